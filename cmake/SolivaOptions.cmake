@@ -1,0 +1,8 @@
+# Warnings and sanitizers for our own targets.
+add_library(soliva_warnings INTERFACE)
+target_compile_options(soliva_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+
+if(SOLIVA_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()

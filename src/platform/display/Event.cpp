@@ -1,0 +1,41 @@
+#include "platform/display/Event.hpp"
+
+namespace platform::display {
+
+namespace {
+// Free events for fromPool; one loop thread uses it.
+std::vector<std::unique_ptr<Event>>& freeEvents() {
+    static std::vector<std::unique_ptr<Event>> pool;
+    return pool;
+}
+}  // namespace
+
+Event::Event(std::string type, bool bubbles, std::any data)
+    : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}
+
+void Event::reset(std::string type, bool bubbles, std::any data) {
+    type_ = std::move(type);
+    bubbles_ = bubbles;
+    data_ = std::move(data);
+    target_ = nullptr;
+    currentTarget_ = nullptr;
+    stopsPropagation_ = false;
+    stopsImmediatePropagation_ = false;
+}
+
+std::unique_ptr<Event> Event::fromPool(std::string type, bool bubbles, std::any data) {
+    auto& pool = freeEvents();
+    if (pool.empty()) return std::make_unique<Event>(std::move(type), bubbles, std::move(data));
+    std::unique_ptr<Event> event = std::move(pool.back());
+    pool.pop_back();
+    event->reset(std::move(type), bubbles, std::move(data));
+    return event;
+}
+
+void Event::toPool(std::unique_ptr<Event> event) {
+    if (!event) return;
+    event->reset({}, false, {});
+    freeEvents().push_back(std::move(event));
+}
+
+}  // namespace platform::display

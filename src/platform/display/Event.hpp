@@ -1,0 +1,78 @@
+// Display-framework events: a type, a bubbles flag and a data value; target and current target.
+#pragma once
+
+#include <any>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::display {
+
+class EventDispatcher;
+
+class Event {
+public:
+    static constexpr std::string_view ADDED = "added";
+    static constexpr std::string_view ADDED_TO_STAGE = "addedToStage";
+    static constexpr std::string_view REMOVED = "removed";
+    static constexpr std::string_view REMOVED_FROM_STAGE = "removedFromStage";
+    static constexpr std::string_view ENTER_FRAME = "enterFrame";
+    static constexpr std::string_view RESIZE = "resize";
+    static constexpr std::string_view TRIGGERED = "triggered";
+    static constexpr std::string_view COMPLETE = "complete";
+    static constexpr std::string_view CHANGE = "change";
+    static constexpr std::string_view ROOT_CREATED = "rootCreated";
+    static constexpr std::string_view CONTEXT3D_CREATE = "context3DCreate";
+
+    explicit Event(std::string type, bool bubbles = false, std::any data = {});
+    Event(const Event&) = default;
+    Event& operator=(const Event&) = default;
+    virtual ~Event() = default;
+
+    [[nodiscard]] const std::string& type() const noexcept { return type_; }
+    [[nodiscard]] bool bubbles() const noexcept { return bubbles_; }
+    [[nodiscard]] const std::any& data() const noexcept { return data_; }
+    [[nodiscard]] EventDispatcher* target() const noexcept { return target_; }
+    [[nodiscard]] EventDispatcher* currentTarget() const noexcept { return currentTarget_; }
+
+    /// The data as T, or null when it holds something else.
+    template <class T>
+    [[nodiscard]] const T* dataAs() const noexcept {
+        return std::any_cast<T>(&data_);
+    }
+
+    void stopPropagation() noexcept { stopsPropagation_ = true; }
+    void stopImmediatePropagation() noexcept {
+        stopsPropagation_ = true;
+        stopsImmediatePropagation_ = true;
+    }
+    [[nodiscard]] bool stopsPropagation() const noexcept { return stopsPropagation_; }
+    [[nodiscard]] bool stopsImmediatePropagation() const noexcept { return stopsImmediatePropagation_; }
+
+    template <class T>
+    [[nodiscard]] T* as() noexcept {
+        return dynamic_cast<T*>(this);
+    }
+
+    /// A plain event from the shared free list, set up with the values; give it back with toPool.
+    [[nodiscard]] static std::unique_ptr<Event> fromPool(std::string type, bool bubbles = false, std::any data = {});
+    /// Clears the event's fields and keeps it for the next fromPool.
+    static void toPool(std::unique_ptr<Event> event);
+
+protected:
+    /// Puts the event back in its pre-dispatch state with new values.
+    void reset(std::string type, bool bubbles, std::any data);
+
+private:
+    friend class EventDispatcher;
+    std::string type_;
+    bool bubbles_;
+    std::any data_;
+    EventDispatcher* target_ = nullptr;
+    EventDispatcher* currentTarget_ = nullptr;
+    bool stopsPropagation_ = false;
+    bool stopsImmediatePropagation_ = false;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,50 @@
+// The display framework's dispatcher: listeners by type, bubbling along the parent chain.
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+#include "platform/display/Event.hpp"
+#include "platform/runtime/ListenerRegistry.hpp"
+
+namespace platform::display {
+
+using platform::runtime::ListenerId;
+using platform::runtime::ListenerIdentity;
+
+/// The bubble chain of an event is built before the first listener runs.
+class EventDispatcher {
+public:
+    using Callback = std::function<void(Event&)>;
+    using EventListener = platform::runtime::Listener<void(Event&)>;
+
+    EventDispatcher() = default;
+    EventDispatcher(const EventDispatcher&) = delete;
+    EventDispatcher& operator=(const EventDispatcher&) = delete;
+    virtual ~EventDispatcher() = default;
+
+    ListenerId addEventListener(std::string_view type, Callback callback, const void* owner = nullptr);
+    ListenerId addEventListener(std::string_view type, EventListener listener);
+    bool removeEventListener(ListenerId id);
+    bool removeEventListener(std::string_view type, const ListenerIdentity& identity);
+    void removeEventListenersOf(const void* owner);
+    void removeEventListeners(std::string_view type = {});
+    [[nodiscard]] bool hasEventListener(std::string_view type) const;
+
+    /// Sends the event to this object, then (when it bubbles) to each ancestor in turn.
+    void dispatchEvent(Event& event);
+    /// A pooled event of that type with the data, dispatched and given back.
+    void dispatchEventWith(std::string_view type, bool bubbles = false, std::any data = {});
+
+protected:
+    /// The next object up the bubble chain (the parent for display objects); null at the top.
+    [[nodiscard]] virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    /// Whether this object or an ancestor listens for the type (skips building chains for nothing).
+    [[nodiscard]] bool hasBubbleListener(std::string_view type) const;
+
+private:
+    void invokeListeners(Event& event);
+    platform::runtime::ListenerRegistry<Event> listeners_;
+};
+
+}  // namespace platform::display

@@ -1,0 +1,50 @@
+// The native stage: the window's (or the headless canvas's) root, its size and its runtime events.
+#pragma once
+
+#include <string>
+
+#include "platform/runtime/InputEvents.hpp"
+#include "platform/runtime/NativeDisplayObject.hpp"
+
+namespace platform::runtime {
+
+class Runtime;
+
+/// Sends "resize" when its size changes, "activate"/"deactivate" on focus changes, "enterFrame"
+/// once per frame, key and touch events as they come. Its size is 0 × 0 until the window has one.
+class NativeStage final : public NativeSprite {
+public:
+    explicit NativeStage(Runtime& runtime);
+    ~NativeStage() override;
+
+    [[nodiscard]] Runtime& runtime() const { return runtime_; }
+
+    [[nodiscard]] int stageWidth() const { return width_; }
+    [[nodiscard]] int stageHeight() const { return height_; }
+    /// Sets the size and sends "resize" when it changed.
+    void setSize(int width, int height);
+
+    // Presentation settings the view sets; kept for the window to honour.
+    std::string scaleMode = "showAll";
+    std::string align;
+    std::string quality = "high";
+    double frameRate = 60;
+
+    /// Whether the application is in front (between "activate" and "deactivate").
+    [[nodiscard]] bool active() const { return active_; }
+    void setActive(bool active);
+
+    void sendEnterFrame();
+    void sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
+    void sendTouch(std::string_view type, int touchPointID, double stageX, double stageY);
+
+    [[nodiscard]] std::string toString() const override { return "[object Stage]"; }
+
+private:
+    Runtime& runtime_;
+    int width_ = 0;
+    int height_ = 0;
+    bool active_ = true;
+};
+
+}  // namespace platform::runtime

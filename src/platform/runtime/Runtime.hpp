@@ -1,0 +1,72 @@
+// The runtime context: clock, native stage, timers, task queue, HTTP, shared objects and system services.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/Http.hpp"
+#include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/SharedObject.hpp"
+#include "platform/runtime/SystemServices.hpp"
+#include "platform/runtime/TaskQueue.hpp"
+#include "platform/runtime/Timer.hpp"
+
+namespace platform::runtime {
+
+/// Everything above the platform reaches the OS through one of these; a test builds one without a window.
+/// The runtime owns its services; what it hands out by reference lives as long as it does.
+class Runtime {
+public:
+    struct Services {
+        std::unique_ptr<IClock> clock;
+        std::unique_ptr<ISystemServices> system;
+        std::unique_ptr<IHttpTransport> http;
+        std::unique_ptr<ISharedObjectStore> sharedObjects;
+    };
+
+    /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP,
+    /// an in-memory shared-object store.
+    explicit Runtime(Services services = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    [[nodiscard]] IClock& clock() const { return *clock_; }
+    [[nodiscard]] NativeStage& stage() const { return *stage_; }
+    [[nodiscard]] TimerScheduler& timers() const { return *timers_; }
+    [[nodiscard]] TaskQueue& tasks() const { return *tasks_; }
+    [[nodiscard]] IHttpTransport& http() const { return *http_; }
+    [[nodiscard]] ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
+    [[nodiscard]] ISystemServices& system() const { return *system_; }
+
+    /// Multitouch input mode: "touchPoint", "gesture" or "none".
+    std::string multitouchInputMode = "gesture";
+
+    /// Native exit: the host loop ends after the current frame.
+    void exit(int code = 0);
+    [[nodiscard]] bool exitRequested() const { return exitRequested_; }
+    [[nodiscard]] int exitCode() const { return exitCode_; }
+
+    /// One turn of the loop: due timers, later-turn tasks, HTTP replies, pending store writes,
+    /// then "enterFrame" on the stage. Errors that escape a handler are logged, never thrown out.
+    void pumpFrame();
+    [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
+
+private:
+    template <class Fn>
+    void guarded(const char* what, Fn&& fn);
+
+    std::unique_ptr<IClock> clock_;
+    std::unique_ptr<ISystemServices> system_;
+    std::unique_ptr<TimerScheduler> timers_;
+    std::unique_ptr<TaskQueue> tasks_;
+    std::unique_ptr<IHttpTransport> http_;
+    std::unique_ptr<ISharedObjectStore> sharedObjects_;
+    std::shared_ptr<NativeStage> stage_;
+    bool exitRequested_ = false;
+    int exitCode_ = 0;
+    std::uint64_t frames_ = 0;
+};
+
+}  // namespace platform::runtime

@@ -1,0 +1,52 @@
+#include "platform/runtime/SystemServices.hpp"
+
+#include <SDL.h>
+
+#include <cctype>
+
+#include <memory>
+
+namespace platform::runtime {
+
+std::string ISystemServices::language() const {
+    auto langs = preferredLanguages();
+    return langs.empty() ? std::string("en") : langs.front();
+}
+
+bool isOpenableLink(std::string_view url) {
+    if (url.size() > 8192) return false;
+    for (unsigned char c : url)
+        if (c < 0x21 || c == 0x7F) return false;  // no blanks or control characters
+    const auto colon = url.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string scheme;
+    for (char c : url.substr(0, colon)) scheme += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (scheme == "market") return colon + 1 < url.size();
+    if (scheme != "http" && scheme != "https") return false;
+    return url.substr(colon + 1).starts_with("//") && url.size() > colon + 3;
+}
+
+SdlSystemServices::SdlSystemServices(std::string localeOverride) : override_(std::move(localeOverride)) {}
+
+std::vector<std::string> SdlSystemServices::preferredLanguages() const {
+    if (!override_.empty()) return {override_};
+    std::vector<std::string> out;
+    std::unique_ptr<SDL_Locale, decltype(&SDL_free)> locales(SDL_GetPreferredLocales(), &SDL_free);
+    if (!locales) return out;
+    for (const SDL_Locale* l = locales.get(); l->language != nullptr; ++l) {
+        std::string tag = l->language;
+        if (l->country != nullptr && *l->country != '\0') {
+            tag += '-';
+            tag += l->country;
+        }
+        out.push_back(std::move(tag));
+    }
+    return out;
+}
+
+bool SdlSystemServices::openURL(std::string_view url) {
+    if (!isOpenableLink(url)) return false;
+    return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+}  // namespace platform::runtime
