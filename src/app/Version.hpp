@@ -1,12 +1,15 @@
-// The product's version text.
+// The product's version: 1.0.37.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace app {
 
 struct Version {
-    static constexpr std::string_view VERSION = "0.1.0";
+    static constexpr int version = 1;
+    static constexpr int major = 0;
+    static constexpr int minor = 37;
+    [[nodiscard]] static std::string getAsString();
 };
 
 }  // namespace app

@@ -24,6 +24,9 @@ void appendTextForm(std::string& out, const T& value) {
         out += value ? "true" : "false";
     } else if constexpr (std::is_same_v<V, std::nullptr_t>) {
         out += "null";
+    } else if constexpr (std::is_pointer_v<V> && std::is_convertible_v<const V&, std::string_view>) {
+        const char* const text = value;  // C strings (and arrays decayed to them); a null one is "null"
+        out += text == nullptr ? std::string_view("null") : std::string_view(text);
     } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
         out += std::string_view(value);
     } else if constexpr (std::is_same_v<V, char>) {

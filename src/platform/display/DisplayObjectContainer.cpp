@@ -26,7 +26,10 @@ void DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& chil
 }
 
 void DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& child, std::size_t index) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(child.get());
+        container != nullptr && container->contains(this))
+        return;  // itself or an ancestor: the tree would become a cycle
     if (child->parent_ == this) {
         removeChild(child.get());
     } else if (child->parent_ != nullptr) {

@@ -8,6 +8,7 @@
 
 namespace platform::display {
 
+/// Adding the container itself or one of its ancestors as a child is ignored.
 class DisplayObjectContainer : public DisplayObject {
 public:
     ~DisplayObjectContainer() override;

@@ -15,18 +15,18 @@ enum class HttpMethod { Get, Post, Delete };
 [[nodiscard]] std::string_view methodName(HttpMethod method);
 
 struct HttpHeader {
-    std::string name;
-    std::string value;
+    std::string name{};
+    std::string value{};
 };
 
 struct HttpRequest {
-    std::string url;
+    std::string url{};
     HttpMethod method = HttpMethod::Get;
-    std::vector<HttpHeader> headers;
+    std::vector<HttpHeader> headers{};
     /// Request body (text or bytes); sent for POST.
-    std::string body;
+    std::string body{};
     /// Content-Type of the body; empty means "application/x-www-form-urlencoded" for POST.
-    std::string contentType;
+    std::string contentType{};
 };
 
 enum class HttpOutcome {
@@ -38,10 +38,10 @@ enum class HttpOutcome {
 struct HttpResponse {
     HttpOutcome outcome = HttpOutcome::IoError;
     int status = 0;  ///< 0 when no status arrived
-    std::vector<HttpHeader> headers;
-    std::string body;  ///< kept for error statuses too
-    std::string url;   ///< the final URL after redirects
-    std::string errorText;
+    std::vector<HttpHeader> headers{};
+    std::string body{};  ///< kept for error statuses too
+    std::string url{};   ///< the final URL after redirects
+    std::string errorText{};
 };
 
 /// Limits every request carries. libcurl never times out by default; we always do.

@@ -19,25 +19,40 @@ void NativeDisplayObject::setStage(NativeStage* stage) {
 }
 
 NativeSprite::~NativeSprite() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+        if (child->stage_ != nullptr) dropStage(*child);  // only when the stage itself goes
+    }
+}
+
+void NativeSprite::dropStage(NativeDisplayObject& object) {
+    object.stage_ = nullptr;
+    if (auto* sprite = dynamic_cast<NativeSprite*>(&object))
+        for (auto& child : sprite->children_) dropStage(*child);
 }
 
 void NativeSprite::setStage(NativeStage* stage) {
     if (stage_ == stage) return;
     if (stage == nullptr) {
         // Children leave before their parent, as they joined after it.
-        for (auto& child : std::vector(children_)) child->setStage(nullptr);
+        // A listener may move children meanwhile: only those still here follow.
+        for (auto& child : std::vector(children_))
+            if (child->parent_ == this) child->setStage(nullptr);
         NativeDisplayObject::setStage(nullptr);
     } else {
         NativeDisplayObject::setStage(stage);
-        for (auto& child : std::vector(children_)) child->setStage(stage);
+        for (auto& child : std::vector(children_))
+            if (child->parent_ == this && stage_ == stage) child->setStage(stage);
     }
 }
 
 void NativeSprite::addChild(const std::shared_ptr<NativeDisplayObject>& child) { addChildAt(child, children_.size()); }
 
 void NativeSprite::addChildAt(const std::shared_ptr<NativeDisplayObject>& child, std::size_t index) {
-    if (!child || child.get() == this) return;
+    if (!child) return;
+    if (const auto* sprite = dynamic_cast<const NativeSprite*>(child.get());
+        sprite != nullptr && sprite->contains(this))
+        return;  // itself or an ancestor: the list would become a cycle
     if (child->parent_ != nullptr) child->parent_->removeChild(child.get());
     index = std::min(index, children_.size());
     children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
@@ -62,8 +77,10 @@ bool NativeSprite::removeChild(NativeDisplayObject* child) {
     return true;
 }
 
-bool NativeSprite::contains(const NativeDisplayObject* child) const {
-    return std::any_of(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
+bool NativeSprite::contains(const NativeDisplayObject* object) const {
+    for (const NativeDisplayObject* o = object; o != nullptr; o = o->parent_)
+        if (o == this) return true;
+    return false;
 }
 
 }  // namespace platform::runtime

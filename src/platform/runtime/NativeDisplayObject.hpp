@@ -42,7 +42,8 @@ protected:
 };
 
 /// A native container. Adding to a child on stage sends "added", then "addedToStage" to the
-/// subtree; removing sends "removed", then "removedFromStage".
+/// subtree; removing sends "removed", then "removedFromStage". Adding the sprite itself or one of
+/// its ancestors is ignored.
 class NativeSprite : public NativeDisplayObject {
 public:
     ~NativeSprite() override;
@@ -51,7 +52,8 @@ public:
     void addChildAt(const std::shared_ptr<NativeDisplayObject>& child, std::size_t index);
     bool removeChild(const std::shared_ptr<NativeDisplayObject>& child);
     bool removeChild(NativeDisplayObject* child);
-    [[nodiscard]] bool contains(const NativeDisplayObject* child) const;
+    /// Whether `object` is this sprite or lies anywhere below it.
+    [[nodiscard]] bool contains(const NativeDisplayObject* object) const;
     [[nodiscard]] std::size_t numChildren() const { return children_.size(); }
     [[nodiscard]] const std::vector<std::shared_ptr<NativeDisplayObject>>& children() const { return children_; }
 
@@ -62,6 +64,8 @@ public:
 
 protected:
     void setStage(NativeStage* stage) override;
+    /// Takes the subtree off the stage without events (its stage is being destroyed).
+    static void dropStage(NativeDisplayObject& object);
 
 private:
     std::vector<std::shared_ptr<NativeDisplayObject>> children_;

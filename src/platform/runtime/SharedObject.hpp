@@ -49,8 +49,8 @@ class SharedObjectBackend;
 /// leaves the old or the new values on the device, never a mix. Obtained from ISharedObjectStore.
 class SharedObject : public EventDispatcher {
 public:
-    SharedObject(std::string name, std::optional<std::string> localPath,
-                 std::map<std::string, StoreValue> values, std::shared_ptr<SharedObjectBackend> backend);
+    SharedObject(std::string name, std::optional<std::string> localPath, std::map<std::string, StoreValue> values,
+                 std::shared_ptr<SharedObjectBackend> backend);
     ~SharedObject() override;
 
     [[nodiscard]] const std::string& name() const { return name_; }
@@ -68,19 +68,27 @@ public:
     /// Writes the changed values to the device. Flushed: durable before return. Pending: the device
     /// is busy; a "netStatus" event reports the outcome later. Throws StoreError when the write failed.
     FlushStatus flush();
-    /// Removes every value, from memory and from the device at once. Throws StoreError on failure.
+    /// Removes every value, from memory and from the device. A busy device makes it pending like flush();
+    /// on failure it throws StoreError and the object is left as it was.
     void clear();
 
     /// Called by the store's pump: retries a pending flush.
     void retryPending();
     [[nodiscard]] bool hasPendingFlush() const { return pendingSince_.has_value(); }
+    /// True while memory holds changes the device has not taken yet.
+    [[nodiscard]] bool isDirty() const { return clearPending_ || !dirty_.empty(); }
 
 private:
+    /// Writes the changed keys; false when the device is busy. Throws StoreError.
+    bool writeDirty();
+    void finishPending(std::string_view code, std::string_view level);
+
     std::string name_;
     std::optional<std::string> localPath_;
     std::map<std::string, StoreValue, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  ///< keys set or removed since the last good flush
     std::shared_ptr<SharedObjectBackend> backend_;
+    bool clearPending_ = false;  ///< clear() not yet on the device
     std::optional<double> pendingSince_;
     int pendingAttempts_ = 0;
 };

@@ -1,6 +1,7 @@
 // The runtime's URL loader: one request at a time, reported by events on the frame loop.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -10,11 +11,11 @@
 namespace platform::runtime {
 
 struct UrlRequest {
-    std::string url;
+    std::string url{};
     HttpMethod method = HttpMethod::Get;
-    std::vector<HttpHeader> requestHeaders;
-    std::string data;
-    std::string contentType;
+    std::vector<HttpHeader> requestHeaders{};
+    std::string data{};
+    std::string contentType{};
 };
 
 enum class UrlLoaderDataFormat { Text, Binary };
@@ -73,10 +74,12 @@ public:
     [[nodiscard]] bool loading() const { return pending_ != 0; }
 
 private:
-    void finish(const HttpResponse& response);
+    void finish(const HttpResponse& response, const std::string& url);
 
     IHttpTransport& transport_;
     IHttpTransport::RequestId pending_ = 0;
+    /// Bumped by load() and close(), so a listener that starts over stops the events of the old request.
+    std::uint64_t generation_ = 0;
 };
 
 }  // namespace platform::runtime

@@ -1,0 +1,18 @@
+#include "app/AndroidApplicationConfigurator.hpp"
+
+#include "app/StandInGame.hpp"
+#include "core/panels/PanelManager.hpp"
+
+namespace app {
+
+void AndroidApplicationConfigurator::initialize() {
+    ApplicationConfigurator::initialize();
+    addRealizationFor<core::panels::IPanelManager>(std::make_shared<core::panels::PanelManager>());
+}
+
+std::shared_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(
+    const core::modules::ParametersPtr& params) {
+    return std::make_shared<StandInGame>(params);
+}
+
+}  // namespace app

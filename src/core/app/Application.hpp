@@ -1,0 +1,82 @@
+// The start-up chain (view, context and modules, preloading, game creation) and the fixed-step main loop.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "core/app/IApplicationConfigurator.hpp"
+#include "core/app/IApplicationView.hpp"
+#include "core/app/params/ApplicationMainLoopParameters.hpp"
+
+namespace platform::runtime {
+class Event;
+class IClock;
+}  // namespace platform::runtime
+namespace core {
+class IApplicationContext;
+}
+namespace core::game {
+class IGame;
+}
+namespace core::app::preloader {
+class IApplicationPreloadManager;
+}
+
+namespace core::app {
+
+/// One application per process: the view, the context and the loop parameters are class-wide.
+class Application {
+public:
+    static constexpr std::string_view GAME_PARAM_APPCONTEXT = "game.parameter.appContext";
+    static constexpr std::string_view GAME_PARAM_DISPLAY_ROOT = "game.parameter.displayRoot";
+
+    Application() = default;
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    /// Starts the chain. Missing arguments or a second call go to the error log and change nothing.
+    void initialize(const std::shared_ptr<IApplicationView>& view,
+                    const std::shared_ptr<IApplicationConfigurator>& config);
+    /// Destroys the context, stops listening for frames, disposes the view and destroys the game.
+    void destroy();
+
+    /// Null until the game is created.
+    [[nodiscard]] const std::shared_ptr<game::IGame>& game() const { return game_; }
+    [[nodiscard]] double nextTickTime() const { return nextTickTime_; }
+
+    // Class-wide state.
+    [[nodiscard]] static const std::shared_ptr<IApplicationView>& view() { return view_; }
+    [[nodiscard]] static const std::shared_ptr<IApplicationContext>& context() { return context_; }
+    [[nodiscard]] static const params::ApplicationMainLoopParameters& loopParameters() { return loopParameters_; }
+    /// Forgets the class-wide state (tests, and the host before it lets the runtime go).
+    static void resetClassState();
+
+    /// One main-loop turn (the native stage's "enterFrame").
+    void onEnterFrame();
+
+protected:
+    virtual void updateGameObjectsLogic(double dT);
+    virtual void renderGameObjects(double phase);
+
+private:
+    void initializeApplicationContext();
+    void startResourcesPreloading();
+    void onPreloadComplete();
+    void createGame();
+    void startGame();
+    [[nodiscard]] double now() const;
+
+    static inline std::shared_ptr<IApplicationView> view_;
+    static inline std::shared_ptr<IApplicationContext> context_;
+    static inline params::ApplicationMainLoopParameters loopParameters_{};
+
+    double nextTickTime_ = 0;
+    std::shared_ptr<game::IGame> game_;
+    std::shared_ptr<IApplicationConfigurator> configurator_;
+    std::shared_ptr<preloader::IApplicationPreloadManager> preloadManager_;
+    const platform::runtime::IClock* clock_ = nullptr;
+    bool listeningFrames_ = false;
+};
+
+}  // namespace core::app

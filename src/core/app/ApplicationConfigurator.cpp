@@ -1,0 +1,54 @@
+#include "core/app/ApplicationConfigurator.hpp"
+
+#include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace core::app {
+
+ApplicationConfigurator::ApplicationConfigurator(preloader::PreloaderActions actions) : actions_(std::move(actions)) {
+    realizations_.put(IScreenResolutionResolver::kQualifiedName, std::any());
+}
+
+void ApplicationConfigurator::initialize() {
+    modules_.clear();
+    parameters_ = std::make_shared<modules::Parameters>();
+    loopParameters_ = params::ApplicationMainLoopParameters();
+}
+
+std::any ApplicationConfigurator::getRealizationByName(std::string_view name) const {
+    const auto* held = realizations_.find(name);
+    if (held == nullptr) return {};
+    if (!held->has_value() && name == IScreenResolutionResolver::kQualifiedName) {
+        // The configurator itself, formed on request so that the map holds no reference to its owner.
+        auto self = std::const_pointer_cast<ApplicationConfigurator>(weak_from_this().lock());
+        if (self) return std::any(std::static_pointer_cast<IScreenResolutionResolver>(self));
+    }
+    return *held;
+}
+
+void ApplicationConfigurator::addRealization(std::string_view name, std::any realization) {
+    realizations_.put(name, std::move(realization));
+}
+
+void ApplicationConfigurator::clear() { realizations_.clear(); }
+
+std::shared_ptr<IRealizationProvider> ApplicationConfigurator::getRealizationProvider() {
+    return std::static_pointer_cast<IRealizationProvider>(shared_from_this());
+}
+
+platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue() {
+    if (stage_ != nullptr) return stage_->runtime().tasks();
+    if (!ownTasks_) ownTasks_ = std::make_unique<platform::runtime::TaskQueue>();
+    return *ownTasks_;
+}
+
+std::shared_ptr<preloader::IApplicationPreloadManager> ApplicationConfigurator::getPreloadManager(
+    const std::shared_ptr<IApplicationContext>& context) {
+    return std::make_shared<preloader::ApplicationPreloadManager>(context, actions_, taskQueue());
+}
+
+std::shared_ptr<game::IGame> ApplicationConfigurator::createGame(const modules::ParametersPtr& /*params*/) {
+    return nullptr;
+}
+
+}  // namespace core::app

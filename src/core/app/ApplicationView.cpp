@@ -1,0 +1,74 @@
+#include "core/app/ApplicationView.hpp"
+
+#include <algorithm>
+
+#include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace core::app {
+
+using platform::display::DisplayFramework;
+
+ApplicationView::~ApplicationView() { dispose(); }
+
+void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
+    stage_ = &stage;
+    stageAlive_ = stage.weak_from_this();
+    stage.scaleMode = "noScale";
+    stage.align = "TL";
+    stage.quality = "high";
+    stage.tabChildren = false;
+    width_ = stage.stageWidth();
+    height_ = stage.stageHeight();
+    stage.addEventListener(platform::runtime::Event::RESIZE, [this](platform::runtime::Event&) { resizeStageHandler(); },
+                           this);
+    resizeStageHandler();
+}
+
+void ApplicationView::initializeDisplay() {
+    if (nativeStage() == nullptr || framework_) return;
+    stage_->runtime().multitouchInputMode = "touchPoint";
+    DisplayFramework::multitouchEnabled = true;
+    DisplayFramework::handleLostContext = true;
+    DisplayFramework::Settings settings;
+    settings.viewport = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
+    settings.renderMode = "auto";
+    settings.profiles = {"baselineExtended", "baseline"};
+    framework_ = std::make_unique<DisplayFramework>(*stage_, std::move(settings));
+    framework_->antiAliasing = 8;
+    framework_->addEventListener(DisplayFramework::ROOT_CREATED, [this](platform::runtime::Event&) { onRootCreated(); },
+                                 this);
+}
+
+void ApplicationView::onRootCreated() {
+    framework_->removeEventListenersOf(this);
+    displayView_ = framework_->root();
+    dispatchEventType(platform::runtime::Event::COMPLETE);
+    // The "complete" listeners have run to their end; only now does the framework start.
+    if (!framework_) return;
+    framework_->start();
+    resizeStageHandler();
+}
+
+void ApplicationView::resizeStageHandler() {
+    if (nativeStage() == nullptr) return;
+    width_ = std::max(minWidth_, stage_->stageWidth());
+    height_ = std::max(minHeight_, stage_->stageHeight());
+    if (displayView_ && framework_) {
+        framework_->setViewport({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
+        framework_->stage().setStageWidth(width_);
+        framework_->stage().setStageHeight(height_);
+    }
+}
+
+void ApplicationView::dispose() {
+    if (auto* stage = nativeStage()) stage->removeEventListenersOf(this);
+    try {
+        if (framework_) framework_->dispose();
+    } catch (...) {
+        // A failing framework release must not stop the shut-down.
+    }
+    framework_.reset();
+}
+
+}  // namespace core::app

@@ -1,0 +1,29 @@
+// The application view: sets up the native stage and starts the GPU display framework; sends "complete"
+// once the framework's root exists.
+#pragma once
+
+#include <memory>
+
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/runtime/EventDispatcher.hpp"
+
+namespace platform::runtime {
+class NativeStage;
+}
+
+namespace core::app {
+
+class IApplicationView : public platform::runtime::EventDispatcher {
+public:
+    [[nodiscard]] virtual platform::runtime::NativeStage* nativeStage() const = 0;
+    virtual void initialize(platform::runtime::NativeStage& stage) = 0;
+    virtual void dispose() = 0;
+    virtual void initializeDisplay() = 0;
+    /// The framework's root sprite; null until the framework reports it.
+    [[nodiscard]] virtual std::shared_ptr<platform::display::Sprite> displayView() const = 0;
+    [[nodiscard]] virtual bool displayCreated() const = 0;
+    [[nodiscard]] virtual int stageHeight() const = 0;
+    [[nodiscard]] virtual int stageWidth() const = 0;
+};
+
+}  // namespace core::app

@@ -1,0 +1,11 @@
+#include "core/eventbus/EventBusModuleInfo.hpp"
+
+#include "core/eventbus/EventBusModule.hpp"
+
+namespace core::eventbus {
+
+EventBusModuleInfo::EventBusModuleInfo() : BaseModuleInfo(std::string(EventBusModule::MODULE_NAME)) {
+    _version = "1.0.4";
+}
+
+}  // namespace core::eventbus

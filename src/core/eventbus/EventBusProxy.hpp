@@ -1,0 +1,122 @@
+// The realization of IVelEventBus: owns the platform bus, the display registry and the callables in it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/IApplicationContext.hpp"
+#include "core/eventbus/IVelEventBus.hpp"
+#include "core/eventbus/ListenerHolder.hpp"
+#include "core/modules/Parameters.hpp"
+#include "core/poolmanager/IPoolManager.hpp"
+#include "platform/runtime/EventBus.hpp"
+
+namespace core::eventbus {
+
+/// Display registry: type -> topic key -> ordered list of holders. A removal only marks entries; marked entries
+/// leave their lists when the outermost display dispatch ends (normally or by an exception), so positions stay
+/// stable while any display dispatch runs.
+///
+/// Plain channel: everything goes to the platform bus. A shared event that realizes IPoolable goes back to the
+/// pool manager after a completed dispatch when pooling is on (see the constructor).
+class EventBusProxy : public IVelEventBus {
+public:
+    /// With a parameter dictionary, asks the context once for the pool manager (null when none is registered
+    /// yet; never asked again) and turns pooling on only for the Boolean true under
+    /// "param.EventBusModule.usePoolManager". Without one, no pool manager and no pooling.
+    EventBusProxy(const IApplicationContext& context, modules::ParametersPtr params);
+
+    // Plain channel.
+    platform::runtime::ListenerId addEventListener(std::string_view type, EventListener listener,
+                                                   bool useWeakReference = false, std::string_view topic = {}) override;
+    platform::runtime::ListenerId addEventListener(std::string_view type, Callback callback,
+                                                   bool useWeakReference = false, std::string_view topic = {}) override;
+    bool removeEventListener(std::string_view type, const platform::runtime::ListenerIdentity& identity,
+                             std::string_view topic = {}) override;
+    bool removeEventListener(platform::runtime::ListenerId id) override;
+    [[nodiscard]] bool hasEventListener(std::string_view type, std::string_view topic = {}) const override;
+    [[nodiscard]] std::size_t listenerCount(std::string_view type, std::string_view topic = {}) const override;
+    void removeAllListenersOfTopic(std::string_view topic) override;
+    platform::runtime::ListenerId addInterceptor(Interceptor interceptor) override;
+    platform::runtime::ListenerId addInterceptor(std::string_view type, Interceptor interceptor) override;
+    bool removeInterceptor(platform::runtime::ListenerId id) override;
+    [[nodiscard]] std::size_t interceptorCount() const override;
+    [[nodiscard]] std::size_t interceptorCount(std::string_view type) const override;
+    platform::runtime::ListenerId addPostProcessor(PostProcessor postProcessor) override;
+    platform::runtime::ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) override;
+    bool removePostProcessor(platform::runtime::ListenerId id) override;
+    [[nodiscard]] std::size_t postProcessorCount() const override;
+    [[nodiscard]] std::size_t postProcessorCount(std::string_view type) const override;
+    void clear() override;
+    /// Never hands the event to a pool.
+    bool dispatchEvent(platform::runtime::Event& event, std::string_view topic = {}) override;
+    /// Hands a poolable event back to its pool after the dispatch when pooling is in force.
+    bool dispatchEvent(const std::shared_ptr<platform::runtime::Event>& event, std::string_view topic = {}) override;
+    bool dispatchType(std::string_view type, std::string_view topic = {}) override;
+
+    // Display channel.
+    platform::runtime::ListenerId addDisplayEventListener(std::string_view type, DisplayListener listener,
+                                                          const Topic& topic = {}) override;
+    platform::runtime::ListenerId addDisplayEventListener(std::string_view type, DisplayCallback callback,
+                                                          const Topic& topic = {}) override;
+    void removeDisplayEventListener(std::string_view type, const platform::runtime::ListenerIdentity& identity,
+                                    const Topic& topic = {}) override;
+    void removeDisplayEventListener(std::string_view type, const DisplayListener& listener,
+                                    const Topic& topic = {}) override;
+    void removeDisplayEventListener(platform::runtime::ListenerId id) override;
+    void removeAllDisplayEventListeners() override;
+    void dispatchDisplayEvent(platform::display::Event& event, const Topic& topic = {}) override;
+    void dispatchDisplayEventWith(std::string_view type, std::any data = {}, const Topic& topic = {}) override;
+
+    /// Takes the marked entries out of the lists awaiting it. Does nothing while a display dispatch runs, so
+    /// the running dispatches keep their places.
+    void commitRemovingOfDisplayEventListeners() noexcept;
+
+    [[nodiscard]] bool usesPoolManager() const noexcept { return usePoolManager_ && poolManager_ != nullptr; }
+    /// Live display listeners of (type, topic).
+    [[nodiscard]] std::size_t displayListenerCount(std::string_view type, const Topic& topic = {}) const;
+    /// Entries, marked ones included, held in the list of (type, topic).
+    [[nodiscard]] std::size_t displayEntryCount(std::string_view type, const Topic& topic = {}) const;
+    /// How many display dispatches are running now.
+    [[nodiscard]] int dispatchDepth() const noexcept { return depth_; }
+
+private:
+    struct HolderList {
+        std::string type;
+        std::string topicKey;
+        std::vector<std::shared_ptr<ListenerHolder>> entries;
+    };
+    using TopicTable = std::unordered_map<std::string, std::shared_ptr<HolderList>>;
+    using Registry = std::unordered_map<std::string, TopicTable>;
+
+    /// Raises the depth for one dispatch; on leaving (also by an exception) lowers it and compacts at depth 0.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(EventBusProxy& bus) noexcept : bus_(bus) { ++bus_.depth_; }
+        ~DispatchScope() {
+            --bus_.depth_;
+            bus_.commitRemovingOfDisplayEventListeners();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        EventBusProxy& bus_;
+    };
+
+    [[nodiscard]] std::shared_ptr<HolderList> findList(std::string_view type, const std::string& topicKey) const;
+    void noteForCompaction(const std::shared_ptr<HolderList>& list);
+
+    platform::runtime::EventBus bus_;
+    std::shared_ptr<poolmanager::IPoolManager> poolManager_;
+    modules::ParametersPtr params_;
+    bool usePoolManager_ = false;
+    Registry registry_;
+    std::vector<std::shared_ptr<HolderList>> awaitingCompaction_;
+    int depth_ = 0;
+    platform::runtime::ListenerId nextId_ = 1;
+};
+
+}  // namespace core::eventbus

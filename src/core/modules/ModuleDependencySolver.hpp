@@ -1,0 +1,24 @@
+// Orders modules in dependency layers; registration order breaks ties within a layer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "util/SimpleMap.hpp"
+
+namespace core::modules {
+
+class ModuleDependencySolver {
+public:
+    /// Finds the module's entry or appends one, then adds each base name once.
+    void addModuleDependency(const std::string& dependentModuleName, const std::vector<std::string>& baseModulesNames);
+
+    /// The initialisation order; consumes the content. Throws CyclicModuleDependencyError naming what is left.
+    [[nodiscard]] std::vector<std::string> solve();
+
+private:
+    // module name -> its dependency names (each mapped to itself, in insertion order)
+    util::SimpleMap<util::SimpleMap<std::string>> _entries;
+};
+
+}  // namespace core::modules

@@ -1,0 +1,158 @@
+#include "platform/runtime/DesktopWindow.hpp"
+
+#include <SDL.h>
+
+#include <exception>
+#include <stdexcept>
+
+#include "platform/runtime/InputEvents.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/Trace.hpp"
+
+namespace platform::runtime {
+
+DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runtime), options_(std::move(options)) {
+    SDL_SetHint(SDL_HINT_APP_NAME, options_.title.c_str());
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
+    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options_.canvasWidth, options_.canvasHeight,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) {
+        const std::string why = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot open a window: " + why);
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) {
+        const std::string why = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        throw std::runtime_error("cannot create a renderer: " + why);
+    }
+    // Letterboxed, centred canvas; mouse coordinates arrive in canvas units.
+    SDL_RenderSetLogicalSize(renderer_, options_.canvasWidth, options_.canvasHeight);
+    runtime_.stage().setSize(options_.canvasWidth, options_.canvasHeight);
+}
+
+DesktopWindow::~DesktopWindow() {
+    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+std::uint64_t DesktopWindow::run(std::uint64_t frames) {
+    std::uint64_t ran = 0;
+    const double frameMs = 1000.0 / 60.0;
+    while (!quit_ && !runtime_.exitRequested() && (frames == 0 || ran < frames)) {
+        const std::uint64_t began = SDL_GetTicks64();
+        SDL_Event event;
+        while (SDL_PollEvent(&event) != 0) {
+            try {
+                handle(event);
+            } catch (const std::exception& e) {
+                Trace::write(std::string("Error in input: ") + e.what());
+            }
+        }
+        runtime_.pumpFrame();
+        present();
+        ++ran;
+        const std::uint64_t spent = SDL_GetTicks64() - began;
+        if (spent < static_cast<std::uint64_t>(frameMs)) SDL_Delay(static_cast<std::uint32_t>(frameMs - spent));
+    }
+    return ran;
+}
+
+void DesktopWindow::present() {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderPresent(renderer_);
+}
+
+void DesktopWindow::toggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void DesktopWindow::handle(const SDL_Event& event) {
+    NativeStage& stage = runtime_.stage();
+    switch (event.type) {
+        case SDL_QUIT:
+            quit_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    stage.setActive(false);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    stage.setActive(true);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const SDL_Keycode key = event.key.keysym.sym;
+            const bool down = event.type == SDL_KEYDOWN;
+            const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
+            if (down && event.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+                toggleFullscreen();
+                break;
+            }
+            std::uint32_t code = 0;
+            if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
+                code = Keyboard::BACK;
+            } else if (key == SDLK_MENU) {
+                code = Keyboard::MENU;
+            } else if (key >= 0 && key < 128) {
+                code = static_cast<std::uint32_t>(key >= 'a' && key <= 'z' ? key - 32 : key);
+            }
+            if (code != 0) stage.sendKey(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, code);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = true;
+            stage.sendTouch(TouchEvent::TOUCH_BEGIN, 0, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
+            mouseDown_ = false;
+            stage.sendTouch(TouchEvent::TOUCH_END, 0, event.button.x, event.button.y);
+            break;
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) break;
+            stage.sendTouch(mouseDown_ ? TouchEvent::TOUCH_MOVE : TouchEvent::TOUCH_HOVER, 0, event.motion.x,
+                            event.motion.y);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            float x = 0;
+            float y = 0;
+            SDL_RenderWindowToLogical(renderer_, static_cast<int>(event.tfinger.x * static_cast<float>(w)),
+                                      static_cast<int>(event.tfinger.y * static_cast<float>(h)), &x, &y);
+            const int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
+            const std::string_view type = event.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+                                          : event.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
+                                                                       : TouchEvent::TOUCH_MOVE;
+            stage.sendTouch(type, id, x, y);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace platform::runtime

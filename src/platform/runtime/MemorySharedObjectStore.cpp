@@ -1,0 +1,100 @@
+#include "platform/runtime/MemorySharedObjectStore.hpp"
+
+#include <utility>
+#include <vector>
+
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/SharedObjectBackend.hpp"
+
+namespace platform::runtime {
+
+namespace {
+
+using ObjectKey = std::pair<std::string, std::optional<std::string>>;
+
+class MemoryBackend final : public SharedObjectBackend {
+public:
+    explicit MemoryBackend(const IClock& clock) : clock_(clock) {}
+
+    WriteResult write(const std::string& name, const std::optional<std::string>& localPath,
+                      const StoreChanges& changes) override {
+        if (switches.failFlush) throw StoreError("SharedObject \"" + name + "\": write failed (failFlush)");
+        if (switches.pendingFlushes > 0) {
+            --switches.pendingFlushes;
+            return WriteResult::Busy;
+        }
+        auto& stored = device[ObjectKey{name, localPath}];
+        if (changes.clearFirst) stored.clear();
+        for (const auto& key : changes.removed) stored.erase(key);
+        for (const auto& [key, value] : changes.upserts) stored[key] = value;
+        ++completedWrites;
+        return WriteResult::Done;
+    }
+
+    const IClock& clock() const override { return clock_; }
+
+    MemorySharedObjectStore::Switches switches;
+    std::map<ObjectKey, std::map<std::string, StoreValue>> device;
+    int completedWrites = 0;
+
+private:
+    const IClock& clock_;
+};
+
+}  // namespace
+
+struct MemorySharedObjectStore::Impl {
+    std::shared_ptr<MemoryBackend> backend;
+    std::map<ObjectKey, std::weak_ptr<SharedObject>> live;
+};
+
+MemorySharedObjectStore::MemorySharedObjectStore(const IClock& clock) : impl_(std::make_unique<Impl>()) {
+    impl_->backend = std::make_shared<MemoryBackend>(clock);
+}
+
+MemorySharedObjectStore::~MemorySharedObjectStore() = default;
+
+std::shared_ptr<SharedObject> MemorySharedObjectStore::getLocal(std::string_view name,
+                                                                const std::optional<std::string>& localPath) {
+    if (name.empty()) throw StoreError("SharedObject: the name must not be empty");
+    ObjectKey key{std::string(name), localPath};
+    if (auto held = impl_->live[key].lock()) return held;
+    if (impl_->backend->switches.failOpen)
+        throw StoreError("SharedObject \"" + key.first + "\": cannot open (failOpen)");
+    std::map<std::string, StoreValue> values;
+    if (auto it = impl_->backend->device.find(key); it != impl_->backend->device.end()) values = it->second;
+    auto object = std::make_shared<SharedObject>(key.first, localPath, std::move(values), impl_->backend);
+    impl_->live[key] = object;
+    return object;
+}
+
+void MemorySharedObjectStore::pump() {
+    // A snapshot: listeners of the reports may open or drop objects.
+    std::vector<std::shared_ptr<SharedObject>> waiting;
+    for (auto it = impl_->live.begin(); it != impl_->live.end();) {
+        if (auto object = it->second.lock()) {
+            if (object->hasPendingFlush()) waiting.push_back(std::move(object));
+            ++it;
+        } else {
+            it = impl_->live.erase(it);
+        }
+    }
+    for (const auto& object : waiting) object->retryPending();
+}
+
+MemorySharedObjectStore::Switches& MemorySharedObjectStore::switches() {
+    return impl_->backend->switches;
+}
+
+std::optional<std::map<std::string, StoreValue>> MemorySharedObjectStore::deviceValues(
+    std::string_view name, const std::optional<std::string>& localPath) const {
+    auto it = impl_->backend->device.find(ObjectKey{std::string(name), localPath});
+    if (it == impl_->backend->device.end()) return std::nullopt;
+    return it->second;
+}
+
+int MemorySharedObjectStore::completedWrites() const {
+    return impl_->backend->completedWrites;
+}
+
+}  // namespace platform::runtime

@@ -1,0 +1,138 @@
+// A runtime without a window, a starter with a scriptable configurator and a recording game.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "core/app/Application.hpp"
+#include "core/app/ApplicationConfigurator.hpp"
+#include "core/app/ApplicationStarter.hpp"
+#include "core/app/ApplicationView.hpp"
+#include "core/common/ErrorLog.hpp"
+#include "core/game/IGame.hpp"
+#include "core/panels/PanelManager.hpp"
+#include "platform/runtime/Clock.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace testing_app {
+
+struct RecordingGame : core::game::IGame {
+    bool paused = false;
+    int starts = 0;
+    int pauses = 0;
+    int resumes = 0;
+    std::vector<double> steps;
+    std::vector<double> phases;
+    core::modules::ParametersPtr params;
+
+    void start() override { ++starts; }
+    void pause() override {
+        ++pauses;
+        paused = true;
+    }
+    void resume() override {
+        ++resumes;
+        paused = false;
+    }
+    [[nodiscard]] bool isPaused() const override { return paused; }
+    void updateLogic(double dT) override { steps.push_back(dT); }
+    void render(double phase) override { phases.push_back(phase); }
+    void destroy() override {}
+    void clearCalls() {
+        steps.clear();
+        phases.clear();
+    }
+};
+
+struct TestConfigurator : core::app::ApplicationConfigurator {
+    std::optional<core::app::params::ApplicationMainLoopParameters> loop;
+    std::shared_ptr<RecordingGame> game = std::make_shared<RecordingGame>();
+    std::shared_ptr<core::panels::PanelManager> panels = std::make_shared<core::panels::PanelManager>();
+    int gamesCreated = 0;
+
+    explicit TestConfigurator(std::optional<core::app::params::ApplicationMainLoopParameters> loopParams = {})
+        : loop(loopParams) {}
+
+    void initialize() override {
+        ApplicationConfigurator::initialize();
+        if (loop) loopParameters_ = *loop;
+        addRealizationFor<core::panels::IPanelManager>(panels);
+    }
+    std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override {
+        ++gamesCreated;
+        game->params = params;
+        return game;
+    }
+};
+
+struct TestStarter : core::app::ApplicationStarter {
+    std::shared_ptr<TestConfigurator> configurator;
+    std::shared_ptr<core::app::ApplicationView> madeView;
+
+    explicit TestStarter(std::shared_ptr<TestConfigurator> c) : configurator(std::move(c)) {}
+
+    std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override { return configurator; }
+    std::shared_ptr<core::app::IApplicationView> createApplicationView(int w, int h) override {
+        madeView = std::make_shared<core::app::ApplicationView>(w, h);
+        return madeView;
+    }
+};
+
+class StartupFixture : public ::testing::Test {
+protected:
+    StartupFixture() {
+        auto clock = std::make_unique<platform::runtime::ManualClock>(1000.0);
+        clock_ = clock.get();
+        platform::runtime::Runtime::Services services;
+        services.clock = std::move(clock);
+        runtime_ = std::make_unique<platform::runtime::Runtime>(std::move(services));
+    }
+    ~StartupFixture() override {
+        if (starter_) runtime_->stage().removeChild(starter_.get());
+        starter_.reset();
+        core::app::Application::resetClassState();
+        core::common::ErrorLog::reset();
+    }
+
+    /// Adds a starter over a stage of that size and runs frames until the game exists.
+    void start(int width = 480, int height = 762,
+               std::optional<core::app::params::ApplicationMainLoopParameters> loop = {}) {
+        runtime_->stage().setSize(width, height);
+        configurator_ = core::app::ApplicationConfigurator::create<TestConfigurator>(loop);
+        starter_ = std::make_shared<TestStarter>(configurator_);
+        runtime_->stage().addChild(starter_);
+        for (int i = 0; i < 20 && configurator_->gamesCreated == 0; ++i) frame(1);
+        ASSERT_EQ(configurator_->gamesCreated, 1);
+        pinStart();
+        game().clearCalls();
+    }
+
+    /// Moves the clock and sends one frame.
+    void frame(double ms) {
+        clock_->advance(ms);
+        runtime_->pumpFrame();
+    }
+    /// Sets the clock to `startTime + offset` and sends one frame.
+    void frameAt(double offset) {
+        clock_->set(gameStart() + offset);
+        runtime_->pumpFrame();
+    }
+    /// The time at which startGame ran (the first tick is one step later).
+    [[nodiscard]] double gameStart() const {
+        return startTime_.value_or(starter_->application()->nextTickTime() - 33);
+    }
+    void pinStart() { startTime_ = gameStart(); }
+
+    RecordingGame& game() { return *configurator_->game; }
+
+    platform::runtime::ManualClock* clock_ = nullptr;
+    std::unique_ptr<platform::runtime::Runtime> runtime_;
+    std::shared_ptr<TestConfigurator> configurator_;
+    std::shared_ptr<TestStarter> starter_;
+    std::optional<double> startTime_;
+};
+
+}  // namespace testing_app

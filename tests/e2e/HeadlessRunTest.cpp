@@ -1,0 +1,116 @@
+// Runs the real soliva binary headless and checks what it prints and leaves behind.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;  // stdout and stderr together
+};
+
+RunResult runSoliva(const std::string& args) {
+    const std::string command = std::string("'") + SOLIVA_BINARY + "' " + args + " 2>&1";
+    RunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer{};
+    std::size_t n = 0;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return out;
+}
+
+class HeadlessRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/soliva-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string write(const std::string& name, const std::string& text) {
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    fs::path dir_;
+};
+
+TEST_F(HeadlessRun, PrintsTheStartUpLinesInOrderAndExitsCleanly) {
+    const auto r = runSoliva("--headless --frames 120 --data-dir '" + dir_.string() + "/data'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const std::vector<std::string> expected = {
+        "this is the starter", "4: Log :  --- Game instance creation started ---", "4: Log :  --- Game createGame ---",
+        "4: Log :  --- Game instshed ---", "4: Log :  --- Game is starting  ---"};
+    std::size_t next = 0;
+    for (const auto& line : lines(r.out)) {
+        if (next < expected.size() && line == expected[next]) ++next;
+    }
+    EXPECT_EQ(next, expected.size()) << r.out;
+    EXPECT_TRUE(fs::exists(dir_ / "data" / "shared-objects.sqlite"));
+}
+
+TEST_F(HeadlessRun, ScriptedTouchesAndKeysAreAccepted) {
+    const auto script = write("input.txt", "# a tap and the back key\n100 down 240 400\n150 move 250 410\n"
+                                           "200 up 250 410\n\n900 key back\n");
+    const auto r = runSoliva("--headless --frames 90 --data-dir '" + dir_.string() + "' --input '" + script + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+}
+
+TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
+    struct Row {
+        std::string args;
+        int code;
+        std::string message;
+    };
+    const auto badScript = write("bad.txt", "100 down 240 400\n200 jump 1 2\n");
+    const std::vector<Row> rows = {
+        {"--no-such-flag", 2, "unknown flag --no-such-flag"},
+        {"--headless --frames many", 2, "--frames needs a whole number"},
+        {"--headless --locale 'en US'", 2, "--locale needs a language"},
+        {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + badScript + "'", 1,
+         "input script line 2: unknown action"},
+        {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + dir_.string() + "/missing.txt'", 1,
+         "cannot read the input script"},
+    };
+    for (const auto& row : rows) {
+        const auto r = runSoliva(row.args);
+        EXPECT_EQ(r.exitCode, row.code) << row.args << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(row.message)) << row.args;
+    }
+}
+
+TEST_F(HeadlessRun, DataDirThatIsAFileIsAnError) {
+    const auto file = write("not-a-dir", "x");
+    const auto r = runSoliva("--headless --frames 5 --data-dir '" + file + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("soliva:"));
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/HeadlessHost.hpp"
+#include "platform/runtime/InputEvents.hpp"
+#include "platform/runtime/InputScript.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/Trace.hpp"
+
+namespace {
+
+using platform::runtime::Event;
+using platform::runtime::HeadlessHost;
+using platform::runtime::HttpRequest;
+using platform::runtime::IHttpTransport;
+using platform::runtime::InputScript;
+using platform::runtime::ISharedObjectStore;
+using platform::runtime::ManualClock;
+using platform::runtime::Runtime;
+using platform::runtime::SharedObject;
+using platform::runtime::Timer;
+using platform::runtime::TimerEvent;
+using platform::runtime::TouchEvent;
+using platform::runtime::TraceCapture;
+
+using Log = std::vector<std::string>;
+
+/// Records its pumps; can be told to throw from one.
+class RecordingHttp : public IHttpTransport {
+public:
+    explicit RecordingHttp(Log& log) : log_(log) {}
+    RequestId send(HttpRequest, Completion) override { return 0; }
+    void cancel(RequestId) override {}
+    void pump() override {
+        log_.push_back("http");
+        if (fail) throw std::runtime_error("http broke");
+    }
+    [[nodiscard]] std::size_t activeCount() const override { return 0; }
+    bool fail = false;
+
+private:
+    Log& log_;
+};
+
+class RecordingStore : public ISharedObjectStore {
+public:
+    explicit RecordingStore(Log& log) : log_(log) {}
+    std::shared_ptr<SharedObject> getLocal(std::string_view, const std::optional<std::string>&) override {
+        return nullptr;
+    }
+    void pump() override { log_.push_back("store"); }
+
+private:
+    Log& log_;
+};
+
+class RuntimeTest : public ::testing::Test {
+protected:
+    RuntimeTest() {
+        Runtime::Services services;
+        auto c = std::make_unique<ManualClock>();
+        clock = c.get();
+        services.clock = std::move(c);
+        auto h = std::make_unique<RecordingHttp>(log);
+        http = h.get();
+        services.http = std::move(h);
+        services.sharedObjects = std::make_unique<RecordingStore>(log);
+        runtime = std::make_unique<Runtime>(std::move(services));
+    }
+
+    Log log;
+    ManualClock* clock = nullptr;
+    RecordingHttp* http = nullptr;
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(RuntimeTest, PumpFrameRunsTimersTasksHttpStoreThenEnterFrame) {
+    Timer timer{runtime->timers(), 10, 1};
+    timer.addEventListener(TimerEvent::TIMER, [&](Event&) { log.push_back("timer"); });
+    timer.start();
+    runtime->tasks().post([&] { log.push_back("task"); });
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+    clock->advance(10);
+    runtime->pumpFrame();
+    EXPECT_EQ(log, (Log{"timer", "task", "http", "store", "enterFrame"}));
+    EXPECT_EQ(runtime->frameCount(), 1u);
+}
+
+TEST_F(RuntimeTest, TaskPostedByATimerRunsInTheSameFrame) {
+    Timer timer{runtime->timers(), 10, 1};
+    timer.addEventListener(TimerEvent::TIMER,
+                           [&](Event&) { runtime->tasks().post([&] { log.push_back("task from timer"); }); });
+    timer.start();
+    clock->advance(10);
+    runtime->pumpFrame();
+    EXPECT_EQ(log.front(), "task from timer");
+}
+
+TEST_F(RuntimeTest, AnErrorInAHandlerIsTracedAndTheFrameGoesOn) {
+    TraceCapture trace;
+    Timer timer{runtime->timers(), 10, 1};
+    timer.addEventListener(TimerEvent::TIMER, [](Event&) { throw std::runtime_error("timer broke"); });
+    timer.start();
+    runtime->tasks().post([] { throw 42; });
+    runtime->tasks().post([&] { log.push_back("second task"); });
+    http->fail = true;
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+    clock->advance(10);
+    EXPECT_NO_THROW(runtime->pumpFrame());
+    EXPECT_EQ(log, (Log{"http", "store", "enterFrame"}));
+    EXPECT_EQ(trace.lines(),
+              (Log{"Error in timer: timer broke", "Error in task: unknown exception", "Error in http: http broke"}));
+
+    // The task after the failed one runs next frame.
+    http->fail = false;
+    log.clear();
+    runtime->pumpFrame();
+    EXPECT_EQ(log, (Log{"second task", "http", "store", "enterFrame"}));
+}
+
+TEST_F(RuntimeTest, ErrorInEnterFrameIsTraced) {
+    TraceCapture trace;
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [](Event&) { throw std::logic_error("draw failed"); });
+    runtime->pumpFrame();
+    runtime->pumpFrame();
+    EXPECT_EQ(trace.lines(), (Log{"Error in enterFrame: draw failed", "Error in enterFrame: draw failed"}));
+    EXPECT_EQ(runtime->frameCount(), 2u);
+}
+
+TEST_F(RuntimeTest, ExitRecordsTheCode) {
+    EXPECT_FALSE(runtime->exitRequested());
+    EXPECT_EQ(runtime->exitCode(), 0);
+    runtime->exit(3);
+    EXPECT_TRUE(runtime->exitRequested());
+    EXPECT_EQ(runtime->exitCode(), 3);
+}
+
+TEST(RuntimeDefaults, MissingServicesGetStandIns) {
+    Runtime runtime;
+    EXPECT_NE(dynamic_cast<ManualClock*>(&runtime.clock()), nullptr);
+    EXPECT_EQ(runtime.system().language(), "en-US");
+    EXPECT_EQ(runtime.http().activeCount(), 0u);
+    EXPECT_EQ(&runtime.stage().runtime(), &runtime);
+    EXPECT_EQ(runtime.multitouchInputMode, "gesture");
+    runtime.pumpFrame();
+    EXPECT_EQ(runtime.frameCount(), 1u);
+}
+
+TEST(RuntimeDefaults, StageChildrenHoldingTimersAreReleasedBeforeTheScheduler) {
+    // A child that owns a running timer: destroying the runtime must not leave the timer
+    // talking to a scheduler that is already gone.
+    struct TimedSprite : platform::runtime::NativeSprite {
+        explicit TimedSprite(platform::runtime::TimerScheduler& s) : timer(s, 10) { timer.start(); }
+        Timer timer;
+    };
+    auto runtime = std::make_unique<Runtime>();
+    runtime->stage().addChild(std::make_shared<TimedSprite>(runtime->timers()));
+    EXPECT_EQ(runtime->timers().runningCount(), 1u);
+    runtime.reset();
+}
+
+class HeadlessHostTest : public ::testing::Test {
+protected:
+    HeadlessHostTest() {
+        Runtime::Services services;
+        auto c = std::make_unique<ManualClock>();
+        clock = c.get();
+        services.clock = std::move(c);
+        runtime = std::make_unique<Runtime>(std::move(services));
+    }
+    ManualClock* clock = nullptr;
+    std::unique_ptr<Runtime> runtime;
+};
+
+TEST_F(HeadlessHostTest, EachFrameMovesTheClockBy1000Over60) {
+    HeadlessHost host{*runtime, *clock};
+    std::vector<double> frameTimes;
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { frameTimes.push_back(clock->nowMs()); });
+    EXPECT_EQ(host.run(60), 60u);
+    ASSERT_EQ(frameTimes.size(), 60u);
+    EXPECT_NEAR(frameTimes.front(), 1000.0 / 60.0, 1e-9);
+    EXPECT_NEAR(frameTimes.back(), 1000.0, 1e-6);
+    EXPECT_EQ(runtime->frameCount(), 60u);
+    EXPECT_EQ(host.run(0), 0u);
+}
+
+TEST_F(HeadlessHostTest, StopsAfterTheFrameThatAskedToExit) {
+    HeadlessHost host{*runtime, *clock};
+    int frames = 0;
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        if (++frames == 5) runtime->exit(0);
+    });
+    EXPECT_EQ(host.run(100), 5u);
+    EXPECT_EQ(host.run(100), 0u);
+    EXPECT_EQ(frames, 5);
+}
+
+TEST_F(HeadlessHostTest, InputIsDeliveredBeforeTheFrameItIsDueIn) {
+    HeadlessHost host{*runtime, *clock};
+    Log order;
+    runtime->stage().addEventListener(
+        TouchEvent::TOUCH_BEGIN, [&](Event&) { order.push_back("touch@" + std::to_string(runtime->frameCount())); });
+    runtime->stage().addEventListener(
+        Event::ENTER_FRAME, [&](Event&) { order.push_back("frame" + std::to_string(runtime->frameCount())); });
+    // 50 ms is due in the third frame (16.7, 33.3, 50.0).
+    host.setInput(InputScript::parse("50 down 1 1\n"));
+    host.run(3);
+    EXPECT_EQ(order, (Log{"frame1", "frame2", "touch@2", "frame3"}));
+}
+
+// Disabled until the host keeps frame times on the 1000/60 grid: adding 1000/60 sixty times
+// gives slightly less than 1000, so a step at 1000 ms arrives one frame late.
+TEST_F(HeadlessHostTest, StepsAtWholeFrameTimesAreNotDelayedByRounding) {
+    HeadlessHost host{*runtime, *clock};
+    std::vector<std::uint64_t> touchFrames;
+    runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN, [&](Event&) {
+        touchFrames.push_back(runtime->frameCount() + 1);  // delivered before that frame's pump
+    });
+    // 500 ms is frame 30 and 1000 ms frame 60, exactly.
+    host.setInput(InputScript::parse("500 down 1 1\n1000 down 2 2\n"));
+    host.run(60);
+    EXPECT_EQ(touchFrames, (std::vector<std::uint64_t>{30, 60}));
+}
+
+TEST_F(HeadlessHostTest, AnInputHandlerErrorIsTracedAndTheRunGoesOn) {
+    TraceCapture trace;
+    HeadlessHost host{*runtime, *clock};
+    runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN, [](Event&) { throw std::runtime_error("bad tap"); });
+    host.setInput(InputScript::parse("10 down 1 1\n"));
+    EXPECT_EQ(host.run(3), 3u);
+    EXPECT_EQ(trace.lines(), (Log{"Error in input: bad tap"}));
+}
+
+}  // namespace

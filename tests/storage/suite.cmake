@@ -1,0 +1,1 @@
+soliva_test_suite(storage LABEL unit TIMEOUT 300)

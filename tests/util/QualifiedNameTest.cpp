@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "core/poolmanager/IPoolManager.hpp"
+#include "util/QualifiedName.hpp"
+
+namespace util_test::inner {
+struct Base {
+    virtual ~Base() = default;
+};
+struct Derived : Base {};
+}  // namespace util_test::inner
+
+struct GlobalType {};
+
+TEST(QualifiedName, FromCppNameTurnsNamespacesIntoDots) {
+    struct Case {
+        const char* cpp;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a::b::C", "a.b::C"},
+        {"core::C", "core::C"},
+        {"C", "C"},
+        {"a::b::c::D", "a.b.c::D"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(util::qualifiedNameFromCpp(c.cpp), c.expected) << c.cpp;
+}
+
+TEST(QualifiedName, InterfacesUseTheirDeclaredName) {
+    EXPECT_EQ(util::qualifiedName<core::poolmanager::IPoolManager>(), "core.poolmanager::IPoolManager");
+}
+
+TEST(QualifiedName, OtherTypesUseTheDemangledName) {
+    EXPECT_EQ(util::qualifiedName<util_test::inner::Derived>(), "util_test.inner::Derived");
+    EXPECT_EQ(util::qualifiedName<GlobalType>(), "GlobalType");
+}
+
+TEST(QualifiedName, ObjectGivesItsConcreteType) {
+    util_test::inner::Derived derived;
+    const util_test::inner::Base& base = derived;
+    EXPECT_EQ(util::qualifiedNameOfObject(base), "util_test.inner::Derived");
+}
