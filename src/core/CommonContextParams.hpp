@@ -6,7 +6,8 @@
 namespace core {
 
 struct CommonContextParams {
-    /// The runtime's native stage, added by the start-up before initialisation.
+    /// The runtime's native stage (a platform::runtime::NativeStage*), added by the start-up before
+    /// initialisation. Not owning: the runtime owns the stage and outlives every module.
     static constexpr std::string_view PARAM_STAGE = "stage";
     static constexpr std::string_view PARAM_BASE_URL = "baseurl";
     static constexpr std::string_view PARAM_SERVICE_PARAMS = "serviceparams";

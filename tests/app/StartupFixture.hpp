@@ -91,6 +91,7 @@ protected:
         runtime_ = std::make_unique<platform::runtime::Runtime>(std::move(services));
     }
     ~StartupFixture() override {
+        if (configurator_) configurator_->game->params.reset();  // it holds the context, which holds us
         if (starter_) runtime_->stage().removeChild(starter_.get());
         starter_.reset();
         core::app::Application::resetClassState();

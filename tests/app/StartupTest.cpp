@@ -40,10 +40,10 @@ TEST_F(StartupFixture, GameGetsTheContextAndTheDisplayRoot) {
     EXPECT_EQ(*context, core::app::Application::context());
     EXPECT_EQ(*root, starter_->madeView->displayView());
     // The context was initialised with the native stage under "stage".
-    const auto* stage = core::modules::parameterAs<std::shared_ptr<platform::runtime::NativeStage>>(
+    const auto* stage = core::modules::parameterAs<platform::runtime::NativeStage*>(
         (*context)->getInitParameters().get(), "stage");
     ASSERT_NE(stage, nullptr);
-    EXPECT_EQ(stage->get(), &runtime_->stage());
+    EXPECT_EQ(*stage, &runtime_->stage());
 }
 
 TEST_F(StartupFixture, PanelManagerGetsTheRootWithSixLayersInOrder) {

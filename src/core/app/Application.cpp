@@ -61,8 +61,7 @@ void Application::initializeApplicationContext() {
     if (auto resolver = context_->getRealization<IScreenResolutionResolver>()) resolver->setStage(stage);
     const auto& params = configurator_->getModulesParameteres();
     if (params && stage != nullptr) {
-        (*params)[std::string(CommonContextParams::PARAM_STAGE)] =
-            std::static_pointer_cast<platform::runtime::NativeStage>(stage->shared_from_this());
+        (*params)[std::string(CommonContextParams::PARAM_STAGE)] = stage;
     }
     context_->addEventListener(modules::events::ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED,
                                [this](Event&) { startResourcesPreloading(); }, this);
@@ -98,6 +97,10 @@ void Application::createGame() {
         if (auto preloaderView = preloadManager_->getView()) {
             preloaderView->removeFromParent();
             preloaderView->destroy();
+        }
+        // We are inside the manager's own "complete" dispatch: let it go on the next loop turn.
+        if (auto* stage = view_->nativeStage()) {
+            stage->runtime().tasks().post([retired = std::move(preloadManager_)] {});
         }
         preloadManager_.reset();
     }
