@@ -10,7 +10,7 @@ std::shared_ptr<core::app::IApplicationConfigurator> AndroidApplicationStarter::
 }
 
 std::shared_ptr<core::app::IApplicationView> AndroidApplicationStarter::createApplicationView(int minWidth,
-                                                                                             int minHeight) {
+                                                                                              int minHeight) {
     return std::make_shared<AndroidApplicationView>(minWidth, minHeight);
 }
 

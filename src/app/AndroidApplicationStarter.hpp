@@ -9,7 +9,7 @@ class AndroidApplicationStarter : public core::app::ApplicationStarter {
 protected:
     [[nodiscard]] std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override;
     [[nodiscard]] std::shared_ptr<core::app::IApplicationView> createApplicationView(int minWidth,
-                                                                                    int minHeight) override;
+                                                                                     int minHeight) override;
 };
 
 }  // namespace app

@@ -30,7 +30,8 @@ public:
     virtual void setRealizationProvider(std::shared_ptr<IRealizationProvider> provider) = 0;
     /// From the modules that have reported, then from the provider; empty when neither has it.
     [[nodiscard]] virtual std::any getRealizationByName(std::string_view fullyQualifiedName) const = 0;
-    [[nodiscard]] virtual std::shared_ptr<modules::IModule> getModuleForName(std::string_view fullyQualifiedName) const = 0;
+    [[nodiscard]] virtual std::shared_ptr<modules::IModule> getModuleForName(
+        std::string_view fullyQualifiedName) const = 0;
     [[nodiscard]] virtual modules::ParametersPtr getInitParameters() const = 0;
     [[nodiscard]] virtual std::vector<std::shared_ptr<modules::IModule>> getModulesInitializedWithErrors() const = 0;
 

@@ -27,8 +27,8 @@ std::string qualifiedNameFromCpp(std::string_view cppName) {
 
 std::string qualifiedNameOf(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+    std::unique_ptr<char, decltype(&std::free)> demangled(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                          &std::free);
     if (status != 0 || !demangled) return qualifiedNameFromCpp(type.name());
     return qualifiedNameFromCpp(demangled.get());
 }

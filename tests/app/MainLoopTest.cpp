@@ -26,16 +26,16 @@ TEST_P(MainLoopFrames, StepsAndPhaseOfOneFrame) {
     EXPECT_DOUBLE_EQ(game().phases[0], c.phase);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FixedStep, MainLoopFrames,
-    ::testing::Values(SingleFrameCase{"at16ms", 16, 0, 16.0 / 33}, SingleFrameCase{"at40ms", 40, 0, 40.0 / 33},
-                      // exactly one step beyond the next tick time
-                      SingleFrameCase{"exactly33beyond", 66, 1, 1.0},
-                      SingleFrameCase{"justUnderTwoSteps", 98, 1, (98.0 + 33 - 66) / 33},
-                      SingleFrameCase{"twoSteps", 99, 2, 1.0},
-                      // a stall: capped at 8 steps, the backlog dropped, phase exactly 1
-                      SingleFrameCase{"stall1000ms", 1000, 8, 1.0}),
-    [](const auto& row) { return std::string(row.param.name); });
+INSTANTIATE_TEST_SUITE_P(FixedStep, MainLoopFrames,
+                         ::testing::Values(SingleFrameCase{"at16ms", 16, 0, 16.0 / 33},
+                                           SingleFrameCase{"at40ms", 40, 0, 40.0 / 33},
+                                           // exactly one step beyond the next tick time
+                                           SingleFrameCase{"exactly33beyond", 66, 1, 1.0},
+                                           SingleFrameCase{"justUnderTwoSteps", 98, 1, (98.0 + 33 - 66) / 33},
+                                           SingleFrameCase{"twoSteps", 99, 2, 1.0},
+                                           // a stall: capped at 8 steps, the backlog dropped, phase exactly 1
+                                           SingleFrameCase{"stall1000ms", 1000, 8, 1.0}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StartupFixture, StallDropsTheBacklogSoTheNextFrameIsOrdinary) {
     start();

@@ -74,7 +74,9 @@ struct TestStarter : core::app::ApplicationStarter {
 
     explicit TestStarter(std::shared_ptr<TestConfigurator> c) : configurator(std::move(c)) {}
 
-    std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override { return configurator; }
+    std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override {
+        return configurator;
+    }
     std::shared_ptr<core::app::IApplicationView> createApplicationView(int w, int h) override {
         madeView = std::make_shared<core::app::ApplicationView>(w, h);
         return madeView;
@@ -122,9 +124,7 @@ protected:
         runtime_->pumpFrame();
     }
     /// The time at which startGame ran (the first tick is one step later).
-    [[nodiscard]] double gameStart() const {
-        return startTime_.value_or(starter_->application()->nextTickTime() - 33);
-    }
+    [[nodiscard]] double gameStart() const { return startTime_.value_or(starter_->application()->nextTickTime() - 33); }
     void pinStart() { startTime_ = gameStart(); }
 
     RecordingGame& game() { return *configurator_->game; }

@@ -18,10 +18,10 @@ TEST_F(StartupFixture, ChainWritesItsLinesInOrderAndStartsTheGameOnce) {
     platform::runtime::TraceCapture trace;
     start();
     // With no modules the registry reports at once.
-    EXPECT_THAT(trace.lines(), ElementsAre("this is the starter", "All modules already initialized",
-                                           "4: Log :  --- Game instance creation started ---",
-                                           "4: Log :  --- Game createGame ---", "4: Log :  --- Game instshed ---",
-                                           "4: Log :  --- Game is starting  ---"));
+    EXPECT_THAT(trace.lines(),
+                ElementsAre("this is the starter", "All modules already initialized",
+                            "4: Log :  --- Game instance creation started ---", "4: Log :  --- Game createGame ---",
+                            "4: Log :  --- Game instshed ---", "4: Log :  --- Game is starting  ---"));
     EXPECT_EQ(game().starts, 1);
     frame(100);
     EXPECT_EQ(configurator_->gamesCreated, 1);
@@ -31,17 +31,17 @@ TEST_F(StartupFixture, ChainWritesItsLinesInOrderAndStartsTheGameOnce) {
 TEST_F(StartupFixture, GameGetsTheContextAndTheDisplayRoot) {
     start();
     auto& params = *game().params;
-    const auto* context = core::modules::parameterAs<std::shared_ptr<core::IApplicationContext>>(
-        &params, "game.parameter.appContext");
-    const auto* root = core::modules::parameterAs<std::shared_ptr<platform::display::Sprite>>(
-        &params, "game.parameter.displayRoot");
+    const auto* context =
+        core::modules::parameterAs<std::shared_ptr<core::IApplicationContext>>(&params, "game.parameter.appContext");
+    const auto* root =
+        core::modules::parameterAs<std::shared_ptr<platform::display::Sprite>>(&params, "game.parameter.displayRoot");
     ASSERT_NE(context, nullptr);
     ASSERT_NE(root, nullptr);
     EXPECT_EQ(*context, core::app::Application::context());
     EXPECT_EQ(*root, starter_->madeView->displayView());
     // The context was initialised with the native stage under "stage".
-    const auto* stage = core::modules::parameterAs<platform::runtime::NativeStage*>(
-        (*context)->getInitParameters().get(), "stage");
+    const auto* stage =
+        core::modules::parameterAs<platform::runtime::NativeStage*>((*context)->getInitParameters().get(), "stage");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(*stage, &runtime_->stage());
 }

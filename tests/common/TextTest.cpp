@@ -50,7 +50,7 @@ TEST(NumberText, EcmaScriptRules) {
 }
 
 struct Named {
-    std::string toString() const { return "[object Named]"; }
+    [[nodiscard]] std::string toString() const { return "[object Named]"; }
 };
 
 TEST(TextForm, ValuesAsTheDebugOutputShowsThem) {

@@ -111,7 +111,7 @@ TEST_F(Bubbling, StopPropagationFinishesTheLevelStopImmediateEndsAtOnce) {
             else
                 e.stopPropagation();
         });
-        child->addEventListener("tap", [&](Event&) { log.push_back("child-2"); });
+        child->addEventListener("tap", [&](Event&) { log.emplace_back("child-2"); });
         record(*parent);
         child->dispatchEventWith("tap", true);
         EXPECT_EQ(log, c.expected) << (c.immediate ? "immediate" : "propagation");
@@ -135,11 +135,11 @@ TEST_F(Bubbling, DispatchEventWithPassesTheDataAndReturnsTheEventToThePool) {
 TEST_F(Bubbling, ListenerAddedDuringDispatchWaitsAndRemovedIsSkipped) {
     platform::display::ListenerId second = 0;
     child->addEventListener("tap", [&](Event&) {
-        log.push_back("1");
+        log.emplace_back("1");
         child->removeEventListener(second);
-        child->addEventListener("tap", [&](Event&) { log.push_back("late"); });
+        child->addEventListener("tap", [&](Event&) { log.emplace_back("late"); });
     });
-    second = child->addEventListener("tap", [&](Event&) { log.push_back("2"); });
+    second = child->addEventListener("tap", [&](Event&) { log.emplace_back("2"); });
     child->dispatchEventWith("tap");
     EXPECT_EQ(log, (std::vector<std::string>{"1"}));
     EXPECT_TRUE(child->hasEventListener("tap"));

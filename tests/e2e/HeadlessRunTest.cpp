@@ -77,8 +77,9 @@ TEST_F(HeadlessRun, PrintsTheStartUpLinesInOrderAndExitsCleanly) {
 }
 
 TEST_F(HeadlessRun, ScriptedTouchesAndKeysAreAccepted) {
-    const auto script = write("input.txt", "# a tap and the back key\n100 down 240 400\n150 move 250 410\n"
-                                           "200 up 250 410\n\n900 key back\n");
+    const auto script = write("input.txt",
+                              "# a tap and the back key\n100 down 240 400\n150 move 250 410\n"
+                              "200 up 250 410\n\n900 key back\n");
     const auto r = runSoliva("--headless --frames 90 --data-dir '" + dir_.string() + "' --input '" + script + "'");
     EXPECT_EQ(r.exitCode, 0) << r.out;
 }

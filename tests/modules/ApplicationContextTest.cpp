@@ -124,7 +124,11 @@ TEST_F(ContextTest, ProductModuleListInitialisesInFourLayers) {
     Names expectedLines;
     for (const auto& name : expectedOrder) {
         const std::string version = name == "PoolManagerModule" ? "1.0.0" : "1.0";
-        expectedLines.push_back("Start initialization of " + name + " module. Version=" + version);
+        std::string line = "Start initialization of ";
+        line += name;
+        line += " module. Version=";
+        line += version;
+        expectedLines.push_back(std::move(line));
     }
     EXPECT_EQ(startLines(), expectedLines);
     // Every module reported at once: the whole chain ran inside initialize().
@@ -399,8 +403,8 @@ TEST_F(ContextTest, DestroyEndsModulesAndKeepsRealizations) {
     auto a = add("A");
     a->serve(IThing::kQualifiedName, thingAny("a"));
     auto b = add("B");
-    a->onDestroy = [&] { destroyed.push_back("A"); };
-    b->onDestroy = [&] { destroyed.push_back("B"); };
+    a->onDestroy = [&] { destroyed.emplace_back("A"); };
+    b->onDestroy = [&] { destroyed.emplace_back("B"); };
     context.initialize(params);
     context.destroy();
     EXPECT_EQ(destroyed, (Names{"A", "B"}));

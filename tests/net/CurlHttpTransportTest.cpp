@@ -172,7 +172,7 @@ TEST_F(CurlHttpTransportTest, ResponseHeadersAreCollected) {
 }
 
 TEST_F(CurlHttpTransportTest, PostSendsBodyContentTypeAndHeaders) {
-    const std::string body = std::string("a=1&b=2\0\x01\xff", 11);
+    const std::string body = std::string("a=1&b=2\0\x01\xff", 10);
     const struct {
         std::string contentType;
         std::string expected;

@@ -74,11 +74,11 @@ TEST(FakeHttpTransport, RecordsRequestsAndHonoursCancelAndReentrancy) {
     std::vector<std::string> order;
     IHttpTransport::RequestId second = 0;
     fake.send({.url = "https://a/", .method = HttpMethod::Post, .body = "x=1"}, [&](const HttpResponse&) {
-        order.push_back("a");
+        order.emplace_back("a");
         fake.cancel(second);
-        fake.send({.url = "https://c/"}, [&](const HttpResponse&) { order.push_back("c"); });
+        fake.send({.url = "https://c/"}, [&](const HttpResponse&) { order.emplace_back("c"); });
     });
-    second = fake.send({.url = "https://b/"}, [&](const HttpResponse&) { order.push_back("b"); });
+    second = fake.send({.url = "https://b/"}, [&](const HttpResponse&) { order.emplace_back("b"); });
     fake.pump();
     EXPECT_EQ(order, std::vector<std::string>{"a"});  // "c" waits for the next pump
     fake.pump();

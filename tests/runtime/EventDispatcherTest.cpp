@@ -39,7 +39,7 @@ TEST_F(RuntimeDispatcher, CallsListenersOfTheTypeInOrderWithTargets) {
     d.addEventListener("change", [&](Event& e) {
         EXPECT_EQ(e.target(), &d);
         EXPECT_EQ(e.currentTarget(), &d);
-        log.push_back("2");
+        log.emplace_back("2");
     });
     Event e{"change"};
     EXPECT_EQ(e.target(), nullptr);
@@ -71,7 +71,7 @@ TEST_F(RuntimeDispatcher, PreventDefaultOnlyForCancelableEvents) {
 
 TEST_F(RuntimeDispatcher, StopImmediatePropagationEndsTheWalkAndIsClearedOnTheNextDispatch) {
     d.addEventListener("t", [&](Event& e) {
-        log.push_back("1");
+        log.emplace_back("1");
         e.stopImmediatePropagation();
     });
     add("t", "2");
@@ -83,7 +83,7 @@ TEST_F(RuntimeDispatcher, StopImmediatePropagationEndsTheWalkAndIsClearedOnTheNe
 
 TEST_F(RuntimeDispatcher, ListenerAddedDuringDispatchWaitsForTheNextOne) {
     d.addEventListener("t", [&](Event&) {
-        log.push_back("first");
+        log.emplace_back("first");
         if (d.listenerCount("t") == 1) add("t", "late");
     });
     d.dispatchEventType("t");
@@ -95,7 +95,7 @@ TEST_F(RuntimeDispatcher, ListenerAddedDuringDispatchWaitsForTheNextOne) {
 TEST_F(RuntimeDispatcher, ListenerRemovedDuringDispatchIsSkipped) {
     ListenerId second = kNoListener;
     d.addEventListener("t", [&](Event&) {
-        log.push_back("1");
+        log.emplace_back("1");
         EXPECT_TRUE(d.removeEventListener(second));
         EXPECT_EQ(d.listenerCount("t"), 2u);
     });
@@ -188,7 +188,7 @@ TEST_F(RuntimeDispatcher, ThrowingListenerPropagatesAndLeavesTheDispatcherConsis
     bool fail = true;
     ListenerId removedDuring = kNoListener;
     d.addEventListener("t", [&](Event&) {
-        log.push_back("1");
+        log.emplace_back("1");
         d.removeEventListener(removedDuring);
         if (fail) throw std::runtime_error("boom");
     });

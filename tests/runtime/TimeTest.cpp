@@ -69,10 +69,10 @@ TEST(TaskQueue, TaskPostedByATaskRunsOnTheNextTurn) {
     TaskQueue q;
     std::vector<std::string> ran;
     q.post([&] {
-        ran.push_back("a");
-        q.post([&] { ran.push_back("posted by a"); });
+        ran.emplace_back("a");
+        q.post([&] { ran.emplace_back("posted by a"); });
     });
-    q.post([&] { ran.push_back("b"); });
+    q.post([&] { ran.emplace_back("b"); });
     q.runPending();
     EXPECT_EQ(ran, (std::vector<std::string>{"a", "b"}));
     EXPECT_EQ(q.size(), 1u);
@@ -83,16 +83,16 @@ TEST(TaskQueue, TaskPostedByATaskRunsOnTheNextTurn) {
 TEST(TaskQueue, ThrowingTaskKeepsTheRestForTheNextTurnAheadOfNewOnes) {
     TaskQueue q;
     std::vector<std::string> ran;
-    q.post([&] { ran.push_back("1"); });
+    q.post([&] { ran.emplace_back("1"); });
     q.post([&] {
-        q.post([&] { ran.push_back("posted before the throw"); });
+        q.post([&] { ran.emplace_back("posted before the throw"); });
         throw std::runtime_error("task failed");
     });
-    q.post([&] { ran.push_back("3"); });
-    q.post([&] { ran.push_back("4"); });
+    q.post([&] { ran.emplace_back("3"); });
+    q.post([&] { ran.emplace_back("4"); });
     EXPECT_THROW(q.runPending(), std::runtime_error);
     EXPECT_EQ(ran, (std::vector<std::string>{"1"}));
-    q.post([&] { ran.push_back("posted after"); });
+    q.post([&] { ran.emplace_back("posted after"); });
     q.runPending();
     EXPECT_EQ(ran, (std::vector<std::string>{"1", "3", "4", "posted before the throw", "posted after"}));
     EXPECT_TRUE(q.empty());

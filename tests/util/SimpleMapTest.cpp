@@ -11,6 +11,7 @@ namespace {
 
 std::vector<std::string> keysOf(const util::SimpleMap<int>& map) {
     std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(map.getKeysCount()));
     for (int i = 0; i < map.getKeysCount(); ++i) out.push_back(map.getKeyAt(i));
     return out;
 }

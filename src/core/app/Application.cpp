@@ -48,7 +48,8 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
     configurator_ = config;
     loopParameters_ = config->getMainLoopParameters();
     if (auto* stage = view->nativeStage()) clock_ = &stage->runtime().clock();
-    view->addEventListener(Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);
+    view->addEventListener(
+        Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);
     view->initializeDisplay();
 }
 
@@ -63,8 +64,9 @@ void Application::initializeApplicationContext() {
     if (params && stage != nullptr) {
         (*params)[std::string(CommonContextParams::PARAM_STAGE)] = stage;
     }
-    context_->addEventListener(modules::events::ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED,
-                               [this](Event&) { startResourcesPreloading(); }, this);
+    context_->addEventListener(
+        modules::events::ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED,
+        [this](Event&) { startResourcesPreloading(); }, this);
     context_->initialize(params);
 }
 
@@ -75,7 +77,8 @@ void Application::startResourcesPreloading() {
         onPreloadComplete();
         return;
     }
-    preloadManager_->addEventListener(Event::COMPLETE, [this](Event&) { onPreloadComplete(); }, this);
+    preloadManager_->addEventListener(
+        Event::COMPLETE, [this](Event&) { onPreloadComplete(); }, this);
     if (auto* stage = view_->nativeStage(); stage != nullptr && preloadManager_->getView()) {
         stage->addChild(preloadManager_->getView());
     }
@@ -121,13 +124,16 @@ void Application::startGame() {
     Logger::log("--- Game is starting  ---");
     nextTickTime_ = now() + loopParameters_.skipTime;
     if (auto* stage = view_->nativeStage()) {
-        stage->addEventListener(Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, this);
+        stage->addEventListener(
+            Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, this);
         listeningFrames_ = true;
     }
     if (game_) game_->start();
 }
 
-double Application::now() const { return clock_ != nullptr ? clock_->nowMs() : 0.0; }
+double Application::now() const {
+    return clock_ != nullptr ? clock_->nowMs() : 0.0;
+}
 
 void Application::onEnterFrame() {
     if (!game_) return;

@@ -21,7 +21,7 @@ std::any ApplicationConfigurator::getRealizationByName(std::string_view name) co
     if (!held->has_value() && name == IScreenResolutionResolver::kQualifiedName) {
         // The configurator itself, formed on request so that the map holds no reference to its owner.
         auto self = std::const_pointer_cast<ApplicationConfigurator>(weak_from_this().lock());
-        if (self) return std::any(std::static_pointer_cast<IScreenResolutionResolver>(self));
+        if (self) return {std::static_pointer_cast<IScreenResolutionResolver>(self)};
     }
     return *held;
 }
@@ -30,7 +30,9 @@ void ApplicationConfigurator::addRealization(std::string_view name, std::any rea
     realizations_.put(name, std::move(realization));
 }
 
-void ApplicationConfigurator::clear() { realizations_.clear(); }
+void ApplicationConfigurator::clear() {
+    realizations_.clear();
+}
 
 std::shared_ptr<IRealizationProvider> ApplicationConfigurator::getRealizationProvider() {
     return std::static_pointer_cast<IRealizationProvider>(shared_from_this());

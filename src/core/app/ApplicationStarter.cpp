@@ -10,7 +10,8 @@ namespace core::app {
 using platform::runtime::Event;
 
 ApplicationStarter::ApplicationStarter() {
-    addEventListener(Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, this);
+    addEventListener(
+        Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, this);
     platform::runtime::Trace::write("this is the starter");
 }
 
@@ -25,12 +26,14 @@ void ApplicationStarter::onAddedToStage() {
     if (native == nullptr) return;
     listenedStage_ = native;
     listenedStageAlive_ = native->weak_from_this();
-    native->addEventListener(Event::ACTIVATE, [this](Event&) { onActivate(); }, this);
-    native->addEventListener(Event::DEACTIVATE, [this](Event&) { onDeactivate(); }, this);
+    native->addEventListener(
+        Event::ACTIVATE, [this](Event&) { onActivate(); }, this);
+    native->addEventListener(
+        Event::DEACTIVATE, [this](Event&) { onDeactivate(); }, this);
     if (native->stageWidth() == 0 || native->stageHeight() == 0) {
         resizeWait_ = std::make_unique<platform::runtime::Timer>(native->runtime().timers(), 1);
-        resizeWait_->addEventListener(platform::runtime::TimerEvent::TIMER, [this](Event&) { onResizeWaitTick(); },
-                                      this);
+        resizeWait_->addEventListener(
+            platform::runtime::TimerEvent::TIMER, [this](Event&) { onResizeWaitTick(); }, this);
         resizeWait_->start();
         return;
     }

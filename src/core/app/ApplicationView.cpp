@@ -9,7 +9,9 @@ namespace core::app {
 
 using platform::display::DisplayFramework;
 
-ApplicationView::~ApplicationView() { dispose(); }
+ApplicationView::~ApplicationView() {
+    dispose();
+}
 
 void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
     stage_ = &stage;
@@ -20,8 +22,8 @@ void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
     stage.tabChildren = false;
     width_ = stage.stageWidth();
     height_ = stage.stageHeight();
-    stage.addEventListener(platform::runtime::Event::RESIZE, [this](platform::runtime::Event&) { resizeStageHandler(); },
-                           this);
+    stage.addEventListener(
+        platform::runtime::Event::RESIZE, [this](platform::runtime::Event&) { resizeStageHandler(); }, this);
     resizeStageHandler();
 }
 
@@ -36,8 +38,8 @@ void ApplicationView::initializeDisplay() {
     settings.profiles = {"baselineExtended", "baseline"};
     framework_ = std::make_unique<DisplayFramework>(*stage_, std::move(settings));
     framework_->antiAliasing = 8;
-    framework_->addEventListener(DisplayFramework::ROOT_CREATED, [this](platform::runtime::Event&) { onRootCreated(); },
-                                 this);
+    framework_->addEventListener(
+        DisplayFramework::ROOT_CREATED, [this](platform::runtime::Event&) { onRootCreated(); }, this);
 }
 
 void ApplicationView::onRootCreated() {

@@ -19,7 +19,8 @@ public:
     static inline bool debugMode = false;
     static inline std::function<void(const std::string&)> callback;
 
-    static constexpr std::string_view THIS_CLASS_HAS_ALREADY_BEEN_INITIALISED = "this class has already been initialised";
+    static constexpr std::string_view THIS_CLASS_HAS_ALREADY_BEEN_INITIALISED =
+        "this class has already been initialised";
     static constexpr std::string_view THIS_CLASS_HAS_ALREADY_BEEN_CREATED = "this class has already been created";
 
     static void add(std::string_view msg);

@@ -22,7 +22,8 @@ void PanelManager::setDisplayContainer(const std::shared_ptr<platform::display::
     keyStage_.reset();
     if (auto* stage = container->stage()) {
         keyStage_ = stage->weak_from_this();
-        stage->addEventListener(kKeyUp, [this](platform::display::Event& e) { onKeyUp(e); }, this);
+        stage->addEventListener(
+            kKeyUp, [this](platform::display::Event& e) { onKeyUp(e); }, this);
     }
     for (std::size_t i = 0; i < LayerCount; ++i) {
         layers_[i] = std::make_shared<platform::display::Sprite>();

@@ -32,8 +32,8 @@ public:
                                                       const std::optional<std::string>& objectInfo) const = 0;
     [[nodiscard]] virtual std::string getObjectTypeForObject(const IPoolable& object) const = 0;
     /// Throws PoolNotRegistredError for an unknown id.
-    [[nodiscard]] virtual std::shared_ptr<IPoolable> getObject(const std::string& objectType,
-                                                               const std::optional<std::string>& objectInfo = std::nullopt) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IPoolable> getObject(
+        const std::string& objectType, const std::optional<std::string>& objectInfo = std::nullopt) = 0;
     /// Back to the pool of the object's own type and info. Throws PoolNotRegistredError or DuplicateItemInPoolError.
     virtual void returnObject(const std::shared_ptr<IPoolable>& object) = 0;
 
@@ -41,7 +41,8 @@ public:
     template <class T>
     void registerObjectPoolFor(const std::optional<std::string>& objectInfo, std::shared_ptr<IObjectFactory> factory,
                                std::int32_t initialCapacity = 0, std::int32_t incrementValue = 1) {
-        registerObjectPool(util::qualifiedNameOf(typeid(T)), objectInfo, std::move(factory), initialCapacity, incrementValue);
+        registerObjectPool(util::qualifiedNameOf(typeid(T)), objectInfo, std::move(factory), initialCapacity,
+                           incrementValue);
     }
     template <class T>
     [[nodiscard]] std::shared_ptr<T> getObjectFor(const std::optional<std::string>& objectInfo = std::nullopt) {

@@ -21,7 +21,9 @@ DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, 
     });
 }
 
-DisplayFramework::~DisplayFramework() { dispose(); }
+DisplayFramework::~DisplayFramework() {
+    dispose();
+}
 
 void DisplayFramework::createRoot() {
     root_ = std::make_shared<Sprite>();
@@ -32,8 +34,8 @@ void DisplayFramework::createRoot() {
 void DisplayFramework::start() {
     if (started_ || disposed_) return;
     started_ = true;
-    nativeStage_->addEventListener(platform::runtime::Event::ENTER_FRAME,
-                                   [this](platform::runtime::Event&) { onNativeEnterFrame(); }, this);
+    nativeStage_->addEventListener(
+        platform::runtime::Event::ENTER_FRAME, [this](platform::runtime::Event&) { onNativeEnterFrame(); }, this);
 }
 
 void DisplayFramework::stop() {

@@ -17,7 +17,9 @@ Stage* DisplayObject::stage() const {
     return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
 }
 
-EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+EventDispatcher* DisplayObject::bubbleParent() const {
+    return parent_;
+}
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (parent_ != nullptr)
@@ -26,6 +28,8 @@ void DisplayObject::removeFromParent(bool dispose) {
         this->dispose();
 }
 
-void DisplayObject::dispose() { removeEventListeners(); }
+void DisplayObject::dispose() {
+    removeEventListeners();
+}
 
 }  // namespace platform::display

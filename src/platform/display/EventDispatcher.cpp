@@ -15,13 +15,17 @@ ListenerId EventDispatcher::addEventListener(std::string_view type, EventListene
     return listeners_.add(type, std::move(listener));
 }
 
-bool EventDispatcher::removeEventListener(ListenerId id) { return listeners_.remove(id); }
+bool EventDispatcher::removeEventListener(ListenerId id) {
+    return listeners_.remove(id);
+}
 
 bool EventDispatcher::removeEventListener(std::string_view type, const ListenerIdentity& identity) {
     return listeners_.remove(type, identity);
 }
 
-void EventDispatcher::removeEventListenersOf(const void* owner) { listeners_.removeOwner(owner); }
+void EventDispatcher::removeEventListenersOf(const void* owner) {
+    listeners_.removeOwner(owner);
+}
 
 void EventDispatcher::removeEventListeners(std::string_view type) {
     if (type.empty())
@@ -30,7 +34,9 @@ void EventDispatcher::removeEventListeners(std::string_view type) {
         listeners_.removeType(type);
 }
 
-bool EventDispatcher::hasEventListener(std::string_view type) const { return listeners_.count(type) > 0; }
+bool EventDispatcher::hasEventListener(std::string_view type) const {
+    return listeners_.count(type) > 0;
+}
 
 bool EventDispatcher::hasBubbleListener(std::string_view type) const {
     for (const EventDispatcher* d = this; d != nullptr; d = d->bubbleParent())

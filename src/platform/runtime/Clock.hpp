@@ -33,9 +33,7 @@ public:
     explicit ManualClock(double startMs = 0.0, std::int64_t wallStartMs = 1798761600000 /* 2027-01-01 */)
         : now_(startMs), wallStart_(wallStartMs) {}
     [[nodiscard]] double nowMs() const override { return now_; }
-    [[nodiscard]] std::int64_t wallClockMs() const override {
-        return wallStart_ + static_cast<std::int64_t>(now_);
-    }
+    [[nodiscard]] std::int64_t wallClockMs() const override { return wallStart_ + static_cast<std::int64_t>(now_); }
     void advance(double ms) { now_ += ms; }
     void set(double ms) { now_ = ms; }
     void setWallStart(std::int64_t wallStartMs) { wallStart_ = wallStartMs; }

@@ -16,9 +16,9 @@ DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runti
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options_.canvasWidth, options_.canvasHeight,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.canvasWidth,
+                         options_.canvasHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -60,7 +60,8 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
         present();
         ++ran;
         const std::uint64_t spent = SDL_GetTicks64() - began;
-        if (spent < static_cast<std::uint64_t>(frameMs)) SDL_Delay(static_cast<std::uint32_t>(frameMs - spent));
+        if (spent < static_cast<std::uint64_t>(frameMs))
+            SDL_Delay(static_cast<std::uint32_t>(frameMs - static_cast<double>(spent)));
     }
     return ran;
 }
@@ -103,7 +104,8 @@ void DesktopWindow::handle(const SDL_Event& event) {
             const SDL_Keycode key = event.key.keysym.sym;
             const bool down = event.type == SDL_KEYDOWN;
             const bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-            if (down && event.key.repeat == 0 && (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
+            if (down && event.key.repeat == 0 &&
+                (key == SDLK_F11 || (alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))) {
                 toggleFullscreen();
                 break;
             }
@@ -144,7 +146,7 @@ void DesktopWindow::handle(const SDL_Event& event) {
             SDL_RenderWindowToLogical(renderer_, static_cast<int>(event.tfinger.x * static_cast<float>(w)),
                                       static_cast<int>(event.tfinger.y * static_cast<float>(h)), &x, &y);
             const int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
-            const std::string_view type = event.type == SDL_FINGERDOWN   ? TouchEvent::TOUCH_BEGIN
+            const std::string_view type = event.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
                                           : event.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
                                                                        : TouchEvent::TOUCH_MOVE;
             stage.sendTouch(type, id, x, y);

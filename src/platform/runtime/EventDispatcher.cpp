@@ -13,18 +13,30 @@ ListenerId EventDispatcher::addEventListener(std::string_view type, EventListene
     return listeners_.add(type, std::move(listener));
 }
 
-bool EventDispatcher::removeEventListener(ListenerId id) { return listeners_.remove(id); }
+bool EventDispatcher::removeEventListener(ListenerId id) {
+    return listeners_.remove(id);
+}
 
 bool EventDispatcher::removeEventListener(std::string_view type, const ListenerIdentity& identity) {
     return listeners_.remove(type, identity);
 }
 
-void EventDispatcher::removeEventListenersOf(const void* owner) { listeners_.removeOwner(owner); }
-void EventDispatcher::removeEventListeners(std::string_view type) { listeners_.removeType(type); }
-void EventDispatcher::removeAllEventListeners() { listeners_.removeAll(); }
+void EventDispatcher::removeEventListenersOf(const void* owner) {
+    listeners_.removeOwner(owner);
+}
+void EventDispatcher::removeEventListeners(std::string_view type) {
+    listeners_.removeType(type);
+}
+void EventDispatcher::removeAllEventListeners() {
+    listeners_.removeAll();
+}
 
-bool EventDispatcher::hasEventListener(std::string_view type) const { return listeners_.count(type) > 0; }
-std::size_t EventDispatcher::listenerCount(std::string_view type) const { return listeners_.count(type); }
+bool EventDispatcher::hasEventListener(std::string_view type) const {
+    return listeners_.count(type) > 0;
+}
+std::size_t EventDispatcher::listenerCount(std::string_view type) const {
+    return listeners_.count(type);
+}
 
 bool EventDispatcher::dispatchEvent(Event& event) {
     event.target_ = this;

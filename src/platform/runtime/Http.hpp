@@ -50,7 +50,7 @@ struct HttpLimits {
     long totalTimeoutMs = 30'000;
     long lowSpeedLimitBytesPerSec = 16;
     long lowSpeedTimeSec = 15;
-    std::size_t maxBodyBytes = 32u * 1024u * 1024u;
+    std::size_t maxBodyBytes = std::size_t{32} * 1024 * 1024;
     long maxRedirects = 5;
 };
 

@@ -106,12 +106,12 @@ private:
         DepthGuard& operator=(const DepthGuard&) = delete;
     };
 
-    Slot* findSlot(std::string_view type) {
+    [[nodiscard]] Slot* findSlot(std::string_view type) {
         for (auto& slot : slots_)
             if (slot.type == type) return &slot;
         return nullptr;
     }
-    const Slot* findSlot(std::string_view type) const {
+    [[nodiscard]] const Slot* findSlot(std::string_view type) const {
         for (const auto& slot : slots_)
             if (slot.type == type) return &slot;
         return nullptr;

@@ -31,7 +31,7 @@ public:
         return WriteResult::Done;
     }
 
-    const IClock& clock() const override { return clock_; }
+    [[nodiscard]] const IClock& clock() const override { return clock_; }
 
     MemorySharedObjectStore::Switches switches;
     std::map<ObjectKey, std::map<std::string, StoreValue>> device;

@@ -46,7 +46,9 @@ void NativeSprite::setStage(NativeStage* stage) {
     }
 }
 
-void NativeSprite::addChild(const std::shared_ptr<NativeDisplayObject>& child) { addChildAt(child, children_.size()); }
+void NativeSprite::addChild(const std::shared_ptr<NativeDisplayObject>& child) {
+    addChildAt(child, children_.size());
+}
 
 void NativeSprite::addChildAt(const std::shared_ptr<NativeDisplayObject>& child, std::size_t index) {
     if (!child) return;
@@ -62,7 +64,9 @@ void NativeSprite::addChildAt(const std::shared_ptr<NativeDisplayObject>& child,
     if (stage_ != nullptr) child->setStage(stage_);
 }
 
-bool NativeSprite::removeChild(const std::shared_ptr<NativeDisplayObject>& child) { return removeChild(child.get()); }
+bool NativeSprite::removeChild(const std::shared_ptr<NativeDisplayObject>& child) {
+    return removeChild(child.get());
+}
 
 bool NativeSprite::removeChild(NativeDisplayObject* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });

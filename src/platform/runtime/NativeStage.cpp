@@ -4,9 +4,13 @@
 
 namespace platform::runtime {
 
-NativeStage::NativeStage(Runtime& runtime) : runtime_(runtime) { stage_ = this; }
+NativeStage::NativeStage(Runtime& runtime) : runtime_(runtime) {
+    stage_ = this;
+}
 
-NativeStage::~NativeStage() { stage_ = nullptr; }
+NativeStage::~NativeStage() {
+    stage_ = nullptr;
+}
 
 void NativeStage::setSize(int width, int height) {
     width = std::max(0, width);

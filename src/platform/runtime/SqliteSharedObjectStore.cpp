@@ -188,7 +188,7 @@ public:
         return WriteResult::Done;
     }
 
-    const IClock& clock() const override { return clock_; }
+    [[nodiscard]] const IClock& clock() const override { return clock_; }
 
 private:
     /// Ends a failed transaction: busy goes back to the caller as Busy, anything else throws.
@@ -350,7 +350,7 @@ struct SqliteSharedObjectStore::Impl {
     std::map<ObjectKey, std::weak_ptr<SharedObject>> live;
 };
 
-SqliteSharedObjectStore::SqliteSharedObjectStore(std::string dataDir, const IClock& clock)
+SqliteSharedObjectStore::SqliteSharedObjectStore(const std::string& dataDir, const IClock& clock)
     : impl_(std::make_unique<Impl>()) {
     impl_->backend = std::make_shared<SqliteBackend>(prepareDataDir(dataDir), clock);
 }

@@ -14,7 +14,7 @@ class IClock;
 class SqliteSharedObjectStore final : public ISharedObjectStore {
 public:
     /// Opens (creating when needed) the database file in `dataDir`. Throws StoreError when it cannot.
-    SqliteSharedObjectStore(std::string dataDir, const IClock& clock);
+    SqliteSharedObjectStore(const std::string& dataDir, const IClock& clock);
     ~SqliteSharedObjectStore() override;
     SqliteSharedObjectStore(const SqliteSharedObjectStore&) = delete;
     SqliteSharedObjectStore& operator=(const SqliteSharedObjectStore&) = delete;

@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <cctype>
-
 #include <memory>
 
 namespace platform::runtime {

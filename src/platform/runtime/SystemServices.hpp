@@ -47,5 +47,4 @@ public:
     }
 };
 
-
 }  // namespace platform::runtime

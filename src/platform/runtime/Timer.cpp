@@ -15,7 +15,9 @@ TimerScheduler::~TimerScheduler() {
         if (t != nullptr) t->running_ = false;
 }
 
-void TimerScheduler::add(Timer* timer) { timers_.push_back(timer); }
+void TimerScheduler::add(Timer* timer) {
+    timers_.push_back(timer);
+}
 
 void TimerScheduler::remove(Timer* timer) {
     auto it = std::find(timers_.begin(), timers_.end(), timer);
@@ -27,7 +29,8 @@ void TimerScheduler::remove(Timer* timer) {
 }
 
 std::size_t TimerScheduler::runningCount() const {
-    return static_cast<std::size_t>(std::count_if(timers_.begin(), timers_.end(), [](Timer* t) { return t != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(timers_.begin(), timers_.end(), [](Timer* t) { return t != nullptr; }));
 }
 
 void TimerScheduler::advance() {
@@ -49,7 +52,9 @@ void TimerScheduler::advance() {
 Timer::Timer(TimerScheduler& scheduler, double delayMs, int repeatCount)
     : scheduler_(scheduler), delayMs_(std::max(0.0, delayMs)), repeatCount_(repeatCount) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start() {
     if (running_) return;

@@ -31,6 +31,8 @@ TraceCapture::TraceCapture() {
     previous_ = Trace::setSink([this](std::string_view line) { lines_.emplace_back(line); });
 }
 
-TraceCapture::~TraceCapture() { Trace::setSink(std::move(previous_)); }
+TraceCapture::~TraceCapture() {
+    Trace::setSink(std::move(previous_));
+}
 
 }  // namespace platform::runtime

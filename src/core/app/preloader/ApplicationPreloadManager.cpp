@@ -9,7 +9,9 @@
 
 namespace core::app::preloader {
 
-void ApplicationPreloaderView::progress(double value, double /*time*/) { progress_ = std::clamp(value, 0.0, 1.0); }
+void ApplicationPreloaderView::progress(double value, double /*time*/) {
+    progress_ = std::clamp(value, 0.0, 1.0);
+}
 
 void ApplicationPreloaderView::destroy() {
     while (numChildren() > 0) removeChild(children().back().get());
@@ -27,7 +29,9 @@ ApplicationPreloadManager::ApplicationPreloadManager(std::shared_ptr<IApplicatio
     actionsWeight_ = std::min(actionsWeight_, 1.0);
 }
 
-ApplicationPreloadManager::~ApplicationPreloadManager() { destroy(); }
+ApplicationPreloadManager::~ApplicationPreloadManager() {
+    destroy();
+}
 
 void ApplicationPreloadManager::initialize() {
     std::weak_ptr<bool> alive = alive_;
@@ -42,10 +46,12 @@ void ApplicationPreloadManager::runNextAction() {
     while (++actionIndex_ < static_cast<int>(actions_.size())) {
         auto& action = actions_[static_cast<std::size_t>(actionIndex_)];
         if (!action) continue;
-        action->addEventListener(ApplicationPreloaderActionEvent::EVENT_ACTION_COMPLETED,
-                                 [this](platform::runtime::Event& e) { onActionDone(e); }, this);
-        action->addEventListener(ApplicationPreloaderActionEvent::EVENT_ACTION_FAILED,
-                                 [this](platform::runtime::Event& e) { onActionDone(e); }, this);
+        action->addEventListener(
+            ApplicationPreloaderActionEvent::EVENT_ACTION_COMPLETED,
+            [this](platform::runtime::Event& e) { onActionDone(e); }, this);
+        action->addEventListener(
+            ApplicationPreloaderActionEvent::EVENT_ACTION_FAILED,
+            [this](platform::runtime::Event& e) { onActionDone(e); }, this);
         action->execute(*context_);
         return;
     }

@@ -9,7 +9,9 @@ std::string ApplicationPreloaderActionEvent::toString() const {
            " cancelable=" + (cancelable() ? "true" : "false") + " eventPhase=2]";
 }
 
-void BaseApplicationPreloaderAction::execute(IApplicationContext& /*context*/) { handleExecutionCompleted(); }
+void BaseApplicationPreloaderAction::execute(IApplicationContext& /*context*/) {
+    handleExecutionCompleted();
+}
 
 void BaseApplicationPreloaderAction::handleExecutionCompleted() {
     ApplicationPreloaderActionEvent event(std::string(ApplicationPreloaderActionEvent::EVENT_ACTION_COMPLETED), this);
