@@ -45,10 +45,20 @@ int run(const app::CommandLine& cl) {
     }
     services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
     services.http = std::make_unique<CurlHttpTransport>();
+    // Headless runs repeat exactly: fixed ids and a fixed random seed.
+    if (cl.headless) {
+        services.ids = std::make_unique<SequentialIdGenerator>();
+        services.random = std::make_unique<SeededRandomSource>(1);
+    } else {
+        services.ids = std::make_unique<UuidGenerator>();
+        services.random = std::make_unique<SeededRandomSource>();
+    }
     services.sharedObjects =
         std::make_unique<SqliteSharedObjectStore>(cl.dataDir.value_or(defaultDataDir()), *services.clock);
 
     Runtime runtime(std::move(services));
+    runtime.capabilities.language = runtime.system().language();
+    if (cl.headless) runtime.capabilities.playerType = "Headless";
     auto starter = std::make_shared<app::AndroidApplicationStarter>();
     int code = 0;
     {

@@ -28,10 +28,16 @@ Application::~Application() {
     if (preloadManager_) preloadManager_->removeEventListenersOf(this);
 }
 
+platform::runtime::Injector& Application::injector() {
+    static platform::runtime::Injector instance;
+    return instance;
+}
+
 void Application::resetClassState() {
     view_.reset();
     context_.reset();
     loopParameters_ = params::ApplicationMainLoopParameters();
+    injector().clear();
 }
 
 void Application::initialize(const std::shared_ptr<IApplicationView>& view,

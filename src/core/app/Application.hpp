@@ -7,6 +7,7 @@
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/app/params/ApplicationMainLoopParameters.hpp"
+#include "platform/runtime/Injector.hpp"
 
 namespace platform::runtime {
 class Event;
@@ -49,6 +50,8 @@ public:
     [[nodiscard]] static const std::shared_ptr<IApplicationView>& view() { return view_; }
     [[nodiscard]] static const std::shared_ptr<IApplicationContext>& context() { return context_; }
     [[nodiscard]] static const params::ApplicationMainLoopParameters& loopParameters() { return loopParameters_; }
+    /// The dependency-injection container made when the class is first used; nothing draws on it yet.
+    [[nodiscard]] static platform::runtime::Injector& injector();
     /// Forgets the class-wide state (tests, and the host before it lets the runtime go).
     static void resetClassState();
 

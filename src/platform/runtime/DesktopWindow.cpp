@@ -35,9 +35,34 @@ DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runti
     // Letterboxed, centred canvas; mouse coordinates arrive in canvas units.
     SDL_RenderSetLogicalSize(renderer_, options_.canvasWidth, options_.canvasHeight);
     runtime_.stage().setSize(options_.canvasWidth, options_.canvasHeight);
+
+    DeviceCapabilities& caps = runtime_.capabilities;
+    caps.playerType = "Desktop";
+    caps.os = SDL_GetPlatform();
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) {
+        caps.screenResolutionX = mode.w;
+        caps.screenResolutionY = mode.h;
+    }
+    float dpi = 0;
+    if (display >= 0 && SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) == 0 && dpi > 0) caps.screenDPI = dpi;
+}
+
+void DesktopWindow::applyCursor() {
+    const std::string& form = runtime_.stage().mouseCursor;
+    if (form == cursorForm_) return;
+    cursorForm_ = form;
+    const SDL_SystemCursor id = (form == "button" || form == "hand") ? SDL_SYSTEM_CURSOR_HAND
+                                : form == "ibeam"                    ? SDL_SYSTEM_CURSOR_IBEAM
+                                                                     : SDL_SYSTEM_CURSOR_ARROW;
+    if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
+    cursor_ = SDL_CreateSystemCursor(id);
+    if (cursor_ != nullptr) SDL_SetCursor(cursor_);
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -57,6 +82,7 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
             }
         }
         runtime_.pumpFrame();
+        applyCursor();
         present();
         ++ran;
         const std::uint64_t spent = SDL_GetTicks64() - began;

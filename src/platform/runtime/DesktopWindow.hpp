@@ -6,6 +6,7 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Cursor;
 union SDL_Event;
 
 namespace platform::runtime {
@@ -38,11 +39,14 @@ private:
     void handle(const SDL_Event& event);
     void toggleFullscreen();
     void present();
+    void applyCursor();
 
     Runtime& runtime_;
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    SDL_Cursor* cursor_ = nullptr;
+    std::string cursorForm_ = "auto";
     bool quit_ = false;
     bool mouseDown_ = false;
 };

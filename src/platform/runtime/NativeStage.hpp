@@ -29,6 +29,8 @@ public:
     std::string align;
     std::string quality = "high";
     double frameRate = 60;
+    /// Mouse-cursor form the window shows: "auto", "arrow", "button", "hand" or "ibeam".
+    std::string mouseCursor = "auto";
 
     /// Whether the application is in front (between "activate" and "deactivate").
     [[nodiscard]] bool active() const { return active_; }

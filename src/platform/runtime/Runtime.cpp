@@ -17,6 +17,8 @@ Runtime::Runtime(Services services)
       http_(services.http ? std::move(services.http) : std::make_unique<FakeHttpTransport>()),
       sharedObjects_(services.sharedObjects ? std::move(services.sharedObjects)
                                             : std::make_unique<MemorySharedObjectStore>(*clock_)),
+      ids_(services.ids ? std::move(services.ids) : std::make_unique<SequentialIdGenerator>()),
+      random_(services.random ? std::move(services.random) : std::make_unique<SeededRandomSource>(1)),
       stage_(std::make_shared<NativeStage>(*this)) {}
 
 Runtime::~Runtime() {

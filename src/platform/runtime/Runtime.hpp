@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/runtime/Clock.hpp"
+#include "platform/runtime/DeviceCapabilities.hpp"
 #include "platform/runtime/Http.hpp"
 #include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/SharedObject.hpp"
 #include "platform/runtime/SystemServices.hpp"
 #include "platform/runtime/TaskQueue.hpp"
 #include "platform/runtime/Timer.hpp"
+#include "platform/runtime/UniqueIds.hpp"
 
 namespace platform::runtime {
 
@@ -23,10 +26,12 @@ public:
         std::unique_ptr<ISystemServices> system;
         std::unique_ptr<IHttpTransport> http;
         std::unique_ptr<ISharedObjectStore> sharedObjects;
+        std::unique_ptr<IUniqueIdGenerator> ids;
+        std::unique_ptr<IRandomSource> random;
     };
 
     /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP,
-    /// an in-memory shared-object store.
+    /// an in-memory shared-object store, sequential ids and a random source with a fixed seed.
     explicit Runtime(Services services = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -39,6 +44,11 @@ public:
     [[nodiscard]] IHttpTransport& http() const { return *http_; }
     [[nodiscard]] ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
     [[nodiscard]] ISystemServices& system() const { return *system_; }
+    [[nodiscard]] IUniqueIdGenerator& ids() const { return *ids_; }
+    [[nodiscard]] IRandomSource& random() const { return *random_; }
+
+    /// Filled by the host (window or headless) before the application starts.
+    DeviceCapabilities capabilities;
 
     /// Multitouch input mode: "touchPoint", "gesture" or "none".
     std::string multitouchInputMode = "gesture";
@@ -63,6 +73,8 @@ private:
     std::unique_ptr<TaskQueue> tasks_;
     std::unique_ptr<IHttpTransport> http_;
     std::unique_ptr<ISharedObjectStore> sharedObjects_;
+    std::unique_ptr<IUniqueIdGenerator> ids_;
+    std::unique_ptr<IRandomSource> random_;
     std::shared_ptr<NativeStage> stage_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
