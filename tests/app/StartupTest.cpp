@@ -191,3 +191,31 @@ TEST(ApplicationConfigurator, ServesItselfAsScreenResolutionResolverAndKeepsItsR
 
 }  // namespace
 }  // namespace testing_app
+
+namespace testing_app {
+namespace {
+
+struct NoPanelsConfigurator : TestConfigurator {
+    void initialize() override {
+        TestConfigurator::initialize();
+        clear();  // no realizations at all, the screen-resolution answer included
+    }
+};
+
+TEST_F(StartupFixture, MissingPanelManagerIsReportedAndTheGameIsStillMade) {
+    std::vector<std::string> reports;
+    core::common::ErrorLog::callback = [&](const std::string& text) { reports.push_back(text); };
+    runtime_->stage().setSize(480, 762);
+    auto configurator = core::app::ApplicationConfigurator::create<NoPanelsConfigurator>();
+    configurator_ = configurator;
+    starter_ = std::make_shared<TestStarter>(configurator_);
+    runtime_->stage().addChild(starter_);
+    for (int i = 0; i < 20 && configurator_->gamesCreated == 0; ++i) frame(1);
+    EXPECT_EQ(configurator_->gamesCreated, 1);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], HasSubstr("no IPanelManager"));
+    EXPECT_EQ(game().starts, 1);
+}
+
+}  // namespace
+}  // namespace testing_app

@@ -1,5 +1,7 @@
 #include "core/app/ApplicationConfigurator.hpp"
 
+#include "core/CommonContextParams.hpp"
+#include "core/IApplicationContext.hpp"
 #include "platform/runtime/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -38,15 +40,22 @@ std::shared_ptr<IRealizationProvider> ApplicationConfigurator::getRealizationPro
     return std::static_pointer_cast<IRealizationProvider>(shared_from_this());
 }
 
-platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue() {
-    if (stage_ != nullptr) return stage_->runtime().tasks();
+platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue(const IApplicationContext* context) {
+    platform::runtime::NativeStage* stage = stage_;
+    if (stage == nullptr && context != nullptr) {
+        // Not asked as resolver: the start-up put the stage into the shared parameters all the same.
+        const auto* param = modules::parameterAs<platform::runtime::NativeStage*>(context->getInitParameters().get(),
+                                                                                  CommonContextParams::PARAM_STAGE);
+        if (param != nullptr) stage = *param;
+    }
+    if (stage != nullptr) return stage->runtime().tasks();
     if (!ownTasks_) ownTasks_ = std::make_unique<platform::runtime::TaskQueue>();
     return *ownTasks_;
 }
 
 std::shared_ptr<preloader::IApplicationPreloadManager> ApplicationConfigurator::getPreloadManager(
     const std::shared_ptr<IApplicationContext>& context) {
-    return std::make_shared<preloader::ApplicationPreloadManager>(context, actions_, taskQueue());
+    return std::make_shared<preloader::ApplicationPreloadManager>(context, actions_, taskQueue(context.get()));
 }
 
 std::shared_ptr<game::IGame> ApplicationConfigurator::createGame(const modules::ParametersPtr& /*params*/) {

@@ -75,8 +75,9 @@ protected:
     /// loop parameters. A derived form runs its parent's form first.
     virtual void initialize();
 
-    /// The task queue for the preloader's later turns: the stage's runtime once setStage was called.
-    [[nodiscard]] platform::runtime::TaskQueue& taskQueue();
+    /// The task queue for the preloader's later turns: the runtime of the stage given to setStage, or of the
+    /// stage in the context's parameters.
+    [[nodiscard]] platform::runtime::TaskQueue& taskQueue(const IApplicationContext* context = nullptr);
 
     std::vector<std::shared_ptr<modules::IModule>> modules_;
     modules::ParametersPtr parameters_;
