@@ -4,13 +4,14 @@
 #include <vector>
 
 #include "platform/runtime/Clock.hpp"
+#include "platform/runtime/LiveSharedObjects.hpp"
 #include "platform/runtime/SharedObjectBackend.hpp"
 
 namespace platform::runtime {
 
 namespace {
 
-using ObjectKey = std::pair<std::string, std::optional<std::string>>;
+using ObjectKey = LiveSharedObjects::Key;
 
 class MemoryBackend final : public SharedObjectBackend {
 public:
@@ -45,7 +46,7 @@ private:
 
 struct MemorySharedObjectStore::Impl {
     std::shared_ptr<MemoryBackend> backend;
-    std::map<ObjectKey, std::weak_ptr<SharedObject>> live;
+    LiveSharedObjects live;
 };
 
 MemorySharedObjectStore::MemorySharedObjectStore(const IClock& clock) : impl_(std::make_unique<Impl>()) {
@@ -56,30 +57,17 @@ MemorySharedObjectStore::~MemorySharedObjectStore() = default;
 
 std::shared_ptr<SharedObject> MemorySharedObjectStore::getLocal(std::string_view name,
                                                                 const std::optional<std::string>& localPath) {
-    if (name.empty()) throw StoreError("SharedObject: the name must not be empty");
-    ObjectKey key{std::string(name), localPath};
-    if (auto held = impl_->live[key].lock()) return held;
-    if (impl_->backend->switches.failOpen)
-        throw StoreError("SharedObject \"" + key.first + "\": cannot open (failOpen)");
-    std::map<std::string, StoreValue> values;
-    if (auto it = impl_->backend->device.find(key); it != impl_->backend->device.end()) values = it->second;
-    auto object = std::make_shared<SharedObject>(key.first, localPath, std::move(values), impl_->backend);
-    impl_->live[key] = object;
-    return object;
+    return impl_->live.getOrOpen(name, localPath, [this, &localPath](const LiveSharedObjects::Key& key) {
+        if (impl_->backend->switches.failOpen)
+            throw StoreError("SharedObject \"" + key.first + "\": cannot open (failOpen)");
+        std::map<std::string, StoreValue> values;
+        if (auto it = impl_->backend->device.find(key); it != impl_->backend->device.end()) values = it->second;
+        return std::make_shared<SharedObject>(key.first, localPath, std::move(values), impl_->backend);
+    });
 }
 
 void MemorySharedObjectStore::pump() {
-    // A snapshot: listeners of the reports may open or drop objects.
-    std::vector<std::shared_ptr<SharedObject>> waiting;
-    for (auto it = impl_->live.begin(); it != impl_->live.end();) {
-        if (auto object = it->second.lock()) {
-            if (object->hasPendingFlush()) waiting.push_back(std::move(object));
-            ++it;
-        } else {
-            it = impl_->live.erase(it);
-        }
-    }
-    for (const auto& object : waiting) object->retryPending();
+    impl_->live.retryPending();
 }
 
 MemorySharedObjectStore::Switches& MemorySharedObjectStore::switches() {

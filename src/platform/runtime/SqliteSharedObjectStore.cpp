@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/runtime/Clock.hpp"
+#include "platform/runtime/LiveSharedObjects.hpp"
 #include "platform/runtime/SharedObjectBackend.hpp"
 
 namespace platform::runtime {
@@ -329,8 +330,6 @@ private:
     Statement select_, upsert_, removeKey_, removeAll_, begin_, commit_, rollback_;
 };
 
-using ObjectKey = std::pair<std::string, std::optional<std::string>>;
-
 std::string prepareDataDir(const std::string& dataDir) {
     if (dataDir.empty()) throw StoreError("SharedObject store: no data directory given");
     namespace fs = std::filesystem;
@@ -347,7 +346,7 @@ std::string prepareDataDir(const std::string& dataDir) {
 
 struct SqliteSharedObjectStore::Impl {
     std::shared_ptr<SqliteBackend> backend;
-    std::map<ObjectKey, std::weak_ptr<SharedObject>> live;
+    LiveSharedObjects live;
 };
 
 SqliteSharedObjectStore::SqliteSharedObjectStore(const std::string& dataDir, const IClock& clock)
@@ -359,28 +358,14 @@ SqliteSharedObjectStore::~SqliteSharedObjectStore() = default;
 
 std::shared_ptr<SharedObject> SqliteSharedObjectStore::getLocal(std::string_view name,
                                                                 const std::optional<std::string>& localPath) {
-    if (name.empty()) throw StoreError("SharedObject: the name must not be empty");
-    ObjectKey key{std::string(name), localPath};
-    auto& slot = impl_->live[key];
-    if (auto held = slot.lock()) return held;
-    auto object = std::make_shared<SharedObject>(key.first, localPath, impl_->backend->load(key.first, localPath),
-                                                 impl_->backend);
-    slot = object;
-    return object;
+    return impl_->live.getOrOpen(name, localPath, [this, &localPath](const LiveSharedObjects::Key& key) {
+        return std::make_shared<SharedObject>(key.first, localPath, impl_->backend->load(key.first, localPath),
+                                              impl_->backend);
+    });
 }
 
 void SqliteSharedObjectStore::pump() {
-    // A snapshot: listeners of the reports may open or drop objects.
-    std::vector<std::shared_ptr<SharedObject>> waiting;
-    for (auto it = impl_->live.begin(); it != impl_->live.end();) {
-        if (auto object = it->second.lock()) {
-            if (object->hasPendingFlush()) waiting.push_back(std::move(object));
-            ++it;
-        } else {
-            it = impl_->live.erase(it);
-        }
-    }
-    for (const auto& object : waiting) object->retryPending();
+    impl_->live.retryPending();
 }
 
 const std::string& SqliteSharedObjectStore::databasePath() const {
