@@ -30,6 +30,17 @@ using modules_test::TestModule;
 using modules_test::thingAny;
 using Names = std::vector<std::string>;
 
+/// Registers one test module per (name, dependencies) pair, in order.
+static std::vector<std::shared_ptr<TestModule>> addModules(ApplicationContext& context,
+                                                           const std::vector<std::pair<std::string, Names>>& modules) {
+    std::vector<std::shared_ptr<TestModule>> added;
+    for (const auto& [name, deps] : modules) {
+        added.push_back(std::make_shared<TestModule>(name, deps));
+        context.addModule(added.back());
+    }
+    return added;
+}
+
 namespace {
 
 class ContextTest : public ::testing::Test {
@@ -235,11 +246,7 @@ TEST_F(ContextTest, MissingDependenciesAreNamedOnce) {
     };
     for (const auto& c : cases) {
         ApplicationContext ctx(&clock);
-        std::vector<std::shared_ptr<TestModule>> added;
-        for (const auto& [name, deps] : c.modules) {
-            added.push_back(std::make_shared<TestModule>(name, deps));
-            ctx.addModule(added.back());
-        }
+        const auto added = addModules(ctx, c.modules);
         EXPECT_EQ(messageOf<MissedModulesError>([&] { ctx.initialize(params); }), c.message);
         for (const auto& m : added) EXPECT_EQ(m->initializeCalls, 0);
         EXPECT_TRUE(ctx.isInitialized());
@@ -257,11 +264,7 @@ TEST_F(ContextTest, CyclesAreNamedInRegistrationOrder) {
     };
     for (const auto& c : cases) {
         ApplicationContext ctx(&clock);
-        std::vector<std::shared_ptr<TestModule>> added;
-        for (const auto& [name, deps] : c.modules) {
-            added.push_back(std::make_shared<TestModule>(name, deps));
-            ctx.addModule(added.back());
-        }
+        const auto added = addModules(ctx, c.modules);
         EXPECT_EQ(messageOf<CyclicModuleDependencyError>([&] { ctx.initialize(params); }), c.message);
         for (const auto& m : added) EXPECT_EQ(m->state(), ModuleState::STATE_REGISTRED);
         // The start stays spent.
