@@ -17,15 +17,14 @@ ApplicationStarter::ApplicationStarter() {
 
 ApplicationStarter::~ApplicationStarter() {
     resizeWait_.reset();
-    if (listenedStage_ != nullptr && !listenedStageAlive_.expired()) listenedStage_->removeEventListenersOf(this);
+    if (auto stage = listenedStage_.lock()) stage->removeEventListenersOf(this);
 }
 
 void ApplicationStarter::onAddedToStage() {
     removeEventListeners(Event::ADDED_TO_STAGE);
     auto* native = stage();
     if (native == nullptr) return;
-    listenedStage_ = native;
-    listenedStageAlive_ = native->weak_from_this();
+    listenedStage_ = native->weakRef();
     native->addEventListener(
         Event::ACTIVATE, [this](Event&) { onActivate(); }, this);
     native->addEventListener(

@@ -48,8 +48,7 @@ private:
     std::shared_ptr<Application> application_;
     std::shared_ptr<IApplicationView> view_;
     std::unique_ptr<platform::runtime::Timer> resizeWait_;
-    platform::runtime::NativeStage* listenedStage_ = nullptr;
-    std::weak_ptr<platform::runtime::NativeDisplayObject> listenedStageAlive_;
+    std::weak_ptr<platform::runtime::NativeStage> listenedStage_;
 };
 
 }  // namespace core::app

@@ -14,8 +14,7 @@ ApplicationView::~ApplicationView() {
 }
 
 void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
-    stage_ = &stage;
-    stageAlive_ = stage.weak_from_this();
+    stage_ = stage.weakRef();
     stage.scaleMode = "noScale";
     stage.align = "TL";
     stage.quality = "high";
@@ -29,14 +28,15 @@ void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
 
 void ApplicationView::initializeDisplay() {
     if (nativeStage() == nullptr || framework_) return;
-    stage_->runtime().multitouchInputMode = "touchPoint";
+    auto* stage = nativeStage();
+    stage->runtime().multitouchInputMode = "touchPoint";
     DisplayFramework::multitouchEnabled = true;
     DisplayFramework::handleLostContext = true;
     DisplayFramework::Settings settings;
     settings.viewport = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
     settings.renderMode = "auto";
     settings.profiles = {"baselineExtended", "baseline"};
-    framework_ = std::make_unique<DisplayFramework>(*stage_, std::move(settings));
+    framework_ = std::make_unique<DisplayFramework>(*stage, std::move(settings));
     framework_->antiAliasing = 8;
     framework_->addEventListener(
         DisplayFramework::ROOT_CREATED, [this](platform::runtime::Event&) { onRootCreated(); }, this);
@@ -53,9 +53,10 @@ void ApplicationView::onRootCreated() {
 }
 
 void ApplicationView::resizeStageHandler() {
-    if (nativeStage() == nullptr) return;
-    width_ = std::max(minWidth_, stage_->stageWidth());
-    height_ = std::max(minHeight_, stage_->stageHeight());
+    auto* stage = nativeStage();
+    if (stage == nullptr) return;
+    width_ = std::max(minWidth_, stage->stageWidth());
+    height_ = std::max(minHeight_, stage->stageHeight());
     if (displayView_ && framework_) {
         framework_->setViewport({0, 0, static_cast<double>(width_), static_cast<double>(height_)});
         framework_->stage().setStageWidth(width_);

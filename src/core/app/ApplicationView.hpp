@@ -6,7 +6,7 @@
 
 #include "core/app/IApplicationView.hpp"
 #include "platform/display/DisplayFramework.hpp"
-#include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/runtime/NativeStage.hpp"
 
 namespace core::app {
 
@@ -18,9 +18,7 @@ public:
     ApplicationView& operator=(const ApplicationView&) = delete;
 
     /// Null before initialize() and once the runtime has let the stage go.
-    [[nodiscard]] platform::runtime::NativeStage* nativeStage() const override {
-        return stageAlive_.expired() ? nullptr : stage_;
-    }
+    [[nodiscard]] platform::runtime::NativeStage* nativeStage() const override { return stage_.lock().get(); }
     void initialize(platform::runtime::NativeStage& stage) override;
     void dispose() override;
     void initializeDisplay() override;
@@ -39,8 +37,7 @@ protected:
 private:
     void onRootCreated();
 
-    platform::runtime::NativeStage* stage_ = nullptr;
-    std::weak_ptr<platform::runtime::NativeDisplayObject> stageAlive_;
+    std::weak_ptr<platform::runtime::NativeStage> stage_;
     int width_ = 0;
     int height_ = 0;
     int minWidth_;

@@ -9,8 +9,7 @@ bool DisplayFramework::multitouchEnabled = false;
 bool DisplayFramework::handleLostContext = false;
 
 DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, Settings settings)
-    : nativeStage_(&nativeStage),
-      nativeStageAlive_(nativeStage.weak_from_this()),
+    : nativeStage_(nativeStage.weakRef()),
       settings_(std::move(settings)),
       stage_(std::make_shared<Stage>(static_cast<int>(settings_.viewport.width),
                                      static_cast<int>(settings_.viewport.height))) {
@@ -34,14 +33,16 @@ void DisplayFramework::createRoot() {
 void DisplayFramework::start() {
     if (started_ || disposed_) return;
     started_ = true;
-    nativeStage_->addEventListener(
+    auto native = nativeStage_.lock();
+    if (!native) return;
+    native->addEventListener(
         platform::runtime::Event::ENTER_FRAME, [this](platform::runtime::Event&) { onNativeEnterFrame(); }, this);
 }
 
 void DisplayFramework::stop() {
     if (!started_) return;
     started_ = false;
-    if (nativeStage_ != nullptr && !nativeStageAlive_.expired()) nativeStage_->removeEventListenersOf(this);
+    if (auto native = nativeStage_.lock()) native->removeEventListenersOf(this);
 }
 
 void DisplayFramework::onNativeEnterFrame() {
@@ -56,7 +57,7 @@ void DisplayFramework::dispose() {
     removeAllEventListeners();
     if (stage_) stage_->dispose();
     root_.reset();
-    nativeStage_ = nullptr;
+    nativeStage_.reset();
 }
 
 }  // namespace platform::display

@@ -62,8 +62,7 @@ private:
     void createRoot();
     void onNativeEnterFrame();
 
-    platform::runtime::NativeStage* nativeStage_;
-    std::weak_ptr<platform::runtime::NativeDisplayObject> nativeStageAlive_;
+    std::weak_ptr<platform::runtime::NativeStage> nativeStage_;
     Settings settings_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<Sprite> root_;

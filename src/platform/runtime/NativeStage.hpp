@@ -18,6 +18,10 @@ public:
     ~NativeStage() override;
 
     [[nodiscard]] Runtime& runtime() const { return runtime_; }
+    /// A weak reference for holders that may outlive the runtime (the stage is owned by a shared_ptr).
+    [[nodiscard]] std::weak_ptr<NativeStage> weakRef() {
+        return std::static_pointer_cast<NativeStage>(shared_from_this());
+    }
 
     [[nodiscard]] int stageWidth() const { return width_; }
     [[nodiscard]] int stageHeight() const { return height_; }
