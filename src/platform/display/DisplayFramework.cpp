@@ -16,7 +16,7 @@ DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, 
     profile_ = settings_.profiles.empty() ? std::string("baseline") : settings_.profiles.front();
     std::weak_ptr<bool> alive = alive_;
     nativeStage.runtime().tasks().post([this, alive] {
-        if (!alive.expired() && !disposed_) createRoot();
+        if (!alive.expired()) createRoot();  // dispose() lets the token go
     });
 }
 
