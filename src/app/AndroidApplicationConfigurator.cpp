@@ -11,8 +11,8 @@ void AndroidApplicationConfigurator::initialize() {
 }
 
 std::shared_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(
-    const core::modules::ParametersPtr& params) {
-    return std::make_shared<StandInGame>(params);
+    const core::modules::ParametersPtr& /*params*/) {
+    return std::make_shared<StandInGame>();
 }
 
 }  // namespace app
