@@ -1,0 +1,11 @@
+#include "core/crypto/EncryptionModuleInfo.hpp"
+
+#include "core/crypto/EncryptionModule.hpp"
+
+namespace core::crypto {
+
+EncryptionModuleInfo::EncryptionModuleInfo() : BaseModuleInfo(std::string(EncryptionModule::MODULE_NAME)) {
+    _version = "1.0.0";
+}
+
+}  // namespace core::crypto

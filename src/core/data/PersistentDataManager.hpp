@@ -1,0 +1,55 @@
+// Persistent records over the context's IStorageManager; it shares the records and the context it is given.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "core/data/IPersistentDataManager.hpp"
+
+namespace core {
+class IApplicationContext;
+}
+
+namespace core::storage {
+class IStorageManager;
+}
+
+namespace core::data {
+
+/// A stored text that is not a JSON object the record can read is kept under the key + CORRUPT_SUFFIX, logged,
+/// and the record's defaults are rebuilt and saved. The hosting-page mirror needs a communication manager, which
+/// this product does not register: every operation touches the key-value store alone.
+class PersistentDataManager final : public IPersistentDataManager {
+public:
+    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+
+    /// Keeps the context; nothing else happens until initialize().
+    explicit PersistentDataManager(std::shared_ptr<IApplicationContext> context);
+
+    void initialize() override;
+    void loadOnlineData() override;
+    void loadData(std::string_view dataKey, const std::shared_ptr<IPersistentData>& persistentDataObject) override;
+    void saveData(std::string_view dataKey, const std::shared_ptr<IPersistentData>& value) override;
+    void saveData(std::string_view dataKey, const nlohmann::ordered_json& value) override;
+    void clearData() override;
+    void destroy() override;
+
+private:
+    /// The object last saved or parsed under a key: a record is held, so its current values count.
+    using JsonEntry = std::variant<nlohmann::ordered_json, std::shared_ptr<IPersistentData>>;
+
+    void storeText(std::string_view dataKey, std::string text);
+    void rebuildCorrupt(std::string_view dataKey, const std::shared_ptr<IPersistentData>& record,
+                        const std::string& reason);
+
+    std::shared_ptr<IApplicationContext> _context;
+    std::shared_ptr<storage::IStorageManager> _storageManager;
+    std::map<std::string, JsonEntry, std::less<>> _jsonMap;
+    std::map<std::string, std::shared_ptr<IPersistentData>, std::less<>> _recordMap;
+};
+
+}  // namespace core::data

@@ -1,0 +1,11 @@
+#include "core/storage/StorageModuleInfo.hpp"
+
+#include "core/storage/StorageModule.hpp"
+
+namespace core::storage {
+
+StorageModuleInfo::StorageModuleInfo() : BaseModuleInfo(std::string(StorageModule::MODULE_NAME)) {
+    _version = "1.0.0 stable";
+}
+
+}  // namespace core::storage

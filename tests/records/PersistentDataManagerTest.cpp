@@ -1,0 +1,215 @@
+// Persistent records over the storage module of a real context: defaults on first use, reading back, bad texts.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "core/ApplicationContext.hpp"
+#include "core/CommonContextParams.hpp"
+#include "core/data/JsonText.hpp"
+#include "core/data/PersistentDataManager.hpp"
+#include "core/storage/IStorageManager.hpp"
+#include "core/storage/StorageModule.hpp"
+#include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/Trace.hpp"
+
+namespace {
+
+using core::data::JsonText;
+using core::data::PersistentDataManager;
+using core::storage::IStorageManager;
+using nlohmann::ordered_json;
+using platform::runtime::StoreValue;
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+/// A record with a number and a text, like the split-test record.
+class TestRecord : public core::data::IPersistentData {
+public:
+    void buildDefault() override {
+        ++defaults;
+        currentVersion = -1;
+        currentGroupID.clear();
+    }
+    void parseData(const ordered_json& json) override {
+        ++parses;
+        parsed = json;
+        currentVersion = json.at("currentVersion").get<double>();
+        currentGroupID = json.at("currentGroupID").get<std::string>();
+    }
+    [[nodiscard]] ordered_json toJson() const override {
+        return {{"currentVersion", currentVersion}, {"currentGroupID", currentGroupID}};
+    }
+
+    double currentVersion = 0;
+    std::string currentGroupID = "unset";
+    int defaults = 0;
+    int parses = 0;
+    ordered_json parsed;
+};
+
+/// One start of the game: a context with the storage module on the runtime's store, and the manager.
+struct Start {
+    explicit Start(platform::runtime::Runtime& runtime, bool withStorage = true)
+        : context(std::make_shared<core::ApplicationContext>(&runtime.clock())) {
+        auto params = std::make_shared<core::modules::Parameters>();
+        (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &runtime.stage();
+        (*params)[std::string(core::storage::StorageModule::PARAM_SHAREDOBJECT_NAME)] = std::string("SolivaSO");
+        if (withStorage) context->addModule(std::make_shared<core::storage::StorageModule>());
+        context->initialize(params);
+        storage = context->getRealization<IStorageManager>();
+        manager = std::make_unique<PersistentDataManager>(context);
+        manager->initialize();
+    }
+    ~Start() {
+        manager->destroy();
+        context->destroy();
+    }
+    Start(const Start&) = delete;
+    Start& operator=(const Start&) = delete;
+
+    std::shared_ptr<core::ApplicationContext> context;
+    std::shared_ptr<IStorageManager> storage;
+    std::unique_ptr<PersistentDataManager> manager;
+};
+
+class RecordsTest : public ::testing::Test {
+protected:
+    platform::runtime::TraceCapture trace;
+    platform::runtime::Runtime runtime;
+};
+
+constexpr const char* kDefaultText = R"({"currentVersion":-1,"currentGroupID":""})";
+
+TEST_F(RecordsTest, FirstStartBuildsAndStoresDefaultsSecondStartParsesThem) {
+    {
+        Start first(runtime);
+        auto record = std::make_shared<TestRecord>();
+        first.manager->loadData("SplitTest", record);
+        EXPECT_EQ(record->defaults, 1);
+        EXPECT_EQ(record->parses, 0);
+        EXPECT_EQ(first.storage->loadData("SplitTest"), StoreValue(std::string(kDefaultText)));
+    }
+    Start second(runtime);
+    auto record = std::make_shared<TestRecord>();
+    second.manager->loadData("SplitTest", record);
+    EXPECT_EQ(record->defaults, 0);
+    EXPECT_EQ(record->parses, 1);
+    EXPECT_EQ(record->parsed, (ordered_json{{"currentVersion", -1}, {"currentGroupID", ""}}));
+    EXPECT_EQ(record->currentVersion, -1);
+    EXPECT_EQ(record->currentGroupID, "");
+}
+
+TEST_F(RecordsTest, SecondSaveUnderAKeyReplacesTheFirst) {
+    Start start(runtime);
+    auto record = std::make_shared<TestRecord>();
+    record->currentVersion = 2;
+    record->currentGroupID = "A";
+    start.manager->saveData("SplitTest", record);
+    record->currentVersion = 3.5;
+    record->currentGroupID = "B";
+    start.manager->saveData("SplitTest", record);
+    EXPECT_EQ(start.storage->loadData("SplitTest"),
+              StoreValue(std::string(R"({"currentVersion":3.5,"currentGroupID":"B"})")));
+    start.manager->saveData("plain", ordered_json{{"n", 1}, {"list", {true, nullptr}}});
+    EXPECT_EQ(start.storage->loadData("plain"), StoreValue(std::string(R"({"n":1,"list":[true,null]})")));
+}
+
+TEST_F(RecordsTest, EmptyTextCountsAsNothingStored) {
+    Start start(runtime);
+    start.storage->saveData("SplitTest", std::string());
+    auto record = std::make_shared<TestRecord>();
+    start.manager->loadData("SplitTest", record);
+    EXPECT_EQ(record->defaults, 1);
+    EXPECT_EQ(start.storage->loadData("SplitTest"), StoreValue(std::string(kDefaultText)));
+    EXPECT_EQ(start.storage->loadData("SplitTest.corrupt"), std::nullopt);
+}
+
+struct BadCase {
+    const char* name;
+    StoreValue stored;
+};
+
+class BadRecordTest : public RecordsTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadRecordTest, BadValueIsKeptAsideLoggedAndTheDefaultsRebuilt) {
+    {
+        Start start(runtime);
+        start.storage->saveData("SplitTest", GetParam().stored);
+        trace.clear();
+        auto record = std::make_shared<TestRecord>();
+        start.manager->loadData("SplitTest", record);
+        EXPECT_EQ(record->defaults, 1);
+        EXPECT_EQ(record->currentGroupID, "");
+        EXPECT_THAT(trace.lines(), Contains(HasSubstr(R"("SplitTest" does not hold a readable record)")));
+        EXPECT_THAT(trace.lines(), Contains(HasSubstr(R"(kept under "SplitTest.corrupt")")));
+    }
+    Start next(runtime);  // both survive a restart
+    EXPECT_EQ(next.storage->loadData("SplitTest.corrupt"), GetParam().stored);
+    EXPECT_EQ(next.storage->loadData("SplitTest"), StoreValue(std::string(kDefaultText)));
+    auto record = std::make_shared<TestRecord>();
+    next.manager->loadData("SplitTest", record);
+    EXPECT_EQ(record->parses, 1);
+    EXPECT_EQ(record->defaults, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadRecordTest,
+    ::testing::Values(BadCase{"CutText", std::string(R"({"currentVersion":3,"curr)")},
+                      BadCase{"NotJson", std::string("hello")}, BadCase{"JsonNull", std::string("null")},
+                      BadCase{"JsonArray", std::string("[1,2]")}, BadCase{"JsonNumber", std::string("5")},
+                      BadCase{"WrongMemberKind", std::string(R"({"currentVersion":"x","currentGroupID":""})")},
+                      BadCase{"MissingMember", std::string(R"({"currentVersion":1})")},
+                      BadCase{"NotText", std::int32_t{5}}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(RecordsTest, ClearEmptiesTheWholeStore) {
+    Start start(runtime);
+    start.storage->saveData("isMuted", std::int32_t{1});
+    start.manager->saveData("SplitTest", std::make_shared<TestRecord>());
+    start.manager->clearData();
+    EXPECT_EQ(start.storage->loadData("isMuted"), std::nullopt);
+    EXPECT_EQ(start.storage->loadData("SplitTest"), std::nullopt);
+}
+
+TEST_F(RecordsTest, WithoutStorageTheDefaultsAreBuiltAndTheGapIsLogged) {
+    Start start(runtime, false);
+    EXPECT_THAT(trace.lines(), Contains(HasSubstr("no IStorageManager in the context")));
+    auto record = std::make_shared<TestRecord>();
+    start.manager->loadData("SplitTest", record);
+    start.manager->saveData("SplitTest", record);
+    start.manager->clearData();
+    EXPECT_EQ(record->defaults, 1);
+}
+
+struct TextCase {
+    const char* name;
+    ordered_json value;
+    const char* text;
+};
+
+class JsonTextTest : public ::testing::TestWithParam<TextCase> {};
+
+TEST_P(JsonTextTest, WritesAsTheEcmaScriptWriterDoes) {
+    EXPECT_EQ(JsonText::write(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, JsonTextTest,
+    ::testing::Values(TextCase{"WholeReal", -1.0, "-1"}, TextCase{"Fraction", 0.1, "0.1"},
+                      TextCase{"Big", 1e21, "1e+21"}, TextCase{"BelowBig", 1e20, "100000000000000000000"},
+                      TextCase{"Small", 0.000001, "0.000001"}, TextCase{"Tiny", 1e-7, "1e-7"},
+                      TextCase{"NaN", std::nan(""), "null"}, TextCase{"Int", 42, "42"},
+                      TextCase{"Text", "a\"b\n\xC3\xA9", "\"a\\\"b\\n\xC3\xA9\""},
+                      TextCase{"BadUtf8", "a\xFF", "\"a\xEF\xBF\xBD\""},
+                      TextCase{"OrderKept", ordered_json{{"z", 1}, {"a", ordered_json::array()}}, R"({"z":1,"a":[]})"}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace

@@ -1,0 +1,1 @@
+soliva_test_suite(storagekv LABEL unit TIMEOUT 120)
