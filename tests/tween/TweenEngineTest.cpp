@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/tween/TweenEngine.hpp"
+
+using namespace platform::tween;
+
+namespace {
+
+struct Box {
+    double x = 0;
+    double y = 0;
+    double alpha = 1;
+};
+
+class TweenEngineTest : public ::testing::Test {
+protected:
+    std::shared_ptr<Box> box = std::make_shared<Box>();
+    TweenEngine engine;
+    std::vector<std::string> log;
+
+    TweenVars linear() {
+        TweenVars v;
+        v.ease = Ease::Linear;
+        return v;
+    }
+    TweenVars logged(const std::string& name, TweenVars v) {
+        v.onStart = [this, name] { log.push_back(name + ".start"); };
+        v.onComplete = [this, name] { log.push_back(name + ".complete"); };
+        return v;
+    }
+};
+
+TEST_F(TweenEngineTest, LinearTweenFollowsTheClockAndEndsExactly) {
+    int completes = 0;
+    auto v = linear();
+    v.onComplete = [&] { ++completes; };
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x, 25);
+    engine.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(box->x, 75);
+    engine.advanceTime(0.3);
+    EXPECT_EQ(box->x, 100);
+    EXPECT_EQ(completes, 1);
+    box->x = 7;
+    engine.advanceTime(1);
+    EXPECT_EQ(box->x, 7);
+    EXPECT_EQ(completes, 1);
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, DefaultEasingIsQuadraticEaseOut) {
+    engine.to(box, 1.0, {{field("x", &box->x), 100}});
+    engine.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(box->x, 75);
+}
+
+TEST_F(TweenEngineTest, EndValueIsExactWhateverTheStart) {
+    box->alpha = 0.1;
+    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}});
+    for (int i = 0; i < 30; ++i) engine.advanceTime(1.0 / 60);
+    EXPECT_EQ(box->alpha, 0.8);
+}
+
+TEST_F(TweenEngineTest, DelayPostponesTheStartAndStartValuesAreTakenThen) {
+    auto v = logged("t", linear());
+    v.delay = 0.5;
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.4);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(box->x, 0);
+    box->x = 50;  // changed while waiting: the tween starts from here
+    engine.advanceTime(0.6);
+    EXPECT_EQ(log, std::vector<std::string>{"t.start"});
+    EXPECT_DOUBLE_EQ(box->x, 75);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(box->x, 100);
+}
+
+TEST_F(TweenEngineTest, RepeatAndReverse) {
+    struct Case {
+        int repeatCount;
+        bool reverse;
+        std::vector<double> times;  // absolute
+        std::vector<double> xs;
+        bool completes;
+    };
+    const std::vector<Case> cases{
+        {3, true, {0.25, 1.25, 2.25, 3.0}, {25, 75, 25, 100}, true},
+        {2, true, {0.5, 1.75, 2.0}, {50, 25, 0}, true},
+        {2, false, {0.5, 1.25, 2.0}, {50, 25, 100}, true},
+        {0, true, {0.5, 1.5, 99.25}, {50, 50, 75}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "repeatCount " << c.repeatCount << " reverse " << c.reverse);
+        TweenEngine e;
+        auto b = std::make_shared<Box>();
+        bool completed = false;
+        auto v = linear();
+        v.repeatCount = c.repeatCount;
+        v.reverse = c.reverse;
+        v.onComplete = [&] { completed = true; };
+        e.to(b, 1.0, {{field("x", &b->x), 100}}, v);
+        for (std::size_t i = 0; i < c.times.size(); ++i) {
+            e.advanceTime(c.times[i] - e.time());
+            EXPECT_NEAR(b->x, c.xs[i], 1e-9) << "at " << c.times[i];
+        }
+        EXPECT_EQ(completed, c.completes);
+    }
+}
+
+TEST_F(TweenEngineTest, CallbacksRunStartThenUpdatesWithValuesSetThenComplete) {
+    auto v = logged("t", linear());
+    v.onUpdate = [this] { log.push_back("update " + std::to_string(static_cast<int>(box->x))); };
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.5);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(log, (std::vector<std::string>{"t.start", "update 50", "update 100", "t.complete"}));
+}
+
+TEST_F(TweenEngineTest, ChainedTweenStartsWhenThePreviousCompletesAtTheExactTime) {
+    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, logged("a", linear()));
+    auto v = logged("b", linear());
+    v.delay = 0.25;
+    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, v);
+    engine.advanceTime(0.9);
+    EXPECT_EQ(box->y, 0);
+    engine.advanceTime(0.6);  // a ended at 1.0, b's delay ended at 1.25
+    EXPECT_EQ(box->x, 100);
+    EXPECT_DOUBLE_EQ(box->y, 25);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "a.complete", "b.start"}));
+}
+
+TEST_F(TweenEngineTest, KillingTheFirstOfAChainDropsTheRest) {
+    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
+    auto second = engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("b", linear()));
+    engine.advanceTime(0.5);
+    EXPECT_TRUE(engine.kill(first));
+    EXPECT_FALSE(engine.isActive(second));
+    engine.advanceTime(3);
+    EXPECT_EQ(box->y, 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_FALSE(engine.kill(first));
+}
+
+TEST_F(TweenEngineTest, DelayedCallsFireOnceAndCanBeCancelledByHandleOrKey) {
+    int a = 0;
+    int b = 0;
+    int c = 0;
+    const int keyA = 0;
+    const int keyB = 0;
+    engine.delayedCall(
+        1.0, [&] { ++a; }, &keyA);
+    engine.delayedCall(
+        1.0, [&] { ++a; }, &keyA);
+    engine.delayedCall(
+        1.0, [&] { ++b; }, &keyB);
+    auto h = engine.delayedCall(1.0, [&] { ++c; });
+    engine.advanceTime(0.5);
+    engine.killDelayedCallsTo(&keyA);
+    engine.killDelayedCallsTo(nullptr);  // a null key names no call
+    engine.advanceTime(0.49);
+    EXPECT_EQ(b, 0);
+    engine.advanceTime(0.02);
+    engine.advanceTime(5);
+    EXPECT_EQ(a, 0);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(c, 1);
+    EXPECT_FALSE(engine.kill(h));  // already fired
+}
+
+TEST_F(TweenEngineTest, KillTweensOfStopsWaitingTweensToo) {
+    auto v = logged("t", linear());
+    v.delay = 1.0;
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.5);
+    EXPECT_TRUE(engine.isTweening(box));
+    engine.killTweensOf(box);
+    EXPECT_FALSE(engine.isTweening(box));
+    engine.advanceTime(3);
+    EXPECT_EQ(box->x, 0);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
+    int completes = 0;
+    auto v = linear();
+    v.onComplete = [&] { ++completes; };
+    engine.to(box, 1.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, v);
+    engine.advanceTime(0.5);
+    engine.killTweensOf(box, {"x"});
+    engine.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+    EXPECT_EQ(box->y, 100);
+    EXPECT_EQ(completes, 1);
+
+    engine.to(box, 1.0, {{field("x", &box->x), 0}, {field("y", &box->y), 0}}, v);
+    engine.killTweensOf(box, {"x", "y"});  // nothing left: the tween is gone without completing
+    EXPECT_FALSE(engine.isTweening(box));
+    engine.advanceTime(2);
+    EXPECT_EQ(completes, 1);
+}
+
+TEST_F(TweenEngineTest, AutoOverwriteTakesOverOnlyTheAnimatedPropertiesOfRunningTweens) {
+    engine.setAutoOverwrite(true);
+    auto first = engine.to(box, 2.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, logged("a", linear()));
+    engine.advanceTime(1);
+    engine.to(box, 1.0, {{field("x", &box->x), -100}}, logged("b", linear()));
+    engine.advanceTime(0.5);  // a moves x and y to 75, then b starts from x = 75 and takes x over
+    EXPECT_DOUBLE_EQ(box->x, -12.5);
+    EXPECT_DOUBLE_EQ(box->y, 75);
+    engine.advanceTime(1);
+    EXPECT_EQ(box->x, -100);
+    EXPECT_EQ(box->y, 100);  // a kept y and completed
+    EXPECT_FALSE(engine.isActive(first));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.start", "b.start", "a.complete", "b.complete"}));
+
+    // A tween left with nothing to animate stops and never completes.
+    log.clear();
+    engine.to(box, 1.0, {{field("y", &box->y), 0}}, logged("c", linear()));
+    engine.advanceTime(0.1);
+    engine.to(box, 1.0, {{field("y", &box->y), 50}}, logged("d", linear()));
+    engine.advanceTime(0.1);
+    engine.advanceTime(2);
+    EXPECT_EQ(box->y, 50);
+    EXPECT_EQ(log, (std::vector<std::string>{"c.start", "d.start", "d.complete"}));
+}
+
+TEST_F(TweenEngineTest, AutoOverwriteLeavesTweensThatHaveNotStartedAlone) {
+    engine.setAutoOverwrite(true);
+    auto v = linear();
+    v.delay = 1.0;
+    auto waiting = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    auto running = engine.to(box, 2.0, {{field("x", &box->x), -100}}, linear());
+    engine.advanceTime(0.5);
+    EXPECT_TRUE(engine.isActive(waiting));
+    engine.advanceTime(0.75);  // the waiting one starts and takes x over
+    EXPECT_FALSE(engine.isActive(running));
+    engine.advanceTime(1);
+    EXPECT_EQ(box->x, 100);
+}
+
+TEST_F(TweenEngineTest, WithoutOverwriteBothTweensRun) {
+    auto a = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
+    auto b = engine.to(box, 2.0, {{field("x", &box->x), 100}}, linear());
+    engine.advanceTime(0.5);
+    EXPECT_TRUE(engine.isActive(a));
+    EXPECT_TRUE(engine.isActive(b));
+}
+
+TEST_F(TweenEngineTest, OverwriteAllOnStartReplacesAFadeWhoseCompletionNeverRuns) {
+    // The scrim: fade in, then two fade-outs 0.1 s apart give one report 0.4 s after the second.
+    auto v = TweenVars{};
+    v.overwrite = Overwrite::AllOnStart;
+    box->alpha = 0;
+    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}}, logged("in", v));
+    engine.advanceTime(0.2);
+    const double mid = box->alpha;
+    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out1", v));
+    engine.advanceTime(0.1);
+    EXPECT_LT(box->alpha, mid);  // the fade-out started from where the fade-in was
+    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out2", v));
+    engine.advanceTime(0.01);  // the next frame: out2 starts and stops out1
+    engine.advanceTime(0.38);
+    EXPECT_EQ(log, (std::vector<std::string>{"in.start", "out1.start", "out2.start"}));
+    engine.advanceTime(0.01);
+    EXPECT_EQ(log.back(), "out2.complete");
+    EXPECT_EQ(box->alpha, 0);
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, OverwriteAllOnStartSparesLaterTweensAndOtherTargets) {
+    auto other = std::make_shared<Box>();
+    auto v = linear();
+    v.overwrite = Overwrite::AllOnStart;
+    v.delay = 0.5;
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    auto later = engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear());
+    auto elsewhere = engine.to(other, 1.0, {{field("x", &other->x), 100}}, linear());
+    engine.advanceTime(0.6);
+    EXPECT_TRUE(engine.isActive(later));
+    EXPECT_TRUE(engine.isActive(elsewhere));
+}
+
+TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
+    // The count-up: its update stops it before the end; it must not complete.
+    TweenHandle self;
+    auto v = logged("t", linear());
+    v.onUpdate = [&] {
+        if (box->x >= 50) engine.kill(self);
+    };
+    self = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.6);
+    engine.advanceTime(1);
+    EXPECT_DOUBLE_EQ(box->x, 60);
+    EXPECT_EQ(log, std::vector<std::string>{"t.start"});
+
+    // A completion that kills everything, while a later tween and a delayed call were due in the same advance.
+    int fired = 0;
+    auto a = linear();
+    a.onComplete = [&] { engine.killAll(); };
+    engine.to(box, 0.5, {{field("x", &box->x), 0}}, a);
+    engine.to(box, 0.5, {{field("y", &box->y), 100}}, linear());
+    engine.delayedCall(0.5, [&] { ++fired; });
+    engine.advanceTime(1);
+    EXPECT_EQ(box->y, 0);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, TweensAddedDuringAnAdvanceRunFromTheNextOne) {
+    auto v = linear();
+    v.onComplete = [&] { engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear()); };
+    engine.to(box, 0.5, {{field("x", &box->x), 100}}, v);
+    engine.delayedCall(0.5, [&] { engine.delayedCall(0, [&] { log.emplace_back("inner"); }); });
+    engine.advanceTime(1);
+    EXPECT_EQ(box->y, 0);
+    EXPECT_TRUE(log.empty());
+    engine.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(box->y, 50);
+    EXPECT_EQ(log, std::vector<std::string>{"inner"});
+}
+
+TEST_F(TweenEngineTest, TweensKilledDuringAnAdvanceAreSkipped) {
+    auto other = std::make_shared<Box>();
+    auto v = linear();
+    v.onUpdate = [&] { engine.killTweensOf(other); };
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(other, 1.0, {{field("x", &other->x), 100}}, logged("other", linear()));
+    engine.advanceTime(0.5);
+    EXPECT_EQ(other->x, 0);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(engine.activeCount(), 1U);
+}
+
+TEST_F(TweenEngineTest, ATweenWhoseTargetDiedIsDroppedSilently) {
+    auto v = logged("t", linear());
+    v.onUpdate = [this] { log.emplace_back("update"); };
+    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("next", linear()));
+    engine.advanceTime(0.5);
+    log.clear();
+    std::weak_ptr<Box> watch = box;
+    box.reset();  // the tween must not have kept it alive, nor touch it afterwards
+    EXPECT_TRUE(watch.expired());
+    engine.advanceTime(1);
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
+    auto v = linear();
+    v.onUpdate = [&] { engine.advanceTime(10); };
+    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.advanceTime(0.5);
+    EXPECT_DOUBLE_EQ(engine.time(), 0.5);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+}
+
+TEST_F(TweenEngineTest, EnginesAreIndependent) {
+    TweenEngine services;
+    engine.to(box, 1.0, {{field("x", &box->x), 100}});
+    services.to(box, 1.0, {{field("y", &box->y), 100}});
+    engine.killAll();
+    services.advanceTime(1);
+    EXPECT_EQ(box->y, 100);
+    EXPECT_EQ(box->x, 0);
+}
+
+struct Volume {
+    double value = 1;
+    [[nodiscard]] double volume() const { return value; }
+    void setVolume(double v) { value = v; }
+};
+
+TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
+    TweenEngine engine;
+    TweenVars linear;
+    linear.ease = Ease::Linear;
+    auto channel = std::make_shared<Volume>();
+    engine.to(channel, 1.0, {{accessor("volume", channel.get(), &Volume::volume, &Volume::setVolume), 0}}, linear);
+    engine.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(channel->value, 0.75);
+
+    // An integer property keeps only the whole part of what is set.
+    struct Ticker {
+        int percentage = 100;
+    };
+    auto ticker = std::make_shared<Ticker>();
+    engine.to(ticker, 1.0, {{field("percentage", &ticker->percentage), 0}}, linear);
+    engine.advanceTime(0.255);
+    EXPECT_EQ(ticker->percentage, 74);
+}
+
+struct Base {
+    virtual ~Base() = default;
+    double x = 0;
+};
+struct Other {
+    virtual ~Other() = default;
+    double pad = 0;
+};
+struct Derived : Other, Base {};
+
+TEST(TweenTargetTest, ATargetIsTheSameObjectThroughAnyOfItsBases) {
+    TweenEngine engine;
+    auto d = std::make_shared<Derived>();
+    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    const std::shared_ptr<Base> asBase = d;
+    EXPECT_TRUE(engine.isTweening(asBase));
+    engine.killTweensOf(asBase);
+    EXPECT_FALSE(engine.isTweening(d));
+
+    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    const Base* self = d.get();  // as a base class's own code would name it
+    EXPECT_TRUE(engine.isTweening(self));
+    engine.killTweensOf(self);
+    EXPECT_FALSE(engine.isTweening(d));
+}
+
+}  // namespace
