@@ -1,6 +1,8 @@
 # Warnings and sanitizers for our own targets.
 add_library(soliva_warnings INTERFACE)
 target_compile_options(soliva_warnings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+# Same floating-point bits on every platform: no fused multiply-add contraction.
+add_compile_options(-ffp-contract=off)
 
 if(SOLIVA_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,6 +1,7 @@
 #include "app/CommandLine.hpp"
 
 #include <charconv>
+#include <cstdio>
 #include <stdexcept>
 
 namespace app {
@@ -20,6 +21,14 @@ bool isLocaleText(const std::string& text) {
     return text.size() == 5 && letters(0, 2) && (text[2] == '-' || text[2] == '_') && letters(3, 2);
 }
 
+std::uint64_t wholeNumber(const std::string& flag, const std::string& text) {
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument(flag + " needs a whole number, not \"" + text + "\"");
+    return n;
+}
+
 }  // namespace
 
 CommandLine CommandLine::parse(const std::vector<std::string>& args) {
@@ -33,12 +42,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         if (flag == "--headless") {
             cl.headless = true;
         } else if (flag == "--frames") {
-            const std::string& text = value();
-            std::uint64_t n = 0;
-            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-            if (ec != std::errc() || end != text.data() + text.size())
-                throw std::invalid_argument("--frames needs a whole number, not \"" + text + "\"");
-            cl.frames = n;
+            cl.frames = wholeNumber(flag, value());
         } else if (flag == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a folder");
@@ -48,22 +52,47 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 throw std::invalid_argument("--locale needs a language like en-US, not \"" + *cl.locale + "\"");
         } else if (flag == "--input") {
             cl.inputFile = value();
+        } else if (flag == "--screenshot") {
+            cl.screenshot = value();
+            if (cl.screenshot->empty()) throw std::invalid_argument("--screenshot needs a file");
+        } else if (flag == "--screenshot-every") {
+            cl.screenshotEveryMs = wholeNumber(flag, value());
+            if (*cl.screenshotEveryMs == 0) throw std::invalid_argument("--screenshot-every needs at least 1 ms");
+        } else if (flag == "--stats") {
+            cl.stats = true;
         } else if (flag == "--help" || flag == "-h") {
             cl.help = true;
         } else {
             throw std::invalid_argument("unknown flag " + flag);
         }
     }
+    if (cl.screenshotEveryMs && !cl.screenshot)
+        throw std::invalid_argument("--screenshot-every needs --screenshot FILE for the file names");
     return cl;
+}
+
+std::string CommandLine::seriesFile(const std::string& pattern, std::uint64_t ms) {
+    char number[32];
+    std::snprintf(number, sizeof number, "-%04llu", static_cast<unsigned long long>(ms));
+    const std::size_t slash = pattern.find_last_of('/');
+    const std::size_t dot = pattern.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1)
+        return pattern + number;
+    return pattern.substr(0, dot) + number + pattern.substr(dot);
 }
 
 std::string CommandLine::usage() {
     return "usage: soliva [--headless] [--frames N] [--data-dir DIR] [--locale xx-YY] [--input FILE]\n"
+           "              [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
            "  --data-dir DIR   where the save store lives (default: the user's preferences folder)\n"
            "  --locale xx-YY   override the system language\n"
-           "  --input FILE     timed touches and keys, e.g. \"500 down 240 400\", \"900 key back\"\n";
+           "  --input FILE     timed touches and keys, e.g. \"500 down 240 400\", \"900 key back\"\n"
+           "  --screenshot FILE        write the last frame as PNG\n"
+           "  --screenshot-every MS    with --screenshot: a series, FILE with the time before the extension\n"
+           "                           (out.png: out-0000.png, out-0500.png, ...)\n"
+           "  --stats          draw the renderer's counters (draw calls, quads, frame ms) over the game\n";
 }
 
 }  // namespace app

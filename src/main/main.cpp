@@ -1,8 +1,10 @@
 // soliva: the game, in a window or headless.
 #include <SDL.h>
 
+#include <cmath>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "app/AndroidApplicationStarter.hpp"
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
+#include "platform/display/DisplayFramework.hpp"
 #include "platform/runtime/Clock.hpp"
 #include "platform/runtime/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
@@ -27,6 +30,36 @@ std::string defaultDataDir() {
     std::string dir = path;
     SDL_free(path);
     return dir;
+}
+
+/// The after-frame hook of --screenshot: the last frame, or with --screenshot-every one shot each period
+/// (named by the period's start in ms since the run began). A failed write is reported and fails the run.
+std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& cl,
+                                                        platform::runtime::IRenderSurface& surface,
+                                                        const platform::runtime::IClock& clock, bool& failed) {
+    if (!cl.screenshot) return {};
+    const double startMs = clock.nowMs();
+    auto lastShot = std::make_shared<std::int64_t>(-1);
+    return [&cl, &surface, &clock, &failed, startMs, lastShot](std::uint64_t /*frame*/, bool last) {
+        std::string path;
+        if (cl.screenshotEveryMs) {
+            const auto ms = static_cast<std::int64_t>(std::llround(clock.nowMs() - startMs));
+            const auto every = static_cast<std::int64_t>(*cl.screenshotEveryMs);
+            const std::int64_t period = ms / every;
+            if (period <= *lastShot) return;
+            *lastShot = period;
+            path = app::CommandLine::seriesFile(*cl.screenshot, static_cast<std::uint64_t>(period * every));
+        } else if (last) {
+            path = *cl.screenshot;
+        } else {
+            return;
+        }
+        std::string error;
+        if (!surface.writePng(path, error)) {
+            std::fprintf(stderr, "soliva: %s\n", error.c_str());
+            failed = true;
+        }
+    };
 }
 
 int run(const app::CommandLine& cl) {
@@ -59,20 +92,26 @@ int run(const app::CommandLine& cl) {
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";
+    platform::display::DisplayFramework::showStats = cl.stats;
     auto starter = std::make_shared<app::AndroidApplicationStarter>();
     int code = 0;
+    bool shotFailed = false;
     {
+        // The host's render surface is on the stage before the start-up makes the display framework.
         std::unique_ptr<DesktopWindow> window;
+        std::unique_ptr<HeadlessHost> host;
         if (cl.headless) {
             runtime.stage().setSize(480, 762);
+            host = std::make_unique<HeadlessHost>(runtime, *manualClock);
+            if (input) host->setInput(std::move(*input));
+            host->setFrameHook(screenshotHook(cl, host->surface(), runtime.clock(), shotFailed));
         } else {
             window = std::make_unique<DesktopWindow>(runtime, DesktopWindow::Options{});
+            window->setFrameHook(screenshotHook(cl, *window, runtime.clock(), shotFailed));
         }
         runtime.stage().addChild(starter);
-        if (cl.headless) {
-            HeadlessHost host(runtime, *manualClock);
-            if (input) host.setInput(std::move(*input));
-            host.run(cl.frames.value_or(600));
+        if (host) {
+            host->run(cl.frames.value_or(600));
         } else {
             window->run(cl.frames.value_or(0));
         }
@@ -81,6 +120,7 @@ int run(const app::CommandLine& cl) {
         starter.reset();
         core::app::Application::resetClassState();
     }
+    if (code == 0 && shotFailed) code = 1;
     return code;
 }
 

@@ -18,6 +18,9 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
     EXPECT_FALSE(cl.dataDir.has_value());
     EXPECT_FALSE(cl.locale.has_value());
     EXPECT_FALSE(cl.inputFile.has_value());
+    EXPECT_FALSE(cl.screenshot.has_value());
+    EXPECT_FALSE(cl.screenshotEveryMs.has_value());
+    EXPECT_FALSE(cl.stats);
     EXPECT_FALSE(cl.help);
 }
 
@@ -29,6 +32,19 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl.dataDir, "/tmp/save");
     EXPECT_EQ(cl.locale, "de-DE");
     EXPECT_EQ(cl.inputFile, "taps.txt");
+
+    const CommandLine shots =
+        CommandLine::parse({"--screenshot", "out/shot.png", "--screenshot-every", "500", "--stats"});
+    EXPECT_EQ(shots.screenshot, "out/shot.png");
+    EXPECT_EQ(shots.screenshotEveryMs, 500u);
+    EXPECT_TRUE(shots.stats);
+}
+
+TEST(CommandLine, SeriesFilesCarryTheTimeBeforeTheExtension) {
+    EXPECT_EQ(CommandLine::seriesFile("out.png", 500), "out-0500.png");
+    EXPECT_EQ(CommandLine::seriesFile("shots/run.1/out.png", 0), "shots/run.1/out-0000.png");
+    EXPECT_EQ(CommandLine::seriesFile("shots/run.1/out", 12500), "shots/run.1/out-12500");
+    EXPECT_EQ(CommandLine::seriesFile(".hidden", 40), ".hidden-0040");
 }
 
 TEST(CommandLine, ValueTable) {
@@ -80,6 +96,11 @@ TEST(CommandLine, ErrorsNameTheFlag) {
         {{"--locale", ""}, "--locale needs a language"},
         {{"--locale"}, "--locale needs a value"},
         {{"--input"}, "--input needs a value"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", ""}, "--screenshot needs a file"},
+        {{"--screenshot", "a.png", "--screenshot-every", "0"}, "--screenshot-every needs at least 1 ms"},
+        {{"--screenshot", "a.png", "--screenshot-every", "soon"}, "--screenshot-every needs a whole number"},
+        {{"--screenshot-every", "500"}, "--screenshot-every needs --screenshot FILE"},
     };
     for (const auto& c : cases) {
         try {
@@ -93,7 +114,8 @@ TEST(CommandLine, ErrorsNameTheFlag) {
 
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--locale", "--input"})
+    for (const char* flag : {"--headless", "--frames", "--data-dir", "--locale", "--input", "--screenshot",
+                             "--screenshot-every", "--stats"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

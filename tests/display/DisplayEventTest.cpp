@@ -95,6 +95,38 @@ TEST_F(Bubbling, ChainIsFixedBeforeTheFirstListener) {
     EXPECT_EQ(log, (std::vector<std::string>{"parent<child", "stage<child"}));
 }
 
+TEST_F(Bubbling, ListenerThatDropsAnAncestorDoesNotFreeItMidChain) {
+    // A popup closing from its button's event: the parent leaves the tree and loses its last owner
+    // while the event is still on its way up.
+    record(*parent);
+    record(*stage);
+    child->addEventListener("tap", [&](Event&) {
+        parent->removeFromParent(true);
+        parent.reset();
+    });
+    std::shared_ptr<Sprite> keepChild = child;
+    child->dispatchEventWith("tap", true);
+    EXPECT_EQ(parent, nullptr);
+    // The disposed parent has no listeners left; the stage was still on the fixed chain.
+    EXPECT_EQ(log, (std::vector<std::string>{"stage<child"}));
+}
+
+TEST_F(Bubbling, VisitedListLetsSeveralTargetsReachAnAncestorOnce) {
+    auto sibling = std::make_shared<Sprite>();
+    sibling->name = "sibling";
+    parent->addChild(sibling);
+    record(*child);
+    record(*sibling);
+    record(*parent);
+    record(*stage);
+    std::vector<const EventDispatcher*> visited;
+    Event first{"tap", true};
+    child->dispatchEvent(first, visited);
+    Event second{"tap", true};
+    sibling->dispatchEvent(second, visited);
+    EXPECT_EQ(log, (std::vector<std::string>{"child<child", "parent<child", "stage<child", "sibling<sibling"}));
+}
+
 TEST_F(Bubbling, StopPropagationFinishesTheLevelStopImmediateEndsAtOnce) {
     struct Case {
         bool immediate;

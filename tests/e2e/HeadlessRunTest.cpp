@@ -1,8 +1,11 @@
 // Runs the real soliva binary headless and checks what it prints and leaves behind.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +115,64 @@ TEST_F(HeadlessRun, DataDirThatIsAFileIsAnError) {
     const auto r = runSoliva("--headless --frames 5 --data-dir '" + file + "'");
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_THAT(r.out, HasSubstr("soliva:"));
+}
+
+/// Pixels of a PNG as 0xRRGGBB, or empty when it does not load.
+std::vector<std::uint32_t> pngPixels(const fs::path& path, int& width) {
+    std::vector<std::uint32_t> out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    width = argb->w;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) out.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+TEST_F(HeadlessRun, ScreenshotOfTheLastFrameShowsTheGame) {
+    const fs::path shot = dir_ / "out.png";
+    const auto r =
+        runSoliva("--headless --frames 60 --data-dir '" + dir_.string() + "' --screenshot '" + shot.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    int width = 0;
+    const auto pixels = pngPixels(shot, width);
+    ASSERT_EQ(pixels.size(), 480u * 762u);
+    const auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
+    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(pixels.size() / 2));
+}
+
+TEST_F(HeadlessRun, ScreenshotSeriesIsNamedByTimeAndStatsDrawOnTop) {
+    const fs::path pattern = dir_ / "series.png";
+    const auto r = runSoliva("--headless --frames 61 --stats --data-dir '" + dir_.string() + "' --screenshot '" +
+                             pattern.string() + "' --screenshot-every 500");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    for (const char* name : {"series-0000.png", "series-0500.png", "series-1000.png"})
+        EXPECT_TRUE(fs::exists(dir_ / name)) << name;
+    EXPECT_FALSE(fs::exists(dir_ / "series-1500.png"));
+    EXPECT_FALSE(fs::exists(pattern));
+    // The overlay's light yellow text in the top-left corner.
+    int width = 0;
+    const auto pixels = pngPixels(dir_ / "series-1000.png", width);
+    ASSERT_FALSE(pixels.empty());
+    int yellow = 0;
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 150; ++x)
+            if (pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] ==
+                0xFFFF66)
+                ++yellow;
+    EXPECT_GT(yellow, 50);
+}
+
+TEST_F(HeadlessRun, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    const auto r = runSoliva("--headless --frames 3 --data-dir '" + dir_.string() + "' --screenshot '" + dir_.string() +
+                             "/missing/out.png'");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("cannot write"));
 }
 
 }  // namespace

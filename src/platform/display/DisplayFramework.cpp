@@ -1,12 +1,17 @@
 #include "platform/display/DisplayFramework.hpp"
 
+#include "platform/display/StatsOverlay.hpp"
+#include "platform/display/TouchEvent.hpp"
+#include "platform/runtime/InputEvents.hpp"
 #include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/RenderSurface.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::display {
 
 bool DisplayFramework::multitouchEnabled = false;
 bool DisplayFramework::handleLostContext = false;
+bool DisplayFramework::showStats = false;
 
 DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, Settings settings)
     : nativeStage_(nativeStage.weakRef()),
@@ -14,6 +19,9 @@ DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, 
       stage_(std::make_shared<Stage>(static_cast<int>(settings_.viewport.width),
                                      static_cast<int>(settings_.viewport.height))) {
     profile_ = settings_.profiles.empty() ? std::string("baseline") : settings_.profiles.front();
+    touches_ = std::make_unique<TouchProcessor>(*stage_);
+    touches_->multitouchEnabled = multitouchEnabled;
+    createContext();
     std::weak_ptr<bool> alive = alive_;
     nativeStage.runtime().tasks().post([this, alive] {
         if (!alive.expired()) createRoot();  // dispose() lets the token go
@@ -24,10 +32,41 @@ DisplayFramework::~DisplayFramework() {
     dispose();
 }
 
+void DisplayFramework::createContext() {
+    auto native = nativeStage_.lock();
+    if (!native || native->renderSurface() == nullptr || context_) return;
+    surface_ = native->renderSurface();
+    context_ = std::make_unique<RenderContext>(surface_->renderer(), surface_->lifetime());
+    support_ = std::make_unique<RenderSupport>(*context_);
+}
+
 void DisplayFramework::createRoot() {
     root_ = std::make_shared<Sprite>();
     stage_->addChild(root_);
+    if (showStats && context_) {
+        auto overlay = std::make_shared<StatsOverlay>(BitmapFont::builtin(*context_));
+        overlay->setScale(2);
+        statsOverlay_ = overlay;
+        stage_->addChild(statsOverlay_);
+    }
     dispatchEventType(ROOT_CREATED);
+}
+
+RenderStats DisplayFramework::stats() const {
+    return support_ ? support_->stats() : RenderStats{};
+}
+
+void DisplayFramework::simulateContextLoss() {
+    if (!context_ || disposed_) return;
+    context_->simulateLoss();
+    auto native = nativeStage_.lock();
+    if (!native) return;
+    std::weak_ptr<bool> alive = alive_;
+    native->runtime().tasks().post([this, alive] {
+        if (alive.expired() || !context_) return;
+        context_->restore();
+        dispatchEventType(Event::CONTEXT3D_CREATE);
+    });
 }
 
 void DisplayFramework::start() {
@@ -35,8 +74,18 @@ void DisplayFramework::start() {
     started_ = true;
     auto native = nativeStage_.lock();
     if (!native) return;
+    lastFrameMs_ = -1;
+    using platform::runtime::KeyboardEvent;
+    using platform::runtime::TouchEvent;
     native->addEventListener(
         platform::runtime::Event::ENTER_FRAME, [this](platform::runtime::Event&) { onNativeEnterFrame(); }, this);
+    for (const std::string_view type :
+         {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_HOVER})
+        native->addEventListener(
+            type, [this](platform::runtime::Event& e) { onNativeTouch(e); }, this);
+    for (const std::string_view type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
+        native->addEventListener(
+            type, [this](platform::runtime::Event& e) { onNativeKey(e); }, this);
 }
 
 void DisplayFramework::stop() {
@@ -45,8 +94,54 @@ void DisplayFramework::stop() {
     if (auto native = nativeStage_.lock()) native->removeEventListenersOf(this);
 }
 
+void DisplayFramework::onNativeTouch(platform::runtime::Event& event) {
+    const auto* touch = event.as<platform::runtime::TouchEvent>();
+    if (touch == nullptr || disposed_) return;
+    using platform::runtime::TouchEvent;
+    const std::string& type = event.type();
+    const TouchPhase phase = type == TouchEvent::TOUCH_BEGIN  ? TouchPhase::Began
+                             : type == TouchEvent::TOUCH_MOVE ? TouchPhase::Moved
+                             : type == TouchEvent::TOUCH_END  ? TouchPhase::Ended
+                                                              : TouchPhase::Hover;
+    // Native stage coordinates to framework stage coordinates through the viewport.
+    const Rectangle& vp = settings_.viewport;
+    const double sx = vp.width > 0 ? stage_->stageWidth() / vp.width : 1;
+    const double sy = vp.height > 0 ? stage_->stageHeight() / vp.height : 1;
+    touches_->enqueue(touch->touchPointID, phase, (touch->stageX - vp.x) * sx, (touch->stageY - vp.y) * sy);
+}
+
+void DisplayFramework::onNativeKey(platform::runtime::Event& event) {
+    const auto* key = event.as<platform::runtime::KeyboardEvent>();
+    if (key == nullptr || disposed_) return;
+    KeyboardEvent forwarded(event.type(), key->keyCode, key->charCode);
+    stage_->dispatchEvent(forwarded);
+    if (forwarded.isDefaultPrevented()) event.preventDefault();
+}
+
 void DisplayFramework::onNativeEnterFrame() {
-    if (!disposed_) stage_->dispatchEventWith(Event::ENTER_FRAME);
+    if (disposed_) return;
+    auto native = nativeStage_.lock();
+    const double now = native ? native->runtime().clock().nowMs() : 0;
+    const double seconds = lastFrameMs_ < 0 ? 0 : (now - lastFrameMs_) / 1000.0;
+    lastFrameMs_ = now;
+    touches_->multitouchEnabled = multitouchEnabled;
+    touches_->advanceTime(seconds);
+    stage_->juggler().advanceTime(seconds);
+    stage_->broadcastEvent(enterFrame_, enterFrameReceivers_);
+    if (!disposed_) render();
+}
+
+void DisplayFramework::render() {
+    auto native = nativeStage_.lock();
+    if (!native) return;
+    if (!context_) createContext();  // the host set its surface after the framework was made
+    // Draw only into the surface the textures were made on, while the host keeps it set.
+    if (!support_ || native->renderSurface() != surface_ || surface_ == nullptr) return;
+    support_->setViewport(settings_.viewport, stage_->stageWidth(), stage_->stageHeight());
+    support_->beginFrame(stage_->color);
+    support_->renderTree(*stage_);
+    support_->endFrame();
+    surface_->present();
 }
 
 void DisplayFramework::dispose() {
@@ -57,6 +152,10 @@ void DisplayFramework::dispose() {
     removeAllEventListeners();
     if (stage_) stage_->dispose();
     root_.reset();
+    statsOverlay_.reset();
+    support_.reset();
+    context_.reset();
+    surface_ = nullptr;
     nativeStage_.reset();
 }
 

@@ -7,11 +7,15 @@
 
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Rectangle.hpp"
+#include "platform/display/RenderContext.hpp"
+#include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/display/TouchProcessor.hpp"
 #include "platform/runtime/EventDispatcher.hpp"
 #include "platform/runtime/NativeDisplayObject.hpp"
 
 namespace platform::runtime {
+class IRenderSurface;
 class NativeStage;
 class Runtime;
 }  // namespace platform::runtime
@@ -20,7 +24,10 @@ namespace platform::display {
 
 /// Created over the native stage. The root sprite appears on a later loop turn, as when a GPU surface
 /// becomes ready; then the framework sends "rootCreated" (a runtime event) and waits for start().
-/// The framework owns its stage and root; the root stays alive while anyone holds it.
+/// The framework owns its stage, root, render context (over the native stage's render surface, when the
+/// host set one), renderer and touch processor; the root stays alive while anyone holds it.
+/// Every native frame while started: touches are processed, the stage's juggler advances, "enterFrame"
+/// goes to every object of the tree that listens for it, then the tree is rendered and the surface presented.
 class DisplayFramework : public platform::runtime::EventDispatcher {
 public:
     static constexpr std::string_view ROOT_CREATED = "rootCreated";
@@ -40,6 +47,8 @@ public:
     // Class-wide switches, set before a framework is made.
     static bool multitouchEnabled;
     static bool handleLostContext;
+    /// Draws the renderer's counters over the game (a StatsOverlay on top of the stage).
+    static bool showStats;
 
     int antiAliasing = 0;
 
@@ -51,6 +60,16 @@ public:
     void setViewport(const Rectangle& viewport) { settings_.viewport = viewport; }
     [[nodiscard]] const std::string& profile() const { return profile_; }
 
+    /// Null without a render surface (then nothing is drawn, the tree still runs).
+    [[nodiscard]] RenderContext* context() const { return context_.get(); }
+    [[nodiscard]] RenderSupport* renderSupport() const { return support_.get(); }
+    [[nodiscard]] TouchProcessor& touchProcessor() { return *touches_; }
+    /// Counters of the last rendered frame.
+    [[nodiscard]] RenderStats stats() const;
+    /// Drops the GPU textures as a lost device would, sends "context3DCreate" (a runtime event) on a later
+    /// turn after re-creating them; used to test the asset layer's restore.
+    void simulateContextLoss();
+
     /// Begins rendering and sending "enterFrame" to the display tree.
     void start();
     void stop();
@@ -60,9 +79,23 @@ public:
 
 private:
     void createRoot();
+    void createContext();
     void onNativeEnterFrame();
+    void onNativeTouch(platform::runtime::Event& event);
+    void onNativeKey(platform::runtime::Event& event);
+    void render();
 
     std::weak_ptr<platform::runtime::NativeStage> nativeStage_;
+    std::unique_ptr<RenderContext> context_;
+    std::unique_ptr<RenderSupport> support_;
+    std::unique_ptr<TouchProcessor> touches_;
+    /// The surface the context was made on; compared with the stage's, never used once it changed.
+    platform::runtime::IRenderSurface* surface_ = nullptr;
+    std::shared_ptr<DisplayObject> statsOverlay_;
+    double lastFrameMs_ = -1;
+    Event enterFrame_{std::string(Event::ENTER_FRAME)};
+    /// Reused every frame: the objects that hear "enterFrame".
+    std::vector<std::shared_ptr<DisplayObject>> enterFrameReceivers_;
     Settings settings_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<Sprite> root_;

@@ -1,9 +1,32 @@
 #include "platform/display/DisplayObject.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace platform::display {
+
+namespace {
+
+int depthOf(const DisplayObject* object) {
+    int depth = 0;
+    for (const DisplayObject* o = object->parent(); o != nullptr; o = o->parent()) ++depth;
+    return depth;
+}
+
+// The transform from `object`'s space into `ancestor`'s space (`ancestor` null: the top's parent space).
+Matrix matrixUpTo(const DisplayObject* object, const DisplayObject* ancestor) {
+    Matrix m;
+    for (const DisplayObject* o = object; o != nullptr && o != ancestor; o = o->parent())
+        m.concat(o->transformationMatrix());
+    return m;
+}
+
+}  // namespace
 
 DisplayObject* DisplayObject::base() {
     DisplayObject* top = this;
@@ -11,15 +34,133 @@ DisplayObject* DisplayObject::base() {
     return top;
 }
 
-Stage* DisplayObject::stage() const {
+const DisplayObject* DisplayObject::base() const {
     const DisplayObject* top = this;
     while (top->parent_ != nullptr) top = top->parent_;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(top));
+    return top;
+}
+
+Stage* DisplayObject::stage() const {
+    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(base()));
+}
+
+void DisplayObject::collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    if (!hasEventListener(type)) return;
+    if (auto self = weak_from_this().lock()) out.push_back(std::move(self));
 }
 
 EventDispatcher* DisplayObject::bubbleParent() const {
     return parent_;
 }
+
+Matrix DisplayObject::transformationMatrix() const {
+    if (skewX != 0 || skewY != 0) return Matrix::compose(x, y, pivotX, pivotY, scaleX, scaleY, rotation, skewX, skewY);
+    Matrix m{scaleX, 0, 0, scaleY, 0, 0};
+    if (rotation != 0) {
+        if (rotation != cachedRotation_) {
+            cachedRotation_ = rotation;
+            cachedSin_ = std::sin(rotation);
+            cachedCos_ = std::cos(rotation);
+        }
+        m = Matrix{scaleX * cachedCos_, scaleX * cachedSin_, -scaleY * cachedSin_, scaleY * cachedCos_, 0, 0};
+    }
+    m.tx = x - pivotX * m.a - pivotY * m.c;
+    m.ty = y - pivotX * m.b - pivotY * m.d;
+    return m;
+}
+
+Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
+    if (targetSpace == this) return {};
+    if (targetSpace == nullptr) return matrixUpTo(this, nullptr);
+    if (targetSpace == parent_) return transformationMatrix();
+
+    // Meet at the common ancestor: up from this, then down into the target.
+    const DisplayObject* a = this;
+    const DisplayObject* b = targetSpace;
+    int da = depthOf(a);
+    int db = depthOf(b);
+    while (da > db) {
+        a = a->parent();
+        --da;
+    }
+    while (db > da) {
+        b = b->parent();
+        --db;
+    }
+    while (a != b && a != nullptr) {
+        a = a->parent();
+        b = b->parent();
+    }
+    if (a == nullptr) throw std::invalid_argument("Object not connected to target");
+    const DisplayObject* common = a;
+    Matrix m = matrixUpTo(this, common);
+    if (common != targetSpace) m.concat(matrixUpTo(targetSpace, common).inverted());
+    return m;
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    const Rectangle local = localBounds();
+    const Matrix m = getTransformationMatrix(targetSpace);
+    const Point corners[4] = {m.transformPoint({local.x, local.y}), m.transformPoint({local.right(), local.y}),
+                              m.transformPoint({local.x, local.bottom()}),
+                              m.transformPoint({local.right(), local.bottom()})};
+    double minX = corners[0].x;
+    double maxX = corners[0].x;
+    double minY = corners[0].y;
+    double maxY = corners[0].y;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Point DisplayObject::localToGlobal(Point local) const {
+    return getTransformationMatrix(nullptr).transformPoint(local);
+}
+
+Point DisplayObject::globalToLocal(Point global) const {
+    return getTransformationMatrix(nullptr).inverted().transformPoint(global);
+}
+
+double DisplayObject::width() const {
+    return getBounds(parent_).width;
+}
+
+double DisplayObject::height() const {
+    return getBounds(parent_).height;
+}
+
+void DisplayObject::setWidth(double value) {
+    // Measured at unit scale so that a zero scale can be sized too; the sign keeps a mirror.
+    const double old = scaleX;
+    const double sign = std::signbit(old) ? -1.0 : 1.0;
+    scaleX = sign;
+    const double actual = width();
+    scaleX = actual != 0 ? sign * value / actual : old;
+}
+
+void DisplayObject::setHeight(double value) {
+    const double old = scaleY;
+    const double sign = std::signbit(old) ? -1.0 : 1.0;
+    scaleY = sign;
+    const double actual = height();
+    scaleY = actual != 0 ? sign * value / actual : old;
+}
+
+DisplayObject* DisplayObject::hitTest(Point local) {
+    if (!visible || !touchable || disposed_) return nullptr;
+    if (hitArea) return hitArea(local) ? this : nullptr;
+    return localBounds().contains(local.x, local.y) ? this : nullptr;
+}
+
+bool DisplayObject::hasVisibleArea() const {
+    return visible && !disposed_ && alpha > 0 && scaleX != 0 && scaleY != 0;
+}
+
+void DisplayObject::render(RenderSupport& /*support*/, const RenderState& /*state*/) const {}
 
 void DisplayObject::removeFromParent(bool dispose) {
     if (parent_ != nullptr)
@@ -29,7 +170,19 @@ void DisplayObject::removeFromParent(bool dispose) {
 }
 
 void DisplayObject::dispose() {
+    disposed_ = true;
     removeEventListeners();
+    hitArea = nullptr;
+}
+
+RenderState RenderState::forChild(const DisplayObject& child) const {
+    RenderState s;
+    s.matrix = child.transformationMatrix();
+    s.matrix.concat(matrix);
+    s.alpha = alpha * child.alpha;
+    s.blendMode = child.blendMode == BlendMode::Auto ? blendMode : child.blendMode;
+    s.filter = child.filter ? child.filter : filter;
+    return s;
 }
 
 }  // namespace platform::display

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
 
 namespace platform::display {
@@ -31,8 +32,10 @@ void DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& ch
         container != nullptr && container->contains(this))
         return;  // itself or an ancestor: the tree would become a cycle
     if (child->parent_ == this) {
-        removeChild(child.get());
-    } else if (child->parent_ != nullptr) {
+        setChildIndex(child.get(), index);  // a move within the list sends nothing
+        return;
+    }
+    if (child->parent_ != nullptr) {
         child->parent_->removeChild(child.get());
     }
     index = std::min(index, children_.size());
@@ -64,6 +67,36 @@ const std::shared_ptr<DisplayObject>& DisplayObjectContainer::getChildAt(std::si
     return children_[index];
 }
 
+std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChildAt(std::size_t index, bool dispose) {
+    if (index >= children_.size()) return nullptr;
+    std::shared_ptr<DisplayObject> child = children_[index];
+    removeChild(child.get(), dispose);
+    return child;
+}
+
+bool DisplayObjectContainer::setChildIndex(const DisplayObject* child, std::size_t index) {
+    const int from = getChildIndex(child);
+    if (from < 0) return false;
+    index = std::min(index, children_.size() - 1);
+    auto moved = std::move(children_[static_cast<std::size_t>(from)]);
+    children_.erase(children_.begin() + from);
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), std::move(moved));
+    return true;
+}
+
+void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
+    const int ia = getChildIndex(a);
+    const int ib = getChildIndex(b);
+    if (ia < 0 || ib < 0) return;
+    std::swap(children_[static_cast<std::size_t>(ia)], children_[static_cast<std::size_t>(ib)]);
+}
+
+void DisplayObjectContainer::sortChildren(const std::function<bool(const DisplayObject&, const DisplayObject&)>& less) {
+    if (!less) return;
+    std::stable_sort(children_.begin(), children_.end(),
+                     [&less](const auto& l, const auto& r) { return less(*l, *r); });
+}
+
 std::shared_ptr<DisplayObject> DisplayObjectContainer::getChildByName(std::string_view childName) const {
     for (const auto& c : children_)
         if (c->name == childName) return c;
@@ -80,6 +113,108 @@ bool DisplayObjectContainer::contains(const DisplayObject* object) const {
     for (const DisplayObject* o = object; o != nullptr; o = o->parent())
         if (o == this) return true;
     return false;
+}
+
+void DisplayObjectContainer::flatten() {
+    flattened_ = true;
+    broadcast(*this, Event::FLATTEN);
+}
+
+Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
+    Rectangle bounds;
+    if (children_.empty()) {
+        const Point origin = getTransformationMatrix(targetSpace).transformPoint({0, 0});
+        bounds = {origin.x, origin.y, 0, 0};
+    } else {
+        double minX = 0;
+        double minY = 0;
+        double maxX = 0;
+        double maxY = 0;
+        bool first = true;
+        for (const auto& child : children_) {
+            const Rectangle r = child->getBounds(targetSpace);
+            if (first) {
+                minX = r.x;
+                minY = r.y;
+                maxX = r.right();
+                maxY = r.bottom();
+                first = false;
+            } else {
+                minX = std::min(minX, r.x);
+                minY = std::min(minY, r.y);
+                maxX = std::max(maxX, r.right());
+                maxY = std::max(maxY, r.bottom());
+            }
+        }
+        bounds = {minX, minY, maxX - minX, maxY - minY};
+    }
+    if (clipRect) {
+        const Rectangle clip = clipBounds(targetSpace);
+        bounds = bounds.intersection(clip);
+    }
+    return bounds;
+}
+
+Rectangle DisplayObjectContainer::clipBounds(const DisplayObject* targetSpace) const {
+    return boundsOf(*clipRect, getTransformationMatrix(targetSpace));
+}
+
+Rectangle DisplayObjectContainer::boundsOf(const Rectangle& r, const Matrix& m) {
+    const Point p[4] = {m.transformPoint({r.x, r.y}), m.transformPoint({r.right(), r.y}),
+                        m.transformPoint({r.x, r.bottom()}), m.transformPoint({r.right(), r.bottom()})};
+    double minX = p[0].x;
+    double maxX = p[0].x;
+    double minY = p[0].y;
+    double maxY = p[0].y;
+    for (const Point& q : p) {
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+DisplayObject* DisplayObjectContainer::hitTest(Point local) {
+    if (!visible || !touchable || isDisposed()) return nullptr;
+    if (clipRect && !clipRect->contains(local.x, local.y)) return nullptr;
+    if (hitArea) return hitArea(local) ? this : nullptr;
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        DisplayObject& child = *children_[i];
+        const Matrix m = child.transformationMatrix();
+        if (m.a * m.d - m.b * m.c == 0) continue;  // flattened to a line: nothing to hit
+        if (DisplayObject* hit = child.hitTest(m.inverted().transformPoint(local))) return hit;
+    }
+    return nullptr;
+}
+
+void DisplayObjectContainer::render(RenderSupport& support, const RenderState& state) const {
+    if (clipRect) support.pushClip(boundsOf(*clipRect, state.matrix));
+    // No copy of the list: drawing runs no listeners, so nothing changes it meanwhile.
+    for (const auto& child : children_) {
+        if (!child->hasVisibleArea()) continue;
+        child->render(support, state.forChild(*child));
+    }
+    if (clipRect) support.popClip();
+}
+
+void DisplayObjectContainer::collectListeners(std::string_view type, std::vector<std::shared_ptr<DisplayObject>>& out) {
+    DisplayObject::collectListeners(type, out);
+    for (const auto& child : children_) child->collectListeners(type, out);
+}
+
+void DisplayObjectContainer::broadcastEvent(Event& event, std::vector<std::shared_ptr<DisplayObject>>& buffer) {
+    buffer.clear();
+    collectListeners(event.type(), buffer);
+    for (const auto& receiver : buffer)
+        if (!receiver->isDisposed()) receiver->dispatchEvent(event);
+    buffer.clear();
+}
+
+void DisplayObjectContainer::broadcastEventWith(std::string_view type, std::any data) {
+    Event event{std::string(type), false, std::move(data)};
+    std::vector<std::shared_ptr<DisplayObject>> receivers;
+    broadcastEvent(event, receivers);
 }
 
 void DisplayObjectContainer::dispose() {

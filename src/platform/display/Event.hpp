@@ -22,6 +22,8 @@ public:
     static constexpr std::string_view TRIGGERED = "triggered";
     static constexpr std::string_view COMPLETE = "complete";
     static constexpr std::string_view CHANGE = "change";
+    /// Sent by DisplayObjectContainer::flatten to every object of the subtree.
+    static constexpr std::string_view FLATTEN = "flatten";
     static constexpr std::string_view ROOT_CREATED = "rootCreated";
     static constexpr std::string_view CONTEXT3D_CREATE = "context3DCreate";
 

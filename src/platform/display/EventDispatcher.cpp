@@ -1,5 +1,6 @@
 #include "platform/display/EventDispatcher.hpp"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform::display {
@@ -50,16 +51,39 @@ void EventDispatcher::invokeListeners(Event& event) {
 }
 
 void EventDispatcher::dispatchEvent(Event& event) {
+    dispatchAlongChain(event, nullptr);
+}
+
+void EventDispatcher::dispatchEvent(Event& event, std::vector<const EventDispatcher*>& visited) {
+    dispatchAlongChain(event, &visited);
+}
+
+void EventDispatcher::dispatchAlongChain(Event& event, std::vector<const EventDispatcher*>* visited) {
+    const auto seen = [visited](const EventDispatcher* d) {
+        return visited != nullptr && std::find(visited->begin(), visited->end(), d) != visited->end();
+    };
     EventDispatcher* const previousTarget = event.target_;
     event.target_ = this;
     if (!event.bubbles()) {
-        invokeListeners(event);
+        if (!seen(this)) {
+            if (visited != nullptr) visited->push_back(this);
+            const auto keep = lockSelf();
+            invokeListeners(event);
+        }
     } else if (hasBubbleListener(event.type())) {
-        // The chain is fixed before any listener runs: a listener that moves objects does not change it.
-        std::vector<EventDispatcher*> chain;
-        for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent()) chain.push_back(d);
-        for (EventDispatcher* d : chain) {
-            d->invokeListeners(event);
+        // The chain is fixed before any listener runs: a listener that moves objects does not change it,
+        // and one that drops an object of the chain does not free it under us.
+        struct Link {
+            EventDispatcher* dispatcher;
+            std::shared_ptr<EventDispatcher> keep;
+        };
+        std::vector<Link> chain;
+        for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent())
+            if (!seen(d)) chain.push_back({d, d->lockSelf()});
+        if (visited != nullptr)
+            for (const Link& link : chain) visited->push_back(link.dispatcher);
+        for (const Link& link : chain) {
+            link.dispatcher->invokeListeners(event);
             if (event.stopsPropagation()) break;
         }
     }

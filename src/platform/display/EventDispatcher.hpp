@@ -2,7 +2,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/Event.hpp"
 #include "platform/runtime/ListenerRegistry.hpp"
@@ -31,19 +33,26 @@ public:
     void removeEventListeners(std::string_view type = {});
     [[nodiscard]] bool hasEventListener(std::string_view type) const;
 
-    /// Sends the event to this object, then (when it bubbles) to each ancestor in turn.
+    /// Sends the event to this object, then (when it bubbles) to each ancestor in turn. Objects of the
+    /// chain are kept alive until the dispatch ends, so a listener may remove and drop any of them.
     void dispatchEvent(Event& event);
+    /// As dispatchEvent, but skips the objects in `visited` and adds those it reaches: several dispatches
+    /// of one event to different targets then reach a shared ancestor once.
+    void dispatchEvent(Event& event, std::vector<const EventDispatcher*>& visited);
     /// A pooled event of that type with the data, dispatched and given back.
     void dispatchEventWith(std::string_view type, bool bubbles = false, std::any data = {});
 
 protected:
     /// The next object up the bubble chain (the parent for display objects); null at the top.
     [[nodiscard]] virtual EventDispatcher* bubbleParent() const { return nullptr; }
+    /// A strong reference to this object when it is shared-owned (display objects), else null.
+    [[nodiscard]] virtual std::shared_ptr<EventDispatcher> lockSelf() { return nullptr; }
     /// Whether this object or an ancestor listens for the type (skips building chains for nothing).
     [[nodiscard]] bool hasBubbleListener(std::string_view type) const;
 
 private:
     void invokeListeners(Event& event);
+    void dispatchAlongChain(Event& event, std::vector<const EventDispatcher*>* visited);
     platform::runtime::ListenerRegistry<Event> listeners_;
 };
 

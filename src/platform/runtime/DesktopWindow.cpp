@@ -1,6 +1,7 @@
 #include "platform/runtime/DesktopWindow.hpp"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <exception>
 #include <stdexcept>
@@ -32,9 +33,11 @@ DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runti
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot create a renderer: " + why);
     }
-    // Letterboxed, centred canvas; mouse coordinates arrive in canvas units.
+    // Letterboxed, centred canvas; mouse coordinates arrive in canvas units, and so does drawing: the stage,
+    // the framework's viewport and this surface's size are all the canvas size.
     SDL_RenderSetLogicalSize(renderer_, options_.canvasWidth, options_.canvasHeight);
     runtime_.stage().setSize(options_.canvasWidth, options_.canvasHeight);
+    runtime_.stage().setRenderSurface(this);
 
     DeviceCapabilities& caps = runtime_.capabilities;
     caps.playerType = "Desktop";
@@ -62,6 +65,8 @@ void DesktopWindow::applyCursor() {
 }
 
 DesktopWindow::~DesktopWindow() {
+    if (runtime_.stage().renderSurface() == this) runtime_.stage().setRenderSurface(nullptr);
+    alive_.reset();  // before the renderer frees the textures made on it
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -81,10 +86,18 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
                 Trace::write(std::string("Error in input: ") + e.what());
             }
         }
+        presented_ = false;
         runtime_.pumpFrame();
         applyCursor();
-        present();
         ++ran;
+        if (hook_) {
+            try {
+                hook_(ran, (frames != 0 && ran == frames) || quit_ || runtime_.exitRequested());
+            } catch (const std::exception& e) {
+                Trace::write(std::string("Error after a frame: ") + e.what());
+            }
+        }
+        show();
         const std::uint64_t spent = SDL_GetTicks64() - began;
         if (spent < static_cast<std::uint64_t>(frameMs))
             SDL_Delay(static_cast<std::uint32_t>(frameMs - static_cast<double>(spent)));
@@ -92,10 +105,36 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
     return ran;
 }
 
-void DesktopWindow::present() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
+void DesktopWindow::show() {
+    if (!presented_) {  // nothing drew this frame
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+    }
     SDL_RenderPresent(renderer_);
+}
+
+bool DesktopWindow::writePng(const std::string& path, std::string& error) {
+    // The letterboxed canvas in output pixels.
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 1;
+    float scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    const int w = static_cast<int>(static_cast<float>(viewport.w) * scaleX);
+    const int h = static_cast<int>(static_cast<float>(viewport.h) * scaleY);
+    SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w > 0 ? w : 1, h > 0 ? h : 1, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (shot == nullptr) {
+        error = std::string("cannot make a surface: ") + SDL_GetError();
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    if (!ok) error = std::string("cannot read the frame: ") + SDL_GetError();
+    if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
+        error = std::string("cannot write ") + path + ": " + IMG_GetError();
+        ok = false;
+    }
+    SDL_FreeSurface(shot);
+    return ok;
 }
 
 void DesktopWindow::toggleFullscreen() {

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "platform/runtime/RenderSurface.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -15,8 +19,13 @@ class Runtime;
 
 /// Resizable; the design canvas is letterboxed and centred in it. Escape is the back key; Alt+Enter and
 /// F11 toggle desktop fullscreen; losing focus or minimising deactivates, their return activates.
-class DesktopWindow {
+/// It is the stage's render surface while it exists: drawing is in canvas units (the logical size), and
+/// a frame is shown at the end of its loop turn, after the frame hook.
+class DesktopWindow final : public IRenderSurface {
 public:
+    /// Called after each frame with its number (from 1) and whether it is the last of the run.
+    using FrameHook = std::function<void(std::uint64_t frame, bool last)>;
+
     struct Options {
         std::string title = "Soliva";
         int canvasWidth = 480;
@@ -25,20 +34,29 @@ public:
 
     /// Throws std::runtime_error when SDL cannot open a window.
     DesktopWindow(Runtime& runtime, Options options);
-    ~DesktopWindow();
+    ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
     /// Runs until the window is closed, the runtime asks to exit or `frames` have run (0 = no cap).
     std::uint64_t run(std::uint64_t frames = 0);
+    void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
-    [[nodiscard]] SDL_Renderer* renderer() const { return renderer_; }
+
+    // IRenderSurface
+    [[nodiscard]] SDL_Renderer* renderer() override { return renderer_; }
+    [[nodiscard]] int pixelWidth() const override { return options_.canvasWidth; }
+    [[nodiscard]] int pixelHeight() const override { return options_.canvasHeight; }
+    void present() override { presented_ = true; }
+    /// Reads the frame not yet shown (call it from the frame hook).
+    bool writePng(const std::string& path, std::string& error) override;
+    [[nodiscard]] std::weak_ptr<const void> lifetime() const override { return alive_; }
 
 private:
     void handle(const SDL_Event& event);
     void toggleFullscreen();
-    void present();
+    void show();
     void applyCursor();
 
     Runtime& runtime_;
@@ -49,6 +67,9 @@ private:
     std::string cursorForm_ = "auto";
     bool quit_ = false;
     bool mouseDown_ = false;
+    bool presented_ = false;
+    FrameHook hook_;
+    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
 }  // namespace platform::runtime

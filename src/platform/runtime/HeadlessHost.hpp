@@ -1,10 +1,16 @@
-// Drives a runtime without a window: a manual clock moved one frame per turn, scripted input, a frame cap.
+// Drives a runtime without a window: a manual clock moved one frame per turn, scripted input, a frame cap,
+// and a software render surface.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 
 #include "platform/runtime/InputScript.hpp"
+#include "platform/runtime/RenderSurface.hpp"
+
+struct SDL_Surface;
 
 namespace platform::runtime {
 
@@ -15,15 +21,30 @@ class HeadlessHost {
 public:
     static constexpr double kFrameMs = 1000.0 / 60.0;
 
-    /// The runtime's clock must be `clock`; both must outlive the host.
+    /// Called after each frame with its number (from 1) and whether it is the last of the run.
+    using FrameHook = std::function<void(std::uint64_t frame, bool last)>;
+
+    /// The runtime's clock must be `clock`; both must outlive the host. Makes a software surface of the
+    /// stage's size (480 x 762 while the stage has none) and sets it on the stage until the host goes.
+    /// Make the host before the display framework, which takes the surface when it is created.
     HeadlessHost(Runtime& runtime, ManualClock& clock);
+    ~HeadlessHost();
+    HeadlessHost(const HeadlessHost&) = delete;
+    HeadlessHost& operator=(const HeadlessHost&) = delete;
 
     void setInput(InputScript script) { input_ = std::move(script); }
+    void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
     /// Runs frames until `frames` have run or the runtime asks to exit; returns the frames run.
     std::uint64_t run(std::uint64_t frames);
 
+    /// The software surface (owned by the host).
+    [[nodiscard]] IRenderSurface& surface();
+
 private:
+    class SoftwareSurface;
     Runtime& runtime_;
+    std::unique_ptr<SoftwareSurface> surface_;
+    FrameHook hook_;
     ManualClock& clock_;
     std::optional<InputScript> input_;
     double startMs_;

@@ -5,6 +5,7 @@
 
 #include "platform/runtime/InputEvents.hpp"
 #include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/runtime/RenderSurface.hpp"
 
 namespace platform::runtime {
 
@@ -40,6 +41,11 @@ public:
     [[nodiscard]] bool active() const { return active_; }
     void setActive(bool active);
 
+    /// The surface the host draws into, or null (then the display framework draws nothing).
+    /// Borrowed: the host clears it before the surface goes away.
+    [[nodiscard]] IRenderSurface* renderSurface() const { return surface_; }
+    void setRenderSurface(IRenderSurface* surface) { surface_ = surface; }
+
     void sendEnterFrame();
     void sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
     void sendTouch(std::string_view type, int touchPointID, double stageX, double stageY);
@@ -51,6 +57,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool active_ = true;
+    IRenderSurface* surface_ = nullptr;
 };
 
 }  // namespace platform::runtime

@@ -1,0 +1,261 @@
+#include "platform/display/BitmapFont.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+
+#include "platform/display/Image.hpp"
+#include "platform/display/QuadBatch.hpp"
+
+namespace platform::display {
+
+namespace {
+
+// Code points of UTF-8 text; a malformed sequence gives U+FFFD.
+std::vector<char32_t> decodeUtf8(std::string_view text) {
+    std::vector<char32_t> out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t extra = 0;
+        char32_t code = 0;
+        if (b < 0x80) {
+            code = b;
+        } else if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            code = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            code = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            code = b & 0x07;
+        } else {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        bool ok = i + extra < text.size();
+        for (std::size_t k = 1; ok && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            if ((c & 0xC0) != 0x80)
+                ok = false;
+            else
+                code = (code << 6) | (c & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(code);
+        i += extra + 1;
+    }
+    return out;
+}
+
+double validSize(double size) {
+    if (size > 0) return size;
+    return size < 0 ? -size : 16;  // a zero size would divide by zero in the layout
+}
+
+struct Location {
+    const BitmapFont::Glyph* glyph;
+    double x;
+    double y;
+};
+
+double glyphWidth(const BitmapFont::Glyph& g) {
+    return g.texture ? g.texture->width() : 0;
+}
+
+double glyphHeight(const BitmapFont::Glyph& g) {
+    return g.texture ? g.texture->height() : 0;
+}
+
+}  // namespace
+
+BitmapFont::BitmapFont(std::string name, double size, double lineHeight, double baseline)
+    : name_(std::move(name)), size_(validSize(size)), lineHeight_(lineHeight), baseline_(baseline) {}
+
+// NOLINTNEXTLINE(performance-unnecessary-value-param): the declared signature; each glyph shares it
+std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture, std::string_view xml) {
+    pugi::xml_document doc;
+    const pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
+    if (!parsed) throw TextureError(std::string("Invalid bitmap font XML: ") + parsed.description());
+    const pugi::xml_node root = doc.child("font");
+    if (!root) throw TextureError("Invalid bitmap font XML: no <font> element");
+    const double scale = texture && texture->scale() > 0 ? texture->scale() : 1;
+    const pugi::xml_node info = root.child("info");
+    const pugi::xml_node common = root.child("common");
+    auto font = std::make_shared<BitmapFont>(
+        info.attribute("face").as_string("unknown"), info.attribute("size").as_double(0) / scale,
+        common.attribute("lineHeight").as_double(0) / scale, common.attribute("base").as_double(0) / scale);
+    for (const pugi::xml_node c : root.child("chars").children("char")) {
+        Glyph glyph;
+        const double w = c.attribute("width").as_double(0) / scale;
+        const double h = c.attribute("height").as_double(0) / scale;
+        if (texture && w > 0 && h > 0) {
+            glyph.texture = Texture::fromTexture(
+                texture, Rectangle{c.attribute("x").as_double(0) / scale, c.attribute("y").as_double(0) / scale, w, h});
+        }
+        glyph.xOffset = c.attribute("xoffset").as_double(0) / scale;
+        glyph.yOffset = c.attribute("yoffset").as_double(0) / scale;
+        glyph.xAdvance = c.attribute("xadvance").as_double(0) / scale;
+        font->addGlyph(static_cast<char32_t>(c.attribute("id").as_uint(0)), std::move(glyph));
+    }
+    for (const pugi::xml_node k : root.child("kernings").children("kerning")) {
+        font->addKerning(static_cast<char32_t>(k.attribute("first").as_uint(0)),
+                         static_cast<char32_t>(k.attribute("second").as_uint(0)),
+                         k.attribute("amount").as_double(0) / scale);
+    }
+    return font;
+}
+
+void BitmapFont::addGlyph(char32_t code, Glyph glyph) {
+    glyphs_[code] = std::move(glyph);
+}
+
+void BitmapFont::addKerning(char32_t first, char32_t second, double amount) {
+    kernings_[{first, second}] = amount;
+}
+
+const BitmapFont::Glyph* BitmapFont::glyph(char32_t code) const {
+    const auto it = glyphs_.find(code);
+    return it == glyphs_.end() ? nullptr : &it->second;
+}
+
+Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text,
+                                    double fontSize, std::uint32_t color, HAlign hAlign, VAlign vAlign, bool autoScale,
+                                    bool kerning) const {
+    batch.reset();
+    if (text.empty()) return {};
+    if (fontSize < 0) fontSize = -fontSize * size_;
+    if (!(fontSize > 0)) return {};
+    const std::vector<char32_t> codes = decodeUtf8(text);
+    const std::size_t n = codes.size();
+
+    std::vector<std::vector<Location>> lines;
+    std::vector<Location> line;
+    double scale = 1;
+    double boxW = 0;
+    double boxH = 0;
+    double lineTop = 0;
+
+    // One attempt at the current size, in font units; false when the text does not fit.
+    const auto attempt = [&]() -> bool {
+        lines.clear();
+        line.clear();
+        lineTop = 0;
+        scale = fontSize / size_;
+        boxW = width / scale;
+        boxH = height / scale;
+        if (lineHeight_ > boxH) return false;
+        double pen = 0;
+        std::ptrdiff_t breakIndex = -1;
+        std::size_t breakLocation = 0;
+        char32_t previous = 0;
+        bool hasPrevious = false;
+        const auto endLine = [&](bool atBreak) -> bool {
+            if (atBreak && !line.empty()) line.pop_back();  // the space the line broke at
+            lines.push_back(line);
+            if (lineTop + 2 * lineHeight_ > boxH) return false;
+            line.clear();
+            pen = 0;
+            lineTop += lineHeight_;
+            breakIndex = -1;
+            hasPrevious = false;
+            return true;
+        };
+        for (std::size_t i = 0; i < n; ++i) {
+            const char32_t code = codes[i];
+            if (code == U'\n') {
+                if (i + 1 == n) break;  // a final line feed adds no line
+                if (!endLine(false)) return false;
+                continue;
+            }
+            const Glyph* g = glyph(code);
+            if (g == nullptr) continue;
+            if (code == U' ') {
+                breakIndex = static_cast<std::ptrdiff_t>(i);
+                breakLocation = line.size();
+            }
+            if (kerning && hasPrevious) {
+                const auto k = kernings_.find({previous, code});
+                if (k != kernings_.end()) pen += k->second;
+            }
+            line.push_back({g, pen + g->xOffset, lineTop + g->yOffset});
+            pen += g->xAdvance;
+            previous = code;
+            hasPrevious = true;
+            if (line.back().x + glyphWidth(*g) <= boxW) continue;
+            // Overflow: break at the last space, or before this glyph when there is none.
+            bool atBreak = false;
+            if (breakIndex < 0) {
+                line.pop_back();
+                --i;  // this glyph starts the next line
+            } else {
+                line.resize(breakLocation + 1);
+                i = static_cast<std::size_t>(breakIndex);
+                atBreak = true;
+            }
+            if (line.empty()) return false;  // one glyph wider than the box
+            if (!endLine(atBreak)) return false;
+        }
+        lines.push_back(line);
+        return true;
+    };
+
+    while (!attempt() && autoScale && fontSize > 3) fontSize -= 1;
+
+    const double blockBottom = lineTop + lineHeight_;
+    double vOffset = 0;
+    if (vAlign == VAlign::Bottom) vOffset = std::trunc(boxH - blockBottom);
+    if (vAlign == VAlign::Center) vOffset = std::trunc((boxH - blockBottom) / 2);
+
+    std::shared_ptr<Image> image;  // re-pointed to each glyph
+    bool any = false;
+    double minX = 0;
+    double minY = 0;
+    double maxX = 0;
+    double maxY = 0;
+    for (const auto& l : lines) {
+        if (l.empty()) continue;
+        const Location& last = l.back();
+        const double lineWidth = last.x - last.glyph->xOffset + last.glyph->xAdvance;
+        double hOffset = 0;
+        if (hAlign == HAlign::Right) hOffset = std::trunc(boxW - lineWidth);
+        if (hAlign == HAlign::Center) hOffset = std::trunc((boxW - lineWidth) / 2);
+        for (const Location& loc : l) {
+            if (glyphWidth(*loc.glyph) <= 0 || glyphHeight(*loc.glyph) <= 0) continue;
+            if (!image)
+                image = std::make_shared<Image>(loc.glyph->texture);
+            else
+                image->setTexture(loc.glyph->texture);
+            image->readjustSize();
+            image->x = scale * (loc.x + hOffset);
+            image->y = scale * (loc.y + vOffset);
+            image->setScale(scale);
+            image->setColor(color);
+            batch.addImage(*image);
+            const Rectangle r = image->getBounds(nullptr);
+            if (!any) {
+                minX = r.x;
+                minY = r.y;
+                maxX = r.right();
+                maxY = r.bottom();
+                any = true;
+            } else {
+                minX = std::min(minX, r.x);
+                minY = std::min(minY, r.y);
+                maxX = std::max(maxX, r.right());
+                maxY = std::max(maxY, r.bottom());
+            }
+        }
+    }
+    if (!any) return {};
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+}  // namespace platform::display

@@ -1,0 +1,123 @@
+// The frame renderer: collects quads in painter's order into reused vertex batches and sends each
+// run of quads with the same texture, smoothing, blend mode and clip rect in one geometry call.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/display/BlendMode.hpp"
+#include "platform/display/Matrix.hpp"
+#include "platform/display/Rectangle.hpp"
+
+struct SDL_Vertex;
+
+namespace platform::display {
+
+class ConcreteTexture;
+class DisplayObject;
+class RenderContext;
+
+/// One corner of a quad in the object's own space. Colour is 0xRRGGBB, alpha 0..1 (may exceed 1;
+/// drawn clamped). u, v address the concrete (base) texture, 0..1.
+struct QuadVertex {
+    float x = 0;
+    float y = 0;
+    float u = 0;
+    float v = 0;
+    std::uint32_t color = 0xFFFFFF;
+    float alpha = 1;
+};
+
+/// Corners in the order top-left, top-right, bottom-left, bottom-right.
+using QuadVertices = QuadVertex[4];
+
+/// What the traversal hands each object: the combined transform to stage space, the combined alpha,
+/// the effective blend mode and the colour filter of the nearest ancestor that has one.
+struct RenderState {
+    Matrix matrix;
+    double alpha = 1;
+    BlendMode blendMode = BlendMode::Normal;
+    std::optional<ColorFilter> filter;
+
+    /// The state for a child: its transform after ours, alpha multiplied, blend mode and filter inherited
+    /// unless the child sets its own.
+    [[nodiscard]] RenderState forChild(const DisplayObject& child) const;
+};
+
+/// Counters of the last finished frame.
+struct RenderStats {
+    int drawCalls = 0;
+    int quads = 0;
+    double frameMs = 0;
+};
+
+/// Owned by the display framework (or a test); borrows the render context, which must outlive it.
+/// Buffers are reused from frame to frame: no allocation in the steady state.
+class RenderSupport {
+public:
+    explicit RenderSupport(RenderContext& context);
+    ~RenderSupport();
+    RenderSupport(const RenderSupport&) = delete;
+    RenderSupport& operator=(const RenderSupport&) = delete;
+
+    /// Clears the target with the colour and starts a frame.
+    void beginFrame(std::uint32_t clearColor);
+    /// Draws the tree under `root` (its own transform included) into the current frame.
+    void renderTree(const DisplayObject& root);
+    /// Sends what is still batched; fills stats(). The host presents afterwards.
+    void endFrame();
+
+    /// Adds one quad. `texture` null means untextured (solid colour). Called by leaves from render().
+    /// A texture without a GPU texture (lost context) draws nothing.
+    void batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
+                   const RenderState& state);
+    /// Clip rect in stage space; nested clips intersect. Containers call these around their children.
+    void pushClip(const Rectangle& stageRect);
+    void popClip();
+    /// The current clip in stage space, if any.
+    [[nodiscard]] const std::optional<Rectangle>& currentClip() const;
+
+    /// The stage-to-pixel transform of the viewport (scale and offset), set by the framework.
+    void setViewport(const Rectangle& viewportPixels, double stageWidth, double stageHeight);
+
+    [[nodiscard]] const RenderStats& stats() const { return stats_; }
+    [[nodiscard]] RenderContext& context() { return context_; }
+    /// Bytes reserved by the vertex and index buffers (they only grow).
+    [[nodiscard]] std::size_t bufferCapacity() const;
+
+private:
+    struct PixelRect {
+        int x = 0;
+        int y = 0;
+        int w = 0;
+        int h = 0;
+        friend bool operator==(const PixelRect&, const PixelRect&) = default;
+    };
+    void flush();
+    void updatePixelClip();
+    void applyClip(const std::optional<PixelRect>& clip);
+
+    RenderContext& context_;
+    RenderStats stats_;
+    RenderStats current_;
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    std::vector<std::optional<Rectangle>> clips_;
+    std::optional<Rectangle> clip_;
+    std::optional<PixelRect> pixelClip_;
+    double scaleX_ = 1;
+    double scaleY_ = 1;
+    double offsetX_ = 0;
+    double offsetY_ = 0;
+    // The run being collected.
+    std::size_t batchQuads_ = 0;
+    const ConcreteTexture* batchTexture_ = nullptr;
+    TextureSmoothing batchSmoothing_ = TextureSmoothing::None;
+    BlendMode batchBlend_ = BlendMode::Normal;
+    std::optional<PixelRect> batchClip_;
+    std::optional<PixelRect> appliedClip_;
+    std::int64_t frameStartNs_ = 0;
+};
+
+}  // namespace platform::display

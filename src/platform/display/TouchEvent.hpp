@@ -1,0 +1,55 @@
+// The bubbling "touch" event: every touch that changed in this frame, sent to each touched target.
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "platform/display/Event.hpp"
+#include "platform/display/Touch.hpp"
+
+namespace platform::display {
+
+class TouchEvent : public Event {
+public:
+    static constexpr std::string_view TOUCH = "touch";
+
+    TouchEvent(std::vector<Touch> touches, double timestamp, bool shiftKey = false, bool ctrlKey = false);
+
+    /// All touches of the event.
+    [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
+    /// The touches whose target is `target` or lies under it, optionally of one phase.
+    [[nodiscard]] std::vector<const Touch*> getTouches(const DisplayObject* target,
+                                                       std::optional<TouchPhase> phase = std::nullopt) const;
+    /// The first such touch (optionally with that id), or null.
+    [[nodiscard]] const Touch* getTouch(const DisplayObject* target, std::optional<TouchPhase> phase = std::nullopt,
+                                        int id = -1) const;
+    [[nodiscard]] bool interactsWith(const DisplayObject* target) const;
+    [[nodiscard]] double timestamp() const { return timestamp_; }
+    bool shiftKey;
+    bool ctrlKey;
+
+private:
+    std::vector<Touch> touches_;
+    double timestamp_;
+};
+
+/// "keyDown" / "keyUp" on the display stage, with the runtime's key codes (back = 16777238).
+class KeyboardEvent : public Event {
+public:
+    static constexpr std::string_view KEY_DOWN = "keyDown";
+    static constexpr std::string_view KEY_UP = "keyUp";
+
+    KeyboardEvent(std::string type, std::uint32_t keyCode, std::uint32_t charCode = 0)
+        : Event(std::move(type), false), keyCode(keyCode), charCode(charCode) {}
+
+    std::uint32_t keyCode;
+    std::uint32_t charCode;
+    /// A listener may ask the runtime not to run the key's default action (the back key's exit).
+    void preventDefault() { defaultPrevented_ = true; }
+    [[nodiscard]] bool isDefaultPrevented() const { return defaultPrevented_; }
+
+private:
+    bool defaultPrevented_ = false;
+};
+
+}  // namespace platform::display

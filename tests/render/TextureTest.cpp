@@ -1,0 +1,291 @@
+// Texture factories, the .atf container, sub-texture geometry, and their errors.
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/AtfContainer.hpp"
+#include "platform/display/Image.hpp"
+#include "platform/display/Texture.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace {
+
+using namespace platform::display;
+using render_test::SoftwareCanvas;
+using ::testing::HasSubstr;
+
+std::vector<std::uint8_t> pngBytes(int w, int h, std::uint32_t rgba) {
+    const auto px = render_test::checker(w, h, 1, rgba, rgba);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    std::vector<std::uint8_t> out(std::size_t{64} * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SavePNG_RW(s, rw, 0);
+    out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+/// The colour drawn at the centre of a texture shown 1:1 on black.
+std::uint32_t drawnColour(SoftwareCanvas& canvas, const std::shared_ptr<Texture>& texture) {
+    Image image(texture);
+    canvas.draw(image, 0x000000);
+    return canvas.pixel(static_cast<int>(texture->width() / 2), static_cast<int>(texture->height() / 2)) & 0xFFFFFF;
+}
+
+class Textures : public ::testing::Test {
+protected:
+    SoftwareCanvas canvas{32, 32};
+};
+
+TEST_F(Textures, SizesAreInPointsOfTheScale) {
+    const auto px = render_test::checker(8, 4, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+    auto texture = Texture::fromPixels(canvas.context(), px, 8, 4, 2);
+    EXPECT_EQ(texture->width(), 4);
+    EXPECT_EQ(texture->height(), 2);
+    EXPECT_EQ(texture->nativeWidth(), 8);
+    EXPECT_EQ(texture->scale(), 2);
+    EXPECT_EQ(texture->base(), texture.get());
+    EXPECT_NE(texture->handle(), nullptr);
+}
+
+TEST_F(Textures, EveryFactoryDrawsItsPixels) {
+    const std::uint32_t green = 0x20C040FF;
+    const auto px = render_test::checker(8, 8, 1, green, green);
+    const std::vector<std::uint8_t> atf = AtfContainer::write(px, 8, 8);
+    const std::vector<std::uint8_t> png = pngBytes(8, 8, green);
+    RenderContext& c = canvas.context();
+    EXPECT_EQ(drawnColour(canvas, Texture::fromPixels(c, px, 8, 8)), 0x20C040u);
+    EXPECT_EQ(drawnColour(canvas, Texture::fromAtf(c, atf)), 0x20C040u);
+    EXPECT_EQ(drawnColour(canvas, Texture::fromEncodedBytes(c, png)), 0x20C040u);
+    EXPECT_EQ(drawnColour(canvas, Texture::empty(c, 8, 8, 1, 0xFF20C040)), 0x20C040u);
+    auto filledAtTwo = Texture::empty(c, 3.5, 2, 2, 0xFFFFFFFF);
+    EXPECT_EQ(filledAtTwo->nativeWidth(), 7);
+    EXPECT_EQ(filledAtTwo->nativeHeight(), 4);
+}
+
+TEST_F(Textures, FactoriesRefuseBadInputWithClearErrors) {
+    RenderContext& c = canvas.context();
+    const auto px = render_test::checker(4, 4, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+    std::vector<std::uint8_t> png = pngBytes(4, 4, 0xFFFFFFFF);
+    const std::vector<std::uint8_t> truncatedPng(png.begin(),
+                                                 png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+    const std::vector<std::uint8_t> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"short pixel buffer", [&] { (void)Texture::fromPixels(c, std::span(px).first(10), 4, 4); }, "pixel buffer"},
+        {"zero size", [&] { (void)Texture::fromPixels(c, {}, 0, 4); }, "texture size"},
+        {"too large", [&] { (void)Texture::fromPixels(c, px, 8193, 1); }, "texture size"},
+        {"bad scale", [&] { (void)Texture::fromPixels(c, px, 4, 4, 0); }, "scale"},
+        {"garbage image bytes", [&] { (void)Texture::fromEncodedBytes(c, garbage); }, "cannot decode image"},
+        {"no image bytes", [&] { (void)Texture::fromEncodedBytes(c, {}); }, "cannot decode image"},
+        {"truncated PNG", [&] { (void)Texture::fromEncodedBytes(c, truncatedPng); }, "cannot decode image"},
+        {"PNG as .atf", [&] { (void)Texture::fromAtf(c, png); }, "wrong magic"},
+        {"empty of no size", [&] { (void)Texture::empty(c, 0, 4); }, "size"},
+        {"region of nothing",
+         [&] {
+             (void)Texture::fromTexture(nullptr, {0, 0, 1, 1});
+         },
+         "no texture"},
+    };
+    for (const Case& k : cases) {
+        try {
+            k.make();
+            ADD_FAILURE() << k.what << ": no error";
+        } catch (const TextureError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(k.message)) << k.what;
+        }
+    }
+}
+
+TEST_F(Textures, NoTextureIsMadeOnALostContext) {
+    canvas.context().simulateLoss();
+    const auto px = render_test::checker(2, 2, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+    EXPECT_THROW((void)Texture::fromPixels(canvas.context(), px, 2, 2), TextureError);
+}
+
+TEST_F(Textures, UploadReplacesPixelsOfTheSameSizeOnly) {
+    const auto white = render_test::checker(4, 4, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+    const auto red = render_test::checker(4, 4, 1, 0xFF0000FF, 0xFF0000FF);
+    auto texture = Texture::fromPixels(canvas.context(), white, 4, 4);
+    texture->uploadPixels(red);
+    EXPECT_EQ(drawnColour(canvas, texture), 0xFF0000u);
+    EXPECT_THROW(texture->uploadPixels(std::span(red).first(8)), TextureError);
+    texture->uploadAtf(AtfContainer::write(white, 4, 4));
+    EXPECT_EQ(drawnColour(canvas, texture), 0xFFFFFFu);
+    EXPECT_THROW(texture->uploadAtf(AtfContainer::write(std::span(white).first(8), 2, 1)), TextureError);
+}
+
+TEST_F(Textures, DisposeReleasesTheGpuTextureAndTheContextForgetsIt) {
+    const auto px = render_test::checker(2, 2, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+    auto texture = Texture::fromPixels(canvas.context(), px, 2, 2);
+    auto region = Texture::fromTexture(texture, {0, 0, 1, 1});
+    EXPECT_EQ(canvas.context().textureCount(), 1u);
+    texture->dispose();
+    EXPECT_TRUE(texture->isDisposed());
+    EXPECT_EQ(texture->handle(), nullptr);
+    EXPECT_EQ(texture->base(), nullptr);
+    EXPECT_EQ(region->base(), nullptr);
+    EXPECT_EQ(canvas.context().textureCount(), 0u);
+    texture.reset();
+    region.reset();
+    EXPECT_EQ(canvas.context().textureCount(), 0u);
+}
+
+TEST_F(Textures, ATextureOutlivingItsContextIsHarmless) {
+    std::shared_ptr<ConcreteTexture> survivor;
+    {
+        SoftwareCanvas shortLived(8, 8);
+        const auto px = render_test::checker(2, 2, 1, 0xFFFFFFFF, 0xFFFFFFFF);
+        survivor = Texture::fromPixels(shortLived.context(), px, 2, 2);
+    }
+    EXPECT_EQ(survivor->handle(), nullptr);
+    survivor->dispose();
+}
+
+// Sub-textures: corner positions (points) and base UVs, corners TL, TR, BL, BR.
+struct Corners {
+    float x[4];
+    float y[4];
+    float u[4];
+    float v[4];
+};
+
+Corners cornersOf(const Texture& texture) {
+    QuadVertices q;
+    texture.setupVertices(q);
+    Corners c{};
+    for (int i = 0; i < 4; ++i) {
+        c.x[i] = q[i].x;
+        c.y[i] = q[i].y;
+        c.u[i] = q[i].u;
+        c.v[i] = q[i].v;
+    }
+    return c;
+}
+
+void expectCorners(const Corners& got, const Corners& want, const char* what) {
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(got.x[i], want.x[i]) << what << " corner " << i;
+        EXPECT_FLOAT_EQ(got.y[i], want.y[i]) << what << " corner " << i;
+        EXPECT_FLOAT_EQ(got.u[i], want.u[i]) << what << " corner " << i;
+        EXPECT_FLOAT_EQ(got.v[i], want.v[i]) << what << " corner " << i;
+    }
+}
+
+TEST_F(Textures, SubTexturesMapRegionsFramesAndQuarterTurns) {
+    const std::vector<std::uint8_t> px(std::size_t{64} * 32 * 4, 0xFF);
+    std::shared_ptr<Texture> base = Texture::fromPixels(canvas.context(), px, 64, 32, 2);  // 32 x 16 points
+
+    auto plain = Texture::fromTexture(base, {8, 4, 16, 8});
+    EXPECT_EQ(plain->width(), 16);
+    EXPECT_EQ(plain->nativeWidth(), 32);
+    expectCorners(cornersOf(*plain),
+                  {{0, 16, 0, 16}, {0, 0, 8, 8}, {0.25f, 0.75f, 0.25f, 0.75f}, {0.25f, 0.25f, 0.75f, 0.75f}}, "plain");
+
+    auto framed = Texture::fromTexture(base, {8, 4, 16, 8}, Rectangle{-3, -2, 20, 12});
+    EXPECT_EQ(framed->width(), 20);
+    EXPECT_EQ(framed->height(), 12);
+    expectCorners(cornersOf(*framed),
+                  {{3, 19, 3, 19}, {2, 2, 10, 10}, {0.25f, 0.75f, 0.25f, 0.75f}, {0.25f, 0.25f, 0.75f, 0.75f}},
+                  "framed");
+
+    // Stored 8 wide, 16 high, turned clockwise: shown 16 wide, 8 high. The upright top-left is the stored top-right.
+    auto turned = Texture::fromTexture(base, {0, 0, 8, 16}, std::nullopt, true);
+    EXPECT_EQ(turned->width(), 16);
+    EXPECT_EQ(turned->height(), 8);
+    expectCorners(cornersOf(*turned), {{0, 16, 0, 16}, {0, 0, 8, 8}, {0.25f, 0.25f, 0, 0}, {0, 1, 0, 1}}, "turned");
+
+    auto nested = Texture::fromTexture(plain, {4, 2, 8, 4});
+    expectCorners(cornersOf(*nested),
+                  {{0, 8, 0, 8}, {0, 0, 4, 4}, {0.375f, 0.625f, 0.375f, 0.625f}, {0.375f, 0.375f, 0.625f, 0.625f}},
+                  "nested");
+    EXPECT_EQ(nested->base(), base->base());
+    EXPECT_EQ(nested->scale(), 2);
+}
+
+// The .atf container on its own.
+TEST(AtfContainerTest, RoundTripsPixelsAndMipLevels) {
+    std::vector<std::uint8_t> px(std::size_t{5} * 3 * 4);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>(i * 7);
+    const auto bytes = AtfContainer::write(px, 5, 3, 3);
+    const AtfContainer::Image image = AtfContainer::read(bytes);
+    EXPECT_EQ(image.header.width, 5u);
+    EXPECT_EQ(image.header.height, 3u);
+    EXPECT_EQ(image.header.mipCount, 3);
+    EXPECT_EQ(image.rgba, px);
+    EXPECT_EQ(AtfContainer::pixelBytes(5, 3, 3), (5u * 3 + 2 * 1 + 1 * 1) * 4);
+}
+
+std::vector<std::uint8_t> withU32(std::vector<std::uint8_t> bytes, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) bytes[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+TEST(AtfContainerTest, RefusesDamagedFiles) {
+    const std::vector<std::uint8_t> px(std::size_t{4} * 4 * 4, 0x80);
+    const std::vector<std::uint8_t> good = AtfContainer::write(px, 4, 4);
+    const std::vector<std::uint8_t> small = AtfContainer::write(std::span(px).first(std::size_t{2} * 2 * 4), 2, 2);
+    auto changed = [&](std::size_t at, std::uint8_t value) {
+        auto b = good;
+        b[at] = value;
+        return b;
+    };
+    // The 2 x 2 stream under a header that claims 4 x 4.
+    auto lying = withU32(withU32(small, 8, 4), 12, 4);
+    auto corrupt = good;
+    corrupt[AtfContainer::kHeaderSize + 4] ^= 0xFF;
+    corrupt[AtfContainer::kHeaderSize + 5] ^= 0xFF;
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"empty", {}, "truncated header"},
+        {"short header", std::vector<std::uint8_t>(good.begin(), good.begin() + 10), "truncated header"},
+        {"wrong magic", changed(0, 'X'), "wrong magic"},
+        {"unknown version", changed(4, 9), "version"},
+        {"unknown format", changed(6, 7), "format"},
+        {"no mip level", changed(7, 0), "mip"},
+        {"too many mip levels", changed(7, 9), "mip"},
+        {"zero width", withU32(good, 8, 0), "empty picture"},
+        {"huge size", withU32(withU32(good, 8, 0x40000000), 12, 0x40000000), "too large"},
+        {"just over the cap", withU32(good, 8, AtfContainer::kMaxSide + 1), "too large"},
+        {"stream longer than the file", withU32(good, 16, 1000000), "truncated data"},
+        {"cut stream",
+         withU32(std::vector<std::uint8_t>(good.begin(), good.end() - 4), 16,
+                 static_cast<std::uint32_t>(good.size() - 4 - AtfContainer::kHeaderSize)),
+         "truncated"},
+        {"size does not match the data", lying, "needs"},
+        {"more data than the size", withU32(withU32(good, 8, 2), 12, 2), "more pixel data"},
+        {"corrupt stream", corrupt, "corrupt"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)AtfContainer::read(c.bytes);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const TextureError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
+        }
+    }
+}
+
+TEST(AtfContainerTest, WriterRefusesWhatTheReaderWould) {
+    const std::vector<std::uint8_t> px(16, 0);
+    EXPECT_THROW((void)AtfContainer::write(px, 2, 3), TextureError);
+    EXPECT_THROW((void)AtfContainer::write(px, 0, 0), TextureError);
+    EXPECT_THROW((void)AtfContainer::write(px, 2, 2, 3), TextureError);
+}
+
+}  // namespace
