@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/runtime/InputEvents.hpp"
+#include "platform/runtime/NativeBitmapFilter.hpp"
 #include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/runtime/NativeShape.hpp"
+#include "platform/runtime/NativeSimpleButton.hpp"
 #include "platform/runtime/NativeStage.hpp"
+#include "platform/runtime/NativeTextField.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace {
@@ -15,9 +20,15 @@ using platform::runtime::Event;
 using platform::runtime::Keyboard;
 using platform::runtime::KeyboardEvent;
 using platform::runtime::ManualClock;
+using platform::runtime::NativeColorMatrixFilter;
 using platform::runtime::NativeDisplayObject;
+using platform::runtime::NativeGraphics;
+using platform::runtime::NativeRectangle;
+using platform::runtime::NativeShape;
+using platform::runtime::NativeSimpleButton;
 using platform::runtime::NativeSprite;
 using platform::runtime::NativeStage;
+using platform::runtime::NativeTextField;
 using platform::runtime::Runtime;
 using platform::runtime::TouchEvent;
 
@@ -210,6 +221,10 @@ TEST_F(NativeDisplayList, TextForms) {
     EXPECT_EQ(NativeDisplayObject().toString(), "[object NativeDisplayObject]");
     EXPECT_EQ(NativeSprite().toString(), "[object NativeSprite]");
     EXPECT_EQ(stage().toString(), "[object Stage]");
+    EXPECT_EQ(NativeShape().toString(), "[object NativeShape]");
+    EXPECT_EQ(NativeTextField().toString(), "[object NativeTextField]");
+    EXPECT_EQ(NativeSimpleButton().toString(), "[object NativeSimpleButton]");
+    EXPECT_EQ(NativeColorMatrixFilter().toString(), "[object NativeColorMatrixFilter]");
 }
 
 TEST_F(NativeDisplayList, StageSizeStartsAtZeroAndResizeIsSentOnlyOnChange) {
@@ -284,6 +299,229 @@ TEST_F(NativeDisplayList, SendTouchCarriesFingerPositionAndTheRuntimeTime) {
     EXPECT_FALSE(touches[1].isPrimaryTouchPoint);
     EXPECT_DOUBLE_EQ(touches[1].stageY, 40.25);
     EXPECT_DOUBLE_EQ(touches[1].timestampMs, 1334.5);
+}
+
+std::shared_ptr<NativeShape> shapeWith(double x, double y, double w, double h) {
+    auto shape = std::make_shared<NativeShape>();
+    shape->graphics.beginFill(0xFFFFFF);
+    shape->graphics.drawRect(x, y, w, h);
+    return shape;
+}
+
+void expectNear(const NativeRectangle& actual, const NativeRectangle& expected, const std::string& what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+    EXPECT_NEAR(actual.width, expected.width, 1e-9) << what;
+    EXPECT_NEAR(actual.height, expected.height, 1e-9) << what;
+}
+
+TEST(NativeBounds, OwnTransformCarriesTheContentIntoTheParentsSpace) {
+    struct Row {
+        const char* name;
+        double x, y, scaleX, scaleY, rotation;
+        NativeRectangle inParent;
+    };
+    const double half = std::sqrt(0.5);
+    // Content: the rectangle 10, 20, 30 x 40.
+    for (const Row& row : {
+             Row{"placed", 5, 6, 1, 1, 0, {15, 26, 30, 40}},
+             Row{"scaled", 0, 0, 2, 0.5, 0, {20, 10, 60, 20}},
+             Row{"mirrored", 0, 0, -1, 1, 0, {-40, 20, 30, 40}},
+             Row{"quarter turn", 100, 0, 1, 1, 90, {40, 10, 40, 30}},
+             Row{"half turn", 0, 0, 1, 1, -180, {-40, -60, 30, 40}},
+             Row{"three quarters", 0, 0, 1, 1, 270, {20, -40, 40, 30}},
+             Row{"eighth turn", 0, 0, 1, 1, 45, {-50 * half, 30 * half, 70 * half, 70 * half}},
+             Row{"flat", 3, 4, 0, 1, 0, {3, 24, 0, 40}},
+         }) {
+        auto shape = shapeWith(10, 20, 30, 40);
+        shape->x = row.x;
+        shape->y = row.y;
+        shape->scaleX = row.scaleX;
+        shape->scaleY = row.scaleY;
+        shape->rotation = row.rotation;
+        NativeSprite parent;
+        parent.addChild(shape);
+        expectNear(shape->getBounds(&parent), row.inParent, row.name);
+        expectNear(*shape->transformedContentBounds(), row.inParent, row.name);
+        EXPECT_NEAR(shape->width(), row.inParent.width, 1e-9) << row.name;
+        EXPECT_NEAR(shape->height(), row.inParent.height, 1e-9) << row.name;
+        // Its own space ignores its transform.
+        EXPECT_EQ(shape->getBounds(shape.get()), (NativeRectangle{10, 20, 30, 40})) << row.name;
+        EXPECT_EQ(shape->getBounds(nullptr), (NativeRectangle{10, 20, 30, 40})) << row.name;
+    }
+}
+
+// root > outer (x 100, scale 2) > inner (y 5, rotation 90) > shape (0, 0, 10 x 20), and root > sibling (x 50, scale
+// 0.5).
+class NativeBoundsTree : public ::testing::Test {
+protected:
+    NativeBoundsTree() {
+        outer->x = 100;
+        outer->scaleX = outer->scaleY = 2;
+        inner->y = 5;
+        inner->rotation = 90;
+        sibling->x = 50;
+        sibling->scaleX = sibling->scaleY = 0.5;
+        root->addChild(outer);
+        outer->addChild(inner);
+        inner->addChild(shape);
+        root->addChild(sibling);
+    }
+    std::shared_ptr<NativeSprite> root = std::make_shared<NativeSprite>();
+    std::shared_ptr<NativeSprite> outer = std::make_shared<NativeSprite>();
+    std::shared_ptr<NativeSprite> inner = std::make_shared<NativeSprite>();
+    std::shared_ptr<NativeShape> shape = shapeWith(0, 0, 10, 20);
+    std::shared_ptr<NativeSprite> sibling = std::make_shared<NativeSprite>();
+};
+
+TEST_F(NativeBoundsTree, BoundsBetweenAnyTwoObjectsOfTheTree) {
+    // In inner: (0, 0, 10, 20) turns to (-20, 0, 20, 10); outer adds y 5; root scales by 2 and adds x 100.
+    EXPECT_EQ(shape->getBounds(inner.get()), (NativeRectangle{0, 0, 10, 20}));
+    EXPECT_EQ(shape->getBounds(outer.get()), (NativeRectangle{-20, 5, 20, 10}));
+    EXPECT_EQ(shape->getBounds(root.get()), (NativeRectangle{60, 10, 40, 20}));
+    // Into a sibling branch: root's 60..100 x 10..30 seen from x 50, scale 0.5.
+    EXPECT_EQ(shape->getBounds(sibling.get()), (NativeRectangle{20, 20, 80, 40}));
+    // Upwards from below: root's rectangle in the shape's space.
+    EXPECT_EQ(root->getBounds(shape.get()), (NativeRectangle{0, 0, 10, 20}));
+    // A container's own bounds are its children's.
+    EXPECT_EQ(outer->getBounds(nullptr), (NativeRectangle{-20, 5, 20, 10}));
+    EXPECT_EQ(outer->width(), 40);
+    EXPECT_EQ(outer->height(), 20);
+}
+
+TEST_F(NativeBoundsTree, SeparateTreesMeetInTheSpaceOfTheirRoots) {
+    auto lone = shapeWith(0, 0, 4, 4);
+    lone->x = 60;
+    lone->y = 10;
+    EXPECT_EQ(lone->getBounds(shape.get()), (NativeRectangle{0, 18, 2, 2}));
+    EXPECT_EQ(shape->getBounds(lone.get()), (NativeRectangle{0, 0, 40, 20}));
+}
+
+TEST_F(NativeBoundsTree, ATargetScaledFlatGivesAnEmptyRectangle) {
+    sibling->scaleX = 0;
+    EXPECT_EQ(shape->getBounds(sibling.get()), NativeRectangle{});
+}
+
+TEST(NativeBounds, ContainersUniteTheChildrenThatDrawSomething) {
+    NativeSprite sprite;
+    EXPECT_FALSE(sprite.contentBounds().has_value());
+    EXPECT_EQ(sprite.width(), 0);
+    auto a = shapeWith(0, 0, 10, 10);
+    auto b = shapeWith(0, 0, 10, 10);
+    b->x = 30;
+    b->y = -5;
+    auto empty = std::make_shared<NativeSprite>();
+    empty->x = 500;
+    empty->y = 500;
+    sprite.addChild(a);
+    sprite.addChild(empty);
+    sprite.addChild(b);
+    EXPECT_EQ(sprite.getBounds(nullptr), (NativeRectangle{0, -5, 40, 15}));
+    // Something that draws nothing sits as a point at its origin.
+    EXPECT_EQ(empty->getBounds(&sprite), (NativeRectangle{500, 500, 0, 0}));
+    EXPECT_EQ(empty->getBounds(nullptr), NativeRectangle{});
+}
+
+TEST(NativeBounds, SettingWidthOrHeightChangesThatScale) {
+    auto shape = shapeWith(-5, 0, 50, 20);
+    shape->setWidth(100);
+    EXPECT_EQ(shape->scaleX, 2);
+    EXPECT_EQ(shape->scaleY, 1);
+    EXPECT_EQ(shape->width(), 100);
+    shape->scaleY = -1;  // a mirrored axis stays mirrored
+    shape->setHeight(60);
+    EXPECT_EQ(shape->scaleY, -3);
+    EXPECT_EQ(shape->height(), 60);
+
+    auto turned = shapeWith(0, 0, 50, 20);
+    turned->rotation = 90;  // the width now comes from the height: scaleX cannot reach it
+    turned->setWidth(100);
+    EXPECT_EQ(turned->scaleX, 1);
+    EXPECT_EQ(turned->width(), 20);
+
+    auto tilted = shapeWith(0, 0, 50, 20);
+    tilted->rotation = 30;
+    tilted->setWidth(80);
+    EXPECT_NEAR(tilted->width(), 80, 1e-9);
+
+    NativeSprite nothing;
+    nothing.setWidth(10);
+    nothing.setHeight(std::nan(""));
+    EXPECT_EQ(nothing.scaleX, 1);
+    EXPECT_EQ(nothing.scaleY, 1);
+}
+
+TEST(NativeGraphicsRecord, RectanglesKeepTheirFillAndMakeTheShapesBounds) {
+    NativeShape shape;
+    EXPECT_FALSE(shape.contentBounds().has_value());
+    shape.graphics.drawRect(0, 0, 5, 5);
+    shape.graphics.beginFill(0xFF0000, 0.5);
+    shape.graphics.drawRect(20, 10, -10, -20);  // a negative size reaches left and up
+    shape.graphics.endFill();
+    shape.graphics.drawRect(0, 0, 1, 1);
+    EXPECT_EQ(shape.graphics.rects(),
+              (std::vector<NativeGraphics::Rect>{
+                  {0, 0, 5, 5, false, 0, 1}, {10, -10, 10, 20, true, 0xFF0000, 0.5}, {0, 0, 1, 1, false, 0, 1}}));
+    EXPECT_EQ(shape.getBounds(nullptr), (NativeRectangle{0, -10, 20, 20}));
+    shape.graphics.clear();
+    EXPECT_TRUE(shape.graphics.rects().empty());
+    EXPECT_FALSE(shape.contentBounds().has_value());
+}
+
+TEST(NativeTextFieldMetrics, TextSizeCountsCodePointsAndLines) {
+    struct Row {
+        const char* text;
+        double cells;
+        double lines;
+    };
+    for (const Row& row : {Row{"", 0, 0}, Row{"Play", 4, 1}, Row{"ab\ncde", 3, 2}, Row{"a\r\nb\rc", 1, 3},
+                           Row{"\u00c9t\u00e9 \u2603", 5, 1}, Row{"a\n", 1, 2}}) {
+        NativeTextField field;
+        field.text = row.text;
+        EXPECT_EQ(field.textWidth(), row.cells * NativeTextField::kCharWidth) << row.text;
+        EXPECT_EQ(field.textHeight(), row.lines * NativeTextField::kLineHeight) << row.text;
+    }
+}
+
+TEST(NativeTextFieldMetrics, TheBoxIsTheBoundsAndItsSizeIsSetDirectly) {
+    NativeTextField field;
+    field.text = "a long text that is wider than the box";
+    EXPECT_EQ(field.getBounds(nullptr), (NativeRectangle{0, 0, 100, 100}));
+    field.setWidth(40);
+    EXPECT_EQ(field.scaleX, 1);
+    EXPECT_EQ(field.width(), 40);
+    field.scaleY = 2;
+    field.setHeight(30);
+    EXPECT_EQ(field.scaleY, 2);
+    EXPECT_EQ(field.getBounds(nullptr), (NativeRectangle{0, 0, 40, 15}));
+    EXPECT_EQ(field.height(), 30);
+}
+
+TEST(NativeSimpleButtonBounds, TheUpStateGivesTheBounds) {
+    NativeSimpleButton button;
+    EXPECT_EQ(button.width(), 0);
+    auto up = std::make_shared<NativeTextField>();
+    up->x = 5;
+    up->setWidth(50);
+    up->setHeight(20);
+    button.upState = up;
+    button.overState = shapeWith(0, 0, 500, 500);
+    button.downState = shapeWith(0, 0, 500, 500);
+    button.hitTestState = shapeWith(0, 0, 500, 500);
+    EXPECT_EQ(button.getBounds(nullptr), (NativeRectangle{5, 0, 50, 20}));
+    button.scaleX = 2;
+    EXPECT_EQ(button.width(), 100);
+    EXPECT_EQ(up->parent(), nullptr);  // states are not children
+}
+
+TEST(NativeSimpleButtonBounds, AnUpStateHoldingTheButtonDoesNotRecurseForever) {
+    auto button = std::make_shared<NativeSimpleButton>();
+    auto up = std::make_shared<NativeSprite>();
+    up->addChild(shapeWith(0, 0, 8, 8));
+    up->addChild(button);
+    button->upState = up;
+    EXPECT_EQ(button->getBounds(nullptr), (NativeRectangle{0, 0, 8, 8}));
+    button->upState.reset();  // break the ownership cycle
 }
 
 TEST(InputEvents, KeyCodesAndEventNames) {

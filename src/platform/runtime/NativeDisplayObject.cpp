@@ -1,10 +1,167 @@
 #include "platform/runtime/NativeDisplayObject.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
 
 #include "platform/runtime/NativeStage.hpp"
 
 namespace platform::runtime {
+
+namespace {
+
+// x' = a * x + c * y + tx, y' = b * x + d * y + ty.
+struct Affine {
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
+    double tx = 0;
+    double ty = 0;
+};
+
+// `outer` after `inner`.
+Affine concat(const Affine& outer, const Affine& inner) {
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
+            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
+            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+}
+
+std::optional<Affine> invert(const Affine& m) {
+    const double det = m.a * m.d - m.b * m.c;
+    if (det == 0 || !std::isfinite(det)) return std::nullopt;
+    return Affine{
+        m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det, (m.b * m.tx - m.a * m.ty) / det};
+}
+
+// Cosine and sine of a turn in degrees, exact at whole quarter turns so that bounds stay exact there.
+std::pair<double, double> cosSin(double degrees) {
+    const double quarters = degrees / 90;
+    if (quarters == std::floor(quarters) && std::isfinite(quarters)) {
+        switch (static_cast<int>(std::fmod(std::fmod(quarters, 4) + 4, 4))) {
+            case 0:
+                return {1, 0};
+            case 1:
+                return {0, 1};
+            case 2:
+                return {-1, 0};
+            default:
+                return {0, -1};
+        }
+    }
+    const double radians = degrees * std::numbers::pi / 180;
+    return {std::cos(radians), std::sin(radians)};
+}
+
+Affine localMatrix(const NativeDisplayObject& object) {
+    const auto [cos, sin] = cosSin(object.rotation);
+    return {object.scaleX * cos, object.scaleX * sin, -object.scaleY * sin, object.scaleY * cos, object.x, object.y};
+}
+
+// From `object`'s space to `ancestor`'s (null: past the root, into the space its root sits in).
+Affine matrixTo(const NativeDisplayObject* object, const NativeDisplayObject* ancestor) {
+    Affine m;
+    for (const NativeDisplayObject* o = object; o != nullptr && o != ancestor; o = o->parent())
+        m = concat(localMatrix(*o), m);
+    return m;
+}
+
+NativeRectangle transform(const Affine& m, const NativeRectangle& r) {
+    const std::array<std::pair<double, double>, 4> corners = {
+        {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}}};
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const auto [px, py] = corners[i];
+        const double tx = m.a * px + m.c * py + m.tx;
+        const double ty = m.b * px + m.d * py + m.ty;
+        if (i == 0) {
+            left = right = tx;
+            top = bottom = ty;
+        } else {
+            left = std::min(left, tx);
+            right = std::max(right, tx);
+            top = std::min(top, ty);
+            bottom = std::max(bottom, ty);
+        }
+    }
+    return {left, top, right - left, bottom - top};
+}
+
+}  // namespace
+
+NativeRectangle NativeRectangle::united(const NativeRectangle& other) const {
+    const double left = std::min(x, other.x);
+    const double top = std::min(y, other.y);
+    const double right = std::max(x + width, other.x + other.width);
+    const double bottom = std::max(y + height, other.y + other.height);
+    return {left, top, right - left, bottom - top};
+}
+
+NativeDisplayObject::Turn NativeDisplayObject::absoluteTurn() const {
+    const auto [cos, sin] = cosSin(rotation);
+    return {std::abs(cos), std::abs(sin)};
+}
+
+std::optional<NativeRectangle> NativeDisplayObject::transformedContentBounds() const {
+    const auto content = contentBounds();
+    if (!content) return std::nullopt;
+    return transform(localMatrix(*this), *content);
+}
+
+NativeRectangle NativeDisplayObject::getBounds(const NativeDisplayObject* targetSpace) const {
+    const NativeRectangle content = contentBounds().value_or(NativeRectangle{});
+    if (targetSpace == nullptr || targetSpace == this) return content;
+    // The nearest object that both lie under (or null when the trees are separate).
+    const NativeDisplayObject* common = nullptr;
+    for (const NativeDisplayObject* t = targetSpace; t != nullptr && common == nullptr; t = t->parent())
+        for (const NativeDisplayObject* o = this; o != nullptr; o = o->parent())
+            if (o == t) {
+                common = t;
+                break;
+            }
+    const auto back = invert(matrixTo(targetSpace, common));
+    if (!back) return {};
+    return transform(concat(*back, matrixTo(this, common)), content);
+}
+
+double NativeDisplayObject::width() const {
+    const auto bounds = transformedContentBounds();
+    return bounds ? bounds->width : 0;
+}
+
+double NativeDisplayObject::height() const {
+    const auto bounds = transformedContentBounds();
+    return bounds ? bounds->height : 0;
+}
+
+// In the parent's space, width = |scaleX cos| W + |scaleY sin| H and height = |scaleX sin| W + |scaleY cos| H
+// for content of W x H; each setter solves its equation for the magnitude of its scale.
+void NativeDisplayObject::setWidth(double value) {
+    const auto content = contentBounds();
+    if (!content) return;
+    const Turn turn = absoluteTurn();
+    const double rest = std::abs(scaleY) * turn.sin * content->height;
+    const double per = turn.cos * content->width;
+    if (!(per > 0) || !(value >= rest) || !std::isfinite(value)) return;
+    scaleX = std::copysign((value - rest) / per, scaleX);
+}
+
+void NativeDisplayObject::setHeight(double value) {
+    const auto content = contentBounds();
+    if (!content) return;
+    const Turn turn = absoluteTurn();
+    const double rest = std::abs(scaleX) * turn.sin * content->width;
+    const double per = turn.cos * content->height;
+    if (!(per > 0) || !(value >= rest) || !std::isfinite(value)) return;
+    scaleY = std::copysign((value - rest) / per, scaleY);
+}
 
 void NativeDisplayObject::removeFromParent() {
     if (parent_ != nullptr) parent_->removeChild(this);
@@ -79,6 +236,16 @@ bool NativeSprite::removeChild(NativeDisplayObject* child) {
     if (it != children_.end()) children_.erase(it);
     keep->parent_ = nullptr;
     return true;
+}
+
+std::optional<NativeRectangle> NativeSprite::contentBounds() const {
+    std::optional<NativeRectangle> result;
+    for (const auto& child : children_) {
+        const auto bounds = child->transformedContentBounds();
+        if (!bounds) continue;
+        result = result ? result->united(*bounds) : *bounds;
+    }
+    return result;
 }
 
 bool NativeSprite::contains(const NativeDisplayObject* object) const {
