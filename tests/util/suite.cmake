@@ -1,1 +1,1 @@
-soliva_test_suite(util LABEL unit)
+soliva_test_suite(util LABEL unit LINK quadmath)

@@ -9,6 +9,7 @@
 #include "core/app/preloader/IApplicationPreloadManager.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "core/common/Logger.hpp"
+#include "core/common/util/SharedRandomSource.hpp"
 #include "core/game/IGame.hpp"
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/panels/IPanelManager.hpp"
@@ -38,6 +39,7 @@ void Application::resetClassState() {
     context_.reset();
     loopParameters_ = params::ApplicationMainLoopParameters();
     injector().clear();
+    common::util::SharedRandomSource::use(nullptr);
 }
 
 void Application::initialize(const std::shared_ptr<IApplicationView>& view,
@@ -53,7 +55,11 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
     view_ = view;
     configurator_ = config;
     loopParameters_ = config->getMainLoopParameters();
-    if (auto* stage = view->nativeStage()) clock_ = &stage->runtime().clock();
+    if (auto* stage = view->nativeStage()) {
+        clock_ = &stage->runtime().clock();
+        // The toolbox's random helpers draw from the runtime's source, so seeded runs repeat.
+        common::util::SharedRandomSource::use(&stage->runtime().random());
+    }
     view->addEventListener(
         Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);
     view->initializeDisplay();

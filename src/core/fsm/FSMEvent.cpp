@@ -1,0 +1,18 @@
+#include "core/fsm/FSMEvent.hpp"
+
+namespace core::fsm {
+
+void FSMEvent::onReturnToPool() {
+    fsmName.clear();
+    fromState.reset();
+    toState.reset();
+    resetDispatchState();
+}
+
+std::shared_ptr<platform::runtime::Event> FSMEvent::clone() const {
+    auto copy = std::make_shared<FSMEvent>(*this);
+    copy->resetDispatchState();
+    return copy;
+}
+
+}  // namespace core::fsm

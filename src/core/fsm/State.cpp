@@ -1,0 +1,20 @@
+#include "core/fsm/State.hpp"
+
+#include <typeinfo>
+
+#include "util/QualifiedName.hpp"
+
+namespace core::fsm {
+
+void State::dispose() {
+    _fsm = nullptr;
+    _data.reset();
+}
+
+std::string State::toString() const {
+    const std::string qualified = util::qualifiedNameOf(typeid(*this));
+    const auto last = qualified.rfind("::");
+    return "[object " + (last == std::string::npos ? qualified : qualified.substr(last + 2)) + "]";
+}
+
+}  // namespace core::fsm

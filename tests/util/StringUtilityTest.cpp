@@ -1,0 +1,157 @@
+// Text utilities: cutting, trimming, replacing, macros, addresses and number texts, counted in UTF-16 units.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "core/common/util/StringUtility.hpp"
+#include "core/common/util/Utf16.hpp"
+
+namespace {
+
+using core::common::util::StringUtility;
+using core::common::util::Utf16;
+
+TEST(Utf16, CountsCodeUnitsAndRoundTrips) {
+    EXPECT_EQ(Utf16::length("abc"), 3U);
+    EXPECT_EQ(Utf16::length("é"), 1U);
+    EXPECT_EQ(Utf16::length("😀"), 2U);  // a surrogate pair
+    EXPECT_EQ(Utf16::toUtf8(Utf16::fromUtf8("Zoë 😀")), "Zoë 😀");
+    EXPECT_EQ(Utf16::toUtf8(Utf16::fromUtf8("😀").substr(0, 1)), "\xEF\xBF\xBD");  // half a pair
+    EXPECT_EQ(Utf16::fromUtf8("a\xFF"), u"a\uFFFD");
+}
+
+TEST(StringUtility, ShrinkString) {
+    struct Row {
+        std::optional<std::string> source;
+        int max;
+        std::string expected;
+    };
+    for (const Row& row : {
+             Row{std::nullopt, 5, ""}, Row{"abcde", 5, "abcde"}, Row{"abcdefgh", 5, "abcde..."},
+             Row{"abcde fgh", 5, "abcde"},  // the cut falls just before a blank
+             Row{"abc  defgh", 5, "abc"},   // the cut ends in blanks: trimmed, unit 3 is a blank
+             Row{"ab cdefgh", 5, "ab cd..."},
+             Row{"Zoë Smith-Jones the Third", 16, "Zoë Smith-Jones"},  // ë is one unit: unit 16 is a blank
+             Row{"Zoë Smith-Jonesworth", 16, "Zoë Smith-Jonesw..."},
+             Row{"😀😀😀", 3, "😀\xEF\xBF\xBD..."},  // units, not characters
+         }) {
+        EXPECT_EQ(StringUtility::shrinkString(row.source, row.max), row.expected) << row.source.value_or("<none>");
+    }
+}
+
+TEST(StringUtility, ReplaceAndTrim) {
+    EXPECT_EQ(StringUtility::replace("a-b-c", "-", "+"), "a+b+c");
+    EXPECT_EQ(StringUtility::replace("aaaa", "aa", "b"), "bb");
+    EXPECT_EQ(StringUtility::replace("abc", "", "-"), "a-b-c");
+    EXPECT_EQ(StringUtility::replace("", "", "-"), "");
+    EXPECT_EQ(StringUtility::replace("héllo", "é", "e"), "hello");
+
+    EXPECT_EQ(StringUtility::trim("  a b  "), "a b");
+    EXPECT_EQ(StringUtility::trimFront("xxaxx", "xyz"), "axx");
+    EXPECT_EQ(StringUtility::trimBack("xxaxx", "x"), "xxa");
+    EXPECT_EQ(StringUtility::trimFront("  a", ""), "  a");
+    EXPECT_EQ(StringUtility::trimFront("", ""), "");
+    EXPECT_EQ(StringUtility::trim("xxxx", "x"), "");
+
+    EXPECT_EQ(StringUtility::stringToCharacter("a"), "a");
+    EXPECT_EQ(StringUtility::stringToCharacter("abc"), "a");
+    EXPECT_EQ(StringUtility::stringToCharacter(""), "");
+    EXPECT_EQ(StringUtility::stringToCharacter("éa"), "é");
+}
+
+TEST(StringUtility, ReplaceMacros) {
+    const StringUtility::Macros macros = {{"name", "Ann"}, {"n", "5"}, {"empty", ""}};
+    struct Row {
+        std::string text;
+        std::string expected;
+    };
+    for (const Row& row : {
+             Row{"Hi %name%!", "Hi Ann!"},
+             Row{"%n% of %n%", "5 of 5"},
+             Row{"%unknown% x", "unknown x"},
+             Row{"%empty%", "empty"},
+             Row{"50% off", "50 off"},  // an unpaired marker is dropped too
+             Row{"a % b % c %", "a  b  c "},
+             Row{"name: %name%", "Ann: name"},  // the earlier unmarked occurrence is the one replaced
+             Row{"", ""},
+         }) {
+        EXPECT_EQ(StringUtility::replaceMacros(row.text, macros), row.expected) << row.text;
+    }
+    EXPECT_EQ(StringUtility::replaceMacros("{name{ ok", macros, "{"), "Ann ok");
+}
+
+TEST(StringUtility, IsValidEmailAddress) {
+    struct Row {
+        std::string text;
+        bool valid;
+    };
+    for (const Row& row :
+         {Row{"a@b.com", true}, Row{"a.b@c.co", true}, Row{"a@b.info", false}, Row{"a@b.c", false}, Row{"a@b", false},
+          Row{"@b.com", false}, Row{"a@@b.com", false}, Row{"a@b..com", false}, Row{"a b@c.com", false},
+          Row{" a@b.com", true}, Row{" a b@c.com", true}, Row{"a@b.com.", false}, Row{"", false}}) {
+        EXPECT_EQ(StringUtility::isValidEmailAddress(row.text), row.valid) << "'" << row.text << "'";
+    }
+}
+
+TEST(StringUtility, NumberTexts) {
+    struct Row {
+        double value;
+        std::string commas;
+    };
+    for (const Row& row : {Row{1234567, "1,234,567"}, Row{12.75, "12.75"}, Row{-1234, "-1,234"}, Row{999, "999"},
+                           Row{1e21, "1e+21"}, Row{1000, "1,000"}, Row{1234.5678, "1,234.5678"}, Row{0, "0"}}) {
+        EXPECT_EQ(StringUtility::addCommas(row.value), row.commas);
+    }
+
+    struct Score {
+        double value;
+        int precision;
+        std::string text;
+    };
+    for (const Score& row :
+         {Score{1234567, -1, "1,234,567"}, Score{1000, -1, "1,000"}, Score{999, -1, "999"}, Score{12.345, -1, "12.34"},
+          Score{12.5, -1, "12.5"}, Score{5, 3, "005"}, Score{5, 4, "0,005"}, Score{0, -1, "0"},
+          Score{100000, -1, "100,000"}, Score{1000000, -1, "1,000,000"}, Score{0.5, -1, "0.5"}, Score{123, 2, "123"},
+          Score{-1234, -1, "-1,234"}, Score{12.999, -1, "12.99"}}) {
+        EXPECT_EQ(StringUtility::formatScore(row.value, row.precision), row.text) << row.value;
+    }
+
+    struct Clock {
+        double seconds;
+        std::string text;
+    };
+    for (const Clock& row : {Clock{0, "00:00"}, Clock{59.9, "00:59"}, Clock{59, "00:59"}, Clock{61, "01:01"},
+                             Clock{3600, "01:00:00"}, Clock{360000, "100:00:00"}, Clock{3661.5, "01:01:01"}}) {
+        EXPECT_EQ(StringUtility::secondsToTime(row.seconds), row.text) << row.seconds;
+    }
+
+    struct Zeroes {
+        int value;
+        int digits;
+        std::string text;
+    };
+    for (const Zeroes& row : {Zeroes{5, 3, "005"}, Zeroes{42, 2, "42"}, Zeroes{123, 2, "123"}, Zeroes{0, 2, "000"},
+                              Zeroes{7, 0, "7"}, Zeroes{7, 10, "0000000007"}, Zeroes{-3, 2, "00-3"}}) {
+        EXPECT_EQ(StringUtility::addPrecedingZeroes(row.value, row.digits), row.text);
+    }
+}
+
+TEST(StringUtility, FileNames) {
+    EXPECT_EQ(StringUtility::getFileExtention("atlas.PNG"), "png");
+    EXPECT_EQ(StringUtility::getFileExtention("a.Tar.gz"), "tar");
+    EXPECT_EQ(StringUtility::getFileExtention("noext"), "");
+
+    struct Row {
+        std::string url;
+        std::optional<std::string> name;
+    };
+    for (const Row& row :
+         {Row{"assets/textures/1x/game-atlas.png", "game-atlas"}, Row{"C:\\art\\my file.jpeg", "my file"},
+          Row{"dir/My%20Picture.png", "My Picture"}, Row{"plain", "plain"}, Row{"a/b/name.toolong", "name"},
+          Row{"///", std::nullopt}, Row{"", std::nullopt}}) {
+        EXPECT_EQ(StringUtility::getAssetNameFromUrl(row.url), row.name) << row.url;
+    }
+}
+
+}  // namespace
