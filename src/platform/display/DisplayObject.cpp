@@ -99,22 +99,7 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
 }
 
 Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
-    const Rectangle local = localBounds();
-    const Matrix m = getTransformationMatrix(targetSpace);
-    const Point corners[4] = {m.transformPoint({local.x, local.y}), m.transformPoint({local.right(), local.y}),
-                              m.transformPoint({local.x, local.bottom()}),
-                              m.transformPoint({local.right(), local.bottom()})};
-    double minX = corners[0].x;
-    double maxX = corners[0].x;
-    double minY = corners[0].y;
-    double maxY = corners[0].y;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return getTransformationMatrix(targetSpace).transformRect(localBounds());
 }
 
 Point DisplayObject::localToGlobal(Point local) const {

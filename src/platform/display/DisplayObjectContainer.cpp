@@ -156,23 +156,7 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
 }
 
 Rectangle DisplayObjectContainer::clipBounds(const DisplayObject* targetSpace) const {
-    return boundsOf(*clipRect, getTransformationMatrix(targetSpace));
-}
-
-Rectangle DisplayObjectContainer::boundsOf(const Rectangle& r, const Matrix& m) {
-    const Point p[4] = {m.transformPoint({r.x, r.y}), m.transformPoint({r.right(), r.y}),
-                        m.transformPoint({r.x, r.bottom()}), m.transformPoint({r.right(), r.bottom()})};
-    double minX = p[0].x;
-    double maxX = p[0].x;
-    double minY = p[0].y;
-    double maxY = p[0].y;
-    for (const Point& q : p) {
-        minX = std::min(minX, q.x);
-        maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y);
-        maxY = std::max(maxY, q.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    return getTransformationMatrix(targetSpace).transformRect(*clipRect);
 }
 
 DisplayObject* DisplayObjectContainer::hitTest(Point local) {
@@ -189,7 +173,7 @@ DisplayObject* DisplayObjectContainer::hitTest(Point local) {
 }
 
 void DisplayObjectContainer::render(RenderSupport& support, const RenderState& state) const {
-    if (clipRect) support.pushClip(boundsOf(*clipRect, state.matrix));
+    if (clipRect) support.pushClip(state.matrix.transformRect(*clipRect));
     // No copy of the list: drawing runs no listeners, so nothing changes it meanwhile.
     for (const auto& child : children_) {
         if (!child->hasVisibleArea()) continue;

@@ -63,7 +63,6 @@ public:
 private:
     /// Axis-aligned bounds of the clip rect in `targetSpace`.
     [[nodiscard]] Rectangle clipBounds(const DisplayObject* targetSpace) const;
-    [[nodiscard]] static Rectangle boundsOf(const Rectangle& rect, const Matrix& matrix);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool flattened_ = false;

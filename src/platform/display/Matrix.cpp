@@ -1,5 +1,6 @@
 #include "platform/display/Matrix.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform::display {
@@ -14,9 +15,30 @@ void Matrix::concat(const Matrix& after) {
     ty = m.tx * after.b + m.ty * after.d + after.ty;
 }
 
-Matrix Matrix::inverted() const {
+Rectangle Matrix::transformRect(const Rectangle& r) const {
+    const Point corners[4] = {transformPoint({r.x, r.y}), transformPoint({r.right(), r.y}),
+                              transformPoint({r.x, r.bottom()}), transformPoint({r.right(), r.bottom()})};
+    double minX = corners[0].x;
+    double maxX = corners[0].x;
+    double minY = corners[0].y;
+    double maxY = corners[0].y;
+    for (const Point& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+bool Matrix::isInvertible() const {
     const double det = a * d - b * c;
-    if (det == 0 || !std::isfinite(det)) return Matrix{1, 0, 0, 1, -tx, -ty};
+    return det != 0 && std::isfinite(det);
+}
+
+Matrix Matrix::inverted() const {
+    if (!isInvertible()) return Matrix{1, 0, 0, 1, -tx, -ty};
+    const double det = a * d - b * c;
     Matrix m;
     m.a = d / det;
     m.b = -b / det;

@@ -1,6 +1,8 @@
 // 2D affine transforms and points, in the row-vector convention of the display tree.
 #pragma once
 
+#include "platform/display/Rectangle.hpp"
+
 namespace platform::display {
 
 struct Point {
@@ -23,6 +25,10 @@ struct Matrix {
     /// The inverse; a singular matrix gives the identity with the translation removed.
     [[nodiscard]] Matrix inverted() const;
     [[nodiscard]] Point transformPoint(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    /// The axis-aligned bounds of the rectangle's four transformed corners.
+    [[nodiscard]] Rectangle transformRect(const Rectangle& r) const;
+    /// Whether the matrix can be inverted (a non-zero, finite determinant).
+    [[nodiscard]] bool isInvertible() const;
     void translate(double dx, double dy);
     void scale(double sx, double sy);
     void rotate(double radians);

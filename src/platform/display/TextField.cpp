@@ -98,21 +98,7 @@ void TextField::redrawIfNeeded() const {
 
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
     redrawIfNeeded();
-    const Matrix m = getTransformationMatrix(targetSpace);
-    const Point corners[4] = {m.transformPoint({0, 0}), m.transformPoint({boxWidth_, 0}),
-                              m.transformPoint({0, boxHeight_}), m.transformPoint({boxWidth_, boxHeight_})};
-    Rectangle r{corners[0].x, corners[0].y, 0, 0};
-    double right = r.x;
-    double bottom = r.y;
-    for (const Point& p : corners) {
-        r.x = std::min(r.x, p.x);
-        r.y = std::min(r.y, p.y);
-        right = std::max(right, p.x);
-        bottom = std::max(bottom, p.y);
-    }
-    r.width = right - r.x;
-    r.height = bottom - r.y;
-    return r;
+    return getTransformationMatrix(targetSpace).transformRect({0, 0, boxWidth_, boxHeight_});
 }
 
 DisplayObject* TextField::hitTest(Point local) {

@@ -1,42 +1,17 @@
 #include "platform/runtime/NativeDisplayObject.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/Matrix.hpp"
 #include "platform/runtime/NativeStage.hpp"
 
 namespace platform::runtime {
 
 namespace {
 
-// x' = a * x + c * y + tx, y' = b * x + d * y + ty.
-struct Affine {
-    double a = 1;
-    double b = 0;
-    double c = 0;
-    double d = 1;
-    double tx = 0;
-    double ty = 0;
-};
-
-// `outer` after `inner`.
-Affine concat(const Affine& outer, const Affine& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,
-            outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,
-            outer.b * inner.c + outer.d * inner.d,
-            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
-            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
-}
-
-std::optional<Affine> invert(const Affine& m) {
-    const double det = m.a * m.d - m.b * m.c;
-    if (det == 0 || !std::isfinite(det)) return std::nullopt;
-    return Affine{
-        m.d / det, -m.b / det, -m.c / det, m.a / det, (m.c * m.ty - m.d * m.tx) / det, (m.b * m.tx - m.a * m.ty) / det};
-}
+using platform::display::Matrix;
 
 // Cosine and sine of a turn in degrees, exact at whole quarter turns so that bounds stay exact there.
 std::pair<double, double> cosSin(double degrees) {
@@ -57,41 +32,22 @@ std::pair<double, double> cosSin(double degrees) {
     return {std::cos(radians), std::sin(radians)};
 }
 
-Affine localMatrix(const NativeDisplayObject& object) {
+Matrix localMatrix(const NativeDisplayObject& object) {
     const auto [cos, sin] = cosSin(object.rotation);
     return {object.scaleX * cos, object.scaleX * sin, -object.scaleY * sin, object.scaleY * cos, object.x, object.y};
 }
 
 // From `object`'s space to `ancestor`'s (null: past the root, into the space its root sits in).
-Affine matrixTo(const NativeDisplayObject* object, const NativeDisplayObject* ancestor) {
-    Affine m;
+Matrix matrixTo(const NativeDisplayObject* object, const NativeDisplayObject* ancestor) {
+    Matrix m;
     for (const NativeDisplayObject* o = object; o != nullptr && o != ancestor; o = o->parent())
-        m = concat(localMatrix(*o), m);
+        m.concat(localMatrix(*o));
     return m;
 }
 
-NativeRectangle transform(const Affine& m, const NativeRectangle& r) {
-    const std::array<std::pair<double, double>, 4> corners = {
-        {{r.x, r.y}, {r.x + r.width, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}}};
-    double left = 0;
-    double top = 0;
-    double right = 0;
-    double bottom = 0;
-    for (std::size_t i = 0; i < corners.size(); ++i) {
-        const auto [px, py] = corners[i];
-        const double tx = m.a * px + m.c * py + m.tx;
-        const double ty = m.b * px + m.d * py + m.ty;
-        if (i == 0) {
-            left = right = tx;
-            top = bottom = ty;
-        } else {
-            left = std::min(left, tx);
-            right = std::max(right, tx);
-            top = std::min(top, ty);
-            bottom = std::max(bottom, ty);
-        }
-    }
-    return {left, top, right - left, bottom - top};
+NativeRectangle transform(const Matrix& m, const NativeRectangle& r) {
+    const auto b = m.transformRect({r.x, r.y, r.width, r.height});
+    return {b.x, b.y, b.width, b.height};
 }
 
 }  // namespace
@@ -126,9 +82,11 @@ NativeRectangle NativeDisplayObject::getBounds(const NativeDisplayObject* target
                 common = t;
                 break;
             }
-    const auto back = invert(matrixTo(targetSpace, common));
-    if (!back) return {};
-    return transform(concat(*back, matrixTo(this, common)), content);
+    const Matrix toTarget = matrixTo(targetSpace, common);
+    if (!toTarget.isInvertible()) return {};
+    Matrix m = matrixTo(this, common);
+    m.concat(toTarget.inverted());
+    return transform(m, content);
 }
 
 double NativeDisplayObject::width() const {
