@@ -1,6 +1,5 @@
 // PortableMath::sin against quad precision (libquadmath's sinq) and fixed values.
 #include <gtest/gtest.h>
-#include <quadmath.h>
 
 #include <bit>
 #include <cmath>
@@ -9,6 +8,9 @@
 #include <random>
 
 #include "core/common/util/PortableMath.hpp"
+
+// From libquadmath (its header sits in the compiler's private include folder).
+extern "C" __float128 sinq(__float128);
 
 namespace {
 

@@ -1,7 +1,11 @@
 #include "core/common/util/StringUtility.hpp"
 
 #include <cmath>
+// GCC 12 reports a false "maybe uninitialized" inside libstdc++'s regex compiler when sanitizers are on.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <regex>
+#pragma GCC diagnostic pop
 #include <vector>
 
 #include "core/common/util/NumberConversion.hpp"
