@@ -68,9 +68,16 @@ BigInt::BigInt(const BigInt& other) : data_(local_), sign_(other.sign_) {
     std::copy_n(other.data_, other.length_, data_);
 }
 
-BigInt::BigInt(BigInt&& other) noexcept
-    : data_(local_), size_(other.size_), length_(other.length_), sign_(other.sign_) {
+BigInt::BigInt(BigInt&& other) noexcept : data_(local_) {
+    steal(other);
+}
+
+void BigInt::steal(BigInt& other) noexcept {
+    size_ = other.size_;
+    length_ = other.length_;
+    sign_ = other.sign_;
     if (other.data_ == other.local_) {
+        data_ = local_;
         std::copy_n(other.local_, other.size_, local_);
     } else {
         data_ = other.data_;
@@ -92,19 +99,7 @@ BigInt& BigInt::operator=(const BigInt& other) {
 BigInt& BigInt::operator=(BigInt&& other) noexcept {
     if (this != &other) {
         release();
-        size_ = other.size_;
-        length_ = other.length_;
-        sign_ = other.sign_;
-        if (other.data_ == other.local_) {
-            data_ = local_;
-            std::copy_n(other.local_, other.size_, local_);
-        } else {
-            data_ = other.data_;
-            other.data_ = other.local_;
-        }
-        other.size_ = 0;
-        other.length_ = 0;
-        other.sign_ = true;
+        steal(other);
     }
     return *this;
 }

@@ -74,6 +74,8 @@ private:
 
     void allocate(std::int32_t size);
     void release() noexcept;
+    /// Takes `other`'s limbs (copying inline ones) and leaves it empty.
+    void steal(BigInt& other) noexcept;
     void normalize() noexcept;
     [[nodiscard]] std::int32_t normalizedLength() const noexcept;
 
