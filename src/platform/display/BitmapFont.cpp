@@ -6,51 +6,20 @@
 
 #include "platform/display/Image.hpp"
 #include "platform/display/QuadBatch.hpp"
+#include "platform/runtime/Utf8.hpp"
 
 namespace platform::display {
 
 namespace {
 
-// Code points of UTF-8 text; a malformed sequence gives U+FFFD.
+// Code points of UTF-8 text; a malformed byte gives U+FFFD.
 std::vector<char32_t> decodeUtf8(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        std::size_t extra = 0;
-        char32_t code = 0;
-        if (b < 0x80) {
-            code = b;
-        } else if ((b & 0xE0) == 0xC0) {
-            extra = 1;
-            code = b & 0x1F;
-        } else if ((b & 0xF0) == 0xE0) {
-            extra = 2;
-            code = b & 0x0F;
-        } else if ((b & 0xF8) == 0xF0) {
-            extra = 3;
-            code = b & 0x07;
-        } else {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        bool ok = i + extra < text.size();
-        for (std::size_t k = 1; ok && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            if ((c & 0xC0) != 0x80)
-                ok = false;
-            else
-                code = (code << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [code, length] = platform::runtime::Utf8::decodeAt(text, i);
         out.push_back(code);
-        i += extra + 1;
+        i += length;
     }
     return out;
 }

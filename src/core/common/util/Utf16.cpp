@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/runtime/Utf8.hpp"
+
 namespace core::common::util {
 
 std::u16string Utf16::fromUtf8(std::string_view text) {
@@ -9,31 +11,8 @@ std::u16string Utf16::fromUtf8(std::string_view text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        std::uint32_t cp = 0xFFFD;
-        std::size_t n = 1;
-        auto cont = [&](std::size_t k) {
-            return i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-        };
-        auto bits = [&](std::size_t k) { return static_cast<std::uint32_t>(text[i + k]) & 0x3F; };
-        if (b0 < 0x80) {
-            cp = b0;
-        } else if (b0 >= 0xC2 && b0 < 0xE0 && cont(1)) {
-            cp = ((b0 & 0x1FU) << 6) | bits(1);
-            n = 2;
-        } else if (b0 >= 0xE0 && b0 < 0xF0 && cont(1) && cont(2)) {
-            const std::uint32_t v = ((b0 & 0x0FU) << 12) | (bits(1) << 6) | bits(2);
-            if (v >= 0x800 && (v < 0xD800 || v > 0xDFFF)) {
-                cp = v;
-                n = 3;
-            }
-        } else if (b0 >= 0xF0 && b0 < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            const std::uint32_t v = ((b0 & 0x07U) << 18) | (bits(1) << 12) | (bits(2) << 6) | bits(3);
-            if (v >= 0x10000 && v <= 0x10FFFF) {
-                cp = v;
-                n = 4;
-            }
-        }
+        const auto [code, length] = platform::runtime::Utf8::decodeAt(text, i);
+        std::uint32_t cp = code;
         if (cp >= 0x10000) {
             cp -= 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
@@ -41,7 +20,7 @@ std::u16string Utf16::fromUtf8(std::string_view text) {
         } else {
             out.push_back(static_cast<char16_t>(cp));
         }
-        i += n;
+        i += length;
     }
     return out;
 }
