@@ -31,6 +31,7 @@
 namespace {
 
 using namespace platform::display;
+using namespace platform::geom;
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 762;

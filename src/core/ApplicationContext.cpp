@@ -9,68 +9,68 @@ namespace core {
 
 using modules::events::ApplicationContextEvent;
 
-ApplicationContext::ApplicationContext(const platform::runtime::IClock* clock)
+ApplicationContext::ApplicationContext(const platform::time::IClock* clock)
     : ApplicationContext(std::make_unique<modules::DefaultModuleRegistrator>(clock)) {}
 
 ApplicationContext::ApplicationContext(std::unique_ptr<modules::IModuleRegistrator> registrator)
-    : _registrator(std::move(registrator)) {
-    if (!_registrator) throw std::invalid_argument("ApplicationContext needs a module registrator");
+    : registrator_(std::move(registrator)) {
+    if (!registrator_) throw std::invalid_argument("ApplicationContext needs a module registrator");
     for (auto type :
          {ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, ApplicationContextEvent::EVENT_MODULE_REINITIALIZED})
-        _registrator->addEventListener(
-            type, [this](platform::runtime::Event& event) { forward(event); }, this);
+        registrator_->addEventListener(
+            type, [this](platform::events::Event& event) { forward(event); }, this);
 }
 
 ApplicationContext::~ApplicationContext() {
-    _registrator->removeEventListenersOf(this);
+    registrator_->removeEventListenersOf(this);
 }
 
-void ApplicationContext::forward(platform::runtime::Event& event) {
+void ApplicationContext::forward(platform::events::Event& event) {
     dispatchEvent(event.clone());
 }
 
 void ApplicationContext::initialize(const modules::ParametersPtr& params) {
     // A refused second start keeps the dictionary of the first.
-    if (!_registrator->isInitializationStarted()) _params = params;
-    _registrator->startInitialization(*this, params);
+    if (!registrator_->isInitializationStarted()) params_ = params;
+    registrator_->startInitialization(*this, params);
 }
 
 bool ApplicationContext::isInitialized() const {
-    return _registrator->isInitializationStarted();
+    return registrator_->isInitializationStarted();
 }
 
 void ApplicationContext::destroy() {
-    _registrator->destroy();
+    registrator_->destroy();
 }
 
 std::shared_ptr<modules::IModule> ApplicationContext::getModule(std::string_view name) const {
-    return _registrator->getModule(name);
+    return registrator_->getModule(name);
 }
 
 void ApplicationContext::addModule(const std::shared_ptr<modules::IModule>& module) {
-    (void)_registrator->addModule(module);
+    (void)registrator_->addModule(module);
 }
 
 void ApplicationContext::reinitModule(const std::shared_ptr<modules::IModule>& module) {
-    _registrator->reinitModule(module);
+    registrator_->reinitModule(module);
 }
 
 void ApplicationContext::setRealizationProvider(std::shared_ptr<IRealizationProvider> provider) {
-    _provider = std::move(provider);
+    provider_ = std::move(provider);
 }
 
 std::any ApplicationContext::getRealizationByName(std::string_view fullyQualifiedName) const {
-    std::any found = _registrator->getRealization(fullyQualifiedName);
-    if (!found.has_value() && _provider) return _provider->getRealizationByName(fullyQualifiedName);
+    std::any found = registrator_->getRealization(fullyQualifiedName);
+    if (!found.has_value() && provider_) return provider_->getRealizationByName(fullyQualifiedName);
     return found;
 }
 
 std::shared_ptr<modules::IModule> ApplicationContext::getModuleForName(std::string_view fullyQualifiedName) const {
-    return _registrator->getModuleFor(fullyQualifiedName);
+    return registrator_->getModuleFor(fullyQualifiedName);
 }
 
 std::vector<std::shared_ptr<modules::IModule>> ApplicationContext::getModulesInitializedWithErrors() const {
-    return _registrator->getModulesInitializedWithErrors();
+    return registrator_->getModulesInitializedWithErrors();
 }
 
 }  // namespace core

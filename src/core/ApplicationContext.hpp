@@ -9,7 +9,7 @@
 #include "core/IApplicationContext.hpp"
 #include "core/IRealizationProvider.hpp"
 #include "core/modules/IModuleRegistrator.hpp"
-#include "platform/runtime/Clock.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace core {
 
@@ -17,7 +17,7 @@ namespace core {
 class ApplicationContext : public IApplicationContext {
 public:
     /// `clock` times the registry's debug lines; null means a SystemClock. A given clock must outlive this.
-    explicit ApplicationContext(const platform::runtime::IClock* clock = nullptr);
+    explicit ApplicationContext(const platform::time::IClock* clock = nullptr);
     /// Runs on a registry made elsewhere (tests, other products).
     explicit ApplicationContext(std::unique_ptr<modules::IModuleRegistrator> registrator);
     ~ApplicationContext() override;
@@ -32,15 +32,15 @@ public:
     [[nodiscard]] std::any getRealizationByName(std::string_view fullyQualifiedName) const override;
     [[nodiscard]] std::shared_ptr<modules::IModule> getModuleForName(
         std::string_view fullyQualifiedName) const override;
-    [[nodiscard]] modules::ParametersPtr getInitParameters() const override { return _params; }
+    [[nodiscard]] modules::ParametersPtr getInitParameters() const override { return params_; }
     [[nodiscard]] std::vector<std::shared_ptr<modules::IModule>> getModulesInitializedWithErrors() const override;
 
 private:
-    void forward(platform::runtime::Event& event);
+    void forward(platform::events::Event& event);
 
-    std::unique_ptr<modules::IModuleRegistrator> _registrator;
-    std::shared_ptr<IRealizationProvider> _provider;
-    modules::ParametersPtr _params;
+    std::unique_ptr<modules::IModuleRegistrator> registrator_;
+    std::shared_ptr<IRealizationProvider> provider_;
+    modules::ParametersPtr params_;
 };
 
 }  // namespace core

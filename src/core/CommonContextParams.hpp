@@ -6,7 +6,7 @@
 namespace core {
 
 struct CommonContextParams {
-    /// The runtime's native stage (a platform::runtime::NativeStage*), added by the start-up before
+    /// The runtime's native stage (a platform::native::NativeStage*), added by the start-up before
     /// initialisation. Not owning: the runtime owns the stage and outlives every module.
     static constexpr std::string_view PARAM_STAGE = "stage";
     static constexpr std::string_view PARAM_BASE_URL = "baseurl";

@@ -9,14 +9,14 @@
 
 #include "core/modules/IModule.hpp"
 #include "core/modules/Parameters.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core {
 
 class IRealizationProvider;
 
 /// Sends "event.appContext.initialized" once the last module has reported ready.
-class IApplicationContext : public platform::runtime::EventDispatcher {
+class IApplicationContext : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view kQualifiedName = "core::IApplicationContext";
 

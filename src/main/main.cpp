@@ -13,14 +13,14 @@
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
 #include "platform/display/DisplayFramework.hpp"
-#include "platform/runtime/Clock.hpp"
-#include "platform/runtime/CurlHttpTransport.hpp"
+#include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/SqliteSharedObjectStore.hpp"
 #include "platform/runtime/SystemServices.hpp"
+#include "platform/store/SqliteSharedObjectStore.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace {
 
@@ -35,8 +35,8 @@ std::string defaultDataDir() {
 /// The after-frame hook of --screenshot: the last frame, or with --screenshot-every one shot each period
 /// (named by the period's start in ms since the run began). A failed write is reported and fails the run.
 std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& cl,
-                                                        platform::runtime::IRenderSurface& surface,
-                                                        const platform::runtime::IClock& clock, bool& failed) {
+                                                        platform::native::IRenderSurface& surface,
+                                                        const platform::time::IClock& clock, bool& failed) {
     if (!cl.screenshot) return {};
     const double startMs = clock.nowMs();
     auto lastShot = std::make_shared<std::int64_t>(-1);
@@ -64,6 +64,10 @@ std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& 
 
 int run(const app::CommandLine& cl) {
     using namespace platform::runtime;
+    using platform::net::CurlHttpTransport;
+    using platform::store::SqliteSharedObjectStore;
+    using platform::time::ManualClock;
+    using platform::time::SystemClock;
     std::optional<InputScript> input;
     if (cl.inputFile) input = InputScript::load(*cl.inputFile);
 

@@ -14,8 +14,8 @@
 #include "core/common/ErrorLog.hpp"
 #include "core/game/IGame.hpp"
 #include "core/panels/PanelManager.hpp"
-#include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace testing_app {
 
@@ -86,7 +86,7 @@ struct TestStarter : core::app::ApplicationStarter {
 class StartupFixture : public ::testing::Test {
 protected:
     StartupFixture() {
-        auto clock = std::make_unique<platform::runtime::ManualClock>(1000.0);
+        auto clock = std::make_unique<platform::time::ManualClock>(1000.0);
         clock_ = clock.get();
         platform::runtime::Runtime::Services services;
         services.clock = std::move(clock);
@@ -129,7 +129,7 @@ protected:
 
     RecordingGame& game() { return *configurator_->game; }
 
-    platform::runtime::ManualClock* clock_ = nullptr;
+    platform::time::ManualClock* clock_ = nullptr;
     std::unique_ptr<platform::runtime::Runtime> runtime_;
     std::shared_ptr<TestConfigurator> configurator_;
     std::shared_ptr<TestStarter> starter_;

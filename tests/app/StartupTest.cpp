@@ -5,7 +5,7 @@
 #include "core/IApplicationContext.hpp"
 #include "core/app/IScreenResolutionResolver.hpp"
 #include "platform/display/DisplayFramework.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace testing_app {
@@ -41,7 +41,7 @@ TEST_F(StartupFixture, GameGetsTheContextAndTheDisplayRoot) {
     EXPECT_EQ(*root, starter_->madeView->displayView());
     // The context was initialised with the native stage under "stage".
     const auto* stage =
-        core::modules::parameterAs<platform::runtime::NativeStage*>((*context)->getInitParameters().get(), "stage");
+        core::modules::parameterAs<platform::native::NativeStage*>((*context)->getInitParameters().get(), "stage");
     ASSERT_NE(stage, nullptr);
     EXPECT_EQ(*stage, &runtime_->stage());
 }
@@ -66,13 +66,13 @@ TEST_F(StartupFixture, NarrowStageIsWidenedToTheMinimum) {
     EXPECT_EQ(view.stageHeight(), 500);
     auto* framework = view.displayFramework();
     ASSERT_NE(framework, nullptr);
-    EXPECT_EQ(framework->viewport(), (platform::display::Rectangle{0, 0, 300, 500}));
+    EXPECT_EQ(framework->viewport(), (platform::geom::Rectangle{0, 0, 300, 500}));
     EXPECT_EQ(framework->stage().stageWidth(), 300);
     EXPECT_EQ(framework->stage().stageHeight(), 500);
     EXPECT_TRUE(framework->started());
 
     runtime_->stage().setSize(1024, 100);
-    EXPECT_EQ(framework->viewport(), (platform::display::Rectangle{0, 0, 1024, 300}));
+    EXPECT_EQ(framework->viewport(), (platform::geom::Rectangle{0, 0, 1024, 300}));
     EXPECT_EQ(framework->stage().stageHeight(), 300);
 }
 
@@ -117,7 +117,7 @@ TEST_F(StartupFixture, ViewCompleteListenersRunBeforeTheFrameworkStarts) {
     auto view = std::make_shared<core::app::ApplicationView>(300, 300);
     view->initialize(runtime_->stage());
     std::optional<bool> startedDuringComplete;
-    view->addEventListener("complete", [&](platform::runtime::Event&) {
+    view->addEventListener("complete", [&](platform::events::Event&) {
         startedDuringComplete = view->displayFramework()->started();
         EXPECT_TRUE(view->displayCreated());
     });

@@ -10,8 +10,8 @@
 #include "core/crypto/CryptoError.hpp"
 #include "core/crypto/EncryptionModule.hpp"
 #include "core/crypto/IEncryptionManager.hpp"
-#include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace {
 
@@ -31,7 +31,7 @@ protected:
     }
 
     platform::runtime::TraceCapture trace;
-    platform::runtime::ManualClock clock;
+    platform::time::ManualClock clock;
     core::ApplicationContext context{&clock};
     core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();
     std::shared_ptr<EncryptionModule> module = std::make_shared<EncryptionModule>();

@@ -16,10 +16,10 @@ using platform::display::BitmapFont;
 using platform::display::Event;
 using platform::display::HAlign;
 using platform::display::QuadBatch;
-using platform::display::Rectangle;
 using platform::display::TextField;
 using platform::display::TextureError;
 using platform::display::VAlign;
+using platform::geom::Rectangle;
 
 // Size 10, line height 10; "A", "B" and "é" are 8 x 10 glyphs advancing 10; the space advances 5 and draws nothing.
 std::shared_ptr<BitmapFont> makeFont() {

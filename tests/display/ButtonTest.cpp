@@ -117,7 +117,7 @@ TEST(Button, DefaultsAndTextureChanges) {
     auto b = std::make_shared<Button>(up);
     b->initialize();
     EXPECT_EQ(b->downState(), up);  // down defaults to up
-    EXPECT_EQ(b->textBounds(), (platform::display::Rectangle{0, 0, 80, 40}));
+    EXPECT_EQ(b->textBounds(), (platform::geom::Rectangle{0, 0, 80, 40}));
     auto other = FakeTexture::make(80, 40);
     b->setUpState(other);
     EXPECT_EQ(b->image()->texture(), other);  // shown at once while up

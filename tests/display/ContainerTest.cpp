@@ -16,10 +16,10 @@ using platform::display::BlendMode;
 using platform::display::ColorFilter;
 using platform::display::DisplayObject;
 using platform::display::Event;
-using platform::display::Matrix;
 using platform::display::Quad;
 using platform::display::RenderState;
 using platform::display::Sprite;
+using platform::geom::Matrix;
 
 std::string names(const Sprite& s) {
     std::string out;
@@ -109,7 +109,7 @@ TEST(Container, ChildStateComposesMatrixAlphaBlendAndFilter) {
     child.scaleX = 2;
     child.alpha = 0.5;
     RenderState s = parent.forChild(child);
-    EXPECT_EQ(s.matrix.transformPoint({1, 1}), (platform::display::Point{107, 1}));  // own transform first
+    EXPECT_EQ(s.matrix.transformPoint({1, 1}), (platform::geom::Point{107, 1}));  // own transform first
     EXPECT_DOUBLE_EQ(s.alpha, 0.25);
     EXPECT_EQ(s.blendMode, BlendMode::Add);  // Auto inherits
     EXPECT_EQ(s.filter, ColorFilter::black());

@@ -10,7 +10,7 @@ namespace display_test {
 
 class FakeTexture final : public platform::display::Texture {
 public:
-    FakeTexture(double w, double h, std::optional<platform::display::Rectangle> frame = std::nullopt)
+    FakeTexture(double w, double h, std::optional<platform::geom::Rectangle> frame = std::nullopt)
         : w_(w), h_(h), frame_(frame) {}
 
     [[nodiscard]] double width() const override { return frame_ ? frame_->width : w_; }
@@ -18,7 +18,7 @@ public:
     [[nodiscard]] double nativeWidth() const override { return w_; }
     [[nodiscard]] double nativeHeight() const override { return h_; }
     [[nodiscard]] double scale() const override { return 1; }
-    [[nodiscard]] const std::optional<platform::display::Rectangle>& frame() const override { return frame_; }
+    [[nodiscard]] const std::optional<platform::geom::Rectangle>& frame() const override { return frame_; }
     [[nodiscard]] const platform::display::ConcreteTexture* base() const override { return nullptr; }
     void setupVertices(platform::display::QuadVertices& v) const override {
         const double ox = frame_ ? -frame_->x : 0;
@@ -39,7 +39,7 @@ public:
 private:
     double w_;
     double h_;
-    std::optional<platform::display::Rectangle> frame_;
+    std::optional<platform::geom::Rectangle> frame_;
 };
 
 }  // namespace display_test

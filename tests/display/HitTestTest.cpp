@@ -11,11 +11,11 @@
 namespace {
 
 using platform::display::DisplayObject;
-using platform::display::Point;
 using platform::display::Quad;
-using platform::display::Rectangle;
 using platform::display::Sprite;
 using platform::display::Stage;
+using platform::geom::Point;
+using platform::geom::Rectangle;
 
 // Stage 200 x 200; a panel at (50, 50) holding two overlapping 40 x 40 quads: `low` at (0, 0) and
 // `high` at (20, 20) above it.

@@ -13,11 +13,11 @@
 namespace {
 
 using platform::display::Quad;
-using platform::display::Rectangle;
 using platform::display::RenderContext;
 using platform::display::RenderSupport;
 using platform::display::Sprite;
 using platform::display::Stage;
+using platform::geom::Rectangle;
 
 // A 100 x 100 software target; pixels are read back as 0xRRGGBB.
 class RenderTree : public ::testing::Test {

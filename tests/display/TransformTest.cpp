@@ -14,13 +14,13 @@
 
 namespace {
 
-using platform::display::Matrix;
-using platform::display::Point;
 using platform::display::Quad;
 using platform::display::QuadBatch;
-using platform::display::Rectangle;
 using platform::display::Sprite;
 using platform::display::Stage;
+using platform::geom::Matrix;
+using platform::geom::Point;
+using platform::geom::Rectangle;
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kEps = 1e-9;

@@ -69,7 +69,7 @@ TEST_F(DisplayChannelTest, PlainCallbacksAreSeparateRegistrationsRemovedById) {
     bus.removeDisplayEventListener(first);
     dispatch();
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(bus.addDisplayEventListener(kType, EventBusProxy::DisplayCallback{}), platform::runtime::kNoListener);
+    EXPECT_EQ(bus.addDisplayEventListener(kType, EventBusProxy::DisplayCallback{}), platform::events::kNoListener);
 }
 
 struct TopicCase {

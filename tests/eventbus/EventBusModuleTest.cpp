@@ -59,7 +59,7 @@ TEST_F(PoolingTest, PoolableEventIsBackInItsPoolWhenDispatchReturns) {
     EventBusProxy bus(context, paramsWith(true));
     auto event = std::make_shared<PoolableEvent>(std::string(kType));
     std::size_t returnedDuringListener = 99;
-    bus.addEventListener(kType, [&](platform::runtime::Event&) { returnedDuringListener = pools->returned.size(); });
+    bus.addEventListener(kType, [&](platform::events::Event&) { returnedDuringListener = pools->returned.size(); });
 
     EXPECT_TRUE(bus.dispatchEvent(event));
     EXPECT_EQ(returnedDuringListener, 0U);
@@ -70,10 +70,10 @@ TEST_F(PoolingTest, PoolableEventIsBackInItsPoolWhenDispatchReturns) {
 
 TEST_F(PoolingTest, NonPoolableAndBorrowedEventsAreLeftAlone) {
     EventBusProxy bus(context, paramsWith(true));
-    bus.dispatchEvent(std::make_shared<platform::runtime::Event>(std::string(kType)));
+    bus.dispatchEvent(std::make_shared<platform::events::Event>(std::string(kType)));
     PoolableEvent borrowed{std::string(kType)};
     bus.dispatchEvent(borrowed);
-    bus.dispatchEvent(std::shared_ptr<platform::runtime::Event>{});
+    bus.dispatchEvent(std::shared_ptr<platform::events::Event>{});
     EXPECT_TRUE(pools->returned.empty());
 }
 
@@ -117,7 +117,7 @@ TEST(EventBusModuleTest, InitializeCreatesTheBusAndReportsReadyAtOnce) {
     EventBusModule module;
     bool readyWithBus = false;
     module.addEventListener(
-        core::modules::events::ModuleEvent::EVENT_MODULE_INITIALIZED, [&](platform::runtime::Event&) {
+        core::modules::events::ModuleEvent::EVENT_MODULE_INITIALIZED, [&](platform::events::Event&) {
             readyWithBus = module.getRealization(EventBusModule::INTERFACE_IVELEVENTBUS).has_value();
         });
     module.initialize(context, std::make_shared<Parameters>());
@@ -144,7 +144,7 @@ TEST(EventBusChannelsTest, DisplayAndPlainEventsOfOneTypeStayOnTheirOwnChannel) 
     EventBusProxy bus(context, nullptr);
     std::vector<std::string> log;
     bus.addDisplayEventListener("change", [&](platform::display::Event&) { log.emplace_back("display"); });
-    bus.addEventListener("change", [&](platform::runtime::Event&) { log.emplace_back("plain"); });
+    bus.addEventListener("change", [&](platform::events::Event&) { log.emplace_back("plain"); });
 
     bus.dispatchDisplayEventWith("change");
     EXPECT_EQ(log, std::vector<std::string>{"display"});

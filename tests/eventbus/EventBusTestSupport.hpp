@@ -12,8 +12,8 @@
 #include "core/poolmanager/IPoolManager.hpp"
 #include "core/poolmanager/IPoolable.hpp"
 #include "platform/display/Event.hpp"
-#include "platform/runtime/Event.hpp"
-#include "platform/runtime/Listener.hpp"
+#include "platform/events/Event.hpp"
+#include "platform/events/Listener.hpp"
 
 namespace eventbus_test {
 
@@ -74,7 +74,7 @@ public:
     std::vector<std::shared_ptr<core::poolmanager::IPoolable>> returned;
 };
 
-class PoolableEvent : public platform::runtime::Event, public core::poolmanager::IPoolable {
+class PoolableEvent : public platform::events::Event, public core::poolmanager::IPoolable {
 public:
     explicit PoolableEvent(std::string type) : Event(std::move(type)) {}
     [[nodiscard]] std::optional<std::string> getObjectInfo() const override { return std::nullopt; }
@@ -92,17 +92,17 @@ struct Probe {
     std::function<void()> action;
 
     void onDisplay(platform::display::Event&) { hit(); }
-    void onPlain(platform::runtime::Event&) { hit(); }
+    void onPlain(platform::events::Event&) { hit(); }
     void hit() {
         log->push_back(name);
         if (action) action();
     }
 
-    [[nodiscard]] platform::runtime::Listener<void(platform::display::Event&)> display() {
-        return platform::runtime::memberListener<void(platform::display::Event&)>(this, &Probe::onDisplay);
+    [[nodiscard]] platform::events::Listener<void(platform::display::Event&)> display() {
+        return platform::events::memberListener<void(platform::display::Event&)>(this, &Probe::onDisplay);
     }
-    [[nodiscard]] platform::runtime::Listener<void(platform::runtime::Event&)> plain() {
-        return platform::runtime::memberListener<void(platform::runtime::Event&)>(this, &Probe::onPlain);
+    [[nodiscard]] platform::events::Listener<void(platform::events::Event&)> plain() {
+        return platform::events::memberListener<void(platform::events::Event&)>(this, &Probe::onPlain);
     }
 };
 

@@ -3,14 +3,14 @@
 #include <stdexcept>
 
 #include "EventBusTestSupport.hpp"
-#include "platform/runtime/EventBus.hpp"
+#include "platform/events/EventBus.hpp"
 
 namespace {
 
 using eventbus_test::Probe;
-using platform::runtime::Event;
-using platform::runtime::EventBus;
-using platform::runtime::kNoListener;
+using platform::events::Event;
+using platform::events::EventBus;
+using platform::events::kNoListener;
 using Log = std::vector<std::string>;
 
 constexpr std::string_view kType = "event.plain";

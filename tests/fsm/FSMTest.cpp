@@ -28,7 +28,7 @@ namespace {
 
 using namespace core::fsm;
 using core::eventbus::IVelEventBus;
-using platform::runtime::Event;
+using platform::events::Event;
 using platform::runtime::Trace;
 using platform::runtime::TraceCapture;
 
@@ -39,11 +39,11 @@ class LoggedState : public State {
 public:
     using State::State;
     void enter() override {
-        if (journal != nullptr) journal->push_back("enter " + _name);
+        if (journal != nullptr) journal->push_back("enter " + name_);
         if (throwOnEnter) throw std::runtime_error("enter failed");
     }
     void exit() override {
-        if (journal != nullptr) journal->push_back("exit " + _name);
+        if (journal != nullptr) journal->push_back("exit " + name_);
         if (throwOnExit) throw std::runtime_error("exit failed");
     }
     bool throwOnEnter = false;

@@ -17,8 +17,8 @@
 #include "core/poolmanager/IPoolManager.hpp"
 #include "core/poolmanager/PoolManagerModule.hpp"
 #include "modules/TestModules.hpp"
-#include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/time/Clock.hpp"
 
 using core::ApplicationContext;
 using core::modules::ModuleState;
@@ -48,7 +48,7 @@ protected:
     ContextTest() {
         for (auto type :
              {ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED, ApplicationContextEvent::EVENT_MODULE_REINITIALIZED})
-            context.addEventListener(type, [this](platform::runtime::Event& e) {
+            context.addEventListener(type, [this](platform::events::Event& e) {
                 events.push_back(e.type());
                 if (const auto* ce = e.as<ApplicationContextEvent>()) lastData = ce->data();
             });
@@ -78,7 +78,7 @@ protected:
     }
 
     platform::runtime::TraceCapture trace;
-    platform::runtime::ManualClock clock;
+    platform::time::ManualClock clock;
     ApplicationContext context{&clock};
     core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();
     Names events;

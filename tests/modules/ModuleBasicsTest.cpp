@@ -54,7 +54,7 @@ TEST(BaseModule, ReportsCarryTheModule) {
     std::vector<std::string> types;
     core::modules::IModule* carried = nullptr;
     for (auto type : {ModuleEvent::EVENT_MODULE_INITIALIZED, ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS})
-        module.addEventListener(type, [&](platform::runtime::Event& e) {
+        module.addEventListener(type, [&](platform::events::Event& e) {
             types.push_back(e.type());
             carried = e.as<ModuleEvent>()->module();
         });

@@ -51,10 +51,10 @@ class TestModuleInfo : public core::modules::BaseModuleInfo {
 public:
     TestModuleInfo(std::string name, std::string version, const std::vector<std::string>& dependencies)
         : BaseModuleInfo(std::move(name)) {
-        _version = std::move(version);
+        version_ = std::move(version);
         for (const auto& d : dependencies) addDependency(d);
     }
-    void appendDependencyRaw(const std::string& name) { _dependences.push_back(name); }
+    void appendDependencyRaw(const std::string& name) { dependences_.push_back(name); }
 };
 
 enum class Report { AtOnce, AtOnceWithErrors, Later, Throw };
@@ -64,14 +64,14 @@ class TestModule : public core::modules::BaseModule {
 public:
     TestModule(std::string name, std::vector<std::string> dependencies = {}, Report report = Report::AtOnce,
                std::string version = "1.0") {
-        info_ = std::make_shared<TestModuleInfo>(std::move(name), std::move(version), dependencies);
-        _info = info_;
+        testInfo_ = std::make_shared<TestModuleInfo>(std::move(name), std::move(version), dependencies);
+        info_ = testInfo_;
         report_ = report;
     }
 
     /// Lists the interface and serves `realization` for it (an empty any serves null).
     void serve(std::string_view interfaceName, std::any realization) {
-        _interfaces.emplace_back(interfaceName);
+        interfaces_.emplace_back(interfaceName);
         realizations_.put(interfaceName, std::move(realization));
     }
 
@@ -90,7 +90,7 @@ public:
             case Report::Later:
                 break;
             case Report::Throw:
-                throw std::runtime_error("init of " + info_->getName() + " failed");
+                throw std::runtime_error("init of " + testInfo_->getName() + " failed");
         }
     }
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override {
@@ -106,9 +106,9 @@ public:
     void reportWithErrors() { handleModuleInitializationWithErrors(); }
     void setReport(Report report) { report_ = report; }
 
-    [[nodiscard]] int state() const { return info_->getModuleState().state(); }
-    [[nodiscard]] std::string name() const { return info_->getName(); }
-    [[nodiscard]] TestModuleInfo& info() { return *info_; }
+    [[nodiscard]] int state() const { return testInfo_->getModuleState().state(); }
+    [[nodiscard]] std::string name() const { return testInfo_->getName(); }
+    [[nodiscard]] TestModuleInfo& info() { return *testInfo_; }
     [[nodiscard]] core::IApplicationContext* contextSeen() const { return context_; }
     [[nodiscard]] const core::modules::ParametersPtr& paramsSeen() const { return params_; }
 
@@ -118,7 +118,7 @@ public:
     int destroyCalls = 0;
 
 private:
-    std::shared_ptr<TestModuleInfo> info_;
+    std::shared_ptr<TestModuleInfo> testInfo_;
     Report report_;
     util::SimpleMap<std::any> realizations_;
     core::IApplicationContext* context_ = nullptr;

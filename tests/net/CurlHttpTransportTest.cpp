@@ -11,10 +11,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/runtime/CurlHttpTransport.hpp"
-#include "platform/runtime/UrlLoader.hpp"
+#include "platform/net/CurlHttpTransport.hpp"
+#include "platform/net/UrlLoader.hpp"
 
-namespace platform::runtime {
+namespace platform::net {
+using namespace platform::events;
 namespace {
 
 using namespace std::chrono_literals;
@@ -364,4 +365,4 @@ TEST_F(CurlHttpTransportTest, UrlLoaderSendsEventsInOrderAndKeepsErrorBodies) {
 }
 
 }  // namespace
-}  // namespace platform::runtime
+}  // namespace platform::net

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/runtime/FakeHttpTransport.hpp"
+#include "platform/net/FakeHttpTransport.hpp"
 
-namespace platform::runtime {
+namespace platform::net {
 namespace {
 
 HttpResponse reply(int status, std::string body) {
@@ -91,4 +91,4 @@ TEST(FakeHttpTransport, RecordsRequestsAndHonoursCancelAndReentrancy) {
 }
 
 }  // namespace
-}  // namespace platform::runtime
+}  // namespace platform::net

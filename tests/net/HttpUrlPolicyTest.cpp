@@ -1,9 +1,9 @@
 // Which URLs the runtime may request, and the method names on the wire.
 #include <gtest/gtest.h>
 
-#include "platform/runtime/Http.hpp"
+#include "platform/net/Http.hpp"
 
-namespace platform::runtime {
+namespace platform::net {
 namespace {
 
 TEST(HttpUrlPolicy, AllowsHttpsAnywhereAndHttpOnlyToLoopback) {
@@ -68,4 +68,4 @@ TEST(HttpUrlPolicy, MethodNames) {
 }
 
 }  // namespace
-}  // namespace platform::runtime
+}  // namespace platform::net

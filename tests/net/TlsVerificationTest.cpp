@@ -15,9 +15,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/runtime/CurlHttpTransport.hpp"
+#include "platform/net/CurlHttpTransport.hpp"
 
-namespace platform::runtime {
+namespace platform::net {
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,4 +95,4 @@ TEST(TlsVerification, SelfSignedLoopbackServerIsRefused) {
 }
 
 }  // namespace
-}  // namespace platform::runtime
+}  // namespace platform::net

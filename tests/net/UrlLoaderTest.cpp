@@ -6,10 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/FakeHttpTransport.hpp"
-#include "platform/runtime/UrlLoader.hpp"
+#include "platform/net/FakeHttpTransport.hpp"
+#include "platform/net/UrlLoader.hpp"
 
-namespace platform::runtime {
+namespace platform::net {
+using namespace platform::events;
 namespace {
 
 const char* const kTypes[] = {"open",    "httpResponseStatus", "httpStatus", "progress", "complete",
@@ -193,4 +194,4 @@ TEST(UrlLoaderEvents, CloneCopiesDataAndClearsDispatchState) {
 }
 
 }  // namespace
-}  // namespace platform::runtime
+}  // namespace platform::net

@@ -50,13 +50,13 @@ TEST(PoolManagerModule, Description) {
 
 TEST(PoolManagerModule, ServesThePoolManagerThroughTheContext) {
     platform::runtime::TraceCapture trace;
-    platform::runtime::ManualClock clock;
+    platform::time::ManualClock clock;
     core::ApplicationContext context(&clock);
     auto module = std::make_shared<PoolManagerModule>();
     context.addModule(module);
     int initialized = 0;
     context.addEventListener(core::modules::events::ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED,
-                             [&](platform::runtime::Event&) { ++initialized; });
+                             [&](platform::events::Event&) { ++initialized; });
     context.initialize(std::make_shared<core::modules::Parameters>());
     EXPECT_EQ(initialized, 1);  // reported before initialize returned
     EXPECT_EQ(module->getModuleInfo()->getModuleState().state(), core::modules::ModuleState::STATE_INITIALIZED);

@@ -13,7 +13,7 @@
 #include "core/data/PersistentDataManager.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "core/storage/StorageModule.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 
@@ -23,7 +23,7 @@ using core::data::JsonText;
 using core::data::PersistentDataManager;
 using core::storage::IStorageManager;
 using nlohmann::ordered_json;
-using platform::runtime::StoreValue;
+using platform::store::StoreValue;
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;

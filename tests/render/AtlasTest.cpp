@@ -11,6 +11,7 @@
 namespace {
 
 using namespace platform::display;
+using namespace platform::geom;
 using render_test::SoftwareCanvas;
 
 constexpr const char* kXml = R"(<?xml version="1.0" encoding="UTF-8"?>

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace platform::display;
+using namespace platform::geom;
 using render_test::SoftwareCanvas;
 
 class Batching : public ::testing::Test {

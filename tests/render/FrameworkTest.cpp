@@ -9,17 +9,17 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "platform/runtime/Clock.hpp"
+#include "platform/events/InputEvents.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
-#include "platform/runtime/InputEvents.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace {
 
 using namespace platform::display;
 using platform::runtime::HeadlessHost;
-using platform::runtime::ManualClock;
 using platform::runtime::Runtime;
+using platform::time::ManualClock;
 
 class Framework : public ::testing::Test {
 protected:
@@ -97,7 +97,7 @@ TEST_F(Framework, NativeTouchesReachTheStageInItsCoordinates) {
     framework->stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
         for (const Touch& t : static_cast<TouchEvent&>(e).touches()) seen.push_back(t);
     });
-    runtime->stage().sendTouch(platform::runtime::TouchEvent::TOUCH_BEGIN, 0, 100, 30);
+    runtime->stage().sendTouch(platform::events::TouchEvent::TOUCH_BEGIN, 0, 100, 30);
     host->run(1);
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back().phase, TouchPhase::Began);
@@ -111,10 +111,10 @@ TEST_F(Framework, KeysAreForwardedToTheDisplayStage) {
     for (auto type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
         framework->stage().addEventListener(
             type, [&](Event& e) { keys.emplace_back(e.type(), static_cast<KeyboardEvent&>(e).keyCode); });
-    runtime->stage().sendKey(platform::runtime::KeyboardEvent::KEY_DOWN, platform::runtime::Keyboard::BACK);
-    runtime->stage().sendKey(platform::runtime::KeyboardEvent::KEY_UP, platform::runtime::Keyboard::BACK);
-    EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::uint32_t>>{{"keyDown", platform::runtime::Keyboard::BACK},
-                                                                        {"keyUp", platform::runtime::Keyboard::BACK}}));
+    runtime->stage().sendKey(platform::events::KeyboardEvent::KEY_DOWN, platform::events::Keyboard::BACK);
+    runtime->stage().sendKey(platform::events::KeyboardEvent::KEY_UP, platform::events::Keyboard::BACK);
+    EXPECT_EQ(keys, (std::vector<std::pair<std::string, std::uint32_t>>{{"keyDown", platform::events::Keyboard::BACK},
+                                                                        {"keyUp", platform::events::Keyboard::BACK}}));
 }
 
 TEST_F(Framework, StoppedItNeitherRendersNorSendsFrames) {
@@ -134,7 +134,7 @@ TEST_F(Framework, StoppedItNeitherRendersNorSendsFrames) {
 TEST_F(Framework, ContextLossIsRestoredOnALaterTurnWithItsEvent) {
     make();
     int created = 0;
-    framework->addEventListener(Event::CONTEXT3D_CREATE, [&](platform::runtime::Event&) { ++created; });
+    framework->addEventListener(Event::CONTEXT3D_CREATE, [&](platform::events::Event&) { ++created; });
     framework->simulateContextLoss();
     EXPECT_FALSE(framework->context()->isValid());
     EXPECT_EQ(created, 0);

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace platform::display;
+using namespace platform::geom;
 using render_test::SoftwareCanvas;
 
 constexpr double kPi = 3.14159265358979323846;

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace platform::display;
+using namespace platform::geom;
 using render_test::SoftwareCanvas;
 using ::testing::HasSubstr;
 

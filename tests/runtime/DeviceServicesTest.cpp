@@ -5,12 +5,12 @@
 #include <string>
 
 #include "platform/runtime/DeviceCapabilities.hpp"
-#include "platform/runtime/Injector.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/UniqueIds.hpp"
 
 namespace platform::runtime {
+using namespace platform::events;
 namespace {
 
 bool looksLikeVersion4Uuid(const std::string& id) {
@@ -67,18 +67,6 @@ TEST(RandomSource, EngineGivesTheStandardSequence) {
     double last = 0;
     for (int i = 0; i < 10000; ++i) last = source.next();
     EXPECT_EQ(last, static_cast<double>(9981545732273789042ull >> 11) * 0x1.0p-53);
-}
-
-TEST(Injector, FilesAndForgetsValuesByName) {
-    Injector injector;
-    EXPECT_FALSE(injector.getInstance("clock").has_value());
-    injector.map("answer", 42);
-    injector.map("answer", 43);
-    ASSERT_TRUE(injector.has("answer"));
-    EXPECT_EQ(std::any_cast<int>(injector.getInstance("answer")), 43);
-    injector.unmap("answer");
-    injector.unmap("never there");
-    EXPECT_FALSE(injector.has("answer"));
 }
 
 TEST(DeviceCapabilities, DescriptionNamesEveryField) {

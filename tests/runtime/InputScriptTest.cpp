@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/InputEvents.hpp"
+#include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/InputScript.hpp"
-#include "platform/runtime/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace {
 
-using platform::runtime::Event;
+using platform::events::Event;
+using platform::events::Keyboard;
+using platform::events::KeyboardEvent;
+using platform::events::TouchEvent;
 using platform::runtime::InputScript;
 using platform::runtime::InputStep;
-using platform::runtime::Keyboard;
-using platform::runtime::KeyboardEvent;
 using platform::runtime::Runtime;
-using platform::runtime::TouchEvent;
 using Kind = InputStep::Kind;
 
 TEST(InputScript, ParsesValidLines) {

@@ -5,27 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "platform/events/InputEvents.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
-#include "platform/runtime/InputEvents.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace {
 
-using platform::runtime::Event;
+using platform::events::Event;
+using platform::events::TouchEvent;
+using platform::net::HttpRequest;
+using platform::net::IHttpTransport;
 using platform::runtime::HeadlessHost;
-using platform::runtime::HttpRequest;
-using platform::runtime::IHttpTransport;
 using platform::runtime::InputScript;
-using platform::runtime::ISharedObjectStore;
-using platform::runtime::ManualClock;
 using platform::runtime::Runtime;
-using platform::runtime::SharedObject;
 using platform::runtime::Timer;
 using platform::runtime::TimerEvent;
-using platform::runtime::TouchEvent;
 using platform::runtime::TraceCapture;
+using platform::store::ISharedObjectStore;
+using platform::store::SharedObject;
+using platform::time::ManualClock;
 
 using Log = std::vector<std::string>;
 
@@ -153,7 +153,7 @@ TEST(RuntimeDefaults, MissingServicesGetStandIns) {
 TEST(RuntimeDefaults, StageChildrenHoldingTimersAreReleasedBeforeTheScheduler) {
     // A child that owns a running timer: destroying the runtime must not leave the timer
     // talking to a scheduler that is already gone.
-    struct TimedSprite : platform::runtime::NativeSprite {
+    struct TimedSprite : platform::native::NativeSprite {
         explicit TimedSprite(platform::runtime::TimerScheduler& s) : timer(s, 10) { timer.start(); }
         Timer timer;
     };

@@ -28,7 +28,7 @@ protected:
             for (const auto& d : data.slots[s].displays) {
                 auto sprite = std::make_shared<display::Sprite>();
                 sprite->name = d.image;
-                displays[s].push_back(Armature::SlotDisplay{sprite, d.transform, display::Point{1, 2}});
+                displays[s].push_back(Armature::SlotDisplay{sprite, d.transform, geom::Point{1, 2}});
             }
         }
         auto a = std::make_shared<Armature>(library, data, std::move(displays));
@@ -265,8 +265,8 @@ TEST(ArmaturePlacementTest, TheDisplayTransformEqualsTheSlotTransform) {
         Armature a(parsed.data, *parsed.data->armature("p"));
         auto sprite = std::make_shared<display::Sprite>();
         ASSERT_TRUE(a.replaceDisplay("s", sprite));
-        const display::Matrix expected = a.getSlot("s")->world;
-        const display::Matrix shown = sprite->transformationMatrix();
+        const geom::Matrix expected = a.getSlot("s")->world;
+        const geom::Matrix shown = sprite->transformationMatrix();
         EXPECT_NEAR(shown.a, expected.a, 1e-9);
         EXPECT_NEAR(shown.b, expected.b, 1e-9);
         EXPECT_NEAR(shown.c, expected.c, 1e-9);

@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "SkeletonTestData.hpp"
-#include "platform/runtime/Clock.hpp"
 #include "platform/skeleton/WorldClock.hpp"
+#include "platform/time/Clock.hpp"
 
 using namespace platform;
 using platform::skeleton::Armature;
@@ -77,7 +77,7 @@ TEST_F(WorldClockTest, ArmaturesAddedDuringAnAdvanceRunFromTheNextOne) {
 }
 
 TEST_F(WorldClockTest, ANegativeStepIsMeasuredByTheClock) {
-    runtime::ManualClock time(5000);
+    time::ManualClock time(5000);
     WorldClock clock(&time);
     auto a = make();
     clock.add(a);

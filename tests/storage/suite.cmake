@@ -1,1 +1,1 @@
-soliva_test_suite(storage LABEL unit TIMEOUT 300)
+soliva_test_suite(storage LABEL unit TIMEOUT 120)

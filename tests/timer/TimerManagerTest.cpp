@@ -8,9 +8,9 @@
 #include "core/timer/TickTimer.hpp"
 #include "core/timer/TickTimerEvent.hpp"
 #include "core/timer/TimerManager.hpp"
-#include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace {
 
@@ -18,14 +18,14 @@ using core::timer::ITickTimer;
 using core::timer::TickTimer;
 using core::timer::TickTimerEvent;
 using core::timer::TimerManager;
-using platform::runtime::Event;
-using platform::runtime::ManualClock;
+using platform::events::Event;
 using platform::runtime::Runtime;
 using platform::runtime::TraceCapture;
+using platform::time::ManualClock;
 
 // Records the types a dispatcher sends.
 struct Recorder {
-    explicit Recorder(platform::runtime::EventDispatcher& source) {
+    explicit Recorder(platform::events::EventDispatcher& source) {
         for (const auto type : {TickTimerEvent::UPDATE, TickTimerEvent::TICK, TickTimerEvent::COMPLETE}) {
             source.addEventListener(type, [this](Event& e) { types.push_back(e.type()); });
         }
@@ -37,8 +37,8 @@ struct Recorder {
 class CompletingTimer : public TickTimer {
 public:
     explicit CompletingTimer(std::int32_t loops, std::int32_t numLoops) : TickTimer(false) {
-        _loop = loops;
-        _numLoops = numLoops;
+        loop_ = loops;
+        numLoops_ = numLoops;
     }
     void complete() { dispatchEventType(TickTimerEvent::COMPLETE); }
 };

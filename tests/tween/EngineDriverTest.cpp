@@ -10,7 +10,7 @@ using namespace platform;
 namespace {
 
 TEST(EngineDriverTest, AdvancesTheEngineByTheClockOnEveryFrameWhileItExists) {
-    auto clock = std::make_unique<runtime::ManualClock>(1000);
+    auto clock = std::make_unique<time::ManualClock>(1000);
     auto* manual = clock.get();
     runtime::Runtime::Services services;
     services.clock = std::move(clock);

@@ -10,23 +10,23 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/Texture.hpp"
-#include "platform/runtime/NativeBitmapFilter.hpp"
-#include "platform/runtime/NativeShape.hpp"
-#include "platform/runtime/NativeSimpleButton.hpp"
-#include "platform/runtime/NativeTextField.hpp"
+#include "platform/native/NativeBitmapFilter.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeSimpleButton.hpp"
+#include "platform/native/NativeTextField.hpp"
 
 namespace {
 
 using core::common::util::DisplayUtility;
-using platform::runtime::NativeColorMatrixFilter;
-using platform::runtime::NativeColorTransform;
-using platform::runtime::NativeDisplayObject;
-using platform::runtime::NativeGraphics;
-using platform::runtime::NativeRectangle;
-using platform::runtime::NativeShape;
-using platform::runtime::NativeSimpleButton;
-using platform::runtime::NativeSprite;
-using platform::runtime::NativeTextField;
+using platform::native::NativeColorMatrixFilter;
+using platform::native::NativeColorTransform;
+using platform::native::NativeDisplayObject;
+using platform::native::NativeGraphics;
+using platform::native::NativeRectangle;
+using platform::native::NativeShape;
+using platform::native::NativeSimpleButton;
+using platform::native::NativeSprite;
+using platform::native::NativeTextField;
 
 std::shared_ptr<NativeTextField> field(const std::string& text) {
     auto f = std::make_shared<NativeTextField>();

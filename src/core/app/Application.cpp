@@ -13,14 +13,14 @@
 #include "core/game/IGame.hpp"
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/panels/IPanelManager.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace core::app {
 
 using common::ErrorLog;
 using common::Logger;
-using platform::runtime::Event;
+using platform::events::Event;
 
 Application::~Application() {
     if (auto* stage = view_ ? view_->nativeStage() : nullptr) stage->removeEventListenersOf(this);
@@ -29,16 +29,10 @@ Application::~Application() {
     if (preloadManager_) preloadManager_->removeEventListenersOf(this);
 }
 
-platform::runtime::Injector& Application::injector() {
-    static platform::runtime::Injector instance;
-    return instance;
-}
-
 void Application::resetClassState() {
     view_.reset();
     context_.reset();
     loopParameters_ = params::ApplicationMainLoopParameters();
-    injector().clear();
     common::util::SharedRandomSource::use(nullptr);
 }
 

@@ -7,12 +7,13 @@
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/app/params/ApplicationMainLoopParameters.hpp"
-#include "platform/runtime/Injector.hpp"
 
-namespace platform::runtime {
+namespace platform::events {
 class Event;
+}
+namespace platform::time {
 class IClock;
-}  // namespace platform::runtime
+}
 namespace core {
 class IApplicationContext;
 }
@@ -50,8 +51,6 @@ public:
     [[nodiscard]] static const std::shared_ptr<IApplicationView>& view() { return view_; }
     [[nodiscard]] static const std::shared_ptr<IApplicationContext>& context() { return context_; }
     [[nodiscard]] static const params::ApplicationMainLoopParameters& loopParameters() { return loopParameters_; }
-    /// The dependency-injection container made when the class is first used; nothing draws on it yet.
-    [[nodiscard]] static platform::runtime::Injector& injector();
     /// Forgets the class-wide state (tests, and the host before it lets the runtime go).
     static void resetClassState();
 
@@ -78,7 +77,7 @@ private:
     std::shared_ptr<game::IGame> game_;
     std::shared_ptr<IApplicationConfigurator> configurator_;
     std::shared_ptr<preloader::IApplicationPreloadManager> preloadManager_;
-    const platform::runtime::IClock* clock_ = nullptr;
+    const platform::time::IClock* clock_ = nullptr;
     bool listeningFrames_ = false;
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/CommonContextParams.hpp"
 #include "core/IApplicationContext.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace core::app {
@@ -41,11 +41,11 @@ std::shared_ptr<IRealizationProvider> ApplicationConfigurator::getRealizationPro
 }
 
 platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue(const IApplicationContext* context) {
-    platform::runtime::NativeStage* stage = stage_;
+    platform::native::NativeStage* stage = stage_;
     if (stage == nullptr && context != nullptr) {
         // Not asked as resolver: the start-up put the stage into the shared parameters all the same.
-        const auto* param = modules::parameterAs<platform::runtime::NativeStage*>(context->getInitParameters().get(),
-                                                                                  CommonContextParams::PARAM_STAGE);
+        const auto* param = modules::parameterAs<platform::native::NativeStage*>(context->getInitParameters().get(),
+                                                                                 CommonContextParams::PARAM_STAGE);
         if (param != nullptr) stage = *param;
     }
     if (stage != nullptr) return stage->runtime().tasks();

@@ -47,11 +47,11 @@ public:
     [[nodiscard]] std::shared_ptr<IRealizationProvider> getRealizationProvider() override;
 
     // IScreenResolutionResolver
-    void setStage(platform::runtime::NativeStage* stage) override { stage_ = stage; }
+    void setStage(platform::native::NativeStage* stage) override { stage_ = stage; }
     [[nodiscard]] std::int32_t getAssetsSubFolderIndexForTextures() const override { return 1; }
     [[nodiscard]] double getTextureScaleX() const override { return 1; }
     [[nodiscard]] double getTextureScaleY() const override { return 1; }
-    [[nodiscard]] platform::runtime::NativeStage* stage() const { return stage_; }
+    [[nodiscard]] platform::native::NativeStage* stage() const { return stage_; }
 
     // IRealizationProvider
     [[nodiscard]] std::any getRealizationByName(std::string_view name) const override;
@@ -86,7 +86,7 @@ protected:
 
 private:
     util::SimpleMap<std::any> realizations_;
-    platform::runtime::NativeStage* stage_ = nullptr;
+    platform::native::NativeStage* stage_ = nullptr;
     std::unique_ptr<platform::runtime::TaskQueue> ownTasks_;
 };
 

@@ -1,13 +1,13 @@
 #include "core/app/ApplicationStarter.hpp"
 
 #include "core/game/IGame.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace core::app {
 
-using platform::runtime::Event;
+using platform::events::Event;
 
 ApplicationStarter::ApplicationStarter() {
     addEventListener(

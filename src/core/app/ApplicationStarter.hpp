@@ -8,14 +8,14 @@
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/app/preloader/ApplicationPreloadManager.hpp"
-#include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/native/NativeDisplayObject.hpp"
 #include "platform/runtime/Timer.hpp"
 
 namespace core::app {
 
 /// Used through a product subclass that supplies the view and the configurator. Add it to the native stage
 /// to start; it owns the application and the view it makes.
-class ApplicationStarter : public platform::runtime::NativeSprite {
+class ApplicationStarter : public platform::native::NativeSprite {
 public:
     ApplicationStarter();
     ~ApplicationStarter() override;
@@ -48,7 +48,7 @@ private:
     std::shared_ptr<Application> application_;
     std::shared_ptr<IApplicationView> view_;
     std::unique_ptr<platform::runtime::Timer> resizeWait_;
-    std::weak_ptr<platform::runtime::NativeStage> listenedStage_;
+    std::weak_ptr<platform::native::NativeStage> listenedStage_;
 };
 
 }  // namespace core::app

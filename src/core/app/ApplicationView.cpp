@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace core::app {
@@ -13,7 +13,7 @@ ApplicationView::~ApplicationView() {
     dispose();
 }
 
-void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
+void ApplicationView::initialize(platform::native::NativeStage& stage) {
     stage_ = stage.weakRef();
     stage.scaleMode = "noScale";
     stage.align = "TL";
@@ -22,7 +22,7 @@ void ApplicationView::initialize(platform::runtime::NativeStage& stage) {
     width_ = stage.stageWidth();
     height_ = stage.stageHeight();
     stage.addEventListener(
-        platform::runtime::Event::RESIZE, [this](platform::runtime::Event&) { resizeStageHandler(); }, this);
+        platform::events::Event::RESIZE, [this](platform::events::Event&) { resizeStageHandler(); }, this);
     resizeStageHandler();
 }
 
@@ -39,13 +39,13 @@ void ApplicationView::initializeDisplay() {
     framework_ = std::make_unique<DisplayFramework>(*stage, std::move(settings));
     framework_->antiAliasing = 8;
     framework_->addEventListener(
-        DisplayFramework::ROOT_CREATED, [this](platform::runtime::Event&) { onRootCreated(); }, this);
+        DisplayFramework::ROOT_CREATED, [this](platform::events::Event&) { onRootCreated(); }, this);
 }
 
 void ApplicationView::onRootCreated() {
     framework_->removeEventListenersOf(this);
     displayView_ = framework_->root();
-    dispatchEventType(platform::runtime::Event::COMPLETE);
+    dispatchEventType(platform::events::Event::COMPLETE);
     // The "complete" listeners have run to their end; only now does the framework start.
     if (!framework_) return;
     framework_->start();

@@ -6,7 +6,7 @@
 
 #include "core/app/IApplicationView.hpp"
 #include "platform/display/DisplayFramework.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 
 namespace core::app {
 
@@ -18,8 +18,8 @@ public:
     ApplicationView& operator=(const ApplicationView&) = delete;
 
     /// Null before initialize() and once the runtime has let the stage go.
-    [[nodiscard]] platform::runtime::NativeStage* nativeStage() const override { return stage_.lock().get(); }
-    void initialize(platform::runtime::NativeStage& stage) override;
+    [[nodiscard]] platform::native::NativeStage* nativeStage() const override { return stage_.lock().get(); }
+    void initialize(platform::native::NativeStage& stage) override;
     void dispose() override;
     void initializeDisplay() override;
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> displayView() const override { return displayView_; }
@@ -37,7 +37,7 @@ protected:
 private:
     void onRootCreated();
 
-    std::weak_ptr<platform::runtime::NativeStage> stage_;
+    std::weak_ptr<platform::native::NativeStage> stage_;
     int width_ = 0;
     int height_ = 0;
     int minWidth_;

@@ -5,18 +5,18 @@
 #include <memory>
 
 #include "platform/display/DisplayObjectContainer.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
-namespace platform::runtime {
+namespace platform::native {
 class NativeStage;
 }
 
 namespace core::app {
 
-class IApplicationView : public platform::runtime::EventDispatcher {
+class IApplicationView : public platform::events::EventDispatcher {
 public:
-    [[nodiscard]] virtual platform::runtime::NativeStage* nativeStage() const = 0;
-    virtual void initialize(platform::runtime::NativeStage& stage) = 0;
+    [[nodiscard]] virtual platform::native::NativeStage* nativeStage() const = 0;
+    virtual void initialize(platform::native::NativeStage& stage) = 0;
     virtual void dispose() = 0;
     virtual void initializeDisplay() = 0;
     /// The framework's root sprite; null until the framework reports it.

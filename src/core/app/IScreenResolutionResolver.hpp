@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace platform::runtime {
+namespace platform::native {
 class NativeStage;
 }
 
@@ -14,7 +14,7 @@ class IScreenResolutionResolver {
 public:
     static constexpr std::string_view kQualifiedName = "core.app::IScreenResolutionResolver";
     virtual ~IScreenResolutionResolver() = default;
-    virtual void setStage(platform::runtime::NativeStage* stage) = 0;
+    virtual void setStage(platform::native::NativeStage* stage) = 0;
     [[nodiscard]] virtual std::int32_t getAssetsSubFolderIndexForTextures() const = 0;
     [[nodiscard]] virtual double getTextureScaleX() const = 0;
     [[nodiscard]] virtual double getTextureScaleY() const = 0;

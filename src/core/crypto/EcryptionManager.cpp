@@ -30,15 +30,15 @@ using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextFree>;
 template <class Buffer>
 class Wiped {
 public:
-    explicit Wiped(Buffer& buffer) : _buffer(buffer) {}
+    explicit Wiped(Buffer& buffer) : buffer_(buffer) {}
     ~Wiped() {
-        if (!_buffer.empty()) OPENSSL_cleanse(_buffer.data(), _buffer.size());
+        if (!buffer_.empty()) OPENSSL_cleanse(buffer_.data(), buffer_.size());
     }
     Wiped(const Wiped&) = delete;
     Wiped& operator=(const Wiped&) = delete;
 
 private:
-    Buffer& _buffer;
+    Buffer& buffer_;
 };
 
 /// The key bytes of a Base64 key text, checked.
@@ -78,7 +78,7 @@ void check(int rc, const char* what) {
 std::string EcryptionManager::encrypt(std::string_view src) const {
     if (src.size() > static_cast<std::size_t>(INT_MAX) - kNonceBytes - kTagBytes)
         throw CryptoError("EcryptionManager: the text is too long");
-    CipherKey key = cipherKey(_key);
+    CipherKey key = cipherKey(key_);
     Wiped wipeKey(key);
 
     Bytes sealed(kNonceBytes + src.size() + kTagBytes);
@@ -105,7 +105,7 @@ std::string EcryptionManager::encrypt(std::string_view src) const {
 }
 
 std::string EcryptionManager::decrypt(std::string_view src) const {
-    CipherKey key = cipherKey(_key);
+    CipherKey key = cipherKey(key_);
     Wiped wipeKey(key);
 
     const auto sealed = Base64::decode(src);
@@ -140,14 +140,14 @@ std::string EcryptionManager::decrypt(std::string_view src) const {
 void EcryptionManager::setKey(std::string_view key) {
     Bytes checked = keyBytes(key);
     Wiped wipe(checked);
-    _key.setValue(key);
+    key_.setValue(key);
 }
 
 void EcryptionManager::setType(std::string_view type) {
     if (type != kCipherType)
         throw CryptoError("EcryptionManager: unknown cipher \"" + std::string(type) +
                           "\"; only aes-256-gcm is offered");
-    _type = std::string(type);
+    type_ = std::string(type);
 }
 
 }  // namespace core::crypto

@@ -25,13 +25,13 @@ public:
     [[nodiscard]] std::string decrypt(std::string_view src) const override;
     /// Throws CryptoError for a text that is not Base64 or holds fewer than kMinKeyBytes bytes.
     void setKey(std::string_view key) override;
-    [[nodiscard]] std::string type() const override { return _type; }
+    [[nodiscard]] std::string type() const override { return type_; }
     /// Only kCipherType is known; any other name throws CryptoError.
     void setType(std::string_view type) override;
 
 private:
-    std::string _type{kCipherType};
-    EncryptedString _key;
+    std::string type_{kCipherType};
+    EncryptedString key_;
 };
 
 }  // namespace core::crypto

@@ -21,8 +21,8 @@ EncryptedString::~EncryptedString() {
 EncryptedString& EncryptedString::operator=(const EncryptedString& other) {
     if (this != &other) {
         wipe();
-        _mask = other._mask;
-        _masked = other._masked;
+        mask_ = other.mask_;
+        masked_ = other.masked_;
     }
     return *this;
 }
@@ -30,15 +30,15 @@ EncryptedString& EncryptedString::operator=(const EncryptedString& other) {
 EncryptedString& EncryptedString::operator=(EncryptedString&& other) noexcept {
     if (this != &other) {
         wipe();
-        _mask = std::move(other._mask);
-        _masked = std::move(other._masked);
+        mask_ = std::move(other.mask_);
+        masked_ = std::move(other.masked_);
     }
     return *this;
 }
 
 std::string EncryptedString::value() const {
-    std::string text(_masked.size(), '\0');
-    for (std::size_t i = 0; i < _masked.size(); ++i) text[i] = static_cast<char>(_masked[i] ^ _mask[i]);
+    std::string text(masked_.size(), '\0');
+    for (std::size_t i = 0; i < masked_.size(); ++i) text[i] = static_cast<char>(masked_[i] ^ mask_[i]);
     return text;
 }
 
@@ -51,15 +51,15 @@ void EncryptedString::setValue(std::string_view text) {
     std::vector<std::uint8_t> masked(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) masked[i] = static_cast<std::uint8_t>(text[i]) ^ mask[i];
     wipe();
-    _mask = std::move(mask);
-    _masked = std::move(masked);
+    mask_ = std::move(mask);
+    masked_ = std::move(masked);
 }
 
 void EncryptedString::wipe() {
-    if (!_mask.empty()) OPENSSL_cleanse(_mask.data(), _mask.size());
-    if (!_masked.empty()) OPENSSL_cleanse(_masked.data(), _masked.size());
-    _mask.clear();
-    _masked.clear();
+    if (!mask_.empty()) OPENSSL_cleanse(mask_.data(), mask_.size());
+    if (!masked_.empty()) OPENSSL_cleanse(masked_.data(), masked_.size());
+    mask_.clear();
+    masked_.clear();
 }
 
 }  // namespace core::crypto

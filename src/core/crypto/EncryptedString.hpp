@@ -25,8 +25,8 @@ public:
 private:
     void wipe();
 
-    std::vector<std::uint8_t> _mask;
-    std::vector<std::uint8_t> _masked;
+    std::vector<std::uint8_t> mask_;
+    std::vector<std::uint8_t> masked_;
 };
 
 }  // namespace core::crypto

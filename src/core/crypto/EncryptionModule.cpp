@@ -9,17 +9,17 @@
 namespace core::crypto {
 
 EncryptionModule::EncryptionModule() {
-    _info = std::make_shared<EncryptionModuleInfo>();
-    _interfaces.emplace_back(INTERFACE_IENCRYPTION);
+    info_ = std::make_shared<EncryptionModuleInfo>();
+    interfaces_.emplace_back(INTERFACE_IENCRYPTION);
 }
 
 void EncryptionModule::initialize(IApplicationContext& context, const modules::ParametersPtr& params) {
     BaseModule::initialize(context, params);
-    _manager = std::make_shared<EcryptionManager>();
+    manager_ = std::make_shared<EcryptionManager>();
     const auto* key = modules::parameterAs<std::string>(params.get(), PARAM_KEY);
     if (key != nullptr && !key->empty()) {
         try {
-            _manager->setKey(*key);
+            manager_->setKey(*key);
         } catch (const CryptoError& error) {
             common::Logger::log("EncryptionModule: the key of " + std::string(PARAM_KEY) + " was refused (" +
                                 error.what() + ")");
@@ -31,8 +31,8 @@ void EncryptionModule::initialize(IApplicationContext& context, const modules::P
 }
 
 std::any EncryptionModule::getRealization(std::string_view interfaceName) const {
-    if (interfaceName != INTERFACE_IENCRYPTION || !_manager) return {};
-    return std::shared_ptr<IEncryptionManager>(_manager);
+    if (interfaceName != INTERFACE_IENCRYPTION || !manager_) return {};
+    return std::shared_ptr<IEncryptionManager>(manager_);
 }
 
 }  // namespace core::crypto

@@ -29,7 +29,7 @@ public:
     void destroy() override { BaseModule::destroy(); }
 
 private:
-    std::shared_ptr<EcryptionManager> _manager;
+    std::shared_ptr<EcryptionManager> manager_;
 };
 
 }  // namespace core::crypto

@@ -5,7 +5,7 @@
 namespace core::crypto {
 
 EncryptionModuleInfo::EncryptionModuleInfo() : BaseModuleInfo(std::string(EncryptionModule::MODULE_NAME)) {
-    _version = "1.0.0";
+    version_ = "1.0.0";
 }
 
 }  // namespace core::crypto

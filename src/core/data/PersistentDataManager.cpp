@@ -10,18 +10,18 @@
 
 namespace core::data {
 
-using platform::runtime::StoreValue;
+using platform::store::StoreValue;
 
 PersistentDataManager::PersistentDataManager(std::shared_ptr<IApplicationContext> context)
-    : _context(std::move(context)) {}
+    : context_(std::move(context)) {}
 
 void PersistentDataManager::initialize() {
-    if (_context) _storageManager = _context->getRealization<storage::IStorageManager>();
-    if (!_storageManager)
+    if (context_) storageManager_ = context_->getRealization<storage::IStorageManager>();
+    if (!storageManager_)
         common::Logger::log(
             "PersistentDataManager.initialize: no IStorageManager in the context; records are not kept");
-    _jsonMap.clear();
-    _recordMap.clear();
+    jsonMap_.clear();
+    recordMap_.clear();
     loadOnlineData();
 }
 
@@ -33,7 +33,7 @@ void PersistentDataManager::loadData(std::string_view dataKey,
                                      const std::shared_ptr<IPersistentData>& persistentDataObject) {
     if (!persistentDataObject) return;
     std::optional<StoreValue> stored;
-    if (_storageManager) stored = _storageManager->loadData(dataKey);
+    if (storageManager_) stored = storageManager_->loadData(dataKey);
 
     const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
     const bool missing =
@@ -59,14 +59,14 @@ void PersistentDataManager::loadData(std::string_view dataKey,
         rebuildCorrupt(dataKey, persistentDataObject, error.what());
         return;
     }
-    _recordMap[std::string(dataKey)] = persistentDataObject;
-    _jsonMap[std::string(dataKey)] = std::move(parsed);
+    recordMap_[std::string(dataKey)] = persistentDataObject;
+    jsonMap_[std::string(dataKey)] = std::move(parsed);
 }
 
 void PersistentDataManager::rebuildCorrupt(std::string_view dataKey, const std::shared_ptr<IPersistentData>& record,
                                            const std::string& reason) {
     const std::string sideKey = std::string(dataKey) + std::string(CORRUPT_SUFFIX);
-    if (auto stored = _storageManager->loadData(dataKey)) _storageManager->saveData(sideKey, std::move(*stored));
+    if (auto stored = storageManager_->loadData(dataKey)) storageManager_->saveData(sideKey, std::move(*stored));
     common::Logger::log("PersistentDataManager.loadData: \"" + std::string(dataKey) +
                         "\" does not hold a readable record (" + reason + "); the stored value is kept under \"" +
                         sideKey + "\" and the defaults are rebuilt");
@@ -75,30 +75,30 @@ void PersistentDataManager::rebuildCorrupt(std::string_view dataKey, const std::
 }
 
 void PersistentDataManager::storeText(std::string_view dataKey, std::string text) {
-    if (_storageManager) _storageManager->saveData(dataKey, std::move(text));
+    if (storageManager_) storageManager_->saveData(dataKey, std::move(text));
 }
 
 void PersistentDataManager::saveData(std::string_view dataKey, const std::shared_ptr<IPersistentData>& value) {
     if (!value) return;
     storeText(dataKey, JsonText::write(value->toJson()));
-    _jsonMap[std::string(dataKey)] = value;
+    jsonMap_[std::string(dataKey)] = value;
 }
 
 void PersistentDataManager::saveData(std::string_view dataKey, const nlohmann::ordered_json& value) {
     storeText(dataKey, JsonText::write(value));
-    _jsonMap[std::string(dataKey)] = value;
+    jsonMap_[std::string(dataKey)] = value;
 }
 
 void PersistentDataManager::clearData() {
-    if (_storageManager) _storageManager->clearData();
-    _jsonMap.clear();
+    if (storageManager_) storageManager_->clearData();
+    jsonMap_.clear();
 }
 
 void PersistentDataManager::destroy() {
-    _jsonMap.clear();
-    _recordMap.clear();
-    _storageManager.reset();
-    _context.reset();
+    jsonMap_.clear();
+    recordMap_.clear();
+    storageManager_.reset();
+    context_.reset();
 }
 
 }  // namespace core::data

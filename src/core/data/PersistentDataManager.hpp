@@ -46,10 +46,10 @@ private:
     void rebuildCorrupt(std::string_view dataKey, const std::shared_ptr<IPersistentData>& record,
                         const std::string& reason);
 
-    std::shared_ptr<IApplicationContext> _context;
-    std::shared_ptr<storage::IStorageManager> _storageManager;
-    std::map<std::string, JsonEntry, std::less<>> _jsonMap;
-    std::map<std::string, std::shared_ptr<IPersistentData>, std::less<>> _recordMap;
+    std::shared_ptr<IApplicationContext> context_;
+    std::shared_ptr<storage::IStorageManager> storageManager_;
+    std::map<std::string, JsonEntry, std::less<>> jsonMap_;
+    std::map<std::string, std::shared_ptr<IPersistentData>, std::less<>> recordMap_;
 };
 
 }  // namespace core::data

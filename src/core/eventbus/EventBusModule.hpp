@@ -27,7 +27,7 @@ public:
     void destroy() override {}
 
 private:
-    std::shared_ptr<EventBusProxy> _bus;
+    std::shared_ptr<EventBusProxy> bus_;
 };
 
 }  // namespace core::eventbus

@@ -5,7 +5,7 @@
 namespace core::eventbus {
 
 EventBusModuleInfo::EventBusModuleInfo() : BaseModuleInfo(std::string(EventBusModule::MODULE_NAME)) {
-    _version = "1.0.4";
+    version_ = "1.0.4";
 }
 
 }  // namespace core::eventbus

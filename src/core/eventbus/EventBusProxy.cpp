@@ -6,9 +6,9 @@
 
 namespace core::eventbus {
 
-using platform::runtime::kNoListener;
-using platform::runtime::ListenerId;
-using platform::runtime::ListenerIdentity;
+using platform::events::kNoListener;
+using platform::events::ListenerId;
+using platform::events::ListenerIdentity;
 
 EventBusProxy::EventBusProxy(const IApplicationContext& context, modules::ParametersPtr params) {
     if (!params) return;
@@ -91,11 +91,11 @@ void EventBusProxy::clear() {
     bus_.clear();
 }
 
-bool EventBusProxy::dispatchEvent(platform::runtime::Event& event, std::string_view topic) {
+bool EventBusProxy::dispatchEvent(platform::events::Event& event, std::string_view topic) {
     return bus_.dispatchEvent(event, topic);
 }
 
-bool EventBusProxy::dispatchEvent(const std::shared_ptr<platform::runtime::Event>& event, std::string_view topic) {
+bool EventBusProxy::dispatchEvent(const std::shared_ptr<platform::events::Event>& event, std::string_view topic) {
     if (!event) return false;
     const bool result = bus_.dispatchEvent(*event, topic);
     if (usePoolManager_ && poolManager_) {

@@ -11,7 +11,7 @@
 #include "core/eventbus/ListenerHolder.hpp"
 #include "core/modules/Parameters.hpp"
 #include "core/poolmanager/IPoolManager.hpp"
-#include "platform/runtime/EventBus.hpp"
+#include "platform/events/EventBus.hpp"
 
 namespace core::eventbus {
 
@@ -29,43 +29,43 @@ public:
     EventBusProxy(const IApplicationContext& context, modules::ParametersPtr params);
 
     // Plain channel.
-    platform::runtime::ListenerId addEventListener(std::string_view type, EventListener listener,
-                                                   bool useWeakReference = false, std::string_view topic = {}) override;
-    platform::runtime::ListenerId addEventListener(std::string_view type, Callback callback,
-                                                   bool useWeakReference = false, std::string_view topic = {}) override;
-    bool removeEventListener(std::string_view type, const platform::runtime::ListenerIdentity& identity,
+    platform::events::ListenerId addEventListener(std::string_view type, EventListener listener,
+                                                  bool useWeakReference = false, std::string_view topic = {}) override;
+    platform::events::ListenerId addEventListener(std::string_view type, Callback callback,
+                                                  bool useWeakReference = false, std::string_view topic = {}) override;
+    bool removeEventListener(std::string_view type, const platform::events::ListenerIdentity& identity,
                              std::string_view topic = {}) override;
-    bool removeEventListener(platform::runtime::ListenerId id) override;
+    bool removeEventListener(platform::events::ListenerId id) override;
     [[nodiscard]] bool hasEventListener(std::string_view type, std::string_view topic = {}) const override;
     [[nodiscard]] std::size_t listenerCount(std::string_view type, std::string_view topic = {}) const override;
     void removeAllListenersOfTopic(std::string_view topic) override;
-    platform::runtime::ListenerId addInterceptor(Interceptor interceptor) override;
-    platform::runtime::ListenerId addInterceptor(std::string_view type, Interceptor interceptor) override;
-    bool removeInterceptor(platform::runtime::ListenerId id) override;
+    platform::events::ListenerId addInterceptor(Interceptor interceptor) override;
+    platform::events::ListenerId addInterceptor(std::string_view type, Interceptor interceptor) override;
+    bool removeInterceptor(platform::events::ListenerId id) override;
     [[nodiscard]] std::size_t interceptorCount() const override;
     [[nodiscard]] std::size_t interceptorCount(std::string_view type) const override;
-    platform::runtime::ListenerId addPostProcessor(PostProcessor postProcessor) override;
-    platform::runtime::ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) override;
-    bool removePostProcessor(platform::runtime::ListenerId id) override;
+    platform::events::ListenerId addPostProcessor(PostProcessor postProcessor) override;
+    platform::events::ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) override;
+    bool removePostProcessor(platform::events::ListenerId id) override;
     [[nodiscard]] std::size_t postProcessorCount() const override;
     [[nodiscard]] std::size_t postProcessorCount(std::string_view type) const override;
     void clear() override;
     /// Never hands the event to a pool.
-    bool dispatchEvent(platform::runtime::Event& event, std::string_view topic = {}) override;
+    bool dispatchEvent(platform::events::Event& event, std::string_view topic = {}) override;
     /// Hands a poolable event back to its pool after the dispatch when pooling is in force.
-    bool dispatchEvent(const std::shared_ptr<platform::runtime::Event>& event, std::string_view topic = {}) override;
+    bool dispatchEvent(const std::shared_ptr<platform::events::Event>& event, std::string_view topic = {}) override;
     bool dispatchType(std::string_view type, std::string_view topic = {}) override;
 
     // Display channel.
-    platform::runtime::ListenerId addDisplayEventListener(std::string_view type, DisplayListener listener,
-                                                          const Topic& topic = {}) override;
-    platform::runtime::ListenerId addDisplayEventListener(std::string_view type, DisplayCallback callback,
-                                                          const Topic& topic = {}) override;
-    void removeDisplayEventListener(std::string_view type, const platform::runtime::ListenerIdentity& identity,
+    platform::events::ListenerId addDisplayEventListener(std::string_view type, DisplayListener listener,
+                                                         const Topic& topic = {}) override;
+    platform::events::ListenerId addDisplayEventListener(std::string_view type, DisplayCallback callback,
+                                                         const Topic& topic = {}) override;
+    void removeDisplayEventListener(std::string_view type, const platform::events::ListenerIdentity& identity,
                                     const Topic& topic = {}) override;
     void removeDisplayEventListener(std::string_view type, const DisplayListener& listener,
                                     const Topic& topic = {}) override;
-    void removeDisplayEventListener(platform::runtime::ListenerId id) override;
+    void removeDisplayEventListener(platform::events::ListenerId id) override;
     void removeAllDisplayEventListeners() override;
     void dispatchDisplayEvent(platform::display::Event& event, const Topic& topic = {}) override;
     void dispatchDisplayEventWith(std::string_view type, std::any data = {}, const Topic& topic = {}) override;
@@ -109,14 +109,14 @@ private:
     [[nodiscard]] std::shared_ptr<HolderList> findList(std::string_view type, const std::string& topicKey) const;
     void noteForCompaction(const std::shared_ptr<HolderList>& list);
 
-    platform::runtime::EventBus bus_;
+    platform::events::EventBus bus_;
     std::shared_ptr<poolmanager::IPoolManager> poolManager_;
     modules::ParametersPtr params_;
     bool usePoolManager_ = false;
     Registry registry_;
     std::vector<std::shared_ptr<HolderList>> awaitingCompaction_;
     int depth_ = 0;
-    platform::runtime::ListenerId nextId_ = 1;
+    platform::events::ListenerId nextId_ = 1;
 };
 
 }  // namespace core::eventbus

@@ -4,15 +4,15 @@
 #include <functional>
 
 #include "platform/display/Event.hpp"
-#include "platform/runtime/Listener.hpp"
+#include "platform/events/Listener.hpp"
 
 namespace core::eventbus {
 
 /// A marked entry is never called again and leaves its list at the next compaction.
 struct ListenerHolder {
-    platform::runtime::ListenerId id = platform::runtime::kNoListener;
+    platform::events::ListenerId id = platform::events::kNoListener;
     std::function<void(platform::display::Event&)> callback;
-    platform::runtime::ListenerIdentity identity;
+    platform::events::ListenerIdentity identity;
     bool isRemoved = false;
 };
 

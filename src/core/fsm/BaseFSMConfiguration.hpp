@@ -10,23 +10,23 @@ namespace core::fsm {
 
 class BaseFSMConfiguration : public IFSMConfiguration {
 public:
-    [[nodiscard]] const std::vector<std::shared_ptr<IState>>& getStates() const override { return _states; }
+    [[nodiscard]] const std::vector<std::shared_ptr<IState>>& getStates() const override { return states_; }
     [[nodiscard]] const std::vector<std::shared_ptr<ITransition>>& getTransitions() const override {
-        return _transitions;
+        return transitions_;
     }
-    [[nodiscard]] std::shared_ptr<IState> getInitialState() const override { return _initialState; }
+    [[nodiscard]] std::shared_ptr<IState> getInitialState() const override { return initialState_; }
     /// At least two states, each a State with its own name; at least one transition, each between two of the
     /// listed state objects (by identity). The first rule broken throws; the initial state is not looked at.
     void validate() const override;
 
 protected:
-    void addState(std::shared_ptr<IState> state) { _states.push_back(std::move(state)); }
-    void addTransition(std::shared_ptr<ITransition> transition) { _transitions.push_back(std::move(transition)); }
-    void setInitialState(std::shared_ptr<IState> state) { _initialState = std::move(state); }
+    void addState(std::shared_ptr<IState> state) { states_.push_back(std::move(state)); }
+    void addTransition(std::shared_ptr<ITransition> transition) { transitions_.push_back(std::move(transition)); }
+    void setInitialState(std::shared_ptr<IState> state) { initialState_ = std::move(state); }
 
-    std::vector<std::shared_ptr<IState>> _states;
-    std::vector<std::shared_ptr<ITransition>> _transitions;
-    std::shared_ptr<IState> _initialState;
+    std::vector<std::shared_ptr<IState>> states_;
+    std::vector<std::shared_ptr<ITransition>> transitions_;
+    std::shared_ptr<IState> initialState_;
 };
 
 }  // namespace core::fsm

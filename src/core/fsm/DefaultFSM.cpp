@@ -9,16 +9,16 @@ namespace core::fsm {
 
 DefaultFSM::DefaultFSM(std::string name, std::shared_ptr<eventbus::IVelEventBus> eventBus,
                        std::shared_ptr<poolmanager::IPoolManager> poolManager, std::optional<std::string> eventsTopic)
-    : _name(std::move(name)),
-      _eventBus(std::move(eventBus)),
-      _poolManager(std::move(poolManager)),
-      _eventsTopic(std::move(eventsTopic)) {
-    if (!_poolManager) platform::runtime::Trace::write("---- Info. FSM doesn't use PoolManager ----");
+    : name_(std::move(name)),
+      eventBus_(std::move(eventBus)),
+      poolManager_(std::move(poolManager)),
+      eventsTopic_(std::move(eventsTopic)) {
+    if (!poolManager_) platform::runtime::Trace::write("---- Info. FSM doesn't use PoolManager ----");
 }
 
 DefaultFSM::~DefaultFSM() {
     // States may outlive the machine (their configuration shares them): leave none pointing here.
-    for (const auto& state : _stateOrder) {
+    for (const auto& state : stateOrder_) {
         if (state->fsm() == this) state->setFsm(nullptr);
     }
 }
@@ -35,28 +35,28 @@ std::string DefaultFSM::transitionKey(const std::string& from, const std::string
 void DefaultFSM::initialaize(const std::shared_ptr<IFSMConfiguration>& configuration) {
     configuration->validate();
     for (const auto& state : configuration->getStates()) {
-        _states[state->name()] = state;
-        _stateOrder.push_back(state);
+        states_[state->name()] = state;
+        stateOrder_.push_back(state);
         state->setFsm(this);
     }
     for (const auto& transition : configuration->getTransitions()) {
-        _transitions[transitionKey(transition->from()->name(), transition->to()->name())] = transition;
+        transitions_[transitionKey(transition->from()->name(), transition->to()->name())] = transition;
     }
-    _initialState = configuration->getInitialState();
-    _currentState = _initialState;
+    initialState_ = configuration->getInitialState();
+    currentState_ = initialState_;
     // An unset initial state leaves the machine without a current state; no change leads out of it.
-    if (_currentState) _currentState->enter();
+    if (currentState_) currentState_->enter();
 }
 
 std::shared_ptr<IState> DefaultFSM::getStateByName(std::string_view stateName) const {
-    const auto it = _states.find(std::string(stateName));
-    return it == _states.end() ? nullptr : it->second;
+    const auto it = states_.find(std::string(stateName));
+    return it == states_.end() ? nullptr : it->second;
 }
 
 std::shared_ptr<FSMEvent> DefaultFSM::takeEvent(std::string_view type) const {
-    if (_poolManager) {
+    if (poolManager_) {
         if (auto pooled =
-                std::dynamic_pointer_cast<FSMEvent>(_poolManager->getObject(eventPoolType(), std::string(type)))) {
+                std::dynamic_pointer_cast<FSMEvent>(poolManager_->getObject(eventPoolType(), std::string(type)))) {
             return pooled;
         }
     }
@@ -64,46 +64,45 @@ std::shared_ptr<FSMEvent> DefaultFSM::takeEvent(std::string_view type) const {
 }
 
 void DefaultFSM::send(const std::shared_ptr<FSMEvent>& event) const {
-    if (_eventBus)
-        _eventBus->dispatchEvent(std::shared_ptr<platform::runtime::Event>(event), _eventsTopic.value_or(""));
+    if (eventBus_) eventBus_->dispatchEvent(std::shared_ptr<platform::events::Event>(event), eventsTopic_.value_or(""));
 }
 
 std::shared_ptr<IState> DefaultFSM::goToState(std::string_view stateName) {
     auto target = getStateByName(stateName);
     if (!target) {
-        throw StateNotFoundError("State " + std::string(stateName) + " didn't registred in FSM(" + _name + ")");
+        throw StateNotFoundError("State " + std::string(stateName) + " didn't registred in FSM(" + name_ + ")");
     }
-    const std::string currentName = _currentState ? _currentState->name() : "null";
-    if (!_currentState || _transitions.find(transitionKey(currentName, target->name())) == _transitions.end()) {
+    const std::string currentName = currentState_ ? currentState_->name() : "null";
+    if (!currentState_ || transitions_.find(transitionKey(currentName, target->name())) == transitions_.end()) {
         throw WrongStateError("Wrong transition from state " + currentName + " to state " + target->name() +
-                              " in FSM(" + _name + ")");
+                              " in FSM(" + name_ + ")");
     }
 
     auto before = takeEvent(FSMEvent::BEFORE_STATE_CHANGE);
-    before->fromState = _currentState;
+    before->fromState = currentState_;
     before->toState = target;
-    before->fsmName = _name;
+    before->fsmName = name_;
     send(before);
 
-    const auto left = _currentState;
+    const auto left = currentState_;
     left->exit();
-    _currentState = target;
+    currentState_ = target;
 
     auto after = takeEvent(FSMEvent::AFTER_STATE_CHANGE);
     after->fromState = left;
-    after->toState = _currentState;
-    after->fsmName = _name;
+    after->toState = currentState_;
+    after->fsmName = name_;
     send(after);
 
-    _currentState->enter();
-    return _currentState;
+    currentState_->enter();
+    return currentState_;
 }
 
 void DefaultFSM::dispose() {
-    for (const auto& state : _stateOrder) state->dispose();
-    _eventBus.reset();
-    _poolManager.reset();
-    _eventsTopic.reset();
+    for (const auto& state : stateOrder_) state->dispose();
+    eventBus_.reset();
+    poolManager_.reset();
+    eventsTopic_.reset();
 }
 
 }  // namespace core::fsm

@@ -29,8 +29,8 @@ public:
     DefaultFSM& operator=(const DefaultFSM&) = delete;
 
     void initialaize(const std::shared_ptr<IFSMConfiguration>& configuration) override;
-    [[nodiscard]] const std::string& getName() const override { return _name; }
-    [[nodiscard]] std::shared_ptr<IState> getCurrentState() const override { return _currentState; }
+    [[nodiscard]] const std::string& getName() const override { return name_; }
+    [[nodiscard]] std::shared_ptr<IState> getCurrentState() const override { return currentState_; }
     /// Throws StateNotFoundError for an unknown name and WrongStateError without a transition; a refused change
     /// sends nothing. An error from exit() or enter() reaches the caller with the steps before it done.
     std::shared_ptr<IState> goToState(std::string_view stateName) override;
@@ -48,15 +48,15 @@ private:
     [[nodiscard]] std::shared_ptr<FSMEvent> takeEvent(std::string_view type) const;
     void send(const std::shared_ptr<FSMEvent>& event) const;
 
-    std::string _name;
-    std::shared_ptr<IState> _currentState;
-    std::shared_ptr<IState> _initialState;
-    std::unordered_map<std::string, std::shared_ptr<IState>> _states;
-    std::vector<std::shared_ptr<IState>> _stateOrder;  // as listed, for dispose()
-    std::unordered_map<std::string, std::shared_ptr<ITransition>> _transitions;
-    std::shared_ptr<eventbus::IVelEventBus> _eventBus;
-    std::shared_ptr<poolmanager::IPoolManager> _poolManager;
-    std::optional<std::string> _eventsTopic;
+    std::string name_;
+    std::shared_ptr<IState> currentState_;
+    std::shared_ptr<IState> initialState_;
+    std::unordered_map<std::string, std::shared_ptr<IState>> states_;
+    std::vector<std::shared_ptr<IState>> stateOrder_;  // as listed, for dispose()
+    std::unordered_map<std::string, std::shared_ptr<ITransition>> transitions_;
+    std::shared_ptr<eventbus::IVelEventBus> eventBus_;
+    std::shared_ptr<poolmanager::IPoolManager> poolManager_;
+    std::optional<std::string> eventsTopic_;
 };
 
 }  // namespace core::fsm

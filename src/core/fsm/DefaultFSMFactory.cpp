@@ -30,22 +30,22 @@ std::shared_ptr<DefaultFSMFactory> DefaultFSMFactory::create(
 
 DefaultFSMFactory::DefaultFSMFactory(std::shared_ptr<eventbus::IVelEventBus> eventBus,
                                      std::shared_ptr<poolmanager::IPoolManager> poolManager)
-    : _eventBus(std::move(eventBus)), _poolManager(std::move(poolManager)) {}
+    : eventBus_(std::move(eventBus)), poolManager_(std::move(poolManager)) {}
 
 void DefaultFSMFactory::registerEventPools() {
-    if (!_poolManager) return;
+    if (!poolManager_) return;
     const auto self =
         std::make_shared<WeakFactory>(std::static_pointer_cast<poolmanager::IObjectFactory>(shared_from_this()));
-    _poolManager->registerObjectPool(DefaultFSM::eventPoolType(), std::string(FSMEvent::BEFORE_STATE_CHANGE), self, 20,
+    poolManager_->registerObjectPool(DefaultFSM::eventPoolType(), std::string(FSMEvent::BEFORE_STATE_CHANGE), self, 20,
                                      2);
-    _poolManager->registerObjectPool(DefaultFSM::eventPoolType(), std::string(FSMEvent::AFTER_STATE_CHANGE), self, 20,
+    poolManager_->registerObjectPool(DefaultFSM::eventPoolType(), std::string(FSMEvent::AFTER_STATE_CHANGE), self, 20,
                                      2);
 }
 
 std::shared_ptr<IFSM> DefaultFSMFactory::createFSM(const std::string& name,
                                                    const std::shared_ptr<IFSMConfiguration>& configuration,
                                                    const std::optional<std::string>& eventTopic) {
-    auto machine = std::make_shared<DefaultFSM>(name, _eventBus, _poolManager, eventTopic);
+    auto machine = std::make_shared<DefaultFSM>(name, eventBus_, poolManager_, eventTopic);
     machine->initialaize(configuration);
     return machine;
 }

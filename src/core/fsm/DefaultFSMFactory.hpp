@@ -38,8 +38,8 @@ public:
 private:
     void registerEventPools();
 
-    std::shared_ptr<eventbus::IVelEventBus> _eventBus;
-    std::shared_ptr<poolmanager::IPoolManager> _poolManager;
+    std::shared_ptr<eventbus::IVelEventBus> eventBus_;
+    std::shared_ptr<poolmanager::IPoolManager> poolManager_;
 };
 
 }  // namespace core::fsm

@@ -9,7 +9,7 @@ void FSMEvent::onReturnToPool() {
     resetDispatchState();
 }
 
-std::shared_ptr<platform::runtime::Event> FSMEvent::clone() const {
+std::shared_ptr<platform::events::Event> FSMEvent::clone() const {
     auto copy = std::make_shared<FSMEvent>(*this);
     copy->resetDispatchState();
     return copy;

@@ -8,12 +8,12 @@
 
 #include "core/fsm/IState.hpp"
 #include "core/poolmanager/IPoolable.hpp"
-#include "platform/runtime/Event.hpp"
+#include "platform/events/Event.hpp"
 
 namespace core::fsm {
 
 /// A listener must not keep the event beyond its call: a pooled event is cleared and handed out again.
-class FSMEvent : public platform::runtime::Event, public poolmanager::IPoolable {
+class FSMEvent : public platform::events::Event, public poolmanager::IPoolable {
 public:
     static constexpr std::string_view BEFORE_STATE_CHANGE = "fsm.beforeStateChange";
     static constexpr std::string_view AFTER_STATE_CHANGE = "fsm.afterStateChange";
@@ -30,7 +30,7 @@ public:
     /// Clears fsmName, fromState and toState.
     void onReturnToPool() override;
     void onGetFromPool() override {}
-    [[nodiscard]] std::shared_ptr<platform::runtime::Event> clone() const override;
+    [[nodiscard]] std::shared_ptr<platform::events::Event> clone() const override;
 };
 
 }  // namespace core::fsm

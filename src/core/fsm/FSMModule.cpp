@@ -8,19 +8,19 @@
 namespace core::fsm {
 
 FSMModule::FSMModule() {
-    _info = std::make_shared<FSMModuleInfo>();
-    _interfaces.emplace_back(INTERFACE_FSMFACTORY);
+    info_ = std::make_shared<FSMModuleInfo>();
+    interfaces_.emplace_back(INTERFACE_FSMFACTORY);
 }
 
 void FSMModule::initialize(IApplicationContext& context, const modules::ParametersPtr& /*params*/) {
-    _factory = DefaultFSMFactory::create(context.getRealization<eventbus::IVelEventBus>(),
+    factory_ = DefaultFSMFactory::create(context.getRealization<eventbus::IVelEventBus>(),
                                          context.getRealization<poolmanager::IPoolManager>());
     handleModuleInitialization();
 }
 
 std::any FSMModule::getRealization(std::string_view interfaceName) const {
-    if (interfaceName != INTERFACE_FSMFACTORY || !_factory) return {};
-    return std::shared_ptr<IFSMFactory>(_factory);
+    if (interfaceName != INTERFACE_FSMFACTORY || !factory_) return {};
+    return std::shared_ptr<IFSMFactory>(factory_);
 }
 
 }  // namespace core::fsm

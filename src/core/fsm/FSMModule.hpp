@@ -24,10 +24,10 @@ public:
     /// std::shared_ptr<IFSMFactory> for INTERFACE_FSMFACTORY once initialised; empty otherwise.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
     /// Drops the factory; machines already made keep working.
-    void destroy() override { _factory.reset(); }
+    void destroy() override { factory_.reset(); }
 
 private:
-    std::shared_ptr<DefaultFSMFactory> _factory;
+    std::shared_ptr<DefaultFSMFactory> factory_;
 };
 
 }  // namespace core::fsm

@@ -6,7 +6,7 @@
 namespace core::fsm {
 
 FSMModuleInfo::FSMModuleInfo() : BaseModuleInfo(std::string(FSMModule::MODULE_NAME)) {
-    _version = "1.0.2";
+    version_ = "1.0.2";
     addDependency(std::string(eventbus::EventBusModule::MODULE_NAME));
 }
 

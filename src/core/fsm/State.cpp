@@ -7,8 +7,8 @@
 namespace core::fsm {
 
 void State::dispose() {
-    _fsm = nullptr;
-    _data.reset();
+    fsm_ = nullptr;
+    data_.reset();
 }
 
 std::string State::toString() const {

@@ -11,23 +11,23 @@ namespace core::fsm {
 /// enter() and exit() do nothing here; derived states put their behaviour there.
 class State : public IState {
 public:
-    explicit State(std::string name) : _name(std::move(name)) {}
+    explicit State(std::string name) : name_(std::move(name)) {}
 
-    [[nodiscard]] const std::string& name() const override { return _name; }
+    [[nodiscard]] const std::string& name() const override { return name_; }
     void enter() override {}
     void exit() override {}
-    [[nodiscard]] const std::any& data() const override { return _data; }
-    void setData(std::any data) override { _data = std::move(data); }
-    [[nodiscard]] IFSM* fsm() const override { return _fsm; }
-    void setFsm(IFSM* fsm) override { _fsm = fsm; }
+    [[nodiscard]] const std::any& data() const override { return data_; }
+    void setData(std::any data) override { data_ = std::move(data); }
+    [[nodiscard]] IFSM* fsm() const override { return fsm_; }
+    void setFsm(IFSM* fsm) override { fsm_ = fsm; }
     /// Forgets the machine and the data.
     void dispose() override;
     [[nodiscard]] std::string toString() const override;
 
 protected:
-    std::string _name;
-    IFSM* _fsm = nullptr;
-    std::any _data;
+    std::string name_;
+    IFSM* fsm_ = nullptr;
+    std::any data_;
 };
 
 }  // namespace core::fsm

@@ -16,8 +16,8 @@ class BaseModule : public IModule {
 public:
     /// Does nothing; a subclass sets itself up and then reports.
     void initialize(IApplicationContext& context, const ParametersPtr& params) override;
-    [[nodiscard]] std::shared_ptr<IModuleInfo> getModuleInfo() const override { return _info; }
-    [[nodiscard]] const std::vector<std::string>& getInterfaces() const override { return _interfaces; }
+    [[nodiscard]] std::shared_ptr<IModuleInfo> getModuleInfo() const override { return info_; }
+    [[nodiscard]] const std::vector<std::string>& getInterfaces() const override { return interfaces_; }
     /// Empty (null) unless a subclass serves the interface.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
     void destroy() override {}
@@ -30,8 +30,8 @@ protected:
     /// Sends "event.modules.moduleInitializedWithErrors" carrying this module.
     void handleModuleInitializationWithErrors();
 
-    std::vector<std::string> _interfaces;
-    std::shared_ptr<IModuleInfo> _info;
+    std::vector<std::string> interfaces_;
+    std::shared_ptr<IModuleInfo> info_;
 };
 
 }  // namespace core::modules

@@ -4,11 +4,11 @@
 
 namespace core::modules {
 
-BaseModuleInfo::BaseModuleInfo(std::string name) : _name(std::move(name)) {}
+BaseModuleInfo::BaseModuleInfo(std::string name) : name_(std::move(name)) {}
 
 void BaseModuleInfo::addDependency(const std::string& moduleName) {
-    if (std::find(_dependences.begin(), _dependences.end(), moduleName) != _dependences.end()) return;
-    _dependences.push_back(moduleName);
+    if (std::find(dependences_.begin(), dependences_.end(), moduleName) != dependences_.end()) return;
+    dependences_.push_back(moduleName);
 }
 
 }  // namespace core::modules

@@ -13,19 +13,19 @@ class BaseModuleInfo : public IModuleInfo {
 public:
     explicit BaseModuleInfo(std::string name);
 
-    [[nodiscard]] std::string getName() const override { return _name; }
-    [[nodiscard]] std::string getVersion() const override { return _version; }
-    [[nodiscard]] ModuleState& getModuleState() override { return _state; }
-    [[nodiscard]] const std::vector<std::string>& getDependencies() const override { return _dependences; }
+    [[nodiscard]] std::string getName() const override { return name_; }
+    [[nodiscard]] std::string getVersion() const override { return version_; }
+    [[nodiscard]] ModuleState& getModuleState() override { return state_; }
+    [[nodiscard]] const std::vector<std::string>& getDependencies() const override { return dependences_; }
 
 protected:
     /// Appends the name unless it is listed already.
     void addDependency(const std::string& moduleName);
 
-    std::string _name;
-    std::vector<std::string> _dependences;
-    ModuleState _state;
-    std::string _version;
+    std::string name_;
+    std::vector<std::string> dependences_;
+    ModuleState state_;
+    std::string version_;
 };
 
 }  // namespace core::modules

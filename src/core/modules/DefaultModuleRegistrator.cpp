@@ -15,56 +15,56 @@ using events::ApplicationContextEvent;
 using events::ModuleEvent;
 using platform::runtime::Trace;
 
-DefaultModuleRegistrator::DefaultModuleRegistrator(const platform::runtime::IClock* clock) : _clock(clock) {
-    if (_clock == nullptr) {
-        _ownClock = std::make_unique<platform::runtime::SystemClock>();
-        _clock = _ownClock.get();
+DefaultModuleRegistrator::DefaultModuleRegistrator(const platform::time::IClock* clock) : clock_(clock) {
+    if (clock_ == nullptr) {
+        ownClock_ = std::make_unique<platform::time::SystemClock>();
+        clock_ = ownClock_.get();
     }
 }
 
 DefaultModuleRegistrator::~DefaultModuleRegistrator() {
     // Modules may outlive the registry: take our listeners off them.
-    for (const auto& module : _modules.values())
+    for (const auto& module : modules_.values())
         if (module) module->removeEventListenersOf(this);
-    for (const auto& pending : _reinits)
+    for (const auto& pending : reinits_)
         if (pending.module) pending.module->removeEventListenersOf(this);
 }
 
 bool DefaultModuleRegistrator::addModule(const std::shared_ptr<IModule>& module) {
-    if (_started)
+    if (started_)
         throw exceptions::WrongStateError("All modules already initialized. Adding new modules doesn't allowed");
     if (!module) return false;
     const auto info = module->getModuleInfo();
     if (!info) return false;
     const std::string name = info->getName();
-    if (_modules.find(name) != nullptr) throw exceptions::DuplicateModuleError("Duplication of the module " + name);
-    _modules.put(name, module);
-    _solver.addModuleDependency(name, info->getDependencies());
+    if (modules_.find(name) != nullptr) throw exceptions::DuplicateModuleError("Duplication of the module " + name);
+    modules_.put(name, module);
+    solver_.addModuleDependency(name, info->getDependencies());
     info->getModuleState().setState(ModuleState::STATE_REGISTRED);
     subscribeReport(*module);
     return true;
 }
 
 std::shared_ptr<IModule> DefaultModuleRegistrator::getModule(std::string_view name) const {
-    return _modules.get(name);
+    return modules_.get(name);
 }
 
 std::shared_ptr<IModule> DefaultModuleRegistrator::getModuleFor(std::string_view fullyQualifiedName) const {
-    for (const auto& module : _modules.values())
+    for (const auto& module : modules_.values())
         if (module && module->getRealization(fullyQualifiedName).has_value()) return module;
     return nullptr;
 }
 
 void DefaultModuleRegistrator::startInitialization(IApplicationContext& context, const ParametersPtr& params) {
-    if (_started)
+    if (started_)
         throw exceptions::WrongStateError("All modules already initialized. Twice initialization doesn't awailable");
-    _started = true;
-    _context = &context;
-    _params = params;
+    started_ = true;
+    context_ = &context;
+    params_ = params;
     validate();
-    _order = _solver.solve();
-    _place = 0;
-    if (_order.empty()) {
+    order_ = solver_.solve();
+    place_ = 0;
+    if (order_.empty()) {
         // Nothing to wait for: complete at once.
         Trace::write("All modules already initialized");
         ApplicationContextEvent done{std::string(ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED)};
@@ -76,12 +76,12 @@ void DefaultModuleRegistrator::startInitialization(IApplicationContext& context,
 
 void DefaultModuleRegistrator::validate() const {
     std::vector<std::string> missed;
-    for (int i = 0; i < _modules.getKeysCount(); ++i) {
-        const auto& name = _modules.getKeyAt(i);
-        const auto& module = _modules.getValueAt(i);
+    for (int i = 0; i < modules_.getKeysCount(); ++i) {
+        const auto& name = modules_.getKeyAt(i);
+        const auto& module = modules_.getValueAt(i);
         Trace::write("Module=" + module->toString() + "  name=" + name);
         for (const auto& dependency : module->getModuleInfo()->getDependencies()) {
-            if (_modules.find(dependency) != nullptr) continue;
+            if (modules_.find(dependency) != nullptr) continue;
             if (std::find(missed.begin(), missed.end(), dependency) == missed.end()) missed.push_back(dependency);
         }
     }
@@ -95,22 +95,22 @@ void DefaultModuleRegistrator::validate() const {
 }
 
 void DefaultModuleRegistrator::initializeModuleAt(std::size_t place) {
-    const auto module = _modules.get(_order[place]);
+    const auto module = modules_.get(order_[place]);
     const auto info = module->getModuleInfo();
     info->getModuleState().setState(ModuleState::STATE_INITIALIZING);
-    _startTime = now();
+    startTime_ = now();
     Trace::write("Start initialization of " + info->getName() + " module. Version=" + info->getVersion());
-    module->initialize(*_context, _params);
+    module->initialize(*context_, params_);
 }
 
 void DefaultModuleRegistrator::subscribeReport(IModule& module) {
     for (auto type : {ModuleEvent::EVENT_MODULE_INITIALIZED, ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS})
-        module.addEventListener(type, platform::runtime::memberListener<void(platform::runtime::Event&)>(
+        module.addEventListener(type, platform::events::memberListener<void(platform::events::Event&)>(
                                           this, &DefaultModuleRegistrator::onModuleReport));
 }
 
 void DefaultModuleRegistrator::unsubscribeReport(IModule& module) {
-    const auto identity = platform::runtime::identityOf(this, &DefaultModuleRegistrator::onModuleReport);
+    const auto identity = platform::events::identityOf(this, &DefaultModuleRegistrator::onModuleReport);
     module.removeEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED, identity);
     module.removeEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS, identity);
 }
@@ -118,18 +118,18 @@ void DefaultModuleRegistrator::unsubscribeReport(IModule& module) {
 void DefaultModuleRegistrator::storeRealizations(const IModule& module) {
     for (const auto& name : module.getInterfaces()) {
         std::any realization = module.getRealization(name);
-        if (realization.has_value()) _realizations.put(name, std::move(realization));
+        if (realization.has_value()) realizations_.put(name, std::move(realization));
     }
 }
 
-void DefaultModuleRegistrator::onModuleReport(platform::runtime::Event& event) {
+void DefaultModuleRegistrator::onModuleReport(platform::events::Event& event) {
     const auto* report = event.as<ModuleEvent>();
     if (report == nullptr || report->module() == nullptr) return;
     IModule& module = *report->module();
     const auto info = module.getModuleInfo();
     // Only the module whose turn it is may move the chain on; an early report would skip a module.
-    if (!info || _place >= _order.size() || _order[_place] != info->getName() ||
-        _modules.get(_order[_place]).get() != &module)
+    if (!info || place_ >= order_.size() || order_[place_] != info->getName() ||
+        modules_.get(order_[place_]).get() != &module)
         return;
     const bool withErrors = event.type() == ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS;
     unsubscribeReport(module);
@@ -137,10 +137,10 @@ void DefaultModuleRegistrator::onModuleReport(platform::runtime::Event& event) {
                                                : ModuleState::STATE_INITIALIZED);
     storeRealizations(module);
     Trace::write("Module " + info->getName() + " initialized" + (withErrors ? " with errors" : "") +
-                 ". Time = " + std::to_string(now() - _startTime) + " msc");
-    ++_place;
-    if (_place < _order.size()) {
-        initializeModuleAt(_place);
+                 ". Time = " + std::to_string(now() - startTime_) + " msc");
+    ++place_;
+    if (place_ < order_.size()) {
+        initializeModuleAt(place_);
         return;
     }
     Trace::write("All modules already initialized");
@@ -150,29 +150,29 @@ void DefaultModuleRegistrator::onModuleReport(platform::runtime::Event& event) {
 
 void DefaultModuleRegistrator::reinitModule(const std::shared_ptr<IModule>& module) {
     if (!module) return;
-    if (_context == nullptr) throw std::logic_error("Module reinitialization needs a started initialization");
+    if (context_ == nullptr) throw std::logic_error("Module reinitialization needs a started initialization");
     module->addEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED,
-                             platform::runtime::memberListener<void(platform::runtime::Event&)>(
+                             platform::events::memberListener<void(platform::events::Event&)>(
                                  this, &DefaultModuleRegistrator::onModuleReinitReport));
     module->addEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS,
-                             platform::runtime::memberListener<void(platform::runtime::Event&)>(
+                             platform::events::memberListener<void(platform::events::Event&)>(
                                  this, &DefaultModuleRegistrator::onModuleReinitReport));
-    _reinits.push_back(PendingReinit{module, now()});
-    module->initialize(*_context, _params);
+    reinits_.push_back(PendingReinit{module, now()});
+    module->initialize(*context_, params_);
 }
 
-void DefaultModuleRegistrator::onModuleReinitReport(platform::runtime::Event& event) {
+void DefaultModuleRegistrator::onModuleReinitReport(platform::events::Event& event) {
     const auto* report = event.as<ModuleEvent>();
     if (report == nullptr || report->module() == nullptr) return;
     IModule* raw = report->module();
     auto it =
-        std::find_if(_reinits.begin(), _reinits.end(), [raw](const PendingReinit& p) { return p.module.get() == raw; });
-    if (it == _reinits.end()) return;
+        std::find_if(reinits_.begin(), reinits_.end(), [raw](const PendingReinit& p) { return p.module.get() == raw; });
+    if (it == reinits_.end()) return;
     const PendingReinit pending = *it;
-    _reinits.erase(it);
+    reinits_.erase(it);
 
     const bool withErrors = event.type() == ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS;
-    const auto identity = platform::runtime::identityOf(this, &DefaultModuleRegistrator::onModuleReinitReport);
+    const auto identity = platform::events::identityOf(this, &DefaultModuleRegistrator::onModuleReinitReport);
     raw->removeEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED, identity);
     raw->removeEventListener(ModuleEvent::EVENT_MODULE_INITIALIZED_WITH_ERRORS, identity);
     const auto info = raw->getModuleInfo();
@@ -187,22 +187,22 @@ void DefaultModuleRegistrator::onModuleReinitReport(platform::runtime::Event& ev
 }
 
 void DefaultModuleRegistrator::destroy() {
-    for (const auto& module : _modules.values()) {
+    for (const auto& module : modules_.values()) {
         // A destroyed module is inert: a late report from it must not touch the registry.
         module->removeEventListenersOf(this);
         module->destroy();
         module->getModuleInfo()->getModuleState().setState(ModuleState::STATE_UNREGISTRED);
     }
-    _modules.clear();
+    modules_.clear();
 }
 
 std::any DefaultModuleRegistrator::getRealization(std::string_view fullyQualifiedName) const {
-    return _realizations.get(fullyQualifiedName);
+    return realizations_.get(fullyQualifiedName);
 }
 
 std::vector<std::shared_ptr<IModule>> DefaultModuleRegistrator::getModulesInitializedWithErrors() const {
     std::vector<std::shared_ptr<IModule>> out;
-    for (const auto& module : _modules.values())
+    for (const auto& module : modules_.values())
         if (module->getModuleInfo()->getModuleState().state() == ModuleState::STATE_INITIALIZED_WITH_ERRORS)
             out.push_back(module);
     return out;

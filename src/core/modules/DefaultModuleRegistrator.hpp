@@ -10,7 +10,7 @@
 
 #include "core/modules/IModuleRegistrator.hpp"
 #include "core/modules/ModuleDependencySolver.hpp"
-#include "platform/runtime/Clock.hpp"
+#include "platform/time/Clock.hpp"
 #include "util/SimpleMap.hpp"
 
 namespace core::modules {
@@ -20,7 +20,7 @@ namespace core::modules {
 class DefaultModuleRegistrator : public IModuleRegistrator {
 public:
     /// `clock` times the debug lines; null means a SystemClock of its own. A given clock must outlive this.
-    explicit DefaultModuleRegistrator(const platform::runtime::IClock* clock = nullptr);
+    explicit DefaultModuleRegistrator(const platform::time::IClock* clock = nullptr);
     ~DefaultModuleRegistrator() override;
 
     bool addModule(const std::shared_ptr<IModule>& module) override;
@@ -29,7 +29,7 @@ public:
     /// Throws std::logic_error before initialisation has started (there is no context to hand over yet).
     void reinitModule(const std::shared_ptr<IModule>& module) override;
     void startInitialization(IApplicationContext& context, const ParametersPtr& params) override;
-    [[nodiscard]] bool isInitializationStarted() const override { return _started; }
+    [[nodiscard]] bool isInitializationStarted() const override { return started_; }
     /// Destroys every module (state 5) and forgets them; realizations and the started mark stay.
     void destroy() override;
     [[nodiscard]] std::any getRealization(std::string_view fullyQualifiedName) const override;
@@ -43,26 +43,26 @@ private:
 
     void validate() const;
     void initializeModuleAt(std::size_t place);
-    void onModuleReport(platform::runtime::Event& event);
-    void onModuleReinitReport(platform::runtime::Event& event);
+    void onModuleReport(platform::events::Event& event);
+    void onModuleReinitReport(platform::events::Event& event);
     void subscribeReport(IModule& module);
     void unsubscribeReport(IModule& module);
     void storeRealizations(const IModule& module);
-    [[nodiscard]] std::int64_t now() const { return _clock->getTimer(); }
+    [[nodiscard]] std::int64_t now() const { return clock_->getTimer(); }
 
-    util::SimpleMap<std::shared_ptr<IModule>> _modules;
-    util::SimpleMap<std::any> _realizations;
-    ModuleDependencySolver _solver;
-    std::vector<std::string> _order;
-    std::size_t _place = 0;
-    bool _started = false;
-    IApplicationContext* _context = nullptr;
-    ParametersPtr _params;
-    std::int64_t _startTime = 0;
-    std::vector<PendingReinit> _reinits;
+    util::SimpleMap<std::shared_ptr<IModule>> modules_;
+    util::SimpleMap<std::any> realizations_;
+    ModuleDependencySolver solver_;
+    std::vector<std::string> order_;
+    std::size_t place_ = 0;
+    bool started_ = false;
+    IApplicationContext* context_ = nullptr;
+    ParametersPtr params_;
+    std::int64_t startTime_ = 0;
+    std::vector<PendingReinit> reinits_;
 
-    std::unique_ptr<platform::runtime::IClock> _ownClock;
-    const platform::runtime::IClock* _clock;
+    std::unique_ptr<platform::time::IClock> ownClock_;
+    const platform::time::IClock* clock_;
 };
 
 }  // namespace core::modules

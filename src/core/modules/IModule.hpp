@@ -9,7 +9,7 @@
 
 #include "core/modules/IModuleInfo.hpp"
 #include "core/modules/Parameters.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core {
 class IApplicationContext;
@@ -18,7 +18,7 @@ class IApplicationContext;
 namespace core::modules {
 
 /// A module sends "event.modules.moduleInitialized" (or "...WithErrors") exactly once per initialize().
-class IModule : public platform::runtime::EventDispatcher {
+class IModule : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view kQualifiedName = "core.modules::IModule";
     virtual void initialize(IApplicationContext& context, const ParametersPtr& params) = 0;

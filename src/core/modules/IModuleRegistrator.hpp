@@ -8,7 +8,7 @@
 
 #include "core/modules/IModule.hpp"
 #include "core/modules/Parameters.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core {
 class IApplicationContext;
@@ -17,7 +17,7 @@ class IApplicationContext;
 namespace core::modules {
 
 /// Sends ApplicationContextEvent "event.appContext.initialized" and "event.appContext.moduleReinitialized".
-class IModuleRegistrator : public platform::runtime::EventDispatcher {
+class IModuleRegistrator : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view kQualifiedName = "core.modules::IModuleRegistrator";
 

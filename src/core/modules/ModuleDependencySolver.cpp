@@ -6,10 +6,10 @@ namespace core::modules {
 
 void ModuleDependencySolver::addModuleDependency(const std::string& dependentModuleName,
                                                  const std::vector<std::string>& baseModulesNames) {
-    auto* deps = _entries.find(dependentModuleName);
+    auto* deps = entries_.find(dependentModuleName);
     if (deps == nullptr) {
-        _entries.put(dependentModuleName, {});
-        deps = _entries.find(dependentModuleName);
+        entries_.put(dependentModuleName, {});
+        deps = entries_.find(dependentModuleName);
     }
     for (const auto& base : baseModulesNames) deps->put(base, base);
 }
@@ -18,23 +18,23 @@ std::vector<std::string> ModuleDependencySolver::solve() {
     std::vector<std::string> order;
     for (;;) {
         std::vector<std::string> leaves;
-        for (int i = 0; i < _entries.getKeysCount(); ++i)
-            if (_entries.getValueAt(i).getKeysCount() == 0) leaves.push_back(_entries.getKeyAt(i));
+        for (int i = 0; i < entries_.getKeysCount(); ++i)
+            if (entries_.getValueAt(i).getKeysCount() == 0) leaves.push_back(entries_.getKeyAt(i));
         if (leaves.empty()) break;
         for (const auto& leaf : leaves) {
             order.push_back(leaf);
-            _entries.remove(leaf);
+            entries_.remove(leaf);
         }
         for (const auto& leaf : leaves)
-            for (int i = 0; i < _entries.getKeysCount(); ++i) _entries.find(_entries.getKeyAt(i))->remove(leaf);
+            for (int i = 0; i < entries_.getKeysCount(); ++i) entries_.find(entries_.getKeyAt(i))->remove(leaf);
     }
-    if (_entries.getKeysCount() > 0) {
+    if (entries_.getKeysCount() > 0) {
         std::string names;
-        for (int i = 0; i < _entries.getKeysCount(); ++i) {
+        for (int i = 0; i < entries_.getKeysCount(); ++i) {
             if (i > 0) names += ",";
-            names += _entries.getKeyAt(i);
+            names += entries_.getKeyAt(i);
         }
-        _entries.clear();
+        entries_.clear();
         throw exceptions::CyclicModuleDependencyError("Problem in following modules: " + names);
     }
     return order;

@@ -18,7 +18,7 @@ public:
 
 private:
     // module name -> its dependency names (each mapped to itself, in insertion order)
-    util::SimpleMap<util::SimpleMap<std::string>> _entries;
+    util::SimpleMap<util::SimpleMap<std::string>> entries_;
 };
 
 }  // namespace core::modules

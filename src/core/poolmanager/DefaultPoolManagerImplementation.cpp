@@ -11,7 +11,7 @@ void DefaultPoolManagerImplementation::registerObjectPool(const std::string& obj
                                                           const std::optional<std::string>& objectInfo,
                                                           std::shared_ptr<IObjectFactory> factory,
                                                           std::int32_t initialCapacity, std::int32_t incrementValue) {
-    _pools.put(Pool::idFor(objectType, objectInfo),
+    pools_.put(Pool::idFor(objectType, objectInfo),
                std::make_shared<Pool>(objectType, objectInfo, std::move(factory), initialCapacity, incrementValue));
 }
 
@@ -24,7 +24,7 @@ void DefaultPoolManagerImplementation::registerObjectPoolMulti(
 
 bool DefaultPoolManagerImplementation::isObjectPoolRegistered(const std::string& objectType,
                                                               const std::optional<std::string>& objectInfo) const {
-    return _pools.find(Pool::idFor(objectType, objectInfo)) != nullptr;
+    return pools_.find(Pool::idFor(objectType, objectInfo)) != nullptr;
 }
 
 std::string DefaultPoolManagerImplementation::getObjectTypeForObject(const IPoolable& object) const {
@@ -32,7 +32,7 @@ std::string DefaultPoolManagerImplementation::getObjectTypeForObject(const IPool
 }
 
 Pool& DefaultPoolManagerImplementation::poolFor(const std::string& id) {
-    auto* pool = _pools.find(id);
+    auto* pool = pools_.find(id);
     if (pool == nullptr || !*pool) throw PoolNotRegistredError("Pool with id=" + id + " was not registred");
     return **pool;
 }
@@ -48,7 +48,7 @@ void DefaultPoolManagerImplementation::returnObject(const std::shared_ptr<IPoola
 }
 
 void DefaultPoolManagerImplementation::clear() {
-    for (const auto& pool : _pools.values())
+    for (const auto& pool : pools_.values())
         if (pool) pool->clear();
 }
 

@@ -33,12 +33,12 @@ public:
     void clear();
 
     /// The ids in registration order.
-    [[nodiscard]] const std::vector<std::string>& poolIds() const { return _pools.keys(); }
+    [[nodiscard]] const std::vector<std::string>& poolIds() const { return pools_.keys(); }
 
 private:
     [[nodiscard]] Pool& poolFor(const std::string& id);
 
-    util::SimpleMap<std::shared_ptr<Pool>> _pools;
+    util::SimpleMap<std::shared_ptr<Pool>> pools_;
 };
 
 }  // namespace core::poolmanager

@@ -31,19 +31,19 @@ public:
     /// Drops every free object without resetting it.
     void clear();
 
-    [[nodiscard]] std::string id() const { return idFor(_objectType, _objectInfo); }
-    [[nodiscard]] std::size_t freeCount() const { return _pool.size(); }
-    [[nodiscard]] std::int32_t initialCapacity() const { return _initialCapacity; }
-    [[nodiscard]] std::int32_t incrementValue() const { return _incrementValue; }
+    [[nodiscard]] std::string id() const { return idFor(objectType_, objectInfo_); }
+    [[nodiscard]] std::size_t freeCount() const { return pool_.size(); }
+    [[nodiscard]] std::int32_t initialCapacity() const { return initialCapacity_; }
+    [[nodiscard]] std::int32_t incrementValue() const { return incrementValue_; }
 
 private:
-    std::vector<std::shared_ptr<IPoolable>> _pool;
-    std::unordered_set<const IPoolable*> _duplicationChecker;
-    std::string _objectType;
-    std::optional<std::string> _objectInfo;
-    std::shared_ptr<IObjectFactory> _objectFactory;
-    std::int32_t _initialCapacity;
-    std::int32_t _incrementValue;
+    std::vector<std::shared_ptr<IPoolable>> pool_;
+    std::unordered_set<const IPoolable*> duplicationChecker_;
+    std::string objectType_;
+    std::optional<std::string> objectInfo_;
+    std::shared_ptr<IObjectFactory> objectFactory_;
+    std::int32_t initialCapacity_;
+    std::int32_t incrementValue_;
 };
 
 }  // namespace core::poolmanager

@@ -5,23 +5,23 @@
 namespace core::poolmanager {
 
 PoolManagerModule::PoolManagerModule() {
-    _info = std::make_shared<PoolManagerModuleInfo>();
-    _interfaces.emplace_back(INTERFACE_POOLMANAGER);
+    info_ = std::make_shared<PoolManagerModuleInfo>();
+    interfaces_.emplace_back(INTERFACE_POOLMANAGER);
 }
 
 void PoolManagerModule::initialize(IApplicationContext& /*context*/, const modules::ParametersPtr& /*params*/) {
-    _poolManager = std::make_shared<DefaultPoolManagerImplementation>();
+    poolManager_ = std::make_shared<DefaultPoolManagerImplementation>();
     handleModuleInitialization();
 }
 
 std::any PoolManagerModule::getRealization(std::string_view interfaceName) const {
-    if (interfaceName != INTERFACE_POOLMANAGER || !_poolManager) return {};
-    return std::shared_ptr<IPoolManager>(_poolManager);
+    if (interfaceName != INTERFACE_POOLMANAGER || !poolManager_) return {};
+    return std::shared_ptr<IPoolManager>(poolManager_);
 }
 
 void PoolManagerModule::destroy() {
-    if (_poolManager) _poolManager->clear();
-    _poolManager.reset();
+    if (poolManager_) poolManager_->clear();
+    poolManager_.reset();
 }
 
 }  // namespace core::poolmanager

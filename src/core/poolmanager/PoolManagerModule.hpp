@@ -26,7 +26,7 @@ public:
     void destroy() override;
 
 private:
-    std::shared_ptr<DefaultPoolManagerImplementation> _poolManager;
+    std::shared_ptr<DefaultPoolManagerImplementation> poolManager_;
 };
 
 }  // namespace core::poolmanager

@@ -5,7 +5,7 @@
 namespace core::poolmanager {
 
 PoolManagerModuleInfo::PoolManagerModuleInfo() : BaseModuleInfo(std::string(PoolManagerModule::MODULE_NAME)) {
-    _version = "1.0.0";
+    version_ = "1.0.0";
 }
 
 }  // namespace core::poolmanager

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/runtime/SharedObject.hpp"
+#include "platform/store/SharedObject.hpp"
 
 namespace core::storage {
 
@@ -16,12 +16,12 @@ public:
 
     /// Stores the value under the key and writes the store to the device before returning; trouble goes to the
     /// debug log, and the value stays readable until the application ends.
-    virtual void saveData(std::string_view dataName, platform::runtime::StoreValue value) = 0;
+    virtual void saveData(std::string_view dataName, platform::store::StoreValue value) = 0;
     /// The value under the key; none when the key is absent.
-    [[nodiscard]] virtual std::optional<platform::runtime::StoreValue> loadData(std::string_view dataName) const = 0;
+    [[nodiscard]] virtual std::optional<platform::store::StoreValue> loadData(std::string_view dataName) const = 0;
     /// The stored value; when the key holds none (absent or null), saves the default and returns it.
-    virtual platform::runtime::StoreValue loadOrSetDefaultData(std::string_view dataName,
-                                                               platform::runtime::StoreValue dataDefaultValue) = 0;
+    virtual platform::store::StoreValue loadOrSetDefaultData(std::string_view dataName,
+                                                             platform::store::StoreValue dataDefaultValue) = 0;
     /// Removes every key of the store, every component's.
     virtual void clearData() = 0;
     /// Drops the store; the manager is inert afterwards.

@@ -7,20 +7,20 @@
 
 namespace core::storage {
 
-using platform::runtime::FlushStatus;
-using platform::runtime::NetStatusEvent;
-using platform::runtime::StoreValue;
+using platform::store::FlushStatus;
+using platform::store::NetStatusEvent;
+using platform::store::StoreValue;
 
-StorageManagerSharedObject::StorageManagerSharedObject(platform::runtime::ISharedObjectStore* store,
+StorageManagerSharedObject::StorageManagerSharedObject(platform::store::ISharedObjectStore* store,
                                                        const std::optional<std::string>& sharedObjectName,
                                                        const std::optional<std::string>& path) {
     if (store == nullptr || !sharedObjectName) {
-        _memory.emplace();
+        memory_.emplace();
         return;
     }
     try {
-        _sharedObject = store->getLocal(*sharedObjectName, path);
-        if (_sharedObject->flush() == FlushStatus::Pending) watchStatus();
+        sharedObject_ = store->getLocal(*sharedObjectName, path);
+        if (sharedObject_->flush() == FlushStatus::Pending) watchStatus();
     } catch (const std::exception&) {
         fallBackToMemory();
     }
@@ -28,39 +28,39 @@ StorageManagerSharedObject::StorageManagerSharedObject(platform::runtime::IShare
 
 StorageManagerSharedObject::~StorageManagerSharedObject() {
     // The shared object may outlive us: our listener must go with us.
-    if (_sharedObject && _statusListener != platform::runtime::kNoListener)
-        _sharedObject->removeEventListener(_statusListener);
+    if (sharedObject_ && statusListener_ != platform::events::kNoListener)
+        sharedObject_->removeEventListener(statusListener_);
 }
 
 void StorageManagerSharedObject::watchStatus() {
-    _statusListener = _sharedObject->addEventListener(
-        NetStatusEvent::NET_STATUS, [this](platform::runtime::Event& event) { onNetStatus(event); }, this);
+    statusListener_ = sharedObject_->addEventListener(
+        NetStatusEvent::NET_STATUS, [this](platform::events::Event& event) { onNetStatus(event); }, this);
 }
 
-void StorageManagerSharedObject::onNetStatus(platform::runtime::Event& event) {
+void StorageManagerSharedObject::onNetStatus(platform::events::Event& event) {
     const auto* status = event.as<NetStatusEvent>();
     if (status != nullptr && status->code == NetStatusEvent::FLUSH_FAILED) fallBackToMemory();
 }
 
 void StorageManagerSharedObject::fallBackToMemory() {
     Record values;
-    if (_sharedObject) {
-        for (const auto& [key, value] : _sharedObject->values()) values.emplace(key, value);
-        if (_statusListener != platform::runtime::kNoListener) _sharedObject->removeEventListener(_statusListener);
-        _statusListener = platform::runtime::kNoListener;
-        _sharedObject.reset();
+    if (sharedObject_) {
+        for (const auto& [key, value] : sharedObject_->values()) values.emplace(key, value);
+        if (statusListener_ != platform::events::kNoListener) sharedObject_->removeEventListener(statusListener_);
+        statusListener_ = platform::events::kNoListener;
+        sharedObject_.reset();
     }
-    _memory = std::move(values);
+    memory_ = std::move(values);
 }
 
 void StorageManagerSharedObject::saveData(std::string_view dataName, StoreValue value) {
-    if (_memory) {
-        (*_memory)[std::string(dataName)] = std::move(value);
+    if (memory_) {
+        (*memory_)[std::string(dataName)] = std::move(value);
         return;
     }
-    if (!_sharedObject) return;  // destroyed
+    if (!sharedObject_) return;  // destroyed
     // A failure report during the flush may drop our reference: keep the object alive until we are done.
-    const auto sharedObject = _sharedObject;
+    const auto sharedObject = sharedObject_;
     sharedObject->set(dataName, std::move(value));
     try {
         if (sharedObject->flush() == FlushStatus::Pending)
@@ -73,13 +73,13 @@ void StorageManagerSharedObject::saveData(std::string_view dataName, StoreValue 
 }
 
 std::optional<StoreValue> StorageManagerSharedObject::loadData(std::string_view dataName) const {
-    if (_memory) {
-        const auto it = _memory->find(dataName);
-        if (it == _memory->end()) return std::nullopt;
+    if (memory_) {
+        const auto it = memory_->find(dataName);
+        if (it == memory_->end()) return std::nullopt;
         return it->second;
     }
-    if (!_sharedObject) return std::nullopt;
-    const StoreValue* value = _sharedObject->get(dataName);
+    if (!sharedObject_) return std::nullopt;
+    const StoreValue* value = sharedObject_->get(dataName);
     if (value == nullptr) return std::nullopt;
     return *value;
 }
@@ -92,12 +92,12 @@ StoreValue StorageManagerSharedObject::loadOrSetDefaultData(std::string_view dat
 }
 
 void StorageManagerSharedObject::clearData() {
-    if (_memory) {
-        _memory.emplace();
+    if (memory_) {
+        memory_.emplace();
         return;
     }
-    if (!_sharedObject) return;
-    const auto sharedObject = _sharedObject;
+    if (!sharedObject_) return;
+    const auto sharedObject = sharedObject_;
     try {
         sharedObject->clear();
     } catch (const std::exception&) {
@@ -107,11 +107,11 @@ void StorageManagerSharedObject::clearData() {
 }
 
 void StorageManagerSharedObject::destroy() {
-    if (_sharedObject && _statusListener != platform::runtime::kNoListener)
-        _sharedObject->removeEventListener(_statusListener);
-    _statusListener = platform::runtime::kNoListener;
-    _sharedObject.reset();
-    _memory.reset();
+    if (sharedObject_ && statusListener_ != platform::events::kNoListener)
+        sharedObject_->removeEventListener(statusListener_);
+    statusListener_ = platform::events::kNoListener;
+    sharedObject_.reset();
+    memory_.reset();
 }
 
 }  // namespace core::storage

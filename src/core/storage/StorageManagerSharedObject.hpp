@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/storage/IStorageManager.hpp"
-#include "platform/runtime/Listener.hpp"
-#include "platform/runtime/SharedObject.hpp"
+#include "platform/events/Listener.hpp"
+#include "platform/store/SharedObject.hpp"
 
 namespace core::storage {
 
@@ -20,31 +20,31 @@ class StorageManagerSharedObject final : public IStorageManager {
 public:
     /// Opens `sharedObjectName` under `path` (none: the store's default place) in `store`. No store, no name or
     /// any error while opening leaves the manager on an empty in-memory record. `store` is used only here.
-    explicit StorageManagerSharedObject(platform::runtime::ISharedObjectStore* store,
+    explicit StorageManagerSharedObject(platform::store::ISharedObjectStore* store,
                                         const std::optional<std::string>& sharedObjectName,
                                         const std::optional<std::string>& path = std::string("/"));
     ~StorageManagerSharedObject() override;
     StorageManagerSharedObject(const StorageManagerSharedObject&) = delete;
     StorageManagerSharedObject& operator=(const StorageManagerSharedObject&) = delete;
 
-    void saveData(std::string_view dataName, platform::runtime::StoreValue value) override;
-    [[nodiscard]] std::optional<platform::runtime::StoreValue> loadData(std::string_view dataName) const override;
-    platform::runtime::StoreValue loadOrSetDefaultData(std::string_view dataName,
-                                                       platform::runtime::StoreValue dataDefaultValue) override;
+    void saveData(std::string_view dataName, platform::store::StoreValue value) override;
+    [[nodiscard]] std::optional<platform::store::StoreValue> loadData(std::string_view dataName) const override;
+    platform::store::StoreValue loadOrSetDefaultData(std::string_view dataName,
+                                                     platform::store::StoreValue dataDefaultValue) override;
     void clearData() override;
     void destroy() override;
 
 private:
-    using Record = std::map<std::string, platform::runtime::StoreValue, std::less<>>;
+    using Record = std::map<std::string, platform::store::StoreValue, std::less<>>;
 
     void watchStatus();
-    void onNetStatus(platform::runtime::Event& event);
+    void onNetStatus(platform::events::Event& event);
     /// Drops the shared object; the memory record starts with the values it held.
     void fallBackToMemory();
 
-    std::shared_ptr<platform::runtime::SharedObject> _sharedObject;
-    std::optional<Record> _memory;
-    platform::runtime::ListenerId _statusListener = platform::runtime::kNoListener;
+    std::shared_ptr<platform::store::SharedObject> sharedObject_;
+    std::optional<Record> memory_;
+    platform::events::ListenerId statusListener_ = platform::events::kNoListener;
 };
 
 }  // namespace core::storage

@@ -5,7 +5,7 @@
 
 #include "core/CommonContextParams.hpp"
 #include "core/storage/StorageModuleInfo.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace core::storage {
@@ -19,8 +19,8 @@ std::optional<std::string> textParameter(const modules::Parameters* params, std:
     return std::nullopt;
 }
 
-platform::runtime::ISharedObjectStore* storeOf(const modules::Parameters* params) {
-    const auto* stage = modules::parameterAs<platform::runtime::NativeStage*>(params, CommonContextParams::PARAM_STAGE);
+platform::store::ISharedObjectStore* storeOf(const modules::Parameters* params) {
+    const auto* stage = modules::parameterAs<platform::native::NativeStage*>(params, CommonContextParams::PARAM_STAGE);
     if (stage == nullptr || *stage == nullptr) return nullptr;
     return &(*stage)->runtime().sharedObjects();
 }
@@ -28,27 +28,27 @@ platform::runtime::ISharedObjectStore* storeOf(const modules::Parameters* params
 }  // namespace
 
 StorageModule::StorageModule() {
-    _info = std::make_shared<StorageModuleInfo>();
-    _interfaces.emplace_back(INTERFACE_STORAGE_MANAGER);
+    info_ = std::make_shared<StorageModuleInfo>();
+    interfaces_.emplace_back(INTERFACE_STORAGE_MANAGER);
 }
 
 void StorageModule::initialize(IApplicationContext& context, const modules::ParametersPtr& params) {
     BaseModule::initialize(context, params);
     const modules::Parameters* values = params.get();
-    _storageManager = std::make_shared<StorageManagerSharedObject>(
+    storageManager_ = std::make_shared<StorageManagerSharedObject>(
         storeOf(values), textParameter(values, PARAM_SHAREDOBJECT_NAME), textParameter(values, PARAM_PATH));
     handleModuleInitialization();
 }
 
 std::any StorageModule::getRealization(std::string_view interfaceName) const {
-    if (interfaceName != INTERFACE_STORAGE_MANAGER || !_storageManager) return {};
-    return std::shared_ptr<IStorageManager>(_storageManager);
+    if (interfaceName != INTERFACE_STORAGE_MANAGER || !storageManager_) return {};
+    return std::shared_ptr<IStorageManager>(storageManager_);
 }
 
 void StorageModule::destroy() {
     BaseModule::destroy();
-    if (_storageManager) _storageManager->destroy();
-    _storageManager.reset();
+    if (storageManager_) storageManager_->destroy();
+    storageManager_.reset();
 }
 
 }  // namespace core::storage

@@ -31,7 +31,7 @@ public:
     void destroy() override;
 
 private:
-    std::shared_ptr<StorageManagerSharedObject> _storageManager;
+    std::shared_ptr<StorageManagerSharedObject> storageManager_;
 };
 
 }  // namespace core::storage

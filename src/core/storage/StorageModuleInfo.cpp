@@ -5,7 +5,7 @@
 namespace core::storage {
 
 StorageModuleInfo::StorageModuleInfo() : BaseModuleInfo(std::string(StorageModule::MODULE_NAME)) {
-    _version = "1.0.0 stable";
+    version_ = "1.0.0 stable";
 }
 
 }  // namespace core::storage

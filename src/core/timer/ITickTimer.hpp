@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core::timer {
 
-class ITickTimer : public platform::runtime::EventDispatcher {
+class ITickTimer : public platform::events::EventDispatcher {
 public:
     virtual void update(double dT) = 0;
     virtual void subtractTime(double time) = 0;

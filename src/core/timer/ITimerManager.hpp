@@ -7,11 +7,11 @@
 
 #include "core/common/IDestroyable.hpp"
 #include "core/timer/ITickTimer.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core::timer {
 
-class ITimerManager : public common::IDestroyable, public platform::runtime::EventDispatcher {
+class ITimerManager : public common::IDestroyable, public platform::events::EventDispatcher {
 public:
     using Callback = std::function<void()>;
 

@@ -6,11 +6,11 @@
 namespace core::timer {
 
 void TickTimer::update(double dT) {
-    if (_paused) return;
+    if (paused_) return;
     using common::util::NumberConversion;
-    const std::int32_t secondsBefore = NumberConversion::toInt32(_elapsed * 0.001);
-    _elapsed += dT;
-    const std::int32_t secondsAfter = NumberConversion::toInt32(_elapsed * 0.001);
+    const std::int32_t secondsBefore = NumberConversion::toInt32(elapsed_ * 0.001);
+    elapsed_ += dT;
+    const std::int32_t secondsAfter = NumberConversion::toInt32(elapsed_ * 0.001);
     preUpdate(dT);
     TickTimerEvent updated{std::string(TickTimerEvent::UPDATE)};
     dispatchEvent(updated);

@@ -2,7 +2,7 @@
 
 namespace core::timer {
 
-std::shared_ptr<platform::runtime::Event> TickTimerEvent::clone() const {
+std::shared_ptr<platform::events::Event> TickTimerEvent::clone() const {
     return std::make_shared<TickTimerEvent>(type(), bubbles(), cancelable());
 }
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Event.hpp"
+#include "platform/events/Event.hpp"
 
 namespace core::timer {
 
-class TickTimerEvent : public platform::runtime::Event {
+class TickTimerEvent : public platform::events::Event {
 public:
     static constexpr std::string_view UPDATE = "tte.update";
     static constexpr std::string_view TICK = "tte.tick";
@@ -20,7 +20,7 @@ public:
         : Event(std::move(type), bubbles, cancelable) {}
 
     /// Same type, bubbles and cancelable.
-    [[nodiscard]] std::shared_ptr<platform::runtime::Event> clone() const override;
+    [[nodiscard]] std::shared_ptr<platform::events::Event> clone() const override;
     /// [TickTimerEvent type="..." bubbles=false cancelable=false eventPhase=2]
     [[nodiscard]] std::string toString() const;
 };

@@ -11,8 +11,8 @@ namespace core::timer {
 
 namespace {
 
-using platform::runtime::Event;
-using platform::runtime::EventDispatcher;
+using platform::events::Event;
+using platform::events::EventDispatcher;
 
 void debugLine(std::initializer_list<std::string_view> parts) {
     std::string line;
@@ -27,19 +27,19 @@ constexpr std::string_view kCallbackTypes[] = {TickTimerEvent::UPDATE, TickTimer
 
 }  // namespace
 
-TimerManager::TimerManager(platform::runtime::NativeStage& stage) : _stage(stage.weakRef()) {
-    _frameListener = stage.addEventListener(
+TimerManager::TimerManager(platform::native::NativeStage& stage) : stage_(stage.weakRef()) {
+    frameListener_ = stage.addEventListener(
         Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, this);
-    _gameTimer = std::make_shared<TickTimer>(false);
+    gameTimer_ = std::make_shared<TickTimer>(false);
     for (const auto type : {TickTimerEvent::TICK, TickTimerEvent::UPDATE}) {
-        _gameTimer->addEventListener(type, [this](Event& event) {
+        gameTimer_->addEventListener(type, [this](Event& event) {
             const auto copy = event.clone();
             dispatchEvent(*copy);
         });
     }
-    _lastTime = now();
-    _elapsedTime = 0;
-    _speed = 1;
+    lastTime_ = now();
+    elapsedTime_ = 0;
+    speed_ = 1;
 }
 
 TimerManager::~TimerManager() {
@@ -47,35 +47,35 @@ TimerManager::~TimerManager() {
 }
 
 double TimerManager::now() const {
-    const auto stage = _stage.lock();
-    return stage ? static_cast<double>(stage->runtime().clock().getTimer()) : _lastTime;
+    const auto stage = stage_.lock();
+    return stage ? static_cast<double>(stage->runtime().clock().getTimer()) : lastTime_;
 }
 
 std::shared_ptr<ITickTimer> TimerManager::addTimer(const std::shared_ptr<ITickTimer>& timer, Callback onUpdate,
                                                    Callback onTick, Callback onComplete, bool autoRemove) {
     if (!timer) return nullptr;
-    _timerList.push_back(timer);
-    auto& subscriptions = _subscriptions[timer.get()];
+    timerList_.push_back(timer);
+    auto& subscriptions = subscriptions_[timer.get()];
     if (onUpdate || onTick || onComplete) {
         CallbackRecord record;
         const Callback* given[] = {&onUpdate, &onTick, &onComplete};
         for (std::size_t i = 0; i < 3; ++i) {
             if (!*given[i]) continue;
             record.emplace(std::string(kCallbackTypes[i]), *given[i]);
-            platform::runtime::Listener<void(Event&)> listener;
+            platform::events::Listener<void(Event&)> listener;
             listener.callback = [this](Event& event) {
                 dispatchCallback(dynamic_cast<const ITickTimer*>(event.target()), event);
             };
-            listener.identity = platform::runtime::identityOf(this, &TimerManager::dispatchCallback);
+            listener.identity = platform::events::identityOf(this, &TimerManager::dispatchCallback);
             listener.owner = this;
             subscriptions.ids.push_back(timer->addEventListener(kCallbackTypes[i], std::move(listener)));
         }
-        _callbackMap[timer.get()] = std::move(record);
+        callbackMap_[timer.get()] = std::move(record);
     }
-    platform::runtime::Listener<void(Event&)> completion;
+    platform::events::Listener<void(Event&)> completion;
     std::weak_ptr<ITickTimer> weak = timer;
     completion.callback = [this, weak](Event&) { onTimerComplete(weak); };
-    completion.identity = platform::runtime::identityOf(this, &TimerManager::onTimerComplete);
+    completion.identity = platform::events::identityOf(this, &TimerManager::onTimerComplete);
     completion.owner = this;
     subscriptions.ids.push_back(timer->addEventListener(TickTimerEvent::COMPLETE, std::move(completion)));
     timer->setAutoRemove(autoRemove);
@@ -85,50 +85,50 @@ std::shared_ptr<ITickTimer> TimerManager::addTimer(const std::shared_ptr<ITickTi
 std::shared_ptr<ITickTimer> TimerManager::addNamedTimer(const std::string& timerName,
                                                         const std::shared_ptr<ITickTimer>& timer, Callback onUpdate,
                                                         Callback onTick, Callback onComplete, bool autoRemove) {
-    if (_timerMap.find(timerName) != _timerMap.end()) {
+    if (timerMap_.find(timerName) != timerMap_.end()) {
         debugLine({"timers", "Cannot add timer. Timer with name", timerName, "already exists in manager."});
         return nullptr;
     }
     if (!timer) return nullptr;
     timer->setTimerName(timerName);
-    _timerMap[timerName] = timer;
+    timerMap_[timerName] = timer;
     return addTimer(timer, std::move(onUpdate), std::move(onTick), std::move(onComplete), autoRemove);
 }
 
 std::shared_ptr<ITickTimer> TimerManager::findTimer(const std::string& timerName) const {
-    const auto it = _timerMap.find(timerName);
-    return it == _timerMap.end() ? nullptr : it->second;
+    const auto it = timerMap_.find(timerName);
+    return it == timerMap_.end() ? nullptr : it->second;
 }
 
 void TimerManager::removeTimer(const std::shared_ptr<ITickTimer>& timer) {
-    const auto it = std::find(_timerList.begin(), _timerList.end(), timer);
-    if (!timer || it == _timerList.end()) {
+    const auto it = std::find(timerList_.begin(), timerList_.end(), timer);
+    if (!timer || it == timerList_.end()) {
         debugLine({"timers", "Cannot remove timer. Timer not found in timer list."});
         return;
     }
     const auto held = *it;  // keeps the timer alive while its subscriptions go
-    if (const auto s = _subscriptions.find(held.get()); s != _subscriptions.end()) {
+    if (const auto s = subscriptions_.find(held.get()); s != subscriptions_.end()) {
         for (const auto id : s->second.ids) held->removeEventListener(id);
-        _subscriptions.erase(s);
+        subscriptions_.erase(s);
     }
-    _timerList.erase(it);
-    _callbackMap.erase(held.get());
+    timerList_.erase(it);
+    callbackMap_.erase(held.get());
 }
 
 void TimerManager::removeTimerByName(const std::string& timerName) {
-    const auto it = _timerMap.find(timerName);
-    if (it == _timerMap.end()) {
+    const auto it = timerMap_.find(timerName);
+    if (it == timerMap_.end()) {
         debugLine({"timers", "Cannot remove timer. Timer with name", timerName, "not found."});
         return;
     }
     const auto timer = it->second;
-    _timerMap.erase(it);
+    timerMap_.erase(it);
     removeTimer(timer);
 }
 
 void TimerManager::dispatchCallback(const ITickTimer* timer, const Event& event) {
-    const auto record = _callbackMap.find(timer);
-    if (record == _callbackMap.end()) {
+    const auto record = callbackMap_.find(timer);
+    if (record == callbackMap_.end()) {
         debugLine({"timers", "Cannot find callback info for timer."});
         return;
     }
@@ -149,41 +149,41 @@ void TimerManager::onTimerComplete(const std::weak_ptr<ITickTimer>& weak) {
 
 void TimerManager::onEnterFrame() {
     const double clock = now();
-    if (!_paused) {
-        _elapsedTime = clock - _lastTime;
+    if (!paused_) {
+        elapsedTime_ = clock - lastTime_;
         // Timers added during the pass wait for the next frame; a timer removed during it is not advanced.
-        const auto pass = _timerList;
+        const auto pass = timerList_;
         for (const auto& timer : pass) {
-            if (std::find(_timerList.begin(), _timerList.end(), timer) == _timerList.end()) continue;
-            timer->update(_elapsedTime * timer->speed() * _speed);
+            if (std::find(timerList_.begin(), timerList_.end(), timer) == timerList_.end()) continue;
+            timer->update(elapsedTime_ * timer->speed() * speed_);
         }
-        if (_gameTimer) _gameTimer->update(_elapsedTime * _gameTimer->speed() * _speed);
+        if (gameTimer_) gameTimer_->update(elapsedTime_ * gameTimer_->speed() * speed_);
     }
-    _lastTime = clock;
+    lastTime_ = clock;
 }
 
 void TimerManager::destroy() {
-    if (const auto stage = _stage.lock(); stage && _frameListener != platform::runtime::kNoListener) {
-        stage->removeEventListener(_frameListener);
+    if (const auto stage = stage_.lock(); stage && frameListener_ != platform::events::kNoListener) {
+        stage->removeEventListener(frameListener_);
     }
-    _frameListener = platform::runtime::kNoListener;
-    _stage.reset();
+    frameListener_ = platform::events::kNoListener;
+    stage_.reset();
     // The subscriptions on the timers call back into this manager: none may stay.
-    for (const auto& [timer, subscriptions] : _subscriptions) {
-        for (const auto& listed : _timerList) {
+    for (const auto& [timer, subscriptions] : subscriptions_) {
+        for (const auto& listed : timerList_) {
             if (listed.get() != timer) continue;
             for (const auto id : subscriptions.ids) listed->removeEventListener(id);
             break;
         }
     }
-    _subscriptions.clear();
-    if (_gameTimer) _gameTimer->removeAllEventListeners();
-    _gameTimer.reset();
-    _timerList.clear();
-    _timerMap.clear();
-    _callbackMap.clear();
-    _lastTime = 0;
-    _elapsedTime = 0;
+    subscriptions_.clear();
+    if (gameTimer_) gameTimer_->removeAllEventListeners();
+    gameTimer_.reset();
+    timerList_.clear();
+    timerMap_.clear();
+    callbackMap_.clear();
+    lastTime_ = 0;
+    elapsedTime_ = 0;
 }
 
 }  // namespace core::timer

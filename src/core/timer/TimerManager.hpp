@@ -9,8 +9,8 @@
 
 #include "core/timer/ITimerManager.hpp"
 #include "core/timer/TickTimer.hpp"
-#include "platform/runtime/Listener.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/events/Listener.hpp"
+#include "platform/native/NativeStage.hpp"
 
 namespace core::timer {
 
@@ -21,7 +21,7 @@ namespace core::timer {
 class TimerManager : public ITimerManager {
 public:
     /// Listens to the stage's frames and reads its runtime's clock; holds the stage weakly.
-    explicit TimerManager(platform::runtime::NativeStage& stage);
+    explicit TimerManager(platform::native::NativeStage& stage);
     ~TimerManager() override;
     TimerManager(const TimerManager&) = delete;
     TimerManager& operator=(const TimerManager&) = delete;
@@ -40,36 +40,36 @@ public:
     void removeTimer(const std::shared_ptr<ITickTimer>& timer) override;
     /// Drops the name, then removeTimer.
     void removeTimerByName(const std::string& timerName) override;
-    [[nodiscard]] double elapsedTime() const override { return _elapsedTime; }
-    [[nodiscard]] bool paused() const override { return _paused; }
-    void setPaused(bool paused) override { _paused = paused; }
-    [[nodiscard]] double speed() const override { return _speed; }
-    void setSpeed(double speed) override { _speed = speed; }
+    [[nodiscard]] double elapsedTime() const override { return elapsedTime_; }
+    [[nodiscard]] bool paused() const override { return paused_; }
+    void setPaused(bool paused) override { paused_ = paused; }
+    [[nodiscard]] double speed() const override { return speed_; }
+    void setSpeed(double speed) override { speed_ = speed; }
     /// Ends the frame and clock subscriptions, drops the timers, the maps and the clock; times to 0.
     void destroy() override;
 
 private:
     using CallbackRecord = std::map<std::string, Callback, std::less<>>;
     struct Subscriptions {
-        std::vector<platform::runtime::ListenerId> ids;
+        std::vector<platform::events::ListenerId> ids;
     };
 
     void onEnterFrame();
-    void dispatchCallback(const ITickTimer* timer, const platform::runtime::Event& event);
+    void dispatchCallback(const ITickTimer* timer, const platform::events::Event& event);
     void onTimerComplete(const std::weak_ptr<ITickTimer>& timer);
     [[nodiscard]] double now() const;
 
-    std::vector<std::shared_ptr<ITickTimer>> _timerList;
-    std::map<std::string, std::shared_ptr<ITickTimer>> _timerMap;
-    std::map<const ITickTimer*, CallbackRecord> _callbackMap;
-    std::map<const ITickTimer*, Subscriptions> _subscriptions;
-    std::shared_ptr<TickTimer> _gameTimer;
-    std::weak_ptr<platform::runtime::NativeStage> _stage;
-    platform::runtime::ListenerId _frameListener = platform::runtime::kNoListener;
-    double _lastTime = 0;
-    double _elapsedTime = 0;
-    bool _paused = false;
-    double _speed = 1;
+    std::vector<std::shared_ptr<ITickTimer>> timerList_;
+    std::map<std::string, std::shared_ptr<ITickTimer>> timerMap_;
+    std::map<const ITickTimer*, CallbackRecord> callbackMap_;
+    std::map<const ITickTimer*, Subscriptions> subscriptions_;
+    std::shared_ptr<TickTimer> gameTimer_;
+    std::weak_ptr<platform::native::NativeStage> stage_;
+    platform::events::ListenerId frameListener_ = platform::events::kNoListener;
+    double lastTime_ = 0;
+    double elapsedTime_ = 0;
+    bool paused_ = false;
+    double speed_ = 1;
 };
 
 }  // namespace core::timer

@@ -66,8 +66,8 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
         const double w = c.attribute("width").as_double(0) / scale;
         const double h = c.attribute("height").as_double(0) / scale;
         if (texture && w > 0 && h > 0) {
-            glyph.texture = Texture::fromTexture(
-                texture, Rectangle{c.attribute("x").as_double(0) / scale, c.attribute("y").as_double(0) / scale, w, h});
+            glyph.texture = Texture::fromTexture(texture, geom::Rectangle{c.attribute("x").as_double(0) / scale,
+                                                                          c.attribute("y").as_double(0) / scale, w, h});
         }
         glyph.xOffset = c.attribute("xoffset").as_double(0) / scale;
         glyph.yOffset = c.attribute("yoffset").as_double(0) / scale;
@@ -95,9 +95,9 @@ const BitmapFont::Glyph* BitmapFont::glyph(char32_t code) const {
     return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text,
-                                    double fontSize, std::uint32_t color, HAlign hAlign, VAlign vAlign, bool autoScale,
-                                    bool kerning) const {
+geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text,
+                                          double fontSize, std::uint32_t color, HAlign hAlign, VAlign vAlign,
+                                          bool autoScale, bool kerning) const {
     batch.reset();
     if (text.empty()) return {};
     if (fontSize < 0) fontSize = -fontSize * size_;
@@ -208,7 +208,7 @@ Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double heigh
             image->setScale(scale);
             image->setColor(color);
             batch.addImage(*image);
-            const Rectangle r = image->getBounds(nullptr);
+            const geom::Rectangle r = image->getBounds(nullptr);
             if (!any) {
                 minX = r.x;
                 minY = r.y;

@@ -49,8 +49,9 @@ public:
     /// Lays UTF-8 text out in a box and adds one quad per glyph to the batch (cleared first).
     /// fontSize < 0 uses the font's size. Words wrap at spaces; "\n" breaks. With autoScale the size shrinks
     /// until the text fits. Unknown characters are skipped. Returns the glyphs' bounds in box space.
-    Rectangle fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text, double fontSize,
-                            std::uint32_t color, HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning) const;
+    geom::Rectangle fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text, double fontSize,
+                                  std::uint32_t color, HAlign hAlign, VAlign vAlign, bool autoScale,
+                                  bool kerning) const;
 
 private:
     std::string name_;

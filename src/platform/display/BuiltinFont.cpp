@@ -149,8 +149,8 @@ std::shared_ptr<BitmapFont> makeFont(RenderContext& context) {
     for (std::size_t index = 0; index < kCount; ++index) {
         const int column = static_cast<int>(index) % kColumns;
         const int row = static_cast<int>(index) / kColumns;
-        const Rectangle cell{static_cast<double>(column * kCellWidth), static_cast<double>(row * kCellHeight),
-                             kCellWidth, kCellHeight};
+        const geom::Rectangle cell{static_cast<double>(column * kCellWidth), static_cast<double>(row * kCellHeight),
+                                   kCellWidth, kCellHeight};
         font->addGlyph(kFirst + static_cast<char32_t>(index), {Texture::fromTexture(texture, cell), 0, 0, kCellWidth});
     }
     return font;

@@ -98,9 +98,9 @@ void Button::onTouch(Event& event) {
             break;
         case TouchPhase::Moved:
             if (state_ == State::Down && stage() != nullptr) {
-                const Rectangle b = getBounds(stage());
-                const Rectangle held{b.x - MAX_DRAG_DIST, b.y - MAX_DRAG_DIST, b.width + 2 * MAX_DRAG_DIST,
-                                     b.height + 2 * MAX_DRAG_DIST};
+                const geom::Rectangle b = getBounds(stage());
+                const geom::Rectangle held{b.x - MAX_DRAG_DIST, b.y - MAX_DRAG_DIST, b.width + 2 * MAX_DRAG_DIST,
+                                           b.height + 2 * MAX_DRAG_DIST};
                 if (!held.contains(touch->globalX, touch->globalY)) setState(State::Up);
             }
             break;
@@ -146,7 +146,7 @@ void Button::setFont(std::shared_ptr<BitmapFont> font, double fontSize, std::uin
     }
 }
 
-void Button::setTextBounds(const Rectangle& bounds) {
+void Button::setTextBounds(const geom::Rectangle& bounds) {
     textBounds_ = bounds;
     if (label_) {
         label_->setBoxSize(bounds.width, bounds.height);

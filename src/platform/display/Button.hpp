@@ -39,8 +39,8 @@ public:
     [[nodiscard]] const std::string& text() const { return text_; }
     void setFont(std::shared_ptr<BitmapFont> font, double fontSize = -1, std::uint32_t color = 0x000000);
     /// The label's area in the button's space; default: the whole up texture.
-    void setTextBounds(const Rectangle& bounds);
-    [[nodiscard]] Rectangle textBounds() const { return textBounds_; }
+    void setTextBounds(const geom::Rectangle& bounds);
+    [[nodiscard]] geom::Rectangle textBounds() const { return textBounds_; }
     [[nodiscard]] const std::shared_ptr<TextField>& textField() const { return label_; }
     /// The image that shows the current state's texture.
     [[nodiscard]] const std::shared_ptr<Image>& image() const { return image_; }
@@ -61,7 +61,7 @@ private:
     double fontSize_ = -1;
     std::uint32_t fontColor_ = 0x000000;
     std::string text_;
-    Rectangle textBounds_;
+    geom::Rectangle textBounds_;
     State state_ = State::Up;
     bool enabled_ = true;
 };

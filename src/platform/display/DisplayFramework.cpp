@@ -2,9 +2,9 @@
 
 #include "platform/display/StatsOverlay.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "platform/runtime/InputEvents.hpp"
-#include "platform/runtime/NativeStage.hpp"
-#include "platform/runtime/RenderSurface.hpp"
+#include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/native/RenderSurface.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::display {
@@ -13,7 +13,7 @@ bool DisplayFramework::multitouchEnabled = false;
 bool DisplayFramework::handleLostContext = false;
 bool DisplayFramework::showStats = false;
 
-DisplayFramework::DisplayFramework(platform::runtime::NativeStage& nativeStage, Settings settings)
+DisplayFramework::DisplayFramework(platform::native::NativeStage& nativeStage, Settings settings)
     : nativeStage_(nativeStage.weakRef()),
       settings_(std::move(settings)),
       stage_(std::make_shared<Stage>(static_cast<int>(settings_.viewport.width),
@@ -75,17 +75,17 @@ void DisplayFramework::start() {
     auto native = nativeStage_.lock();
     if (!native) return;
     lastFrameMs_ = -1;
-    using platform::runtime::KeyboardEvent;
-    using platform::runtime::TouchEvent;
+    using platform::events::KeyboardEvent;
+    using platform::events::TouchEvent;
     native->addEventListener(
-        platform::runtime::Event::ENTER_FRAME, [this](platform::runtime::Event&) { onNativeEnterFrame(); }, this);
+        platform::events::Event::ENTER_FRAME, [this](platform::events::Event&) { onNativeEnterFrame(); }, this);
     for (const std::string_view type :
          {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_HOVER})
         native->addEventListener(
-            type, [this](platform::runtime::Event& e) { onNativeTouch(e); }, this);
+            type, [this](platform::events::Event& e) { onNativeTouch(e); }, this);
     for (const std::string_view type : {KeyboardEvent::KEY_DOWN, KeyboardEvent::KEY_UP})
         native->addEventListener(
-            type, [this](platform::runtime::Event& e) { onNativeKey(e); }, this);
+            type, [this](platform::events::Event& e) { onNativeKey(e); }, this);
 }
 
 void DisplayFramework::stop() {
@@ -94,24 +94,24 @@ void DisplayFramework::stop() {
     if (auto native = nativeStage_.lock()) native->removeEventListenersOf(this);
 }
 
-void DisplayFramework::onNativeTouch(platform::runtime::Event& event) {
-    const auto* touch = event.as<platform::runtime::TouchEvent>();
+void DisplayFramework::onNativeTouch(platform::events::Event& event) {
+    const auto* touch = event.as<platform::events::TouchEvent>();
     if (touch == nullptr || disposed_) return;
-    using platform::runtime::TouchEvent;
+    using platform::events::TouchEvent;
     const std::string& type = event.type();
     const TouchPhase phase = type == TouchEvent::TOUCH_BEGIN  ? TouchPhase::Began
                              : type == TouchEvent::TOUCH_MOVE ? TouchPhase::Moved
                              : type == TouchEvent::TOUCH_END  ? TouchPhase::Ended
                                                               : TouchPhase::Hover;
     // Native stage coordinates to framework stage coordinates through the viewport.
-    const Rectangle& vp = settings_.viewport;
+    const geom::Rectangle& vp = settings_.viewport;
     const double sx = vp.width > 0 ? stage_->stageWidth() / vp.width : 1;
     const double sy = vp.height > 0 ? stage_->stageHeight() / vp.height : 1;
     touches_->enqueue(touch->touchPointID, phase, (touch->stageX - vp.x) * sx, (touch->stageY - vp.y) * sy);
 }
 
-void DisplayFramework::onNativeKey(platform::runtime::Event& event) {
-    const auto* key = event.as<platform::runtime::KeyboardEvent>();
+void DisplayFramework::onNativeKey(platform::events::Event& event) {
+    const auto* key = event.as<platform::events::KeyboardEvent>();
     if (key == nullptr || disposed_) return;
     KeyboardEvent forwarded(event.type(), key->keyCode, key->charCode);
     stage_->dispatchEvent(forwarded);

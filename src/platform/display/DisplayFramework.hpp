@@ -6,17 +6,19 @@
 #include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
-#include "platform/display/Rectangle.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchProcessor.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
-#include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/events/EventDispatcher.hpp"
+#include "platform/geom/Rectangle.hpp"
+#include "platform/native/NativeDisplayObject.hpp"
 
-namespace platform::runtime {
+namespace platform::native {
 class IRenderSurface;
 class NativeStage;
+}  // namespace platform::native
+namespace platform::runtime {
 class Runtime;
 }  // namespace platform::runtime
 
@@ -28,18 +30,18 @@ namespace platform::display {
 /// host set one), renderer and touch processor; the root stays alive while anyone holds it.
 /// Every native frame while started: touches are processed, the stage's juggler advances, "enterFrame"
 /// goes to every object of the tree that listens for it, then the tree is rendered and the surface presented.
-class DisplayFramework : public platform::runtime::EventDispatcher {
+class DisplayFramework : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view ROOT_CREATED = "rootCreated";
 
     struct Settings {
-        Rectangle viewport;
+        geom::Rectangle viewport;
         std::string renderMode = "auto";
         /// GPU profiles in order of preference; the first the device supports is taken.
         std::vector<std::string> profiles{"baselineExtended", "baseline"};
     };
 
-    DisplayFramework(platform::runtime::NativeStage& nativeStage, Settings settings);
+    DisplayFramework(platform::native::NativeStage& nativeStage, Settings settings);
     ~DisplayFramework() override;
     DisplayFramework(const DisplayFramework&) = delete;
     DisplayFramework& operator=(const DisplayFramework&) = delete;
@@ -56,8 +58,8 @@ public:
     [[nodiscard]] const std::shared_ptr<Sprite>& root() const { return root_; }
     [[nodiscard]] Stage& stage() { return *stage_; }
     [[nodiscard]] const Stage& stage() const { return *stage_; }
-    [[nodiscard]] const Rectangle& viewport() const { return settings_.viewport; }
-    void setViewport(const Rectangle& viewport) { settings_.viewport = viewport; }
+    [[nodiscard]] const geom::Rectangle& viewport() const { return settings_.viewport; }
+    void setViewport(const geom::Rectangle& viewport) { settings_.viewport = viewport; }
     [[nodiscard]] const std::string& profile() const { return profile_; }
 
     /// Null without a render surface (then nothing is drawn, the tree still runs).
@@ -81,16 +83,16 @@ private:
     void createRoot();
     void createContext();
     void onNativeEnterFrame();
-    void onNativeTouch(platform::runtime::Event& event);
-    void onNativeKey(platform::runtime::Event& event);
+    void onNativeTouch(platform::events::Event& event);
+    void onNativeKey(platform::events::Event& event);
     void render();
 
-    std::weak_ptr<platform::runtime::NativeStage> nativeStage_;
+    std::weak_ptr<platform::native::NativeStage> nativeStage_;
     std::unique_ptr<RenderContext> context_;
     std::unique_ptr<RenderSupport> support_;
     std::unique_ptr<TouchProcessor> touches_;
     /// The surface the context was made on; compared with the stage's, never used once it changed.
-    platform::runtime::IRenderSurface* surface_ = nullptr;
+    platform::native::IRenderSurface* surface_ = nullptr;
     std::shared_ptr<DisplayObject> statsOverlay_;
     double lastFrameMs_ = -1;
     Event enterFrame_{std::string(Event::ENTER_FRAME)};

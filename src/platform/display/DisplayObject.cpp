@@ -19,8 +19,8 @@ int depthOf(const DisplayObject* object) {
 }
 
 // The transform from `object`'s space into `ancestor`'s space (`ancestor` null: the top's parent space).
-Matrix matrixUpTo(const DisplayObject* object, const DisplayObject* ancestor) {
-    Matrix m;
+geom::Matrix matrixUpTo(const DisplayObject* object, const DisplayObject* ancestor) {
+    geom::Matrix m;
     for (const DisplayObject* o = object; o != nullptr && o != ancestor; o = o->parent())
         m.concat(o->transformationMatrix());
     return m;
@@ -53,23 +53,24 @@ EventDispatcher* DisplayObject::bubbleParent() const {
     return parent_;
 }
 
-Matrix DisplayObject::transformationMatrix() const {
-    if (skewX != 0 || skewY != 0) return Matrix::compose(x, y, pivotX, pivotY, scaleX, scaleY, rotation, skewX, skewY);
-    Matrix m{scaleX, 0, 0, scaleY, 0, 0};
+geom::Matrix DisplayObject::transformationMatrix() const {
+    if (skewX != 0 || skewY != 0)
+        return geom::Matrix::compose(x, y, pivotX, pivotY, scaleX, scaleY, rotation, skewX, skewY);
+    geom::Matrix m{scaleX, 0, 0, scaleY, 0, 0};
     if (rotation != 0) {
         if (rotation != cachedRotation_) {
             cachedRotation_ = rotation;
             cachedSin_ = std::sin(rotation);
             cachedCos_ = std::cos(rotation);
         }
-        m = Matrix{scaleX * cachedCos_, scaleX * cachedSin_, -scaleY * cachedSin_, scaleY * cachedCos_, 0, 0};
+        m = geom::Matrix{scaleX * cachedCos_, scaleX * cachedSin_, -scaleY * cachedSin_, scaleY * cachedCos_, 0, 0};
     }
     m.tx = x - pivotX * m.a - pivotY * m.c;
     m.ty = y - pivotX * m.b - pivotY * m.d;
     return m;
 }
 
-Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
+geom::Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
     if (targetSpace == this) return {};
     if (targetSpace == nullptr) return matrixUpTo(this, nullptr);
     if (targetSpace == parent_) return transformationMatrix();
@@ -93,20 +94,20 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
     }
     if (a == nullptr) throw std::invalid_argument("Object not connected to target");
     const DisplayObject* common = a;
-    Matrix m = matrixUpTo(this, common);
+    geom::Matrix m = matrixUpTo(this, common);
     if (common != targetSpace) m.concat(matrixUpTo(targetSpace, common).inverted());
     return m;
 }
 
-Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect(localBounds());
 }
 
-Point DisplayObject::localToGlobal(Point local) const {
+geom::Point DisplayObject::localToGlobal(geom::Point local) const {
     return getTransformationMatrix(nullptr).transformPoint(local);
 }
 
-Point DisplayObject::globalToLocal(Point global) const {
+geom::Point DisplayObject::globalToLocal(geom::Point global) const {
     return getTransformationMatrix(nullptr).inverted().transformPoint(global);
 }
 
@@ -135,7 +136,7 @@ void DisplayObject::setHeight(double value) {
     scaleY = actual != 0 ? sign * value / actual : old;
 }
 
-DisplayObject* DisplayObject::hitTest(Point local) {
+DisplayObject* DisplayObject::hitTest(geom::Point local) {
     if (!visible || !touchable || disposed_) return nullptr;
     if (hitArea) return hitArea(local) ? this : nullptr;
     return localBounds().contains(local.x, local.y) ? this : nullptr;

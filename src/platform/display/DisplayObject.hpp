@@ -10,8 +10,8 @@
 
 #include "platform/display/BlendMode.hpp"
 #include "platform/display/EventDispatcher.hpp"
-#include "platform/display/Matrix.hpp"
-#include "platform/display/Rectangle.hpp"
+#include "platform/geom/Matrix.hpp"
+#include "platform/geom/Rectangle.hpp"
 
 namespace platform::display {
 
@@ -55,18 +55,18 @@ public:
     std::optional<ColorFilter> filter;
     /// A custom hit area in the object's own space; when set it replaces the bounds test of a leaf
     /// and the children test of a container.
-    std::function<bool(Point local)> hitArea;
+    std::function<bool(geom::Point local)> hitArea;
 
     void setScale(double both) { scaleX = scaleY = both; }
     /// Local transform (parent space from own space).
-    [[nodiscard]] Matrix transformationMatrix() const;
+    [[nodiscard]] geom::Matrix transformationMatrix() const;
     /// The transform from this object's space to `targetSpace` (null: the topmost ancestor's parent space,
     /// i.e. stage space when on stage). Works for any two objects of one tree.
-    [[nodiscard]] Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    [[nodiscard]] geom::Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
     /// Bounds in `targetSpace` (null as above; `this` gives own-space bounds).
-    [[nodiscard]] virtual Rectangle getBounds(const DisplayObject* targetSpace) const;
-    [[nodiscard]] Point localToGlobal(Point local) const;
-    [[nodiscard]] Point globalToLocal(Point global) const;
+    [[nodiscard]] virtual geom::Rectangle getBounds(const DisplayObject* targetSpace) const;
+    [[nodiscard]] geom::Point localToGlobal(geom::Point local) const;
+    [[nodiscard]] geom::Point globalToLocal(geom::Point global) const;
 
     /// Width and height of the bounds in the parent's space. Setting one changes the scale on that axis
     /// (a mirrored axis stays mirrored); an object of zero size cannot be sized this way.
@@ -77,7 +77,7 @@ public:
 
     /// The deepest object under the local point that is visible and touchable (this one for a leaf), or null.
     /// Invisible, untouchable, fully clipped objects and those outside a custom hit area are skipped.
-    [[nodiscard]] virtual DisplayObject* hitTest(Point local);
+    [[nodiscard]] virtual DisplayObject* hitTest(geom::Point local);
     /// Whether anything of this object would be drawn (visible, alpha > 0, non-zero scale).
     [[nodiscard]] bool hasVisibleArea() const;
 
@@ -97,7 +97,7 @@ protected:
     [[nodiscard]] EventDispatcher* bubbleParent() const override;
     [[nodiscard]] std::shared_ptr<EventDispatcher> lockSelf() override { return weak_from_this().lock(); }
     /// Own-space bounds of a leaf; the default is an empty rectangle at the origin.
-    [[nodiscard]] virtual Rectangle localBounds() const { return {}; }
+    [[nodiscard]] virtual geom::Rectangle localBounds() const { return {}; }
 
 private:
     friend class DisplayObjectContainer;

@@ -120,10 +120,10 @@ void DisplayObjectContainer::flatten() {
     broadcast(*this, Event::FLATTEN);
 }
 
-Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
-    Rectangle bounds;
+geom::Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
+    geom::Rectangle bounds;
     if (children_.empty()) {
-        const Point origin = getTransformationMatrix(targetSpace).transformPoint({0, 0});
+        const geom::Point origin = getTransformationMatrix(targetSpace).transformPoint({0, 0});
         bounds = {origin.x, origin.y, 0, 0};
     } else {
         double minX = 0;
@@ -132,7 +132,7 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
         double maxY = 0;
         bool first = true;
         for (const auto& child : children_) {
-            const Rectangle r = child->getBounds(targetSpace);
+            const geom::Rectangle r = child->getBounds(targetSpace);
             if (first) {
                 minX = r.x;
                 minY = r.y;
@@ -149,23 +149,23 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
         bounds = {minX, minY, maxX - minX, maxY - minY};
     }
     if (clipRect) {
-        const Rectangle clip = clipBounds(targetSpace);
+        const geom::Rectangle clip = clipBounds(targetSpace);
         bounds = bounds.intersection(clip);
     }
     return bounds;
 }
 
-Rectangle DisplayObjectContainer::clipBounds(const DisplayObject* targetSpace) const {
+geom::Rectangle DisplayObjectContainer::clipBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect(*clipRect);
 }
 
-DisplayObject* DisplayObjectContainer::hitTest(Point local) {
+DisplayObject* DisplayObjectContainer::hitTest(geom::Point local) {
     if (!visible || !touchable || isDisposed()) return nullptr;
     if (clipRect && !clipRect->contains(local.x, local.y)) return nullptr;
     if (hitArea) return hitArea(local) ? this : nullptr;
     for (std::size_t i = children_.size(); i-- > 0;) {
         DisplayObject& child = *children_[i];
-        const Matrix m = child.transformationMatrix();
+        const geom::Matrix m = child.transformationMatrix();
         if (m.a * m.d - m.b * m.c == 0) continue;  // flattened to a line: nothing to hit
         if (DisplayObject* hit = child.hitTest(m.inverted().transformPoint(local))) return hit;
     }

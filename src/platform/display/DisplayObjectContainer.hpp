@@ -40,7 +40,7 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<DisplayObject>>& children() const { return children_; }
 
     /// Children are drawn and hit only inside this rectangle of the container's own space.
-    std::optional<Rectangle> clipRect;
+    std::optional<geom::Rectangle> clipRect;
 
     /// Sends the "flatten" notice to every object of the subtree (text fields redraw on it) and marks the
     /// container flattened. Drawing does not change: batching already merges static content.
@@ -55,14 +55,14 @@ public:
     /// As broadcastEventWith, collecting the receivers into `buffer` (cleared first; reuse it across frames).
     void broadcastEvent(Event& event, std::vector<std::shared_ptr<DisplayObject>>& buffer);
 
-    [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const override;
-    [[nodiscard]] DisplayObject* hitTest(Point local) override;
+    [[nodiscard]] geom::Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    [[nodiscard]] DisplayObject* hitTest(geom::Point local) override;
     void render(RenderSupport& support, const RenderState& state) const override;
     void dispose() override;
 
 private:
     /// Axis-aligned bounds of the clip rect in `targetSpace`.
-    [[nodiscard]] Rectangle clipBounds(const DisplayObject* targetSpace) const;
+    [[nodiscard]] geom::Rectangle clipBounds(const DisplayObject* targetSpace) const;
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
     bool flattened_ = false;

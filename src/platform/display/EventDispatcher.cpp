@@ -5,22 +5,22 @@
 
 namespace platform::display {
 
-ListenerId EventDispatcher::addEventListener(std::string_view type, Callback callback, const void* owner) {
+events::ListenerId EventDispatcher::addEventListener(std::string_view type, Callback callback, const void* owner) {
     EventListener listener;
     listener.callback = std::move(callback);
     listener.owner = owner;
     return listeners_.add(type, std::move(listener));
 }
 
-ListenerId EventDispatcher::addEventListener(std::string_view type, EventListener listener) {
+events::ListenerId EventDispatcher::addEventListener(std::string_view type, EventListener listener) {
     return listeners_.add(type, std::move(listener));
 }
 
-bool EventDispatcher::removeEventListener(ListenerId id) {
+bool EventDispatcher::removeEventListener(events::ListenerId id) {
     return listeners_.remove(id);
 }
 
-bool EventDispatcher::removeEventListener(std::string_view type, const ListenerIdentity& identity) {
+bool EventDispatcher::removeEventListener(std::string_view type, const events::ListenerIdentity& identity) {
     return listeners_.remove(type, identity);
 }
 

@@ -7,28 +7,28 @@
 #include <vector>
 
 #include "platform/display/Event.hpp"
-#include "platform/runtime/ListenerRegistry.hpp"
+#include "platform/events/ListenerRegistry.hpp"
 
 namespace platform::display {
 
-using platform::runtime::ListenerId;
-using platform::runtime::ListenerIdentity;
+using platform::events::ListenerId;
+using platform::events::ListenerIdentity;
 
 /// The bubble chain of an event is built before the first listener runs.
 class EventDispatcher {
 public:
     using Callback = std::function<void(Event&)>;
-    using EventListener = platform::runtime::Listener<void(Event&)>;
+    using EventListener = platform::events::Listener<void(Event&)>;
 
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
     virtual ~EventDispatcher() = default;
 
-    ListenerId addEventListener(std::string_view type, Callback callback, const void* owner = nullptr);
-    ListenerId addEventListener(std::string_view type, EventListener listener);
-    bool removeEventListener(ListenerId id);
-    bool removeEventListener(std::string_view type, const ListenerIdentity& identity);
+    events::ListenerId addEventListener(std::string_view type, Callback callback, const void* owner = nullptr);
+    events::ListenerId addEventListener(std::string_view type, EventListener listener);
+    bool removeEventListener(events::ListenerId id);
+    bool removeEventListener(std::string_view type, const events::ListenerIdentity& identity);
     void removeEventListenersOf(const void* owner);
     void removeEventListeners(std::string_view type = {});
     [[nodiscard]] bool hasEventListener(std::string_view type) const;
@@ -53,7 +53,7 @@ protected:
 private:
     void invokeListeners(Event& event);
     void dispatchAlongChain(Event& event, std::vector<const EventDispatcher*>* visited);
-    platform::runtime::ListenerRegistry<Event> listeners_;
+    platform::events::ListenerRegistry<Event> listeners_;
 };
 
 }  // namespace platform::display

@@ -48,7 +48,7 @@ double Quad::vertexAlpha(int corner) const {
     return vertices_[cornerIndex(corner)].alpha;
 }
 
-Rectangle Quad::localBounds() const {
+geom::Rectangle Quad::localBounds() const {
     float minX = vertices_[0].x;
     float maxX = minX;
     float minY = vertices_[0].y;

@@ -27,7 +27,7 @@ public:
     [[nodiscard]] const QuadVertices& vertexArray() const;
 
 protected:
-    [[nodiscard]] Rectangle localBounds() const override;
+    [[nodiscard]] geom::Rectangle localBounds() const override;
     /// Own-space corner positions, UVs and colours.
     std::array<QuadVertex, 4> vertices_{};
 };

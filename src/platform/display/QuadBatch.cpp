@@ -4,7 +4,7 @@
 
 namespace platform::display {
 
-void QuadBatch::addQuad(const Quad& quad, double alpha, const Matrix* matrix) {
+void QuadBatch::addQuad(const Quad& quad, double alpha, const geom::Matrix* matrix) {
     if (const auto* image = dynamic_cast<const Image*>(&quad)) {
         addImage(*image, alpha, matrix);
         return;
@@ -12,13 +12,13 @@ void QuadBatch::addQuad(const Quad& quad, double alpha, const Matrix* matrix) {
     addVertices(quad, nullptr, TextureSmoothing::Bilinear, alpha, matrix);
 }
 
-void QuadBatch::addImage(const Image& image, double alpha, const Matrix* matrix) {
+void QuadBatch::addImage(const Image& image, double alpha, const geom::Matrix* matrix) {
     addVertices(image, image.texture(), image.smoothing, alpha, matrix);
 }
 
 void QuadBatch::addVertices(const Quad& quad, std::shared_ptr<Texture> texture, TextureSmoothing smoothing,
-                            double alpha, const Matrix* matrix) {
-    const Matrix m = matrix != nullptr ? *matrix : quad.transformationMatrix();
+                            double alpha, const geom::Matrix* matrix) {
+    const geom::Matrix m = matrix != nullptr ? *matrix : quad.transformationMatrix();
     const double a = alpha * quad.alpha;
     Entry& entry = quads_.emplace_back();
     entry.texture = std::move(texture);
@@ -26,7 +26,7 @@ void QuadBatch::addVertices(const Quad& quad, std::shared_ptr<Texture> texture, 
     const QuadVertices& source = quad.vertexArray();
     for (std::size_t i = 0; i < 4; ++i) {
         QuadVertex v = source[i];
-        const Point p = m.transformPoint({v.x, v.y});
+        const geom::Point p = m.transformPoint({v.x, v.y});
         v.x = static_cast<float>(p.x);
         v.y = static_cast<float>(p.y);
         v.alpha = static_cast<float>(v.alpha * a);
@@ -49,7 +49,7 @@ void QuadBatch::render(RenderSupport& support, const RenderState& state) const {
     }
 }
 
-Rectangle QuadBatch::localBounds() const {
+geom::Rectangle QuadBatch::localBounds() const {
     if (quads_.empty()) return {};
     float minX = quads_.front().vertices[0].x;
     float maxX = minX;

@@ -12,19 +12,19 @@ namespace platform::display {
 class QuadBatch : public DisplayObject {
 public:
     /// `matrix` maps the quad's space into the batch (default: the quad's own transform); alpha multiplies.
-    void addQuad(const Quad& quad, double alpha = 1, const Matrix* matrix = nullptr);
-    void addImage(const Image& image, double alpha = 1, const Matrix* matrix = nullptr);
+    void addQuad(const Quad& quad, double alpha = 1, const geom::Matrix* matrix = nullptr);
+    void addImage(const Image& image, double alpha = 1, const geom::Matrix* matrix = nullptr);
     void reset();
     [[nodiscard]] std::size_t numQuads() const { return quads_.size(); }
 
     void render(RenderSupport& support, const RenderState& state) const override;
 
 protected:
-    [[nodiscard]] Rectangle localBounds() const override;
+    [[nodiscard]] geom::Rectangle localBounds() const override;
 
 private:
     void addVertices(const Quad& quad, std::shared_ptr<Texture> texture, TextureSmoothing smoothing, double alpha,
-                     const Matrix* matrix);
+                     const geom::Matrix* matrix);
 
     struct Entry {
         QuadVertices vertices;

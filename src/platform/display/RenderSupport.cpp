@@ -46,10 +46,10 @@ RenderSupport::~RenderSupport() = default;
 
 std::size_t RenderSupport::bufferCapacity() const {
     return vertices_.capacity() * sizeof(SDL_Vertex) + indices_.capacity() * sizeof(int) +
-           clips_.capacity() * sizeof(std::optional<Rectangle>);
+           clips_.capacity() * sizeof(std::optional<geom::Rectangle>);
 }
 
-void RenderSupport::setViewport(const Rectangle& viewportPixels, double stageWidth, double stageHeight) {
+void RenderSupport::setViewport(const geom::Rectangle& viewportPixels, double stageWidth, double stageHeight) {
     scaleX_ = stageWidth > 0 ? viewportPixels.width / stageWidth : 1;
     scaleY_ = stageHeight > 0 ? viewportPixels.height / stageHeight : 1;
     offsetX_ = viewportPixels.x;
@@ -106,7 +106,7 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
         batchClip_ = pixelClip_;
     }
 
-    const Matrix& m = state.matrix;
+    const geom::Matrix& m = state.matrix;
     const double a = m.a * scaleX_;
     const double b = m.b * scaleY_;
     const double c = m.c * scaleX_;
@@ -187,7 +187,7 @@ void RenderSupport::flush() {
     batchQuads_ = 0;
 }
 
-void RenderSupport::pushClip(const Rectangle& stageRect) {
+void RenderSupport::pushClip(const geom::Rectangle& stageRect) {
     clips_.push_back(clip_);
     clip_ = clip_ ? clip_->intersection(stageRect) : stageRect;
     updatePixelClip();
@@ -200,7 +200,7 @@ void RenderSupport::popClip() {
     updatePixelClip();
 }
 
-const std::optional<Rectangle>& RenderSupport::currentClip() const {
+const std::optional<geom::Rectangle>& RenderSupport::currentClip() const {
     return clip_;
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/display/BlendMode.hpp"
-#include "platform/display/Matrix.hpp"
-#include "platform/display/Rectangle.hpp"
+#include "platform/geom/Matrix.hpp"
+#include "platform/geom/Rectangle.hpp"
 
 struct SDL_Vertex;
 
@@ -35,7 +35,7 @@ using QuadVertices = QuadVertex[4];
 /// What the traversal hands each object: the combined transform to stage space, the combined alpha,
 /// the effective blend mode and the colour filter of the nearest ancestor that has one.
 struct RenderState {
-    Matrix matrix;
+    geom::Matrix matrix;
     double alpha = 1;
     BlendMode blendMode = BlendMode::Normal;
     std::optional<ColorFilter> filter;
@@ -73,13 +73,13 @@ public:
     void batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
                    const RenderState& state);
     /// Clip rect in stage space; nested clips intersect. Containers call these around their children.
-    void pushClip(const Rectangle& stageRect);
+    void pushClip(const geom::Rectangle& stageRect);
     void popClip();
     /// The current clip in stage space, if any.
-    [[nodiscard]] const std::optional<Rectangle>& currentClip() const;
+    [[nodiscard]] const std::optional<geom::Rectangle>& currentClip() const;
 
     /// The stage-to-pixel transform of the viewport (scale and offset), set by the framework.
-    void setViewport(const Rectangle& viewportPixels, double stageWidth, double stageHeight);
+    void setViewport(const geom::Rectangle& viewportPixels, double stageWidth, double stageHeight);
 
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
     [[nodiscard]] RenderContext& context() { return context_; }
@@ -103,8 +103,8 @@ private:
     RenderStats current_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
-    std::vector<std::optional<Rectangle>> clips_;
-    std::optional<Rectangle> clip_;
+    std::vector<std::optional<geom::Rectangle>> clips_;
+    std::optional<geom::Rectangle> clip_;
     std::optional<PixelRect> pixelClip_;
     double scaleX_ = 1;
     double scaleY_ = 1;

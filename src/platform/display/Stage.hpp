@@ -26,7 +26,7 @@ public:
     [[nodiscard]] Juggler& juggler() { return juggler_; }
     [[nodiscard]] const std::shared_ptr<Juggler>& jugglerPtr() const { return jugglerPtr_; }
 
-    [[nodiscard]] DisplayObject* hitTest(Point local) override;
+    [[nodiscard]] DisplayObject* hitTest(geom::Point local) override;
 
 private:
     int stageWidth_;

@@ -19,7 +19,7 @@ StatsOverlay::StatsOverlay(std::shared_ptr<BitmapFont> font) : font_(std::move(f
     touchable = false;
 }
 
-Rectangle StatsOverlay::localBounds() const {
+geom::Rectangle StatsOverlay::localBounds() const {
     const double advance = font_ ? font_->size() * 6.0 / 9.0 : 6;
     const double line = font_ ? font_->lineHeight() : 9;
     return {0, 0, kPadding * 2 + kColumns * advance, kPadding * 2 + kLines * line};
@@ -31,7 +31,7 @@ void StatsOverlay::render(RenderSupport& support, const RenderState& state) cons
                                 stats.quads, stats.frameMs);
     length_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), text_.size() - 1);
 
-    const Rectangle box = localBounds();
+    const geom::Rectangle box = localBounds();
     QuadVertices quad;
     const double corners[4][2] = {{0, 0}, {box.width, 0}, {0, box.height}, {box.width, box.height}};
     for (int i = 0; i < 4; ++i) {

@@ -21,7 +21,7 @@ public:
     [[nodiscard]] std::string_view text() const { return {text_.data(), length_}; }
 
 protected:
-    [[nodiscard]] Rectangle localBounds() const override;
+    [[nodiscard]] geom::Rectangle localBounds() const override;
 
 private:
     std::shared_ptr<BitmapFont> font_;

@@ -75,7 +75,7 @@ void TextField::setBoxSize(double width, double height) {
     dirty_ = true;
 }
 
-Rectangle TextField::textBounds() {
+geom::Rectangle TextField::textBounds() {
     redrawIfNeeded();
     return textBounds_;
 }
@@ -96,15 +96,15 @@ void TextField::redrawIfNeeded() const {
     dirty_ = false;
 }
 
-Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
+geom::Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
     redrawIfNeeded();
     return getTransformationMatrix(targetSpace).transformRect({0, 0, boxWidth_, boxHeight_});
 }
 
-DisplayObject* TextField::hitTest(Point local) {
+DisplayObject* TextField::hitTest(geom::Point local) {
     if (!visible || !touchable || isDisposed()) return nullptr;
     if (hitArea) return hitArea(local) ? this : nullptr;
-    return Rectangle{0, 0, boxWidth_, boxHeight_}.contains(local.x, local.y) ? this : nullptr;
+    return geom::Rectangle{0, 0, boxWidth_, boxHeight_}.contains(local.x, local.y) ? this : nullptr;
 }
 
 void TextField::render(RenderSupport& support, const RenderState& state) const {

@@ -35,12 +35,12 @@ public:
     [[nodiscard]] double boxWidth() const { return boxWidth_; }
     [[nodiscard]] double boxHeight() const { return boxHeight_; }
     /// Bounds of the drawn glyphs in the field's space (zero size for an empty text).
-    [[nodiscard]] Rectangle textBounds();
+    [[nodiscard]] geom::Rectangle textBounds();
     void redraw();
 
-    [[nodiscard]] Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    [[nodiscard]] geom::Rectangle getBounds(const DisplayObject* targetSpace) const override;
     /// Hit anywhere in its box.
-    [[nodiscard]] DisplayObject* hitTest(Point local) override;
+    [[nodiscard]] DisplayObject* hitTest(geom::Point local) override;
     void render(RenderSupport& support, const RenderState& state) const override;
 
 private:
@@ -57,7 +57,7 @@ private:
     double boxWidth_;
     double boxHeight_;
     mutable bool dirty_ = true;
-    mutable Rectangle textBounds_;
+    mutable geom::Rectangle textBounds_;
     std::shared_ptr<QuadBatch> glyphs_;
 };
 

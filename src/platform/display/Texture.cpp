@@ -95,8 +95,8 @@ void writeCorners(QuadVertices& vertices, double left, double top, double width,
 /// A region of another texture (possibly itself a region), with trim frame and quarter-turn storage.
 class SubTexture final : public Texture {
 public:
-    SubTexture(std::shared_ptr<Texture> parent, const Rectangle& region, std::optional<Rectangle> frame, bool rotated,
-               double parentStoredWidth, double parentStoredHeight, const UvMap& parentMap)
+    SubTexture(std::shared_ptr<Texture> parent, const geom::Rectangle& region, std::optional<geom::Rectangle> frame,
+               bool rotated, double parentStoredWidth, double parentStoredHeight, const UvMap& parentMap)
         : parent_(std::move(parent)), region_(region), frame_(frame), rotated_(rotated) {
         uprightWidth_ = rotated ? region.height : region.width;
         uprightHeight_ = rotated ? region.width : region.height;
@@ -114,7 +114,7 @@ public:
     [[nodiscard]] double nativeWidth() const override { return uprightWidth_ * scale(); }
     [[nodiscard]] double nativeHeight() const override { return uprightHeight_ * scale(); }
     [[nodiscard]] double scale() const override { return parent_ ? parent_->scale() : 1; }
-    [[nodiscard]] const std::optional<Rectangle>& frame() const override { return frame_; }
+    [[nodiscard]] const std::optional<geom::Rectangle>& frame() const override { return frame_; }
     [[nodiscard]] const ConcreteTexture* base() const override { return parent_ ? parent_->base() : nullptr; }
 
     void setupVertices(QuadVertices& vertices) const override {
@@ -131,8 +131,8 @@ public:
 
 private:
     std::shared_ptr<Texture> parent_;
-    Rectangle region_;
-    std::optional<Rectangle> frame_;
+    geom::Rectangle region_;
+    std::optional<geom::Rectangle> frame_;
     bool rotated_;
     double uprightWidth_ = 0;
     double uprightHeight_ = 0;
@@ -149,7 +149,7 @@ struct ConcreteTexture::Impl {
     int pixelWidth = 0;
     int pixelHeight = 0;
     double scale = 1;
-    std::optional<Rectangle> frame;
+    std::optional<geom::Rectangle> frame;
     Source source = Source::None;
     bool keep = false;
     std::vector<std::uint8_t> kept;  // pixels, encoded bytes or .atf bytes, by source
@@ -223,7 +223,7 @@ double ConcreteTexture::nativeHeight() const {
 double ConcreteTexture::scale() const {
     return impl_->scale;
 }
-const std::optional<Rectangle>& ConcreteTexture::frame() const {
+const std::optional<geom::Rectangle>& ConcreteTexture::frame() const {
     return impl_->frame;
 }
 const ConcreteTexture* ConcreteTexture::base() const {
@@ -384,8 +384,8 @@ std::shared_ptr<ConcreteTexture> Texture::empty(RenderContext& context, double w
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
-                                              std::optional<Rectangle> frame, bool rotated) {
+std::shared_ptr<Texture> Texture::fromTexture(std::shared_ptr<Texture> parent, const geom::Rectangle& region,
+                                              std::optional<geom::Rectangle> frame, bool rotated) {
     if (!parent) throw TextureError("sub-texture of no texture");
     if (region.width < 0 || region.height < 0) throw TextureError("sub-texture region of negative size");
     double storedW = parent->width();

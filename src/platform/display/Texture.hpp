@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/Rectangle.hpp"
 #include "platform/display/RenderSupport.hpp"
+#include "platform/geom/Rectangle.hpp"
 
 namespace platform::display {
 
@@ -38,7 +38,7 @@ public:
     [[nodiscard]] virtual double nativeHeight() const = 0;
     [[nodiscard]] virtual double scale() const = 0;
     /// Trim offsets: where the stored region sits in the full picture (x, y negative), in points.
-    [[nodiscard]] virtual const std::optional<Rectangle>& frame() const = 0;
+    [[nodiscard]] virtual const std::optional<geom::Rectangle>& frame() const = 0;
     /// The concrete texture under it; null once disposed.
     [[nodiscard]] virtual const ConcreteTexture* base() const = 0;
 
@@ -69,8 +69,9 @@ public:
     /// A region of `parent` (in the parent's points). `frame` gives trim offsets; `rotated` means the region
     /// is stored turned a quarter turn clockwise in the atlas (region width and height are the stored ones);
     /// the texture shows it upright.
-    [[nodiscard]] static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent, const Rectangle& region,
-                                                              std::optional<Rectangle> frame = std::nullopt,
+    [[nodiscard]] static std::shared_ptr<Texture> fromTexture(std::shared_ptr<Texture> parent,
+                                                              const geom::Rectangle& region,
+                                                              std::optional<geom::Rectangle> frame = std::nullopt,
                                                               bool rotated = false);
 };
 
@@ -85,7 +86,7 @@ public:
     [[nodiscard]] double nativeWidth() const override;
     [[nodiscard]] double nativeHeight() const override;
     [[nodiscard]] double scale() const override;
-    [[nodiscard]] const std::optional<Rectangle>& frame() const override;
+    [[nodiscard]] const std::optional<geom::Rectangle>& frame() const override;
     [[nodiscard]] const ConcreteTexture* base() const override;
     void setupVertices(QuadVertices& vertices) const override;
     void dispose() override;

@@ -43,16 +43,16 @@ TextureAtlas::TextureAtlas(std::shared_ptr<Texture> texture, std::string_view xm
     for (const pugi::xml_node sub : root.children("SubTexture")) {
         const std::string name = sub.attribute("name").value();
         if (name.empty()) throw TextureError("atlas region without a name");
-        const Rectangle region{number(sub, "x", name) / scale, number(sub, "y", name) / scale,
-                               number(sub, "width", name) / scale, number(sub, "height", name) / scale};
+        const geom::Rectangle region{number(sub, "x", name) / scale, number(sub, "y", name) / scale,
+                                     number(sub, "width", name) / scale, number(sub, "height", name) / scale};
         if (region.width < 0 || region.height < 0)
             throw TextureError("atlas region \"" + name + "\" has a negative size");
-        std::optional<Rectangle> frame;
+        std::optional<geom::Rectangle> frame;
         const double frameWidth = number(sub, "frameWidth", name);
         const double frameHeight = number(sub, "frameHeight", name);
         if (frameWidth > 0 && frameHeight > 0)
-            frame = Rectangle{number(sub, "frameX", name) / scale, number(sub, "frameY", name) / scale,
-                              frameWidth / scale, frameHeight / scale};
+            frame = geom::Rectangle{number(sub, "frameX", name) / scale, number(sub, "frameY", name) / scale,
+                                    frameWidth / scale, frameHeight / scale};
         const bool rotated = sub.attribute("rotated").as_bool(false);
         addRegion(name, region, frame, rotated);
     }
@@ -77,13 +77,13 @@ std::vector<std::string> TextureAtlas::getNames(std::string_view prefix) const {
     return out;
 }
 
-std::optional<Rectangle> TextureAtlas::getRegion(std::string_view name) const {
+std::optional<geom::Rectangle> TextureAtlas::getRegion(std::string_view name) const {
     const auto it = entries_.find(name);
     if (it == entries_.end()) return std::nullopt;
     return it->second.region;
 }
 
-std::optional<Rectangle> TextureAtlas::getFrame(std::string_view name) const {
+std::optional<geom::Rectangle> TextureAtlas::getFrame(std::string_view name) const {
     const auto it = entries_.find(name);
     if (it == entries_.end()) return std::nullopt;
     return it->second.frame;
@@ -94,8 +94,8 @@ bool TextureAtlas::getRotation(std::string_view name) const {
     return it != entries_.end() && it->second.rotated;
 }
 
-void TextureAtlas::addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame,
-                             bool rotated) {
+void TextureAtlas::addRegion(const std::string& name, const geom::Rectangle& region,
+                             std::optional<geom::Rectangle> frame, bool rotated) {
     if (!texture_ || texture_->base() == nullptr) return;  // disposed
     Entry entry{region, frame, rotated, Texture::fromTexture(texture_, region, frame, rotated)};
     entries_.insert_or_assign(name, std::move(entry));

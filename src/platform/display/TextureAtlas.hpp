@@ -27,12 +27,12 @@ public:
     [[nodiscard]] std::vector<std::shared_ptr<Texture>> getTextures(std::string_view prefix = {}) const;
     /// Names that start with the prefix, ordered by name.
     [[nodiscard]] std::vector<std::string> getNames(std::string_view prefix = {}) const;
-    [[nodiscard]] std::optional<Rectangle> getRegion(std::string_view name) const;
-    [[nodiscard]] std::optional<Rectangle> getFrame(std::string_view name) const;
+    [[nodiscard]] std::optional<geom::Rectangle> getRegion(std::string_view name) const;
+    [[nodiscard]] std::optional<geom::Rectangle> getFrame(std::string_view name) const;
     [[nodiscard]] bool getRotation(std::string_view name) const;
 
-    void addRegion(const std::string& name, const Rectangle& region, std::optional<Rectangle> frame = std::nullopt,
-                   bool rotated = false);
+    void addRegion(const std::string& name, const geom::Rectangle& region,
+                   std::optional<geom::Rectangle> frame = std::nullopt, bool rotated = false);
     void removeRegion(std::string_view name);
 
     [[nodiscard]] const std::shared_ptr<Texture>& texture() const { return texture_; }
@@ -41,8 +41,8 @@ public:
 
 private:
     struct Entry {
-        Rectangle region;
-        std::optional<Rectangle> frame;
+        geom::Rectangle region;
+        std::optional<geom::Rectangle> frame;
         bool rotated = false;
         std::shared_ptr<Texture> texture;
     };

@@ -20,19 +20,19 @@ std::string_view touchPhaseName(TouchPhase phase) {
     return "hover";
 }
 
-Point Touch::getLocation(const DisplayObject* space) const {
-    const Point global{globalX, globalY};
+geom::Point Touch::getLocation(const DisplayObject* space) const {
+    const geom::Point global{globalX, globalY};
     return space != nullptr ? space->globalToLocal(global) : global;
 }
 
-Point Touch::getPreviousLocation(const DisplayObject* space) const {
-    const Point global{previousGlobalX, previousGlobalY};
+geom::Point Touch::getPreviousLocation(const DisplayObject* space) const {
+    const geom::Point global{previousGlobalX, previousGlobalY};
     return space != nullptr ? space->globalToLocal(global) : global;
 }
 
-Point Touch::getMovement(const DisplayObject* space) const {
-    const Point now = getLocation(space);
-    const Point before = getPreviousLocation(space);
+geom::Point Touch::getMovement(const DisplayObject* space) const {
+    const geom::Point now = getLocation(space);
+    const geom::Point before = getPreviousLocation(space);
     return {now.x - before.x, now.y - before.y};
 }
 

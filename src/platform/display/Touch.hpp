@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/display/Matrix.hpp"
+#include "platform/geom/Matrix.hpp"
 
 namespace platform::display {
 
@@ -32,9 +32,9 @@ public:
     std::weak_ptr<DisplayObject> target;
 
     /// The location in `space` (null: stage space).
-    [[nodiscard]] Point getLocation(const DisplayObject* space) const;
-    [[nodiscard]] Point getPreviousLocation(const DisplayObject* space) const;
-    [[nodiscard]] Point getMovement(const DisplayObject* space) const;
+    [[nodiscard]] geom::Point getLocation(const DisplayObject* space) const;
+    [[nodiscard]] geom::Point getPreviousLocation(const DisplayObject* space) const;
+    [[nodiscard]] geom::Point getMovement(const DisplayObject* space) const;
     /// Whether the target is `object` or lies under it.
     [[nodiscard]] bool isTouching(const DisplayObject* object) const;
 };

@@ -6,7 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "platform/runtime/InputEvents.hpp"
+#include "platform/events/InputEvents.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 
@@ -143,7 +143,7 @@ void DesktopWindow::toggleFullscreen() {
 }
 
 void DesktopWindow::handle(const SDL_Event& event) {
-    NativeStage& stage = runtime_.stage();
+    native::NativeStage& stage = runtime_.stage();
     switch (event.type) {
         case SDL_QUIT:
             quit_ = true;
@@ -176,29 +176,29 @@ void DesktopWindow::handle(const SDL_Event& event) {
             }
             std::uint32_t code = 0;
             if (key == SDLK_ESCAPE || key == SDLK_AC_BACK) {
-                code = Keyboard::BACK;
+                code = events::Keyboard::BACK;
             } else if (key == SDLK_MENU) {
-                code = Keyboard::MENU;
+                code = events::Keyboard::MENU;
             } else if (key >= 0 && key < 128) {
                 code = static_cast<std::uint32_t>(key >= 'a' && key <= 'z' ? key - 32 : key);
             }
-            if (code != 0) stage.sendKey(down ? KeyboardEvent::KEY_DOWN : KeyboardEvent::KEY_UP, code);
+            if (code != 0) stage.sendKey(down ? events::KeyboardEvent::KEY_DOWN : events::KeyboardEvent::KEY_UP, code);
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = true;
-            stage.sendTouch(TouchEvent::TOUCH_BEGIN, 0, event.button.x, event.button.y);
+            stage.sendTouch(events::TouchEvent::TOUCH_BEGIN, 0, event.button.x, event.button.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = false;
-            stage.sendTouch(TouchEvent::TOUCH_END, 0, event.button.x, event.button.y);
+            stage.sendTouch(events::TouchEvent::TOUCH_END, 0, event.button.x, event.button.y);
             break;
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) break;
-            stage.sendTouch(mouseDown_ ? TouchEvent::TOUCH_MOVE : TouchEvent::TOUCH_HOVER, 0, event.motion.x,
-                            event.motion.y);
+            stage.sendTouch(mouseDown_ ? events::TouchEvent::TOUCH_MOVE : events::TouchEvent::TOUCH_HOVER, 0,
+                            event.motion.x, event.motion.y);
             break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
@@ -211,9 +211,9 @@ void DesktopWindow::handle(const SDL_Event& event) {
             SDL_RenderWindowToLogical(renderer_, static_cast<int>(event.tfinger.x * static_cast<float>(w)),
                                       static_cast<int>(event.tfinger.y * static_cast<float>(h)), &x, &y);
             const int id = 1 + static_cast<int>(event.tfinger.fingerId % 1000);
-            const std::string_view type = event.type == SDL_FINGERDOWN ? TouchEvent::TOUCH_BEGIN
-                                          : event.type == SDL_FINGERUP ? TouchEvent::TOUCH_END
-                                                                       : TouchEvent::TOUCH_MOVE;
+            const std::string_view type = event.type == SDL_FINGERDOWN ? events::TouchEvent::TOUCH_BEGIN
+                                          : event.type == SDL_FINGERUP ? events::TouchEvent::TOUCH_END
+                                                                       : events::TouchEvent::TOUCH_MOVE;
             stage.sendTouch(type, id, x, y);
             break;
         }

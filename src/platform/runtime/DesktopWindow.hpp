@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/RenderSurface.hpp"
+#include "platform/native/RenderSurface.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -21,7 +21,7 @@ class Runtime;
 /// F11 toggle desktop fullscreen; losing focus or minimising deactivates, their return activates.
 /// It is the stage's render surface while it exists: drawing is in canvas units (the logical size), and
 /// a frame is shown at the end of its loop turn, after the frame hook.
-class DesktopWindow final : public IRenderSurface {
+class DesktopWindow final : public native::IRenderSurface {
 public:
     /// Called after each frame with its number (from 1) and whether it is the last of the run.
     using FrameHook = std::function<void(std::uint64_t frame, bool last)>;

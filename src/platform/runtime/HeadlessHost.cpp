@@ -7,14 +7,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/runtime/Clock.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace platform::runtime {
 
 /// A memory surface with SDL's software renderer on it (never an accelerated one: runs repeat to the pixel).
-class HeadlessHost::SoftwareSurface final : public IRenderSurface {
+class HeadlessHost::SoftwareSurface final : public native::IRenderSurface {
 public:
     SoftwareSurface(int width, int height) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -56,7 +56,7 @@ private:
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
 
-HeadlessHost::HeadlessHost(Runtime& runtime, ManualClock& clock)
+HeadlessHost::HeadlessHost(Runtime& runtime, time::ManualClock& clock)
     : runtime_(runtime), clock_(clock), startMs_(clock.nowMs()) {
     const int width = runtime.stage().stageWidth() > 0 ? runtime.stage().stageWidth() : 480;
     const int height = runtime.stage().stageHeight() > 0 ? runtime.stage().stageHeight() : 762;
@@ -68,7 +68,7 @@ HeadlessHost::~HeadlessHost() {
     if (runtime_.stage().renderSurface() == surface_.get()) runtime_.stage().setRenderSurface(nullptr);
 }
 
-IRenderSurface& HeadlessHost::surface() {
+native::IRenderSurface& HeadlessHost::surface() {
     return *surface_;
 }
 

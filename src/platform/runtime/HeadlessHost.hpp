@@ -7,14 +7,17 @@
 #include <memory>
 #include <optional>
 
+#include "platform/native/RenderSurface.hpp"
 #include "platform/runtime/InputScript.hpp"
-#include "platform/runtime/RenderSurface.hpp"
 
 struct SDL_Surface;
 
+namespace platform::time {
+class ManualClock;
+}
+
 namespace platform::runtime {
 
-class ManualClock;
 class Runtime;
 
 class HeadlessHost {
@@ -27,7 +30,7 @@ public:
     /// The runtime's clock must be `clock`; both must outlive the host. Makes a software surface of the
     /// stage's size (480 x 762 while the stage has none) and sets it on the stage until the host goes.
     /// Make the host before the display framework, which takes the surface when it is created.
-    HeadlessHost(Runtime& runtime, ManualClock& clock);
+    HeadlessHost(Runtime& runtime, time::ManualClock& clock);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -38,14 +41,14 @@ public:
     std::uint64_t run(std::uint64_t frames);
 
     /// The software surface (owned by the host).
-    [[nodiscard]] IRenderSurface& surface();
+    [[nodiscard]] native::IRenderSurface& surface();
 
 private:
     class SoftwareSurface;
     Runtime& runtime_;
     std::unique_ptr<SoftwareSurface> surface_;
     FrameHook hook_;
-    ManualClock& clock_;
+    time::ManualClock& clock_;
     std::optional<InputScript> input_;
     double startMs_;
     std::uint64_t frame_ = 0;  ///< frames run so far; frame n runs at startMs_ + n * kFrameMs exactly

@@ -8,8 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/runtime/InputEvents.hpp"
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeStage.hpp"
 
 namespace platform::runtime {
 
@@ -34,11 +34,11 @@ bool toNumber(std::string_view word, double& out) {
 }
 
 std::uint32_t keyCodeFor(std::string_view name) {
-    if (name == "back" || name == "escape") return Keyboard::BACK;
-    if (name == "menu") return Keyboard::MENU;
-    if (name == "search") return Keyboard::SEARCH;
-    if (name == "enter") return Keyboard::ENTER;
-    if (name == "space") return Keyboard::SPACE;
+    if (name == "back" || name == "escape") return events::Keyboard::BACK;
+    if (name == "menu") return events::Keyboard::MENU;
+    if (name == "search") return events::Keyboard::SEARCH;
+    if (name == "enter") return events::Keyboard::ENTER;
+    if (name == "space") return events::Keyboard::SPACE;
     double code = 0;
     if (toNumber(name, code) && code >= 0 && code <= 0xFFFFFFFF && code == std::floor(code))
         return static_cast<std::uint32_t>(code);
@@ -110,22 +110,22 @@ InputScript InputScript::load(const std::string& path) {
     return parse(text.str());
 }
 
-void InputScript::deliverDue(double nowMs, NativeStage& stage) {
+void InputScript::deliverDue(double nowMs, native::NativeStage& stage) {
     while (next_ < steps_.size() && steps_[next_].atMs <= nowMs) {
         const InputStep step = steps_[next_++];
         switch (step.kind) {
             case InputStep::Kind::Down:
-                stage.sendTouch(TouchEvent::TOUCH_BEGIN, step.finger, step.x, step.y);
+                stage.sendTouch(events::TouchEvent::TOUCH_BEGIN, step.finger, step.x, step.y);
                 break;
             case InputStep::Kind::Move:
-                stage.sendTouch(TouchEvent::TOUCH_MOVE, step.finger, step.x, step.y);
+                stage.sendTouch(events::TouchEvent::TOUCH_MOVE, step.finger, step.x, step.y);
                 break;
             case InputStep::Kind::Up:
-                stage.sendTouch(TouchEvent::TOUCH_END, step.finger, step.x, step.y);
+                stage.sendTouch(events::TouchEvent::TOUCH_END, step.finger, step.x, step.y);
                 break;
             case InputStep::Kind::Key:
-                stage.sendKey(KeyboardEvent::KEY_DOWN, step.keyCode);
-                stage.sendKey(KeyboardEvent::KEY_UP, step.keyCode);
+                stage.sendKey(events::KeyboardEvent::KEY_DOWN, step.keyCode);
+                stage.sendKey(events::KeyboardEvent::KEY_UP, step.keyCode);
                 break;
         }
     }

@@ -7,9 +7,11 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::runtime {
-
+namespace platform::native {
 class NativeStage;
+}
+
+namespace platform::runtime {
 
 struct InputStep {
     enum class Kind { Down, Move, Up, Key };
@@ -31,7 +33,7 @@ public:
     [[nodiscard]] const std::vector<InputStep>& steps() const { return steps_; }
 
     /// Sends every step due at `nowMs` that has not been sent yet, in order.
-    void deliverDue(double nowMs, NativeStage& stage);
+    void deliverDue(double nowMs, native::NativeStage& stage);
     [[nodiscard]] bool finished() const { return next_ >= steps_.size(); }
 
 private:

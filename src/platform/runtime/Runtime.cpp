@@ -3,23 +3,23 @@
 #include <exception>
 #include <string>
 
-#include "platform/runtime/FakeHttpTransport.hpp"
-#include "platform/runtime/MemorySharedObjectStore.hpp"
+#include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Trace.hpp"
+#include "platform/store/MemorySharedObjectStore.hpp"
 
 namespace platform::runtime {
 
 Runtime::Runtime(Services services)
-    : clock_(services.clock ? std::move(services.clock) : std::make_unique<ManualClock>()),
+    : clock_(services.clock ? std::move(services.clock) : std::make_unique<time::ManualClock>()),
       system_(services.system ? std::move(services.system) : std::make_unique<FakeSystemServices>()),
       timers_(std::make_unique<TimerScheduler>(*clock_)),
       tasks_(std::make_unique<TaskQueue>()),
-      http_(services.http ? std::move(services.http) : std::make_unique<FakeHttpTransport>()),
+      http_(services.http ? std::move(services.http) : std::make_unique<net::FakeHttpTransport>()),
       sharedObjects_(services.sharedObjects ? std::move(services.sharedObjects)
-                                            : std::make_unique<MemorySharedObjectStore>(*clock_)),
+                                            : std::make_unique<store::MemorySharedObjectStore>(*clock_)),
       ids_(services.ids ? std::move(services.ids) : std::make_unique<SequentialIdGenerator>()),
       random_(services.random ? std::move(services.random) : std::make_unique<SeededRandomSource>(1)),
-      stage_(std::make_shared<NativeStage>(*this)) {}
+      stage_(std::make_shared<native::NativeStage>(*this, *clock_)) {}
 
 Runtime::~Runtime() {
     // The stage's children may hold timers and loaders: let them go while the services still exist.

@@ -4,16 +4,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/runtime/Clock.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/net/Http.hpp"
 #include "platform/runtime/DeviceCapabilities.hpp"
-#include "platform/runtime/Http.hpp"
-#include "platform/runtime/NativeStage.hpp"
 #include "platform/runtime/RandomSource.hpp"
-#include "platform/runtime/SharedObject.hpp"
 #include "platform/runtime/SystemServices.hpp"
 #include "platform/runtime/TaskQueue.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "platform/runtime/UniqueIds.hpp"
+#include "platform/store/SharedObject.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace platform::runtime {
 
@@ -22,10 +22,10 @@ namespace platform::runtime {
 class Runtime {
 public:
     struct Services {
-        std::unique_ptr<IClock> clock;
+        std::unique_ptr<time::IClock> clock;
         std::unique_ptr<ISystemServices> system;
-        std::unique_ptr<IHttpTransport> http;
-        std::unique_ptr<ISharedObjectStore> sharedObjects;
+        std::unique_ptr<net::IHttpTransport> http;
+        std::unique_ptr<store::ISharedObjectStore> sharedObjects;
         std::unique_ptr<IUniqueIdGenerator> ids;
         std::unique_ptr<IRandomSource> random;
     };
@@ -37,12 +37,12 @@ public:
     Runtime(const Runtime&) = delete;
     Runtime& operator=(const Runtime&) = delete;
 
-    [[nodiscard]] IClock& clock() const { return *clock_; }
-    [[nodiscard]] NativeStage& stage() const { return *stage_; }
+    [[nodiscard]] time::IClock& clock() const { return *clock_; }
+    [[nodiscard]] native::NativeStage& stage() const { return *stage_; }
     [[nodiscard]] TimerScheduler& timers() const { return *timers_; }
     [[nodiscard]] TaskQueue& tasks() const { return *tasks_; }
-    [[nodiscard]] IHttpTransport& http() const { return *http_; }
-    [[nodiscard]] ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
+    [[nodiscard]] net::IHttpTransport& http() const { return *http_; }
+    [[nodiscard]] store::ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
     [[nodiscard]] ISystemServices& system() const { return *system_; }
     [[nodiscard]] IUniqueIdGenerator& ids() const { return *ids_; }
     [[nodiscard]] IRandomSource& random() const { return *random_; }
@@ -67,15 +67,15 @@ private:
     template <class Fn>
     void guarded(const char* what, Fn&& fn);
 
-    std::unique_ptr<IClock> clock_;
+    std::unique_ptr<time::IClock> clock_;
     std::unique_ptr<ISystemServices> system_;
     std::unique_ptr<TimerScheduler> timers_;
     std::unique_ptr<TaskQueue> tasks_;
-    std::unique_ptr<IHttpTransport> http_;
-    std::unique_ptr<ISharedObjectStore> sharedObjects_;
+    std::unique_ptr<net::IHttpTransport> http_;
+    std::unique_ptr<store::ISharedObjectStore> sharedObjects_;
     std::unique_ptr<IUniqueIdGenerator> ids_;
     std::unique_ptr<IRandomSource> random_;
-    std::shared_ptr<NativeStage> stage_;
+    std::shared_ptr<native::NativeStage> stage_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     std::uint64_t frames_ = 0;

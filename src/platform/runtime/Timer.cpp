@@ -4,7 +4,7 @@
 
 namespace platform::runtime {
 
-std::shared_ptr<Event> TimerEvent::clone() const {
+std::shared_ptr<events::Event> TimerEvent::clone() const {
     auto copy = std::make_shared<TimerEvent>(*this);
     copy->resetDispatchState();
     return copy;

@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/runtime/Clock.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace platform::runtime {
 
-class TimerEvent : public Event {
+class TimerEvent : public events::Event {
 public:
     static constexpr std::string_view TIMER = "timer";
     static constexpr std::string_view TIMER_COMPLETE = "timerComplete";
-    using Event::Event;
-    [[nodiscard]] std::shared_ptr<Event> clone() const override;
+    using events::Event::Event;
+    [[nodiscard]] std::shared_ptr<events::Event> clone() const override;
 };
 
 class Timer;
@@ -23,13 +23,13 @@ class Timer;
 /// does not burst, it is rescheduled one delay after now.
 class TimerScheduler {
 public:
-    explicit TimerScheduler(const IClock& clock) : clock_(clock) {}
+    explicit TimerScheduler(const time::IClock& clock) : clock_(clock) {}
     TimerScheduler(const TimerScheduler&) = delete;
     TimerScheduler& operator=(const TimerScheduler&) = delete;
     ~TimerScheduler();
 
     void advance();
-    [[nodiscard]] const IClock& clock() const { return clock_; }
+    [[nodiscard]] const time::IClock& clock() const { return clock_; }
     [[nodiscard]] std::size_t runningCount() const;
 
 private:
@@ -37,14 +37,14 @@ private:
     void add(Timer* timer);
     void remove(Timer* timer);
 
-    const IClock& clock_;
+    const time::IClock& clock_;
     std::vector<Timer*> timers_;
     bool advancing_ = false;
 };
 
 /// A runtime timer: `delayMs` between ticks, `repeatCount` ticks (0 = endless).
 /// The scheduler must outlive the timer; destroying a running timer stops it.
-class Timer : public EventDispatcher {
+class Timer : public events::EventDispatcher {
 public:
     Timer(TimerScheduler& scheduler, double delayMs, int repeatCount = 0);
     ~Timer() override;

@@ -10,22 +10,22 @@ namespace platform::skeleton {
 
 namespace {
 
-using display::Matrix;
+using geom::Matrix;
 
-Matrix toMatrix(const Transform& t) {
+geom::Matrix toMatrix(const Transform& t) {
     const double cs = std::cos(t.rotation);
     const double sn = std::sin(t.rotation);
-    return Matrix{t.scaleX * cs, t.scaleX * sn, -t.scaleY * sn, t.scaleY * cs, t.x, t.y};
+    return geom::Matrix{t.scaleX * cs, t.scaleX * sn, -t.scaleY * sn, t.scaleY * cs, t.x, t.y};
 }
 
 /// `child` first, then `parent`.
-Matrix multiply(const Matrix& parent, const Matrix& child) {
-    return Matrix{parent.a * child.a + parent.c * child.b,
-                  parent.b * child.a + parent.d * child.b,
-                  parent.a * child.c + parent.c * child.d,
-                  parent.b * child.c + parent.d * child.d,
-                  parent.a * child.tx + parent.c * child.ty + parent.tx,
-                  parent.b * child.tx + parent.d * child.ty + parent.ty};
+geom::Matrix multiply(const geom::Matrix& parent, const geom::Matrix& child) {
+    return geom::Matrix{parent.a * child.a + parent.c * child.b,
+                        parent.b * child.a + parent.d * child.b,
+                        parent.a * child.c + parent.c * child.d,
+                        parent.b * child.c + parent.d * child.d,
+                        parent.a * child.tx + parent.c * child.ty + parent.tx,
+                        parent.b * child.tx + parent.d * child.ty + parent.ty};
 }
 
 double lerp(double a, double b, double r) {
@@ -68,7 +68,7 @@ V sample(const std::vector<Key<V>>& keys, double time, V fallback, Lerp mix) {
 
 /// Sets the display's fields so that its transform (pivot applied first) equals `m`. Mirroring shows as a
 /// negative x scale; a matrix that scale and rotation cannot express uses skew.
-void place(display::DisplayObject& object, const Matrix& m) {
+void place(display::DisplayObject& object, const geom::Matrix& m) {
     const double det = m.a * m.d - m.b * m.c;
     double sx = std::hypot(m.a, m.b);
     if (det < 0) sx = -sx;
@@ -262,7 +262,7 @@ void Armature::updatePose(double time) {
         }
     }
     for (auto& bone : bones_) {
-        const Matrix local = toMatrix(bone.local);
+        const geom::Matrix local = toMatrix(bone.local);
         const int parent = bone.data->parent;
         bone.world = parent < 0 ? local : multiply(bones_[static_cast<std::size_t>(parent)].world, local);
     }
@@ -272,7 +272,7 @@ void Armature::updatePose(double time) {
 void Armature::syncDisplays() {
     bool changed = false;
     for (auto& slot : slots_) {
-        const Matrix& boneWorld = bones_[static_cast<std::size_t>(slot.data->bone)].world;
+        const geom::Matrix& boneWorld = bones_[static_cast<std::size_t>(slot.data->bone)].world;
         const auto& current = slot.currentDisplay();
         if (current.get() != slot.shown_) changed = true;
         if (!current) {

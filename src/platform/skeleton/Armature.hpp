@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
-#include "platform/display/Matrix.hpp"
+#include "platform/geom/Matrix.hpp"
 #include "platform/skeleton/SkeletonData.hpp"
 
 namespace platform::display {
@@ -33,7 +33,7 @@ public:
         std::shared_ptr<display::DisplayObject> object;
         Transform transform;
         /// Set for atlas images: the point of the picture put at the transform's origin.
-        std::optional<display::Point> pivot;
+        std::optional<geom::Point> pivot;
         /// Whether the slot's alpha (and, for images, its tint) is applied; off for a display put in by
         /// replaceDisplay, which keeps its own.
         bool takesSlotColor = true;
@@ -44,7 +44,7 @@ public:
         /// The animated local transform.
         Transform local;
         /// Armature space from bone space.
-        display::Matrix world;
+        geom::Matrix world;
     };
 
     struct Slot {
@@ -56,7 +56,7 @@ public:
         /// The display object shown now, or null.
         [[nodiscard]] const std::shared_ptr<display::DisplayObject>& currentDisplay() const;
         /// Armature space from the shown display's space (its pivot not applied).
-        display::Matrix world;
+        geom::Matrix world;
 
     private:
         friend class Armature;

@@ -57,8 +57,7 @@ ArmatureBuildResult ArmatureFactory::buildArmature(std::string_view armatureName
                 return {nullptr, "armature " + inQuotes(armatureName) + ": slot " + inQuotes(slot.name) +
                                      ": no texture " + inQuotes(d.image) + " in the atlas of " + inQuotes(libraryName)};
             }
-            const display::Point pivot{d.pivotX.value_or(texture->width() / 2),
-                                       d.pivotY.value_or(texture->height() / 2)};
+            const geom::Point pivot{d.pivotX.value_or(texture->width() / 2), d.pivotY.value_or(texture->height() / 2)};
             displays[s].push_back(Armature::SlotDisplay{std::make_shared<display::Image>(texture), d.transform, pivot});
         }
     }
@@ -88,13 +87,13 @@ AtlasParseResult ArmatureFactory::parseTextureAtlas(std::shared_ptr<display::Tex
             return it->get<double>() / scale;
         };
         bool ok = true;
-        const display::Rectangle rect{value("x", ok), value("y", ok), value("width", ok), value("height", ok)};
+        const geom::Rectangle rect{value("x", ok), value("y", ok), value("width", ok), value("height", ok)};
         if (!ok) return {nullptr, "texture atlas: region " + inQuotes(regionName) + " lacks x, y, width or height"};
-        std::optional<display::Rectangle> frame;
+        std::optional<geom::Rectangle> frame;
         if (region.contains("frameWidth")) {
             bool frameOk = true;
-            frame = display::Rectangle{value("frameX", frameOk), value("frameY", frameOk), value("frameWidth", frameOk),
-                                       value("frameHeight", frameOk)};
+            frame = geom::Rectangle{value("frameX", frameOk), value("frameY", frameOk), value("frameWidth", frameOk),
+                                    value("frameHeight", frameOk)};
             if (!frameOk)
                 return {nullptr, "texture atlas: region " + inQuotes(regionName) + " has an incomplete frame"};
         }

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/runtime/Clock.hpp"
+#include "platform/time/Clock.hpp"
 
 namespace platform::skeleton {
 
-WorldClock::WorldClock(const platform::runtime::IClock* clock)
+WorldClock::WorldClock(const platform::time::IClock* clock)
     : clock_(clock), lastMs_(clock != nullptr ? clock->nowMs() : 0) {}
 
 void WorldClock::add(const std::shared_ptr<Armature>& armature) {

@@ -7,7 +7,7 @@
 
 #include "platform/skeleton/Armature.hpp"
 
-namespace platform::runtime {
+namespace platform::time {
 class IClock;
 }
 
@@ -18,7 +18,7 @@ namespace platform::skeleton {
 class WorldClock {
 public:
     /// `clock` (borrowed, may be null) measures the steps of advanceTime(-1); it must outlive the clock.
-    explicit WorldClock(const platform::runtime::IClock* clock = nullptr);
+    explicit WorldClock(const platform::time::IClock* clock = nullptr);
     WorldClock(const WorldClock&) = delete;
     WorldClock& operator=(const WorldClock&) = delete;
 
@@ -43,7 +43,7 @@ private:
     };
     void compact();
 
-    const platform::runtime::IClock* clock_;
+    const platform::time::IClock* clock_;
     double lastMs_ = 0;
     std::vector<Entry> entries_;
     bool advancing_ = false;

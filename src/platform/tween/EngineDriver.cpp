@@ -1,6 +1,6 @@
 #include "platform/tween/EngineDriver.hpp"
 
-#include "platform/runtime/NativeStage.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::tween {
@@ -8,7 +8,7 @@ namespace platform::tween {
 EngineDriver::EngineDriver(platform::runtime::Runtime& runtime, TweenEngine& engine)
     : runtime_(runtime), engine_(engine), stage_(runtime.stage().weakRef()), lastMs_(runtime.clock().getTimer()) {
     runtime.stage().addEventListener(
-        platform::runtime::Event::ENTER_FRAME, [this](platform::runtime::Event&) { onFrame(); }, this);
+        platform::events::Event::ENTER_FRAME, [this](platform::events::Event&) { onFrame(); }, this);
 }
 
 EngineDriver::~EngineDriver() {

@@ -6,8 +6,10 @@
 
 #include "platform/tween/TweenEngine.hpp"
 
-namespace platform::runtime {
+namespace platform::native {
 class NativeStage;
+}  // namespace platform::native
+namespace platform::runtime {
 class Runtime;
 }  // namespace platform::runtime
 
@@ -28,7 +30,7 @@ private:
 
     platform::runtime::Runtime& runtime_;
     TweenEngine& engine_;
-    std::weak_ptr<platform::runtime::NativeStage> stage_;
+    std::weak_ptr<platform::native::NativeStage> stage_;
     std::int64_t lastMs_ = 0;
 };
 

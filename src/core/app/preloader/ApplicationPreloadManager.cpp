@@ -4,8 +4,8 @@
 
 #include "core/IApplicationContext.hpp"
 #include "core/app/preloader/ApplicationPreloaderActionEvent.hpp"
+#include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/TaskQueue.hpp"
-#include "platform/runtime/UrlLoader.hpp"
 
 namespace core::app::preloader {
 
@@ -48,17 +48,17 @@ void ApplicationPreloadManager::runNextAction() {
         if (!action) continue;
         action->addEventListener(
             ApplicationPreloaderActionEvent::EVENT_ACTION_COMPLETED,
-            [this](platform::runtime::Event& e) { onActionDone(e); }, this);
+            [this](platform::events::Event& e) { onActionDone(e); }, this);
         action->addEventListener(
             ApplicationPreloaderActionEvent::EVENT_ACTION_FAILED,
-            [this](platform::runtime::Event& e) { onActionDone(e); }, this);
+            [this](platform::events::Event& e) { onActionDone(e); }, this);
         action->execute(*context_);
         return;
     }
     finish();
 }
 
-void ApplicationPreloadManager::onActionDone(platform::runtime::Event& event) {
+void ApplicationPreloadManager::onActionDone(platform::events::Event& event) {
     auto* done = event.as<ApplicationPreloaderActionEvent>();
     if (done == nullptr || done->action() == nullptr) return;
     done->action()->removeEventListenersOf(this);
@@ -72,13 +72,13 @@ void ApplicationPreloadManager::onActionDone(platform::runtime::Event& event) {
 
 void ApplicationPreloadManager::reportProgress(double value) {
     view_->progress(value);
-    platform::runtime::ProgressEvent event(std::string(platform::runtime::ProgressEvent::PROGRESS), value, 1.0);
+    platform::net::ProgressEvent event(std::string(platform::net::ProgressEvent::PROGRESS), value, 1.0);
     dispatchEvent(event);
 }
 
 void ApplicationPreloadManager::finish() {
     reportProgress(1.0);
-    dispatchEventType(platform::runtime::Event::COMPLETE);
+    dispatchEventType(platform::events::Event::COMPLETE);
 }
 
 void ApplicationPreloadManager::destroy() {

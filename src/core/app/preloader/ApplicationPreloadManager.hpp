@@ -28,7 +28,7 @@ public:
 
 private:
     void runNextAction();
-    void onActionDone(platform::runtime::Event& event);
+    void onActionDone(platform::events::Event& event);
     void reportProgress(double value);
     void finish();
 

@@ -3,13 +3,13 @@
 
 #include <string_view>
 
-#include "platform/runtime/Event.hpp"
+#include "platform/events/Event.hpp"
 
 namespace core::app::preloader {
 
 class IApplicationPreloaderAction;
 
-class ApplicationPreloaderActionEvent : public platform::runtime::Event {
+class ApplicationPreloaderActionEvent : public platform::events::Event {
 public:
     static constexpr std::string_view EVENT_ACTION_COMPLETED = "event.preloaderAction.completed";
     static constexpr std::string_view EVENT_ACTION_FAILED = "event.preloaderAction.failed";

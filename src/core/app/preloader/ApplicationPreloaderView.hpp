@@ -1,11 +1,11 @@
 // The loading screen, drawn on the native stage while preloading runs.
 #pragma once
 
-#include "platform/runtime/NativeDisplayObject.hpp"
+#include "platform/native/NativeDisplayObject.hpp"
 
 namespace core::app::preloader {
 
-class ApplicationPreloaderView : public platform::runtime::NativeSprite {
+class ApplicationPreloaderView : public platform::native::NativeSprite {
 public:
     /// Moves the bar to `value` (0 to 1) over `time` seconds.
     virtual void progress(double value, double time = 0.5);

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/app/preloader/ApplicationPreloaderView.hpp"
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core::app::preloader {
 
 /// Sends "progress" (a ProgressEvent, total 1) at every progress change and "complete" at the end.
-class IApplicationPreloadManager : public platform::runtime::EventDispatcher {
+class IApplicationPreloadManager : public platform::events::EventDispatcher {
 public:
     virtual void initialize() = 0;
     /// The loading-screen view; still available after destroy().

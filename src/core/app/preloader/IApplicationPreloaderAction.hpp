@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/runtime/EventDispatcher.hpp"
+#include "platform/events/EventDispatcher.hpp"
 
 namespace core {
 class IApplicationContext;
@@ -11,7 +11,7 @@ class IApplicationContext;
 
 namespace core::app::preloader {
 
-class IApplicationPreloaderAction : public platform::runtime::EventDispatcher {
+class IApplicationPreloaderAction : public platform::events::EventDispatcher {
 public:
     virtual void execute(IApplicationContext& context) = 0;
     [[nodiscard]] virtual double getProgressWeight() const = 0;

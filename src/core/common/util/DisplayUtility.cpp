@@ -7,9 +7,9 @@
 
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
-#include "platform/runtime/NativeBitmapFilter.hpp"
-#include "platform/runtime/NativeShape.hpp"
-#include "platform/runtime/NativeTextField.hpp"
+#include "platform/native/NativeBitmapFilter.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeTextField.hpp"
 
 namespace core::common::util {
 
@@ -47,19 +47,19 @@ std::shared_ptr<platform::display::Sprite> DisplayUtility::makeRectSprite(platfo
     return sprite;
 }
 
-void DisplayUtility::setButtonText(platform::runtime::NativeSimpleButton* button, std::string_view text) {
-    using platform::runtime::NativeTextField;
+void DisplayUtility::setButtonText(platform::native::NativeSimpleButton* button, std::string_view text) {
+    using platform::native::NativeTextField;
     if (button == nullptr) return;
     for (const auto* state : {&button->downState, &button->upState, &button->overState}) {
         if (auto* field = dynamic_cast<NativeTextField*>(state->get())) {
             field->text = text;
-        } else if (auto* container = dynamic_cast<platform::runtime::NativeSprite*>(state->get())) {
+        } else if (auto* container = dynamic_cast<platform::native::NativeSprite*>(state->get())) {
             for (const auto& child : container->children())
                 if (auto* inner = dynamic_cast<NativeTextField*>(child.get())) inner->text = text;
         }
     }
     if (const auto* up = dynamic_cast<const NativeTextField*>(button->upState.get())) {
-        auto hit = std::make_shared<platform::runtime::NativeShape>();
+        auto hit = std::make_shared<platform::native::NativeShape>();
         hit->graphics.beginFill(0, 1);
         hit->graphics.drawRect(0, 0, up->textWidth(), up->textHeight());
         hit->graphics.endFill();
@@ -67,8 +67,8 @@ void DisplayUtility::setButtonText(platform::runtime::NativeSimpleButton* button
     }
 }
 
-void DisplayUtility::placeAndAlignImage(const std::shared_ptr<platform::runtime::NativeDisplayObject>& image,
-                                        platform::runtime::NativeSprite* container) {
+void DisplayUtility::placeAndAlignImage(const std::shared_ptr<platform::native::NativeDisplayObject>& image,
+                                        platform::native::NativeSprite* container) {
     if (!image || container == nullptr) return;
     const double byWidth = container->width() / image->width();
     const double byHeight = container->height() / image->height();
@@ -87,15 +87,15 @@ void DisplayUtility::placeAndAlignImage(const std::shared_ptr<platform::runtime:
     image->y = -bounds.y + (container->height() - image->height()) * 0.5;
 }
 
-void DisplayUtility::setGreyscale(platform::runtime::NativeDisplayObject* image) {
+void DisplayUtility::setGreyscale(platform::native::NativeDisplayObject* image) {
     if (image == nullptr) return;
     constexpr double kThird = 1.0 / 3.0;
-    static constexpr platform::runtime::NativeColorMatrixFilter::Matrix kGrey = {
+    static constexpr platform::native::NativeColorMatrixFilter::Matrix kGrey = {
         kThird, kThird, kThird, 0, 0, kThird, kThird, kThird, 0, 0, kThird, kThird, kThird, 0, 0, 0, 0, 0, 1, 0};
-    image->filters = {std::make_shared<platform::runtime::NativeColorMatrixFilter>(kGrey)};
+    image->filters = {std::make_shared<platform::native::NativeColorMatrixFilter>(kGrey)};
 }
 
-platform::runtime::NativeColorTransform DisplayUtility::getColorTransform(std::string_view color) {
+platform::native::NativeColorTransform DisplayUtility::getColorTransform(std::string_view color) {
     struct Named {
         std::string_view name;
         std::array<double, 3> rgb;

@@ -7,9 +7,9 @@
 
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/RenderContext.hpp"
-#include "platform/runtime/NativeColorTransform.hpp"
-#include "platform/runtime/NativeDisplayObject.hpp"
-#include "platform/runtime/NativeSimpleButton.hpp"
+#include "platform/native/NativeColorTransform.hpp"
+#include "platform/native/NativeDisplayObject.hpp"
+#include "platform/native/NativeSimpleButton.hpp"
 
 namespace core::common::util {
 
@@ -25,16 +25,16 @@ public:
     /// Gives `text` to each of the down, up and over states that is a text field, or to the text fields
     /// directly inside a state that is a container; other states are passed over. When the up state is a
     /// text field, the hit-test state becomes a new shape of one rectangle the size of its text.
-    static void setButtonText(platform::runtime::NativeSimpleButton* button, std::string_view text);
+    static void setButtonText(platform::native::NativeSimpleButton* button, std::string_view text);
     /// Adds `image` to `container` at (0, 0), scaled by one factor to fit inside the container's size, and
     /// centres it on that size. Nothing happens when either is null.
-    static void placeAndAlignImage(const std::shared_ptr<platform::runtime::NativeDisplayObject>& image,
-                                   platform::runtime::NativeSprite* container);
+    static void placeAndAlignImage(const std::shared_ptr<platform::native::NativeDisplayObject>& image,
+                                   platform::native::NativeSprite* container);
     /// Replaces the filter list of `image` (when there is one) with one filter that greys it: red, green
     /// and blue each become a third of their sum; alpha stays.
-    static void setGreyscale(platform::runtime::NativeDisplayObject* image);
+    static void setGreyscale(platform::native::NativeDisplayObject* image);
     /// "red", "green", "blue", "cyan", "magenta", "yellow", "orange", "white", "black"; any other name is white.
-    [[nodiscard]] static platform::runtime::NativeColorTransform getColorTransform(std::string_view color);
+    [[nodiscard]] static platform::native::NativeColorTransform getColorTransform(std::string_view color);
 };
 
 }  // namespace core::common::util

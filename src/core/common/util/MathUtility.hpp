@@ -1,14 +1,14 @@
 // Plane geometry, clamping, mapping and random values; static functions on the display tree's points.
 #pragma once
 
-#include "platform/display/Matrix.hpp"
+#include "platform/geom/Matrix.hpp"
 
 namespace core::common::util {
 
 /// Angles in radians; y grows downward. Random values come from SharedRandomSource.
 class MathUtility {
 public:
-    using Point = platform::display::Point;
+    using Point = platform::geom::Point;
 
     static constexpr double RIGHT = 0;
     static constexpr double DOWN = 1.5707963267948966;

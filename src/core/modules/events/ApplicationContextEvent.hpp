@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Event.hpp"
+#include "platform/events/Event.hpp"
 
 namespace core::modules::events {
 
-class ApplicationContextEvent : public platform::runtime::Event {
+class ApplicationContextEvent : public platform::events::Event {
 public:
     static constexpr std::string_view EVENT_CONTEXT_INITIALIZED = "event.appContext.initialized";
     static constexpr std::string_view EVENT_MODULE_REINITIALIZED = "event.appContext.moduleReinitialized";
@@ -21,7 +21,7 @@ public:
     /// Empty for "event.appContext.initialized"; std::shared_ptr<IModule> for a reinitialisation.
     [[nodiscard]] const std::any& data() const noexcept { return data_; }
     /// Same type, flags and data.
-    [[nodiscard]] std::shared_ptr<platform::runtime::Event> clone() const override;
+    [[nodiscard]] std::shared_ptr<platform::events::Event> clone() const override;
 
 private:
     std::any data_;

@@ -5,7 +5,7 @@ namespace core::modules::events {
 ModuleEvent::ModuleEvent(std::string type, IModule* module, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable), module_(module) {}
 
-std::shared_ptr<platform::runtime::Event> ModuleEvent::clone() const {
+std::shared_ptr<platform::events::Event> ModuleEvent::clone() const {
     return std::make_shared<ModuleEvent>(type(), module_, bubbles(), cancelable());
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/runtime/Event.hpp"
+#include "platform/events/Event.hpp"
 
 namespace core::modules {
 class IModule;
@@ -13,7 +13,7 @@ class IModule;
 
 namespace core::modules::events {
 
-class ModuleEvent : public platform::runtime::Event {
+class ModuleEvent : public platform::events::Event {
 public:
     static constexpr std::string_view EVENT_MODULE_INITIALIZED = "event.modules.moduleInitialized";
     static constexpr std::string_view EVENT_MODULE_INITIALIZED_WITH_ERRORS =
@@ -22,7 +22,7 @@ public:
     ModuleEvent(std::string type, IModule* module, bool bubbles = false, bool cancelable = false);
 
     [[nodiscard]] IModule* module() const noexcept { return module_; }
-    [[nodiscard]] std::shared_ptr<platform::runtime::Event> clone() const override;
+    [[nodiscard]] std::shared_ptr<platform::events::Event> clone() const override;
 
 private:
     IModule* module_;

@@ -1,0 +1,70 @@
+// The native stage: the window's (or the headless canvas's) root, its size and its runtime events.
+#pragma once
+
+#include <string>
+
+#include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeDisplayObject.hpp"
+#include "platform/native/RenderSurface.hpp"
+
+namespace platform::runtime {
+class Runtime;
+}
+namespace platform::time {
+class IClock;
+}
+
+namespace platform::native {
+
+/// Sends "resize" when its size changes, "activate"/"deactivate" on focus changes, "enterFrame"
+/// once per frame, key and touch events as they come. Its size is 0 × 0 until the window has one.
+class NativeStage final : public NativeSprite {
+public:
+    /// `runtime` is the context that owns the stage (handed on to what the stage holds); `clock` stamps touches.
+    NativeStage(runtime::Runtime& runtime, const time::IClock& clock);
+    ~NativeStage() override;
+
+    [[nodiscard]] runtime::Runtime& runtime() const { return runtime_; }
+    /// A weak reference for holders that may outlive the runtime (the stage is owned by a shared_ptr).
+    [[nodiscard]] std::weak_ptr<NativeStage> weakRef() {
+        return std::static_pointer_cast<NativeStage>(shared_from_this());
+    }
+
+    [[nodiscard]] int stageWidth() const { return width_; }
+    [[nodiscard]] int stageHeight() const { return height_; }
+    /// Sets the size and sends "resize" when it changed.
+    void setSize(int width, int height);
+
+    // Presentation settings the view sets; kept for the window to honour.
+    std::string scaleMode = "showAll";
+    std::string align;
+    std::string quality = "high";
+    double frameRate = 60;
+    /// Mouse-cursor form the window shows: "auto", "arrow", "button", "hand" or "ibeam".
+    std::string mouseCursor = "auto";
+
+    /// Whether the application is in front (between "activate" and "deactivate").
+    [[nodiscard]] bool active() const { return active_; }
+    void setActive(bool active);
+
+    /// The surface the host draws into, or null (then the display framework draws nothing).
+    /// Borrowed: the host clears it before the surface goes away.
+    [[nodiscard]] IRenderSurface* renderSurface() const { return surface_; }
+    void setRenderSurface(IRenderSurface* surface) { surface_ = surface; }
+
+    void sendEnterFrame();
+    void sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
+    void sendTouch(std::string_view type, int touchPointID, double stageX, double stageY);
+
+    [[nodiscard]] std::string toString() const override { return "[object Stage]"; }
+
+private:
+    runtime::Runtime& runtime_;
+    const time::IClock& clock_;
+    int width_ = 0;
+    int height_ = 0;
+    bool active_ = true;
+    IRenderSurface* surface_ = nullptr;
+};
+
+}  // namespace platform::native

@@ -1,0 +1,38 @@
+// Shared objects in one SQLite database in the data directory (WAL, synchronous=FULL).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/store/SharedObject.hpp"
+
+namespace platform::time {
+class IClock;
+}
+
+namespace platform::store {
+
+class SqliteSharedObjectStore final : public ISharedObjectStore {
+public:
+    /// Opens (creating when needed) the database file in `dataDir`. Throws StoreError when it cannot.
+    SqliteSharedObjectStore(const std::string& dataDir, const time::IClock& clock);
+    ~SqliteSharedObjectStore() override;
+    SqliteSharedObjectStore(const SqliteSharedObjectStore&) = delete;
+    SqliteSharedObjectStore& operator=(const SqliteSharedObjectStore&) = delete;
+
+    std::shared_ptr<SharedObject> getLocal(std::string_view name,
+                                           const std::optional<std::string>& localPath = std::nullopt) override;
+    void pump() override;
+
+    /// The database file's path.
+    [[nodiscard]] const std::string& databasePath() const;
+
+    static constexpr const char* kFileName = "shared-objects.sqlite";
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::store

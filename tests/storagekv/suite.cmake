@@ -1,1 +1,0 @@
-soliva_test_suite(storagekv LABEL unit TIMEOUT 120)

@@ -1,0 +1,1 @@
+soliva_test_suite(store LABEL unit TIMEOUT 300)
