@@ -6,6 +6,7 @@
 
 #include "platform/display/Image.hpp"
 #include "platform/display/QuadBatch.hpp"
+#include "platform/geom/Bounds.hpp"
 #include "platform/runtime/Utf8.hpp"
 
 namespace platform::display {
@@ -184,11 +185,7 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
     if (vAlign == VAlign::Center) vOffset = std::trunc((boxH - blockBottom) / 2);
 
     std::shared_ptr<Image> image;  // re-pointed to each glyph
-    bool any = false;
-    double minX = 0;
-    double minY = 0;
-    double maxX = 0;
-    double maxY = 0;
+    geom::Bounds box;
     for (const auto& l : lines) {
         if (l.empty()) continue;
         const Location& last = l.back();
@@ -208,23 +205,10 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
             image->setScale(scale);
             image->setColor(color);
             batch.addImage(*image);
-            const geom::Rectangle r = image->getBounds(nullptr);
-            if (!any) {
-                minX = r.x;
-                minY = r.y;
-                maxX = r.right();
-                maxY = r.bottom();
-                any = true;
-            } else {
-                minX = std::min(minX, r.x);
-                minY = std::min(minY, r.y);
-                maxX = std::max(maxX, r.right());
-                maxY = std::max(maxY, r.bottom());
-            }
+            box.add(image->getBounds(nullptr));
         }
     }
-    if (!any) return {};
-    return {minX, minY, maxX - minX, maxY - minY};
+    return box.rect();
 }
 
 }  // namespace platform::display

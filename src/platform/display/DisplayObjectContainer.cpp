@@ -5,6 +5,7 @@
 
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
+#include "platform/geom/Bounds.hpp"
 
 namespace platform::display {
 
@@ -126,27 +127,9 @@ geom::Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpa
         const geom::Point origin = getTransformationMatrix(targetSpace).transformPoint({0, 0});
         bounds = {origin.x, origin.y, 0, 0};
     } else {
-        double minX = 0;
-        double minY = 0;
-        double maxX = 0;
-        double maxY = 0;
-        bool first = true;
-        for (const auto& child : children_) {
-            const geom::Rectangle r = child->getBounds(targetSpace);
-            if (first) {
-                minX = r.x;
-                minY = r.y;
-                maxX = r.right();
-                maxY = r.bottom();
-                first = false;
-            } else {
-                minX = std::min(minX, r.x);
-                minY = std::min(minY, r.y);
-                maxX = std::max(maxX, r.right());
-                maxY = std::max(maxY, r.bottom());
-            }
-        }
-        bounds = {minX, minY, maxX - minX, maxY - minY};
+        geom::Bounds box;
+        for (const auto& child : children_) box.add(child->getBounds(targetSpace));
+        bounds = box.rect();
     }
     if (clipRect) {
         const geom::Rectangle clip = clipBounds(targetSpace);

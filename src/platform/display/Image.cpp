@@ -26,7 +26,7 @@ void Image::setTexture(std::shared_ptr<Texture> texture) {
         px[i] = vertices_[i].x;
         py[i] = vertices_[i].y;
     }
-    texture_->setupVertices(*reinterpret_cast<QuadVertices*>(vertices_.data()));
+    texture_->setupVertices(vertices_);
     for (std::size_t i = 0; i < 4; ++i) {
         vertices_[i].x = px[i];
         vertices_[i].y = py[i];
@@ -34,7 +34,7 @@ void Image::setTexture(std::shared_ptr<Texture> texture) {
 }
 
 void Image::readjustSize() {
-    texture_->setupVertices(*reinterpret_cast<QuadVertices*>(vertices_.data()));
+    texture_->setupVertices(vertices_);
 }
 
 void Image::render(RenderSupport& support, const RenderState& state) const {

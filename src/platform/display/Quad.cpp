@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/geom/Bounds.hpp"
+
 namespace platform::display {
 
 namespace {
@@ -49,21 +51,9 @@ double Quad::vertexAlpha(int corner) const {
 }
 
 geom::Rectangle Quad::localBounds() const {
-    float minX = vertices_[0].x;
-    float maxX = minX;
-    float minY = vertices_[0].y;
-    float maxY = minY;
-    for (const auto& v : vertices_) {
-        minX = std::min(minX, v.x);
-        maxX = std::max(maxX, v.x);
-        minY = std::min(minY, v.y);
-        maxY = std::max(maxY, v.y);
-    }
-    return {minX, minY, static_cast<double>(maxX) - minX, static_cast<double>(maxY) - minY};
-}
-
-const QuadVertices& Quad::vertexArray() const {
-    return *reinterpret_cast<const QuadVertices*>(vertices_.data());
+    geom::Bounds box;
+    for (const auto& v : vertices_) box.add(v.x, v.y);
+    return box.rect();
 }
 
 void Quad::render(RenderSupport& support, const RenderState& state) const {

@@ -24,12 +24,12 @@ public:
 
     void render(RenderSupport& support, const RenderState& state) const override;
     /// The four corners as the renderer takes them (own space).
-    [[nodiscard]] const QuadVertices& vertexArray() const;
+    [[nodiscard]] const QuadVertices& vertexArray() const { return vertices_; }
 
 protected:
     [[nodiscard]] geom::Rectangle localBounds() const override;
     /// Own-space corner positions, UVs and colours.
-    std::array<QuadVertex, 4> vertices_{};
+    QuadVertices vertices_{};
 };
 
 }  // namespace platform::display

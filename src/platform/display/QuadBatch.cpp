@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/geom/Bounds.hpp"
+
 namespace platform::display {
 
 void QuadBatch::addQuad(const Quad& quad, double alpha, const geom::Matrix* matrix) {
@@ -50,19 +52,10 @@ void QuadBatch::render(RenderSupport& support, const RenderState& state) const {
 }
 
 geom::Rectangle QuadBatch::localBounds() const {
-    if (quads_.empty()) return {};
-    float minX = quads_.front().vertices[0].x;
-    float maxX = minX;
-    float minY = quads_.front().vertices[0].y;
-    float maxY = minY;
+    geom::Bounds box;
     for (const Entry& entry : quads_)
-        for (const QuadVertex& v : entry.vertices) {
-            minX = std::min(minX, v.x);
-            maxX = std::max(maxX, v.x);
-            minY = std::min(minY, v.y);
-            maxY = std::max(maxY, v.y);
-        }
-    return {minX, minY, static_cast<double>(maxX) - minX, static_cast<double>(maxY) - minY};
+        for (const QuadVertex& v : entry.vertices) box.add(v.x, v.y);
+    return box.rect();
 }
 
 }  // namespace platform::display

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display/BlendMode.hpp"
+#include "platform/display/QuadVertex.hpp"
 #include "platform/geom/Matrix.hpp"
 #include "platform/geom/Rectangle.hpp"
 
@@ -17,20 +18,6 @@ namespace platform::display {
 class ConcreteTexture;
 class DisplayObject;
 class RenderContext;
-
-/// One corner of a quad in the object's own space. Colour is 0xRRGGBB, alpha 0..1 (may exceed 1;
-/// drawn clamped). u, v address the concrete (base) texture, 0..1.
-struct QuadVertex {
-    float x = 0;
-    float y = 0;
-    float u = 0;
-    float v = 0;
-    std::uint32_t color = 0xFFFFFF;
-    float alpha = 1;
-};
-
-/// Corners in the order top-left, top-right, bottom-left, bottom-right.
-using QuadVertices = QuadVertex[4];
 
 /// What the traversal hands each object: the combined transform to stage space, the combined alpha,
 /// the effective blend mode and the colour filter of the nearest ancestor that has one.

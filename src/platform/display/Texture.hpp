@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display/RenderSupport.hpp"
+#include "platform/display/QuadVertex.hpp"
 #include "platform/geom/Rectangle.hpp"
 
 namespace platform::display {

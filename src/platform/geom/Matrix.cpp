@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/geom/Bounds.hpp"
+
 namespace platform::geom {
 
 void Matrix::concat(const Matrix& after) {
@@ -16,19 +18,12 @@ void Matrix::concat(const Matrix& after) {
 }
 
 Rectangle Matrix::transformRect(const Rectangle& r) const {
-    const Point corners[4] = {transformPoint({r.x, r.y}), transformPoint({r.right(), r.y}),
-                              transformPoint({r.x, r.bottom()}), transformPoint({r.right(), r.bottom()})};
-    double minX = corners[0].x;
-    double maxX = corners[0].x;
-    double minY = corners[0].y;
-    double maxY = corners[0].y;
-    for (const Point& p : corners) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    Bounds box;
+    box.add(transformPoint({r.x, r.y}));
+    box.add(transformPoint({r.right(), r.y}));
+    box.add(transformPoint({r.x, r.bottom()}));
+    box.add(transformPoint({r.right(), r.bottom()}));
+    return box.rect();
 }
 
 bool Matrix::isInvertible() const {

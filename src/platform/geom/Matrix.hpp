@@ -1,15 +1,10 @@
-// 2D affine transforms and points, in the row-vector convention of the display tree.
+// 2D affine transforms, in the row-vector convention of the display tree.
 #pragma once
 
+#include "platform/geom/Point.hpp"
 #include "platform/geom/Rectangle.hpp"
 
 namespace platform::geom {
-
-struct Point {
-    double x = 0;
-    double y = 0;
-    friend bool operator==(const Point&, const Point&) = default;
-};
 
 /// Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
 struct Matrix {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/geom/Bounds.hpp"
 #include "platform/geom/Matrix.hpp"
 #include "platform/native/NativeStage.hpp"
 
@@ -53,11 +54,11 @@ NativeRectangle transform(const geom::Matrix& m, const NativeRectangle& r) {
 }  // namespace
 
 NativeRectangle NativeRectangle::united(const NativeRectangle& other) const {
-    const double left = std::min(x, other.x);
-    const double top = std::min(y, other.y);
-    const double right = std::max(x + width, other.x + other.width);
-    const double bottom = std::max(y + height, other.y + other.height);
-    return {left, top, right - left, bottom - top};
+    geom::Bounds box;
+    box.add({x, y, width, height});
+    box.add({other.x, other.y, other.width, other.height});
+    const geom::Rectangle r = box.rect();
+    return {r.x, r.y, r.width, r.height};
 }
 
 NativeDisplayObject::Turn NativeDisplayObject::absoluteTurn() const {
