@@ -3,6 +3,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -32,10 +33,13 @@ bool holdsNull(const Json& value) {
 /// `where` is the JSON pointer of `value`, and `replaced` collects the pointers of what was replaced.
 void replaceNullNumbers(Json& value, const Json& defaults, const std::string& where,
                         std::vector<std::string>& replaced) {
-    auto one = [&](Json& member, const Json& fallback, const std::string& at) {
+    auto one = [&](Json& member, const Json& fallback, std::string_view token) {
+        std::string at = where;
+        at += '/';
+        at += token;
         if (member.is_null() && fallback.is_number()) {
             member = fallback;
-            replaced.push_back(at);
+            replaced.push_back(std::move(at));
         } else {
             replaceNullNumbers(member, fallback, at, replaced);
         }
@@ -43,11 +47,11 @@ void replaceNullNumbers(Json& value, const Json& defaults, const std::string& wh
     if (value.is_object() && defaults.is_object()) {
         for (auto& [key, member] : value.items()) {
             const auto fallback = defaults.find(key);
-            if (fallback != defaults.end()) one(member, *fallback, where + "/" + key);
+            if (fallback != defaults.end()) one(member, *fallback, key);
         }
     } else if (value.is_array() && defaults.is_array()) {
         for (std::size_t i = 0; i < value.size() && i < defaults.size(); ++i)
-            one(value[i], defaults[i], where + "/" + std::to_string(i));
+            one(value[i], defaults[i], std::to_string(i));
     }
 }
 
