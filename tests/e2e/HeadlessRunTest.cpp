@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -110,12 +113,94 @@ TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
     }
 }
 
-TEST_F(HeadlessRun, DataDirThatIsAFileIsAnError) {
-    const auto file = write("not-a-dir", "x");
-    const auto r = runSoliva("--headless --frames 5 --data-dir '" + file + "'");
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("soliva:"));
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+/// Where a bad store is laid: the --data-dir to pass and the file that must come out byte for byte as it went in.
+struct BadStore {
+    fs::path dataDir;
+    fs::path file;
+};
+
+struct BadStoreCase {
+    const char* name;
+    BadStore (*make)(const fs::path& root);
+    const char* cause;
+    bool needsPermissions;
+};
+
+BadStore storeFile(const fs::path& root, const std::string& bytes) {
+    fs::create_directory(root / "data");
+    const fs::path file = root / "data" / "shared-objects.sqlite";
+    std::ofstream(file, std::ios::binary) << bytes;
+    return {root / "data", file};
+}
+
+/// A store file written by a build with a newer format: a real database with its own version number.
+BadStore newerFormat(const fs::path& root) {
+    BadStore laid = storeFile(root, "");
+    sqlite3* db = nullptr;
+    if (sqlite3_open(laid.file.c_str(), &db) == SQLITE_OK)
+        sqlite3_exec(db,
+                     "CREATE TABLE store_values(k, v); INSERT INTO store_values VALUES('best', 4096); "
+                     "PRAGMA user_version=2",
+                     nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return laid;
+}
+
+class BadStoreRun : public HeadlessRun, public ::testing::WithParamInterface<BadStoreCase> {};
+
+TEST_P(BadStoreRun, IsLoggedLeftAsItIsAndTheGamePlaysOn) {
+    const auto& row = GetParam();
+    if (row.needsPermissions && geteuid() == 0) GTEST_SKIP() << "root writes a read-only file all the same";
+    const BadStore laid = row.make(dir_);
+    const std::string before = readFile(laid.file);
+    ASSERT_FALSE(before.empty());
+    const auto r = runSoliva("--headless --frames 30 --data-dir '" + laid.dataDir.string() + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    const auto out = lines(r.out);
+    const auto logged = std::count_if(out.begin(), out.end(), [&](const std::string& line) {
+        return line.find("Nothing is saved in this run") != std::string::npos &&
+               line.find(row.cause) != std::string::npos;
+    });
+    EXPECT_EQ(logged, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("--- Game is starting  ---"));
+    EXPECT_EQ(readFile(laid.file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, BadStoreRun,
+    ::testing::Values(BadStoreCase{"NotADatabase",
+                                   [](const fs::path& root) { return storeFile(root, std::string(3000, 'Z')); },
+                                   "is not a store database", false},
+                      BadStoreCase{"NewerFormat", newerFormat, "unknown format version 2", false},
+                      BadStoreCase{"ReadOnlyFile",
+                                   [](const fs::path& root) {
+                                       BadStore laid = newerFormat(root);
+                                       sqlite3* db = nullptr;
+                                       if (sqlite3_open(laid.file.c_str(), &db) == SQLITE_OK)
+                                           sqlite3_exec(db, "PRAGMA user_version=1", nullptr, nullptr, nullptr);
+                                       sqlite3_close(db);
+                                       fs::permissions(laid.file, fs::perms::owner_read);
+                                       return laid;
+                                   },
+                                   "the database file is read-only", true},
+                      BadStoreCase{"DataDirIsAFile",
+                                   [](const fs::path& root) {
+                                       std::ofstream(root / "not-a-dir") << "x";
+                                       return BadStore{root / "not-a-dir", root / "not-a-dir"};
+                                   },
+                                   "cannot use data directory", false},
+                      BadStoreCase{"DataDirBelowAFile",
+                                   [](const fs::path& root) {
+                                       std::ofstream(root / "not-a-dir") << "x";
+                                       return BadStore{root / "not-a-dir" / "data", root / "not-a-dir"};
+                                   },
+                                   "cannot use data directory", false}),
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 /// Pixels of a PNG as 0xRRGGBB, or empty when it does not load.
 std::vector<std::uint32_t> pngPixels(const fs::path& path, int& width) {

@@ -24,6 +24,7 @@ using platform::store::StoreValue;
 using platform::time::ManualClock;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 constexpr const char* kName = "SolivaSO";
@@ -135,7 +136,8 @@ TEST_F(StorageManagerTest, PendingSaveWarnsAndStaysReadable) {
     auto storage = open();
     store.switches().pendingFlushes = 1;
     storage->saveData("k", std::int32_t{4});
-    EXPECT_THAT(trace.lines(), ElementsAre(EndsWith(" Warning! Not enough space to save data")));
+    EXPECT_THAT(trace.lines(), ElementsAre(EndsWith(" Warning! Not enough space to save data"),
+                                           HasSubstr("The save store is locked by another process")));
     EXPECT_EQ(storage->loadData("k"), StoreValue(std::int32_t{4}));
     EXPECT_EQ(onDevice("k"), std::nullopt);
     store.pump();  // the retry takes it

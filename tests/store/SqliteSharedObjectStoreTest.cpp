@@ -19,9 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Trace.hpp"
 #include "platform/store/SharedObject.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
+#include "store/LockHolder.hpp"
 
 namespace platform::store {
 using namespace platform::events;
@@ -303,6 +305,20 @@ TEST_F(SqliteStoreTest, LockedFileMakesFlushPendingUntilReleased) {
     EXPECT_EQ(other.text("SELECT value FROM store_values WHERE store='save' AND key='a'"), "1");
 }
 
+TEST_F(SqliteStoreTest, FlushWaitsForAShortLockInsteadOfGoingPending) {
+    auto store = openStore();
+    auto so = store->getLocal("save");
+    NetStatusLog log(*so);
+    {
+        testing_support::LockHolder other(dbPath(), std::chrono::milliseconds(150));
+        so->set("a", 1);
+        EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+        EXPECT_FALSE(so->isDirty());
+    }
+    EXPECT_TRUE(log.codes.empty());
+    EXPECT_EQ(RawDb(dbPath()).text("SELECT value FROM store_values WHERE store='save' AND key='a'"), "1");
+}
+
 TEST_F(SqliteStoreTest, LockHeldPastFiveSecondsFailsTheFlushButKeepsTheValues) {
     auto store = openStore();
     auto so = store->getLocal("save");
@@ -351,15 +367,39 @@ TEST_F(SqliteStoreTest, RefusedWriteThrowsWritesNothingAndKeepsValuesDirty) {
     EXPECT_EQ(other.text("SELECT count(*) FROM store_values"), "3");
 }
 
-TEST_F(SqliteStoreTest, UnusableDataDirThrows) {
+TEST_F(SqliteStoreTest, UnusableDataDirIsTracedOnceAndEveryGetLocalThrowsItsCause) {
     const fs::path file = dir.path() / "plain-file";
     std::ofstream(file) << "x";
-    EXPECT_THROW(SqliteSharedObjectStore(file.string(), clock), StoreError);
-    EXPECT_THROW(SqliteSharedObjectStore((file / "below").string(), clock), StoreError);
-    EXPECT_THROW(SqliteSharedObjectStore("", clock), StoreError);
-
     fs::create_directory(dbPath());  // the database's own name taken by a directory
-    EXPECT_THROW(openStore(), StoreError);
+    struct Row {
+        const char* label;
+        std::string dataDir;
+        const char* cause;
+    };
+    const std::vector<Row> rows = {
+        {"a file", file.string(), "cannot use data directory"},
+        {"below a file", (file / "below").string(), "cannot use data directory"},
+        {"no folder", "", "no data directory given"},
+        {"file name taken", dir.str(), "cannot open"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        runtime::TraceCapture trace;
+        SqliteSharedObjectStore store(row.dataDir, clock);
+        ASSERT_EQ(trace.lines().size(), 1u);
+        EXPECT_NE(trace.lines()[0].find(row.cause), std::string::npos) << trace.lines()[0];
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                (void)store.getLocal("save");
+                ADD_FAILURE() << "opened an unusable store";
+            } catch (const StoreError& e) {
+                EXPECT_NE(trace.lines()[0].find(e.what()), std::string::npos) << e.what();
+            }
+        }
+        store.pump();
+        EXPECT_EQ(trace.lines().size(), 1u);
+    }
+    EXPECT_EQ(readFile(file), "x");
 }
 
 TEST_F(SqliteStoreTest, MissingDataDirIsCreated) {
@@ -372,8 +412,57 @@ TEST_F(SqliteStoreTest, MissingDataDirIsCreated) {
 TEST_F(SqliteStoreTest, ReadOnlyDirThrowsWhenPermissionsApply) {
     if (geteuid() == 0) GTEST_SKIP() << "root ignores permissions";
     fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    EXPECT_THROW(openStore(), StoreError);
+    EXPECT_THROW((void)openStore()->getLocal("save"), StoreError);
 }
+
+/// A store file of ours that a newer build moved to format version 7, in its own journal mode.
+void makeNewerFormat(const std::string& path) {
+    RawDb newer(path);
+    newer.exec("CREATE TABLE store_values(store TEXT, scoped INTEGER, path TEXT, key TEXT, kind INTEGER, value)");
+    newer.exec("INSERT INTO store_values VALUES('save', 0, '', 'best', 2, 4096)");
+    newer.exec("PRAGMA user_version=7");
+}
+
+struct RefusedCase {
+    const char* name;
+    void (*make)(const std::string& path);
+    const char* cause;
+    bool needsPermissions;
+};
+
+class RefusedFileTest : public SqliteStoreTest, public ::testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(RefusedFileTest, IsLeftByteForByte) {
+    const auto& row = GetParam();
+    if (row.needsPermissions && geteuid() == 0) GTEST_SKIP() << "root writes a read-only file all the same";
+    row.make(dbPath());
+    const std::string before = readFile(dbPath());
+    {
+        auto store = openStore();
+        try {
+            (void)store->getLocal("save");
+            ADD_FAILURE() << "opened a file it should refuse";
+        } catch (const StoreError& e) {
+            EXPECT_NE(std::string(e.what()).find(row.cause), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_EQ(readFile(dbPath()), before);
+    EXPECT_FALSE(fs::exists(dbPath() + "-wal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedFileTest,
+                         ::testing::Values(RefusedCase{"NewerFormat", makeNewerFormat, "unknown format version 7",
+                                                       false},
+                                           RefusedCase{"ReadOnly",
+                                                       [](const std::string& path) {
+                                                           makeNewerFormat(path);
+                                                           RawDb(path).exec("PRAGMA user_version=1");
+                                                           fs::permissions(path, fs::perms::owner_read |
+                                                                                     fs::perms::group_read |
+                                                                                     fs::perms::others_read);
+                                                       },
+                                                       "read-only", true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(SqliteStoreTest, DamagedFileIsReportedAndLeftAsItIs) {
     struct Damage {

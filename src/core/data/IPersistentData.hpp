@@ -13,7 +13,8 @@ public:
 
     /// Fills the record with its default values.
     virtual void buildDefault() = 0;
-    /// Fills the record from a parsed JSON object; may throw nlohmann::json::exception on members of the wrong kind.
+    /// Fills the record from a parsed JSON object; may throw on members it cannot read (the stored text is then
+    /// set aside and the defaults rebuilt).
     virtual void parseData(const nlohmann::ordered_json& json) = 0;
     /// The values the record keeps, one member each under its own name.
     [[nodiscard]] virtual nlohmann::ordered_json toJson() const = 0;

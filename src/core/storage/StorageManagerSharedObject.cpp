@@ -22,6 +22,7 @@ StorageManagerSharedObject::StorageManagerSharedObject(platform::store::ISharedO
         sharedObject_ = store->getLocal(*sharedObjectName, path);
         if (sharedObject_->flush() == FlushStatus::Pending) watchStatus();
     } catch (const std::exception&) {
+        // The game plays on without saving.
         fallBackToMemory();
     }
 }
@@ -63,10 +64,14 @@ void StorageManagerSharedObject::saveData(std::string_view dataName, StoreValue 
     const auto sharedObject = sharedObject_;
     sharedObject->set(dataName, std::move(value));
     try {
-        if (sharedObject->flush() == FlushStatus::Pending)
+        if (sharedObject->flush() == FlushStatus::Pending) {
             common::Logger::log("Warning! Not enough space to save data");
-        else
+            // A pending flush means another writer held the store past the wait.
+            common::Logger::log(
+                "The save store is locked by another process; the save is kept and written once it is free");
+        } else {
             common::Logger::log("Saving data successful");
+        }
     } catch (const std::exception&) {
         common::Logger::log("Error saving shared object data.");
     }

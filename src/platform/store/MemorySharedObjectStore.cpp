@@ -17,8 +17,8 @@ class MemoryBackend final : public SharedObjectBackend {
 public:
     explicit MemoryBackend(const time::IClock& clock) : clock_(clock) {}
 
-    WriteResult write(const std::string& name, const std::optional<std::string>& localPath,
-                      const StoreChanges& changes) override {
+    WriteResult write(const std::string& name, const std::optional<std::string>& localPath, const StoreChanges& changes,
+                      LockWait /*wait*/) override {
         if (switches.failFlush) throw StoreError("SharedObject \"" + name + "\": write failed (failFlush)");
         if (switches.pendingFlushes > 0) {
             --switches.pendingFlushes;

@@ -33,7 +33,7 @@ SharedObject::~SharedObject() {
     // A flush was asked for and is still waiting: give it one last chance before the values go.
     if (pendingSince_) {
         try {
-            (void)writeDirty();
+            (void)writeDirty(LockWait::Wait);
         } catch (...) {  // NOLINT(bugprone-empty-catch): nobody is left to tell
         }
     }
@@ -68,7 +68,7 @@ std::vector<std::string> SharedObject::keys() const {
     return out;
 }
 
-bool SharedObject::writeDirty() {
+bool SharedObject::writeDirty(LockWait wait) {
     StoreChanges changes;
     changes.clearFirst = clearPending_;
     for (const auto& key : dirty_) {
@@ -78,7 +78,7 @@ bool SharedObject::writeDirty() {
         else
             changes.upserts.emplace(key, it->second);
     }
-    if (backend_->write(name_, localPath_, changes) == WriteResult::Busy) return false;
+    if (backend_->write(name_, localPath_, changes, wait) == WriteResult::Busy) return false;
     dirty_.clear();
     clearPending_ = false;
     return true;
@@ -98,7 +98,7 @@ FlushStatus SharedObject::flush() {
     }
     bool done = false;
     try {
-        done = writeDirty();
+        done = writeDirty(LockWait::Wait);
     } catch (const StoreError&) {
         // An earlier flush said "pending"; its listeners still get their answer.
         if (pendingSince_) finishPending(NetStatusEvent::FLUSH_FAILED, "error");
@@ -122,7 +122,7 @@ void SharedObject::clear() {
     clearPending_ = true;
     bool done = false;
     try {
-        done = writeDirty();
+        done = writeDirty(LockWait::Wait);
     } catch (...) {
         // Nothing happened: memory stays as it was.
         values_ = std::move(savedValues);
@@ -143,7 +143,7 @@ void SharedObject::retryPending() {
     ++pendingAttempts_;
     bool done = false;
     try {
-        done = writeDirty();
+        done = writeDirty(LockWait::NoWait);  // once per frame: never holds the frame up
     } catch (const StoreError&) {
         // The values stay in memory and dirty; the next flush tries again.
         finishPending(NetStatusEvent::FLUSH_FAILED, "error");

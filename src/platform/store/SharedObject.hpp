@@ -44,6 +44,7 @@ public:
 };
 
 class SharedObjectBackend;
+enum class LockWait;
 
 /// Values set here live in memory until flush() writes them in one transaction; a crash at any moment
 /// leaves the old or the new values on the device, never a mix. Obtained from ISharedObjectStore.
@@ -65,8 +66,9 @@ public:
     [[nodiscard]] std::size_t size() const { return values_.size(); }
     [[nodiscard]] const std::map<std::string, StoreValue, std::less<>>& values() const { return values_; }
 
-    /// Writes the changed values to the device. Flushed: durable before return. Pending: the device
-    /// is busy; a "netStatus" event reports the outcome later. Throws StoreError when the write failed.
+    /// Writes the changed values to the device. Flushed: durable before return. Pending: another writer
+    /// still held the device after a short wait; a "netStatus" event reports the outcome later. Throws
+    /// StoreError when the write failed.
     FlushStatus flush();
     /// Removes every value, from memory and from the device. A busy device makes it pending like flush();
     /// on failure it throws StoreError and the object is left as it was.
@@ -80,7 +82,7 @@ public:
 
 private:
     /// Writes the changed keys; false when the device is busy. Throws StoreError.
-    bool writeDirty();
+    bool writeDirty(LockWait wait);
     void finishPending(std::string_view code, std::string_view level);
 
     std::string name_;

@@ -19,6 +19,8 @@ struct StoreChanges {
 };
 
 enum class WriteResult { Done, Busy };
+/// Whether a write waits a while for another writer's lock before it answers Busy.
+enum class LockWait { Wait, NoWait };
 
 class SharedObjectBackend {
 public:
@@ -30,10 +32,10 @@ public:
     SharedObjectBackend& operator=(const SharedObjectBackend&) = delete;
     virtual ~SharedObjectBackend() = default;
 
-    /// Applies the changes durably (Done) or not at all: Busy when another writer holds the device,
-    /// StoreError for any other failure.
+    /// Applies the changes durably (Done) or not at all: Busy when another writer holds the device (past the
+    /// backend's wait with LockWait::Wait, at once with NoWait), StoreError for any other failure.
     [[nodiscard]] virtual WriteResult write(const std::string& name, const std::optional<std::string>& localPath,
-                                            const StoreChanges& changes) = 0;
+                                            const StoreChanges& changes, LockWait wait) = 0;
 
     /// The clock pending flushes are timed with; it outlives the backend.
     [[nodiscard]] virtual const time::IClock& clock() const = 0;

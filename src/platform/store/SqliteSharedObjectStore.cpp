@@ -5,10 +5,13 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <string>
 #include <system_error>
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/Trace.hpp"
 #include "platform/store/LiveSharedObjects.hpp"
 #include "platform/store/SharedObjectBackend.hpp"
 #include "platform/time/Clock.hpp"
@@ -17,9 +20,10 @@ namespace platform::store {
 
 namespace {
 
-// Opening may wait for another process's recovery; a frame's write never waits long.
+// Opening may wait for another process's recovery. A save waits about a second for another process's write
+// lock before it goes pending; the retries of a pending flush, once per frame, do not wait.
 constexpr int kOpenBusyMs = 2000;
-constexpr int kWriteBusyMs = 10;
+constexpr int kWriteBusyMs = 1000;
 constexpr int kSchemaVersion = 1;
 
 // Stored kind codes; they are the variant's indexes and are part of the file format.
@@ -100,13 +104,16 @@ public:
         sqlite3_busy_timeout(db_.get(), kOpenBusyMs);
         if (sqlite3_db_readonly(db_.get(), "main") == 1) report_.plain("the database file is read-only");
 
+        // Only reads until the file is known to be ours: a file we refuse is left byte for byte as it was.
+        const std::string check = queryText("PRAGMA quick_check", "cannot check the database");
+        if (check != "ok") report_.damaged(check);
+        const std::string version = queryText("PRAGMA user_version", "cannot read the format version");
+        if (version != "0" && version != std::to_string(kSchemaVersion))
+            report_.plain("unknown format version " + version + " (written by a newer build?)");
+
         if (queryText("PRAGMA journal_mode=WAL", "cannot switch to WAL") != "wal")
             report_.plain("the file system does not support WAL journaling");
         exec("PRAGMA synchronous=FULL", "cannot set synchronous=FULL");
-        const std::string check = queryText("PRAGMA quick_check", "cannot check the database");
-        if (check != "ok") report_.damaged(check);
-
-        const std::string version = queryText("PRAGMA user_version", "cannot read the format version");
         if (version == "0") {
             exec("BEGIN IMMEDIATE", "cannot create the table");
             try {
@@ -121,8 +128,6 @@ public:
                 rollback();
                 throw;
             }
-        } else if (version != std::to_string(kSchemaVersion)) {
-            report_.plain("unknown format version " + version + " (written by a newer build?)");
         }
 
         select_ = prepare("SELECT key, kind, value FROM store_values WHERE store=?1 AND scoped=?2 AND path=?3");
@@ -134,10 +139,7 @@ public:
         begin_ = prepare("BEGIN IMMEDIATE");
         commit_ = prepare("COMMIT");
         rollback_ = prepare("ROLLBACK");
-        sqlite3_busy_timeout(db_.get(), kWriteBusyMs);
     }
-
-    [[nodiscard]] const std::string& path() const { return path_; }
 
     std::map<std::string, StoreValue> load(const std::string& name, const std::optional<std::string>& localPath) {
         std::map<std::string, StoreValue> values;
@@ -152,9 +154,10 @@ public:
         return values;
     }
 
-    WriteResult write(const std::string& name, const std::optional<std::string>& localPath,
-                      const StoreChanges& changes) override {
+    WriteResult write(const std::string& name, const std::optional<std::string>& localPath, const StoreChanges& changes,
+                      LockWait wait) override {
         const std::string what = "cannot write \"" + name + "\"";
+        sqlite3_busy_timeout(db_.get(), wait == LockWait::Wait ? kWriteBusyMs : 0);
         int rc = step(begin_.get());
         if (isBusy(rc)) return WriteResult::Busy;
         if (rc != SQLITE_DONE) report_.fail(what, db_.get(), rc);
@@ -345,13 +348,22 @@ std::string prepareDataDir(const std::string& dataDir) {
 }  // namespace
 
 struct SqliteSharedObjectStore::Impl {
+    std::string path;
     std::shared_ptr<SqliteBackend> backend;
+    std::optional<std::string> openError;  ///< why the database could not be opened
     LiveSharedObjects live;
 };
 
 SqliteSharedObjectStore::SqliteSharedObjectStore(const std::string& dataDir, const time::IClock& clock)
     : impl_(std::make_unique<Impl>()) {
-    impl_->backend = std::make_shared<SqliteBackend>(prepareDataDir(dataDir), clock);
+    impl_->path = (std::filesystem::path(dataDir) / kFileName).string();
+    try {
+        impl_->backend = std::make_shared<SqliteBackend>(prepareDataDir(dataDir), clock);
+    } catch (const StoreError& e) {
+        // Not tried again: a file we refused stays as it is for the rest of the run.
+        impl_->openError = e.what();
+        runtime::Trace::write(std::string("Nothing is saved in this run: ") + e.what());
+    }
 }
 
 SqliteSharedObjectStore::~SqliteSharedObjectStore() = default;
@@ -359,6 +371,7 @@ SqliteSharedObjectStore::~SqliteSharedObjectStore() = default;
 std::shared_ptr<SharedObject> SqliteSharedObjectStore::getLocal(std::string_view name,
                                                                 const std::optional<std::string>& localPath) {
     return impl_->live.getOrOpen(name, localPath, [this, &localPath](const LiveSharedObjects::Key& key) {
+        if (!impl_->backend) throw StoreError(*impl_->openError);
         return std::make_shared<SharedObject>(key.first, localPath, impl_->backend->load(key.first, localPath),
                                               impl_->backend);
     });
@@ -369,7 +382,7 @@ void SqliteSharedObjectStore::pump() {
 }
 
 const std::string& SqliteSharedObjectStore::databasePath() const {
-    return impl_->backend->path();
+    return impl_->path;
 }
 
 }  // namespace platform::store

@@ -1,4 +1,5 @@
-// Shared objects in one SQLite database in the data directory (WAL, synchronous=FULL).
+// Shared objects in one SQLite database in the data directory (WAL, synchronous=FULL); the store owns the
+// connection, the objects it hands out are shared.
 #pragma once
 
 #include <map>
@@ -15,7 +16,9 @@ namespace platform::store {
 
 class SqliteSharedObjectStore final : public ISharedObjectStore {
 public:
-    /// Opens (creating when needed) the database file in `dataDir`. Throws StoreError when it cannot.
+    /// Opens (creating when needed) the database file in `dataDir`. When it cannot, the cause goes to the debug
+    /// trace once, every getLocal throws StoreError with it, and a file that is not a store of ours is left
+    /// untouched. `clock` must outlive the store and its objects.
     SqliteSharedObjectStore(const std::string& dataDir, const time::IClock& clock);
     ~SqliteSharedObjectStore() override;
     SqliteSharedObjectStore(const SqliteSharedObjectStore&) = delete;
@@ -25,7 +28,7 @@ public:
                                            const std::optional<std::string>& localPath = std::nullopt) override;
     void pump() override;
 
-    /// The database file's path.
+    /// The database file's path, whether or not it could be opened.
     [[nodiscard]] const std::string& databasePath() const;
 
     static constexpr const char* kFileName = "shared-objects.sqlite";
