@@ -34,9 +34,10 @@ protected:
     }
 
     /// A framework whose viewport is the whole surface and whose stage is `stageW` x `stageH` points.
-    void make(double stageW = 120, double stageH = 80) {
+    void make(double stageW = 120, double stageH = 80, bool showStats = false) {
         DisplayFramework::Settings settings;
         settings.viewport = {0, 0, 120, 80};
+        settings.showStats = showStats;
         framework = std::make_unique<DisplayFramework>(runtime->stage(), settings);
         framework->stage().setStageWidth(static_cast<int>(stageW));
         framework->stage().setStageHeight(static_cast<int>(stageH));
@@ -158,9 +159,7 @@ TEST_F(Framework, WithoutASurfaceTheTreeStillRuns) {
 }
 
 TEST_F(Framework, StatsOverlaySitsOnTopOfTheStage) {
-    DisplayFramework::showStats = true;
-    make();
-    DisplayFramework::showStats = false;
+    make(120, 80, true);
     const auto& stage = framework->stage();
     ASSERT_EQ(stage.numChildren(), 2u);
     EXPECT_EQ(stage.getChildAt(0), framework->root());
