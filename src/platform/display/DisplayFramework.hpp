@@ -44,7 +44,7 @@ public:
         std::vector<std::string> profiles{"baselineExtended", "baseline"};
         /// Several fingers at once; off, only the first finger counts.
         bool multitouchEnabled = false;
-        /// Whether the device's lost textures are to be restored (the asset layer reads it).
+        /// Whether textures lost with the device are to be restored (for the asset layer).
         bool handleLostContext = false;
         /// Draws the renderer's counters over the game (a StatsOverlay on top of the stage).
         bool showStats = false;
