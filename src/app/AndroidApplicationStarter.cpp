@@ -11,7 +11,9 @@ std::shared_ptr<core::app::IApplicationConfigurator> AndroidApplicationStarter::
 
 std::shared_ptr<core::app::IApplicationView> AndroidApplicationStarter::createApplicationView(int minWidth,
                                                                                               int minHeight) {
-    return std::make_shared<AndroidApplicationView>(minWidth, minHeight);
+    auto view = std::make_shared<AndroidApplicationView>(minWidth, minHeight);
+    view->setShowStats(options_.showStats);
+    return view;
 }
 
 }  // namespace app

@@ -6,10 +6,22 @@
 namespace app {
 
 class AndroidApplicationStarter : public core::app::ApplicationStarter {
+public:
+    struct Options {
+        /// Draw the renderer's counters over the game.
+        bool showStats = false;
+    };
+
+    AndroidApplicationStarter() = default;
+    explicit AndroidApplicationStarter(Options options) : options_(options) {}
+
 protected:
     [[nodiscard]] std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override;
     [[nodiscard]] std::shared_ptr<core::app::IApplicationView> createApplicationView(int minWidth,
                                                                                      int minHeight) override;
+
+private:
+    Options options_;
 };
 
 }  // namespace app

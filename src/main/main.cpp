@@ -1,6 +1,4 @@
 // soliva: the game, in a window or headless.
-#include <SDL.h>
-
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -12,7 +10,6 @@
 #include "app/AndroidApplicationStarter.hpp"
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
-#include "platform/display/DisplayFramework.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
@@ -24,12 +21,10 @@
 
 namespace {
 
-std::string defaultDataDir() {
-    char* path = SDL_GetPrefPath("Soliva", "Soliva");
-    if (path == nullptr) return ".";
-    std::string dir = path;
-    SDL_free(path);
-    return dir;
+/// The system's per-user prefs folder, or the working folder when it has none.
+std::string defaultDataDir(const platform::runtime::ISystemServices& system) {
+    std::string dir = system.preferencesFolder();
+    return dir.empty() ? std::string(".") : dir;
 }
 
 /// The after-frame hook of --screenshot: the last frame, or with --screenshot-every one shot each period
@@ -90,14 +85,14 @@ int run(const app::CommandLine& cl) {
         services.ids = std::make_unique<UuidGenerator>();
         services.random = std::make_unique<SeededRandomSource>();
     }
-    services.sharedObjects =
-        std::make_unique<SqliteSharedObjectStore>(cl.dataDir.value_or(defaultDataDir()), *services.clock);
+    services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
+        cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system), *services.clock);
 
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";
-    platform::display::DisplayFramework::showStats = cl.stats;
-    auto starter = std::make_shared<app::AndroidApplicationStarter>();
+    auto starter = std::make_shared<app::AndroidApplicationStarter>(
+        app::AndroidApplicationStarter::Options{.showStats = cl.stats});
     int code = 0;
     bool shotFailed = false;
     {

@@ -129,8 +129,21 @@ TEST_F(StartupFixture, ViewCompleteListenersRunBeforeTheFrameworkStarts) {
     EXPECT_FALSE(*startedDuringComplete);
     EXPECT_TRUE(view->displayFramework()->started());
     EXPECT_EQ(view->displayFramework()->antiAliasing, 8);
+    const auto& settings = view->displayFramework()->settings();
+    EXPECT_TRUE(settings.multitouchEnabled);
+    EXPECT_TRUE(settings.handleLostContext);
+    EXPECT_FALSE(settings.showStats);
     EXPECT_EQ(runtime_->stage().scaleMode, "noScale");
     EXPECT_EQ(runtime_->stage().align, "TL");
+}
+
+TEST_F(StartupFixture, TheViewPassesShowStatsToTheFrameworkItMakes) {
+    runtime_->stage().setSize(480, 762);
+    auto view = std::make_shared<core::app::ApplicationView>(300, 300);
+    view->setShowStats(true);
+    view->initialize(runtime_->stage());
+    view->initializeDisplay();
+    EXPECT_TRUE(view->displayFramework()->settings().showStats);
 }
 
 TEST_F(StartupFixture, SecondInitializeGoesToTheErrorLogAndChangesNothing) {

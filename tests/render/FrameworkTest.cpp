@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "platform/display/DisplayFramework.hpp"
@@ -34,9 +35,11 @@ protected:
     }
 
     /// A framework whose viewport is the whole surface and whose stage is `stageW` x `stageH` points.
-    void make(double stageW = 120, double stageH = 80) {
+    void make(double stageW = 120, double stageH = 80, bool showStats = false, bool multitouch = false) {
         DisplayFramework::Settings settings;
         settings.viewport = {0, 0, 120, 80};
+        settings.showStats = showStats;
+        settings.multitouchEnabled = multitouch;
         framework = std::make_unique<DisplayFramework>(runtime->stage(), settings);
         framework->stage().setStageWidth(static_cast<int>(stageW));
         framework->stage().setStageHeight(static_cast<int>(stageH));
@@ -105,6 +108,20 @@ TEST_F(Framework, NativeTouchesReachTheStageInItsCoordinates) {
     EXPECT_DOUBLE_EQ(seen.back().globalY, 15);
 }
 
+TEST_F(Framework, TheMultitouchSettingDecidesWhetherASecondFingerCounts) {
+    for (const bool multitouch : {false, true}) {
+        make(120, 80, false, multitouch);
+        std::set<int> fingers;
+        framework->stage().addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            for (const Touch& t : static_cast<TouchEvent&>(e).touches()) fingers.insert(t.id);
+        });
+        runtime->stage().sendTouch(platform::events::TouchEvent::TOUCH_BEGIN, 1, 10, 10);
+        runtime->stage().sendTouch(platform::events::TouchEvent::TOUCH_BEGIN, 2, 50, 50);
+        host->run(1);
+        EXPECT_EQ(fingers.size(), multitouch ? 2u : 1u) << "multitouch " << multitouch;
+    }
+}
+
 TEST_F(Framework, KeysAreForwardedToTheDisplayStage) {
     make();
     std::vector<std::pair<std::string, std::uint32_t>> keys;
@@ -158,9 +175,7 @@ TEST_F(Framework, WithoutASurfaceTheTreeStillRuns) {
 }
 
 TEST_F(Framework, StatsOverlaySitsOnTopOfTheStage) {
-    DisplayFramework::showStats = true;
-    make();
-    DisplayFramework::showStats = false;
+    make(120, 80, true);
     const auto& stage = framework->stage();
     ASSERT_EQ(stage.numChildren(), 2u);
     EXPECT_EQ(stage.getChildAt(0), framework->root());

@@ -199,7 +199,7 @@ TEST_F(HeadlessHostTest, StopsAfterTheFrameThatAskedToExit) {
     EXPECT_EQ(frames, 5);
 }
 
-TEST_F(HeadlessHostTest, InputIsDeliveredBeforeTheFrameItIsDueIn) {
+TEST_F(HeadlessHostTest, InputIsDeliveredFirstInTheFrameItIsDueIn) {
     HeadlessHost host{*runtime, *clock};
     Log order;
     runtime->stage().addEventListener(
@@ -209,17 +209,16 @@ TEST_F(HeadlessHostTest, InputIsDeliveredBeforeTheFrameItIsDueIn) {
     // 50 ms is due in the third frame (16.7, 33.3, 50.0).
     host.setInput(InputScript::parse("50 down 1 1\n"));
     host.run(3);
-    EXPECT_EQ(order, (Log{"frame1", "frame2", "touch@2", "frame3"}));
+    EXPECT_EQ(order, (Log{"frame1", "frame2", "touch@3", "frame3"}));
 }
 
-// Disabled until the host keeps frame times on the 1000/60 grid: adding 1000/60 sixty times
-// gives slightly less than 1000, so a step at 1000 ms arrives one frame late.
+// Adding 1000/60 sixty times gives slightly less than 1000: the host sets each frame's time instead, so a
+// step at 1000 ms is not one frame late.
 TEST_F(HeadlessHostTest, StepsAtWholeFrameTimesAreNotDelayedByRounding) {
     HeadlessHost host{*runtime, *clock};
     std::vector<std::uint64_t> touchFrames;
-    runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN, [&](Event&) {
-        touchFrames.push_back(runtime->frameCount() + 1);  // delivered before that frame's pump
-    });
+    runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN,
+                                      [&](Event&) { touchFrames.push_back(runtime->frameCount()); });
     // 500 ms is frame 30 and 1000 ms frame 60, exactly.
     host.setInput(InputScript::parse("500 down 1 1\n1000 down 2 2\n"));
     host.run(60);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,6 +12,13 @@ namespace {
 
 using platform::runtime::FakeSystemServices;
 using platform::runtime::isOpenableLink;
+using platform::runtime::SdlSystemServices;
+namespace fs = std::filesystem;
+
+/// A folder name of this process's own under the temporary folder.
+fs::path ownTemp(const std::string& name) {
+    return fs::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+}
 
 TEST(SystemServices, OpenableLinks) {
     struct Case {
@@ -55,6 +65,39 @@ TEST(SystemServices, LanguageIsTheFirstPreferredOneOrEnglish) {
     EXPECT_EQ(system.preferredLanguages().size(), 2u);
     system.languages.clear();
     EXPECT_EQ(system.language(), "en");
+}
+
+TEST(SystemServices, FakePreferencesFolderIsATestFolderThatExists) {
+    FakeSystemServices system;
+    const std::string folder = system.preferencesFolder();
+    EXPECT_EQ(fs::path(folder), fs::temp_directory_path() / "soliva-test-prefs" / "");
+    EXPECT_TRUE(fs::is_directory(folder));
+
+    const fs::path chosen = ownTemp("soliva-prefs-chosen") / "deeper" / "";
+    fs::remove_all(chosen.parent_path().parent_path());
+    system.prefsFolder = chosen.string();
+    EXPECT_EQ(system.preferencesFolder(), chosen.string());
+    EXPECT_TRUE(fs::is_directory(chosen));
+    fs::remove_all(chosen.parent_path().parent_path());
+
+    system.prefsFolder.clear();  // a system without one
+    EXPECT_EQ(system.preferencesFolder(), "");
+}
+
+TEST(SystemServices, SdlPreferencesFolderIsMadeUnderTheUsersDataFolder) {
+    const fs::path home = ownTemp("soliva-prefs-home");
+    fs::remove_all(home);
+    const char* previous = std::getenv("XDG_DATA_HOME");
+    const std::string saved = previous != nullptr ? previous : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    const std::string folder = SdlSystemServices("", "Studio", "Game").preferencesFolder();
+    if (previous != nullptr)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(fs::path(folder), home / "Studio" / "Game" / "");
+    EXPECT_TRUE(fs::is_directory(folder));
+    fs::remove_all(home);
 }
 
 }  // namespace

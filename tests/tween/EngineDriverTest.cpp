@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "platform/runtime/Runtime.hpp"
 #include "platform/tween/EngineDriver.hpp"
@@ -31,6 +32,34 @@ TEST(EngineDriverTest, AdvancesTheEngineByTheClockOnEveryFrameWhileItExists) {
     manual->advance(500);
     rt.pumpFrame();
     EXPECT_NEAR(engine.time(), 1.25, 0.001);
+}
+
+TEST(EngineDriverTest, AdvancesAfterTheFramesEnterFrameListenersAndTakesItsStepWithIt) {
+    runtime::Runtime rt;
+    auto& clock = static_cast<time::ManualClock&>(rt.clock());
+    tween::TweenEngine engine;
+    std::vector<double> seenByListener;
+    rt.stage().addEventListener(events::Event::ENTER_FRAME,
+                                [&](events::Event&) { seenByListener.push_back(engine.time()); });
+    {
+        tween::EngineDriver driver(rt, engine);
+        EXPECT_EQ(rt.frames().stepCount(runtime::FramePhase::Animation), 1u);
+        clock.advance(100);
+        rt.pumpFrame();
+        // The listener ran first: the engine had not moved yet in this frame.
+        EXPECT_EQ(seenByListener, (std::vector<double>{0}));
+        EXPECT_DOUBLE_EQ(engine.time(), 0.1);
+    }
+    EXPECT_EQ(rt.frames().stepCount(runtime::FramePhase::Animation), 0u);
+}
+
+TEST(EngineDriverTest, ARuntimeThatGoesFirstLeavesTheDriverNothingToTouch) {
+    tween::TweenEngine engine;
+    auto rt = std::make_unique<runtime::Runtime>();
+    auto driver = std::make_unique<tween::EngineDriver>(*rt, engine);
+    rt.reset();
+    driver.reset();
+    EXPECT_DOUBLE_EQ(engine.time(), 0);
 }
 
 }  // namespace

@@ -30,12 +30,13 @@ void ApplicationView::initializeDisplay() {
     if (nativeStage() == nullptr || framework_) return;
     auto* stage = nativeStage();
     stage->runtime().multitouchInputMode = "touchPoint";
-    DisplayFramework::multitouchEnabled = true;
-    DisplayFramework::handleLostContext = true;
     DisplayFramework::Settings settings;
     settings.viewport = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
     settings.renderMode = "auto";
     settings.profiles = {"baselineExtended", "baseline"};
+    settings.multitouchEnabled = true;
+    settings.handleLostContext = true;  // lets the asset layer restore lost textures
+    settings.showStats = showStats_;
     framework_ = std::make_unique<DisplayFramework>(*stage, std::move(settings));
     framework_->antiAliasing = 8;
     framework_->addEventListener(

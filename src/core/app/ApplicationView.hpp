@@ -29,6 +29,8 @@ public:
 
     /// Null until initializeDisplay().
     [[nodiscard]] platform::display::DisplayFramework* displayFramework() const { return framework_.get(); }
+    /// Whether the framework made by initializeDisplay() draws the renderer's counters over the game.
+    void setShowStats(bool show) { showStats_ = show; }
 
 protected:
     /// width = max(minimum, native width), height likewise; the framework's viewport and stage follow.
@@ -42,6 +44,7 @@ private:
     int height_ = 0;
     int minWidth_;
     int minHeight_;
+    bool showStats_ = false;
     std::unique_ptr<platform::display::DisplayFramework> framework_;
     std::shared_ptr<platform::display::Sprite> displayView_;
 };

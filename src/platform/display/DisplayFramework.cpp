@@ -5,22 +5,20 @@
 #include "platform/events/InputEvents.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/native/RenderSurface.hpp"
+#include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::display {
 
-bool DisplayFramework::multitouchEnabled = false;
-bool DisplayFramework::handleLostContext = false;
-bool DisplayFramework::showStats = false;
-
 DisplayFramework::DisplayFramework(platform::native::NativeStage& nativeStage, Settings settings)
     : nativeStage_(nativeStage.weakRef()),
+      frames_(nativeStage.runtime().framesRef()),
       settings_(std::move(settings)),
       stage_(std::make_shared<Stage>(static_cast<int>(settings_.viewport.width),
                                      static_cast<int>(settings_.viewport.height))) {
     profile_ = settings_.profiles.empty() ? std::string("baseline") : settings_.profiles.front();
     touches_ = std::make_unique<TouchProcessor>(*stage_);
-    touches_->multitouchEnabled = multitouchEnabled;
+    touches_->multitouchEnabled = settings_.multitouchEnabled;
     createContext();
     std::weak_ptr<bool> alive = alive_;
     nativeStage.runtime().tasks().post([this, alive] {
@@ -43,7 +41,7 @@ void DisplayFramework::createContext() {
 void DisplayFramework::createRoot() {
     root_ = std::make_shared<Sprite>();
     stage_->addChild(root_);
-    if (showStats && context_) {
+    if (settings_.showStats && context_) {
         auto overlay = std::make_shared<StatsOverlay>(BitmapFont::builtin(*context_));
         overlay->setScale(2);
         statsOverlay_ = overlay;
@@ -73,12 +71,20 @@ void DisplayFramework::start() {
     if (started_ || disposed_) return;
     started_ = true;
     auto native = nativeStage_.lock();
-    if (!native) return;
+    auto frames = frames_.lock();
+    if (!native || !frames) return;
     lastFrameMs_ = -1;
+    using platform::runtime::FramePhase;
+    frames->add(
+        FramePhase::InputProcessing, "touch", [this] { processTouches(); }, this);
+    frames->add(
+        FramePhase::EnterFrame, "enterFrame", [this] { broadcastEnterFrame(); }, this);
+    frames->add(
+        FramePhase::Animation, "juggler", [this] { advanceJuggler(); }, this);
+    frames->add(
+        FramePhase::Render, "render", [this] { render(); }, this);
     using platform::events::KeyboardEvent;
     using platform::events::TouchEvent;
-    native->addEventListener(
-        platform::events::Event::ENTER_FRAME, [this](platform::events::Event&) { onNativeEnterFrame(); }, this);
     for (const std::string_view type :
          {TouchEvent::TOUCH_BEGIN, TouchEvent::TOUCH_MOVE, TouchEvent::TOUCH_END, TouchEvent::TOUCH_HOVER})
         native->addEventListener(
@@ -91,6 +97,7 @@ void DisplayFramework::start() {
 void DisplayFramework::stop() {
     if (!started_) return;
     started_ = false;
+    if (auto frames = frames_.lock()) frames->removeOwner(this);
     if (auto native = nativeStage_.lock()) native->removeEventListenersOf(this);
 }
 
@@ -118,17 +125,22 @@ void DisplayFramework::onNativeKey(platform::events::Event& event) {
     if (forwarded.isDefaultPrevented()) event.preventDefault();
 }
 
-void DisplayFramework::onNativeEnterFrame() {
-    if (disposed_) return;
+void DisplayFramework::processTouches() {
     auto native = nativeStage_.lock();
     const double now = native ? native->runtime().clock().nowMs() : 0;
-    const double seconds = lastFrameMs_ < 0 ? 0 : (now - lastFrameMs_) / 1000.0;
+    passedSeconds_ = lastFrameMs_ < 0 ? 0 : (now - lastFrameMs_) / 1000.0;
     lastFrameMs_ = now;
-    touches_->multitouchEnabled = multitouchEnabled;
-    touches_->advanceTime(seconds);
-    stage_->juggler().advanceTime(seconds);
+    touches_->advanceTime(passedSeconds_);
+}
+
+void DisplayFramework::broadcastEnterFrame() {
+    // One instance serves every frame: a listener that stopped it last frame must not silence this one.
+    enterFrame_.reset(passedSeconds_);
     stage_->broadcastEvent(enterFrame_, enterFrameReceivers_);
-    if (!disposed_) render();
+}
+
+void DisplayFramework::advanceJuggler() {
+    stage_->juggler().advanceTime(passedSeconds_);
 }
 
 void DisplayFramework::render() {
@@ -157,6 +169,7 @@ void DisplayFramework::dispose() {
     context_.reset();
     surface_ = nullptr;
     nativeStage_.reset();
+    frames_.reset();
 }
 
 }  // namespace platform::display

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/EnterFrameEvent.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
@@ -19,7 +20,7 @@ class IRenderSurface;
 class NativeStage;
 }  // namespace platform::native
 namespace platform::runtime {
-class Runtime;
+class FramePipeline;
 }  // namespace platform::runtime
 
 namespace platform::display {
@@ -28,8 +29,10 @@ namespace platform::display {
 /// becomes ready; then the framework sends "rootCreated" (a runtime event) and waits for start().
 /// The framework owns its stage, root, render context (over the native stage's render surface, when the
 /// host set one), renderer and touch processor; the root stays alive while anyone holds it.
-/// Every native frame while started: touches are processed, the stage's juggler advances, "enterFrame"
-/// goes to every object of the tree that listens for it, then the tree is rendered and the surface presented.
+/// While started it has steps in the runtime's frame: touches are processed in the input phase; after the
+/// native stage's "enterFrame" listeners, an EnterFrameEvent goes to every object of the tree that listens
+/// for it; the stage's juggler advances in the animation phase; the tree is rendered and the surface
+/// presented in the render phase, last.
 class DisplayFramework : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view ROOT_CREATED = "rootCreated";
@@ -39,18 +42,18 @@ public:
         std::string renderMode = "auto";
         /// GPU profiles in order of preference; the first the device supports is taken.
         std::vector<std::string> profiles{"baselineExtended", "baseline"};
+        /// Several fingers at once; off, only the first finger counts.
+        bool multitouchEnabled = false;
+        /// Whether textures lost with the device are to be restored (for the asset layer).
+        bool handleLostContext = false;
+        /// Draws the renderer's counters over the game (a StatsOverlay on top of the stage).
+        bool showStats = false;
     };
 
     DisplayFramework(platform::native::NativeStage& nativeStage, Settings settings);
     ~DisplayFramework() override;
     DisplayFramework(const DisplayFramework&) = delete;
     DisplayFramework& operator=(const DisplayFramework&) = delete;
-
-    // Class-wide switches, set before a framework is made.
-    static bool multitouchEnabled;
-    static bool handleLostContext;
-    /// Draws the renderer's counters over the game (a StatsOverlay on top of the stage).
-    static bool showStats;
 
     int antiAliasing = 0;
 
@@ -61,6 +64,7 @@ public:
     [[nodiscard]] const geom::Rectangle& viewport() const { return settings_.viewport; }
     void setViewport(const geom::Rectangle& viewport) { settings_.viewport = viewport; }
     [[nodiscard]] const std::string& profile() const { return profile_; }
+    [[nodiscard]] const Settings& settings() const { return settings_; }
 
     /// Null without a render surface (then nothing is drawn, the tree still runs).
     [[nodiscard]] RenderContext* context() const { return context_.get(); }
@@ -72,7 +76,7 @@ public:
     /// turn after re-creating them; used to test the asset layer's restore.
     void simulateContextLoss();
 
-    /// Begins rendering and sending "enterFrame" to the display tree.
+    /// Adds the framework's frame steps: from the next frame it renders and sends "enterFrame" to the tree.
     void start();
     void stop();
     [[nodiscard]] bool started() const { return started_; }
@@ -82,12 +86,15 @@ public:
 private:
     void createRoot();
     void createContext();
-    void onNativeEnterFrame();
+    void processTouches();
+    void broadcastEnterFrame();
+    void advanceJuggler();
     void onNativeTouch(platform::events::Event& event);
     void onNativeKey(platform::events::Event& event);
     void render();
 
     std::weak_ptr<platform::native::NativeStage> nativeStage_;
+    std::weak_ptr<platform::runtime::FramePipeline> frames_;
     std::unique_ptr<RenderContext> context_;
     std::unique_ptr<RenderSupport> support_;
     std::unique_ptr<TouchProcessor> touches_;
@@ -95,7 +102,9 @@ private:
     platform::native::IRenderSurface* surface_ = nullptr;
     std::shared_ptr<DisplayObject> statsOverlay_;
     double lastFrameMs_ = -1;
-    Event enterFrame_{std::string(Event::ENTER_FRAME)};
+    /// Seconds since the framework's previous frame, taken when its touches are processed.
+    double passedSeconds_ = 0;
+    EnterFrameEvent enterFrame_;
     /// Reused every frame: the objects that hear "enterFrame".
     std::vector<std::shared_ptr<DisplayObject>> enterFrameReceivers_;
     Settings settings_;

@@ -17,6 +17,10 @@ void Event::reset(std::string type, bool bubbles, std::any data) {
     type_ = std::move(type);
     bubbles_ = bubbles;
     data_ = std::move(data);
+    resetDispatchState();
+}
+
+void Event::resetDispatchState() noexcept {
     target_ = nullptr;
     currentTarget_ = nullptr;
     stopsPropagation_ = false;

@@ -65,6 +65,8 @@ public:
 protected:
     /// Puts the event back in its pre-dispatch state with new values.
     void reset(std::string type, bool bubbles, std::any data);
+    /// Clears target, current target and the stop flags, so that a reused event can be sent again.
+    void resetDispatchState() noexcept;
 
 private:
     friend class EventDispatcher;

@@ -1,5 +1,6 @@
 #include "platform/native/NativeStage.hpp"
 
+#include "platform/native/EnterFrameEvent.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace platform::native {
@@ -27,8 +28,8 @@ void NativeStage::setActive(bool active) {
     dispatchEventType(active ? events::Event::ACTIVATE : events::Event::DEACTIVATE);
 }
 
-void NativeStage::sendEnterFrame() {
-    events::Event event{std::string(events::Event::ENTER_FRAME)};
+void NativeStage::sendEnterFrame(double passedTime) {
+    EnterFrameEvent event{passedTime};
     dispatchEvent(event);
 }
 

@@ -52,7 +52,8 @@ public:
     [[nodiscard]] IRenderSurface* renderSurface() const { return surface_; }
     void setRenderSurface(IRenderSurface* surface) { surface_ = surface; }
 
-    void sendEnterFrame();
+    /// Sends an EnterFrameEvent with the seconds since the previous frame (the runtime's frame does this).
+    void sendEnterFrame(double passedTime = 0);
     void sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
     void sendTouch(std::string_view type, int touchPointID, double stageX, double stageY);
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "platform/events/InputEvents.hpp"
+#include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 
@@ -38,6 +39,8 @@ DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runti
     SDL_RenderSetLogicalSize(renderer_, options_.canvasWidth, options_.canvasHeight);
     runtime_.stage().setSize(options_.canvasWidth, options_.canvasHeight);
     runtime_.stage().setRenderSurface(this);
+    runtime_.frames().add(
+        FramePhase::Input, "input", [this] { pollEvents(); }, this);
 
     DeviceCapabilities& caps = runtime_.capabilities;
     caps.playerType = "Desktop";
@@ -65,6 +68,7 @@ void DesktopWindow::applyCursor() {
 }
 
 DesktopWindow::~DesktopWindow() {
+    runtime_.frames().removeOwner(this);
     if (runtime_.stage().renderSurface() == this) runtime_.stage().setRenderSurface(nullptr);
     alive_.reset();  // before the renderer frees the textures made on it
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
@@ -78,14 +82,6 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
     const double frameMs = 1000.0 / 60.0;
     while (!quit_ && !runtime_.exitRequested() && (frames == 0 || ran < frames)) {
         const std::uint64_t began = SDL_GetTicks64();
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            try {
-                handle(event);
-            } catch (const std::exception& e) {
-                Trace::write(std::string("Error in input: ") + e.what());
-            }
-        }
         presented_ = false;
         runtime_.pumpFrame();
         applyCursor();
@@ -103,6 +99,18 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
             SDL_Delay(static_cast<std::uint32_t>(frameMs - static_cast<double>(spent)));
     }
     return ran;
+}
+
+void DesktopWindow::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        // One event that fails does not drop the ones after it.
+        try {
+            handle(event);
+        } catch (const std::exception& e) {
+            Trace::write(std::string("Error in input: ") + e.what());
+        }
+    }
 }
 
 void DesktopWindow::show() {

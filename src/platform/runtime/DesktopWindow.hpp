@@ -20,7 +20,8 @@ class Runtime;
 /// Resizable; the design canvas is letterboxed and centred in it. Escape is the back key; Alt+Enter and
 /// F11 toggle desktop fullscreen; losing focus or minimising deactivates, their return activates.
 /// It is the stage's render surface while it exists: drawing is in canvas units (the logical size), and
-/// a frame is shown at the end of its loop turn, after the frame hook.
+/// a frame is shown at the end of its loop turn, after the frame hook. Its window events are read in the
+/// input phase of every runtime frame while it exists.
 class DesktopWindow final : public native::IRenderSurface {
 public:
     /// Called after each frame with its number (from 1) and whether it is the last of the run.
@@ -54,6 +55,7 @@ public:
     [[nodiscard]] std::weak_ptr<const void> lifetime() const override { return alive_; }
 
 private:
+    void pollEvents();
     void handle(const SDL_Event& event);
     void toggleFullscreen();
     void show();

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Trace.hpp"
 #include "platform/time/Clock.hpp"
@@ -62,9 +63,12 @@ HeadlessHost::HeadlessHost(Runtime& runtime, time::ManualClock& clock)
     const int height = runtime.stage().stageHeight() > 0 ? runtime.stage().stageHeight() : 762;
     surface_ = std::make_unique<SoftwareSurface>(width, height);
     runtime_.stage().setRenderSurface(surface_.get());
+    runtime_.frames().add(
+        FramePhase::Input, "input", [this] { onInputPhase(); }, this);
 }
 
 HeadlessHost::~HeadlessHost() {
+    runtime_.frames().removeOwner(this);
     if (runtime_.stage().renderSurface() == surface_.get()) runtime_.stage().setRenderSurface(nullptr);
 }
 
@@ -72,21 +76,21 @@ native::IRenderSurface& HeadlessHost::surface() {
     return *surface_;
 }
 
+void HeadlessHost::onInputPhase() {
+    if (!driving_) return;
+    // Set, not summed: a step at 1000 ms lands on frame 60, not one frame late.
+    ++frame_;
+    clock_.set(startMs_ + static_cast<double>(frame_) * kFrameMs);
+    if (input_) input_->deliverDue(clock_.nowMs(), runtime_.stage());
+}
+
 std::uint64_t HeadlessHost::run(std::uint64_t frames) {
     std::uint64_t ran = 0;
     runtime_.stage().setRenderSurface(surface_.get());
     while (ran < frames && !runtime_.exitRequested()) {
-        // Set, not summed: a step at 1000 ms lands on frame 60, not one frame late.
-        ++frame_;
-        clock_.set(startMs_ + static_cast<double>(frame_) * kFrameMs);
-        if (input_) {
-            try {
-                input_->deliverDue(clock_.nowMs(), runtime_.stage());
-            } catch (const std::exception& e) {
-                Trace::write(std::string("Error in input: ") + e.what());
-            }
-        }
+        driving_ = true;
         runtime_.pumpFrame();
+        driving_ = false;
         ++ran;
         if (hook_) {
             try {

@@ -30,6 +30,8 @@ public:
     /// The runtime's clock must be `clock`; both must outlive the host. Makes a software surface of the
     /// stage's size (480 x 762 while the stage has none) and sets it on the stage until the host goes.
     /// Make the host before the display framework, which takes the surface when it is created.
+    /// While run() drives the frames, the host's input step (the runtime's input phase) sets the clock to
+    /// the frame's time and delivers the script's input due by then, before anything else of the frame.
     HeadlessHost(Runtime& runtime, time::ManualClock& clock);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
@@ -45,6 +47,8 @@ public:
 
 private:
     class SoftwareSurface;
+    void onInputPhase();
+
     Runtime& runtime_;
     std::unique_ptr<SoftwareSurface> surface_;
     FrameHook hook_;
@@ -52,6 +56,7 @@ private:
     std::optional<InputScript> input_;
     double startMs_;
     std::uint64_t frame_ = 0;  ///< frames run so far; frame n runs at startMs_ + n * kFrameMs exactly
+    bool driving_ = false;     ///< inside run(): frames pumped by anyone else leave the clock alone
 };
 
 }  // namespace platform::runtime

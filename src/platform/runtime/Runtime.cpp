@@ -1,10 +1,8 @@
 #include "platform/runtime/Runtime.hpp"
 
-#include <exception>
-#include <string>
+#include <string_view>
 
 #include "platform/net/FakeHttpTransport.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 
 namespace platform::runtime {
@@ -19,7 +17,9 @@ Runtime::Runtime(Services services)
                                             : std::make_unique<store::MemorySharedObjectStore>(*clock_)),
       ids_(services.ids ? std::move(services.ids) : std::make_unique<SequentialIdGenerator>()),
       random_(services.random ? std::move(services.random) : std::make_unique<SeededRandomSource>(1)),
-      stage_(std::make_shared<native::NativeStage>(*this, *clock_)) {}
+      frames_(std::make_shared<FramePipeline>()),
+      stage_(std::make_shared<native::NativeStage>(*this, *clock_)),
+      lastEnterFrameMs_(clock_->nowMs()) {}
 
 Runtime::~Runtime() {
     // The stage's children may hold timers and loaders: let them go while the services still exist.
@@ -31,24 +31,34 @@ void Runtime::exit(int code) {
     exitCode_ = code;
 }
 
-template <class Fn>
-void Runtime::guarded(const char* what, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        Trace::write(std::string("Error in ") + what + ": " + e.what());
-    } catch (...) {
-        Trace::write(std::string("Error in ") + what + ": unknown exception");
-    }
-}
-
 void Runtime::pumpFrame() {
-    ++frames_;
+    using Phase = FramePhase;
+    const auto guarded = [](std::string_view what, auto&& fn) { FramePipeline::guarded(what, fn); };
+    ++frameCount_;
+    FramePipeline& frame = *frames_;
+    frame.beginFrame();
+
+    frame.run(Phase::Input);
+    frame.run(Phase::InputProcessing);
+
     guarded("timer", [this] { timers_->advance(); });
     guarded("task", [this] { tasks_->runPending(); });
+
     guarded("http", [this] { http_->pump(); });
     guarded("shared object", [this] { sharedObjects_->pump(); });
-    guarded("enterFrame", [this] { stage_->sendEnterFrame(); });
+
+    guarded("enterFrame", [this] {
+        const double now = clock_->nowMs();
+        const double passedSeconds = (now - lastEnterFrameMs_) / 1000.0;
+        lastEnterFrameMs_ = now;
+        stage_->sendEnterFrame(passedSeconds);
+    });
+    frame.run(Phase::EnterFrame);
+
+    frame.run(Phase::Animation);
+
+    frame.run(Phase::Render);
+    frame.endFrame();
 }
 
 }  // namespace platform::runtime

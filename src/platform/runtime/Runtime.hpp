@@ -1,4 +1,5 @@
-// The runtime context: clock, native stage, timers, task queue, HTTP, shared objects and system services.
+// The runtime context: clock, native stage, timers, task queue, HTTP, shared objects, system services and
+// the frame pipeline.
 #pragma once
 
 #include <memory>
@@ -7,6 +8,7 @@
 #include "platform/native/NativeStage.hpp"
 #include "platform/net/Http.hpp"
 #include "platform/runtime/DeviceCapabilities.hpp"
+#include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/SystemServices.hpp"
 #include "platform/runtime/TaskQueue.hpp"
@@ -46,6 +48,10 @@ public:
     [[nodiscard]] ISystemServices& system() const { return *system_; }
     [[nodiscard]] IUniqueIdGenerator& ids() const { return *ids_; }
     [[nodiscard]] IRandomSource& random() const { return *random_; }
+    /// Where hosts and components add their frame steps.
+    [[nodiscard]] FramePipeline& frames() const { return *frames_; }
+    /// For holders that may outlive the runtime.
+    [[nodiscard]] std::weak_ptr<FramePipeline> framesRef() const { return frames_; }
 
     /// Filled by the host (window or headless) before the application starts.
     DeviceCapabilities capabilities;
@@ -58,15 +64,19 @@ public:
     [[nodiscard]] bool exitRequested() const { return exitRequested_; }
     [[nodiscard]] int exitCode() const { return exitCode_; }
 
-    /// One turn of the loop: due timers, later-turn tasks, HTTP replies, pending store writes,
-    /// then "enterFrame" on the stage. Errors that escape a handler are logged, never thrown out.
+    /// One frame, the only place that orders its parts:
+    ///  1. input: the host's input steps, then the input-processing steps (touches);
+    ///  2. due timers, then later-turn tasks;
+    ///  3. HTTP replies, then pending store writes;
+    ///  4. "enterFrame" to the native stage's listeners in subscription order, then the enterFrame steps
+    ///     (the display tree's broadcast);
+    ///  5. the animation steps (display juggler, tween engines);
+    ///  6. the render steps, last.
+    /// Errors that escape a part are traced, never thrown out; the frame goes on.
     void pumpFrame();
-    [[nodiscard]] std::uint64_t frameCount() const { return frames_; }
+    [[nodiscard]] std::uint64_t frameCount() const { return frameCount_; }
 
 private:
-    template <class Fn>
-    void guarded(const char* what, Fn&& fn);
-
     std::unique_ptr<time::IClock> clock_;
     std::unique_ptr<ISystemServices> system_;
     std::unique_ptr<TimerScheduler> timers_;
@@ -75,10 +85,12 @@ private:
     std::unique_ptr<store::ISharedObjectStore> sharedObjects_;
     std::unique_ptr<IUniqueIdGenerator> ids_;
     std::unique_ptr<IRandomSource> random_;
+    std::shared_ptr<FramePipeline> frames_;
     std::shared_ptr<native::NativeStage> stage_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
-    std::uint64_t frames_ = 0;
+    std::uint64_t frameCount_ = 0;
+    double lastEnterFrameMs_;
 };
 
 }  // namespace platform::runtime

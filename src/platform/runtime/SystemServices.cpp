@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace platform::runtime {
 
@@ -25,7 +27,10 @@ bool isOpenableLink(std::string_view url) {
     return url.substr(colon + 1).starts_with("//") && url.size() > colon + 3;
 }
 
-SdlSystemServices::SdlSystemServices(std::string localeOverride) : override_(std::move(localeOverride)) {}
+SdlSystemServices::SdlSystemServices(std::string localeOverride, std::string organization, std::string application)
+    : override_(std::move(localeOverride)),
+      organization_(std::move(organization)),
+      application_(std::move(application)) {}
 
 std::vector<std::string> SdlSystemServices::preferredLanguages() const {
     if (!override_.empty()) return {override_};
@@ -46,6 +51,25 @@ std::vector<std::string> SdlSystemServices::preferredLanguages() const {
 bool SdlSystemServices::openURL(std::string_view url) {
     if (!isOpenableLink(url)) return false;
     return SDL_OpenURL(std::string(url).c_str()) == 0;
+}
+
+std::string SdlSystemServices::preferencesFolder() const {
+    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetPrefPath(organization_.c_str(), application_.c_str()),
+                                                    &SDL_free);
+    return path ? std::string(path.get()) : std::string();
+}
+
+std::string FakeSystemServices::preferencesFolder() const {
+    if (prefsFolder.empty()) return {};
+    std::error_code error;
+    std::filesystem::create_directories(prefsFolder, error);
+    return error ? std::string() : prefsFolder;
+}
+
+std::string FakeSystemServices::defaultTestFolder() {
+    std::error_code error;
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path(error);
+    return ((error ? std::filesystem::path() : tmp) / "soliva-test-prefs" / "").string();
 }
 
 }  // namespace platform::runtime

@@ -1,4 +1,4 @@
-// What the device offers besides the stage: its languages and external links.
+// What the device offers besides the stage: its languages, external links and the per-user data folder.
 #pragma once
 
 #include <string>
@@ -17,27 +17,37 @@ public:
     [[nodiscard]] virtual std::vector<std::string> preferredLanguages() const = 0;
     /// Opens an http(s) or market link in the system's browser; false when it could not.
     virtual bool openURL(std::string_view url) = 0;
+    /// The per-user folder for saved data, created when missing, ending in a separator; empty when the
+    /// system has none or it cannot be made.
+    [[nodiscard]] virtual std::string preferencesFolder() const = 0;
 
     /// The first preferred language, or "en" when the system names none.
     [[nodiscard]] std::string language() const;
 };
 
-/// SDL's locale list (or a fixed override) and SDL_OpenURL; never a shell.
+/// SDL's locale list (or a fixed override), SDL_OpenURL (never a shell) and SDL's prefs folder.
 class SdlSystemServices : public ISystemServices {
 public:
-    explicit SdlSystemServices(std::string localeOverride = {});
+    /// `organization` and `application` name the prefs folder.
+    explicit SdlSystemServices(std::string localeOverride = {}, std::string organization = "Soliva",
+                               std::string application = "Soliva");
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override;
     bool openURL(std::string_view url) override;
+    [[nodiscard]] std::string preferencesFolder() const override;
 
 private:
     std::string override_;
+    std::string organization_;
+    std::string application_;
 };
 
-/// A scriptable stand-in for tests: fixed languages, links recorded.
+/// A scriptable stand-in for tests: fixed languages, links recorded, a prefs folder of the test's choosing.
 class FakeSystemServices : public ISystemServices {
 public:
     std::vector<std::string> languages{"en-US"};
     std::vector<std::string> openedLinks;
+    /// What preferencesFolder() gives (made when missing); empty stands for a system without one.
+    std::string prefsFolder = defaultTestFolder();
 
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override { return languages; }
     bool openURL(std::string_view url) override {
@@ -45,6 +55,10 @@ public:
         openedLinks.emplace_back(url);
         return true;
     }
+    [[nodiscard]] std::string preferencesFolder() const override;
+
+    /// "soliva-test-prefs/" under the system's temporary folder.
+    [[nodiscard]] static std::string defaultTestFolder();
 };
 
 }  // namespace platform::runtime

@@ -1,18 +1,18 @@
 #include "platform/tween/EngineDriver.hpp"
 
-#include "platform/native/NativeStage.hpp"
+#include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::tween {
 
 EngineDriver::EngineDriver(platform::runtime::Runtime& runtime, TweenEngine& engine)
-    : runtime_(runtime), engine_(engine), stage_(runtime.stage().weakRef()), lastMs_(runtime.clock().getTimer()) {
-    runtime.stage().addEventListener(
-        platform::events::Event::ENTER_FRAME, [this](platform::events::Event&) { onFrame(); }, this);
+    : runtime_(runtime), engine_(engine), frames_(runtime.framesRef()), lastMs_(runtime.clock().getTimer()) {
+    runtime.frames().add(
+        platform::runtime::FramePhase::Animation, "tween", [this] { onFrame(); }, this);
 }
 
 EngineDriver::~EngineDriver() {
-    if (auto stage = stage_.lock()) stage->removeEventListenersOf(this);
+    if (auto frames = frames_.lock()) frames->removeOwner(this);
 }
 
 void EngineDriver::onFrame() {

@@ -1,4 +1,5 @@
-// Advances a tween engine on every runtime frame by the time the runtime's clock moved since the last one.
+// Advances a tween engine in the animation phase of every runtime frame by the time the runtime's clock
+// moved since the last one.
 #pragma once
 
 #include <cstdint>
@@ -6,18 +7,16 @@
 
 #include "platform/tween/TweenEngine.hpp"
 
-namespace platform::native {
-class NativeStage;
-}  // namespace platform::native
 namespace platform::runtime {
+class FramePipeline;
 class Runtime;
 }  // namespace platform::runtime
 
 namespace platform::tween {
 
-/// Listens for "enterFrame" on the runtime's stage from construction to destruction and steps the engine
-/// by the change of getTimer(). The engine and the runtime must outlive the driver's frames; the driver
-/// holds the stage weakly and owns nothing.
+/// Has a step in the runtime's animation phase from construction to destruction and steps the engine by
+/// the change of getTimer(). The engine must outlive the driver; the driver holds the frame pipeline
+/// weakly (the runtime may go first) and owns nothing.
 class EngineDriver {
 public:
     EngineDriver(platform::runtime::Runtime& runtime, TweenEngine& engine);
@@ -30,7 +29,7 @@ private:
 
     platform::runtime::Runtime& runtime_;
     TweenEngine& engine_;
-    std::weak_ptr<platform::native::NativeStage> stage_;
+    std::weak_ptr<platform::runtime::FramePipeline> frames_;
     std::int64_t lastMs_ = 0;
 };
 

@@ -1,0 +1,88 @@
+// The steps that components add to the phases of a frame; the runtime runs the phases in order.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/runtime/Trace.hpp"
+
+namespace platform::runtime {
+
+/// The parts of a frame that take steps, in the order they run. The runtime's own work (timers, tasks,
+/// network and store pumps, "enterFrame" to the native stage's listeners) runs between InputProcessing
+/// and EnterFrame.
+enum class FramePhase : std::uint8_t {
+    Input,            ///< the host's input: window events, scripted steps (and the headless clock)
+    InputProcessing,  ///< what the input queued: the display framework's touch processing
+    EnterFrame,       ///< after the native stage's "enterFrame" listeners: the display tree's broadcast
+    Animation,        ///< clocks the game does not drive itself: the display juggler, tween engines
+    Render,           ///< drawing and presenting, always last
+};
+
+/// Steps of a phase run in the order they were added. Every step is guarded: what it throws is traced as
+/// "Error in <name>: <message>" and the frame goes on. A step added during a frame runs from the next
+/// frame; a step removed during a frame does not run again, not even later in that frame.
+/// The pipeline owns the step callables; a component removes its steps (by id or by owner) when it goes.
+class FramePipeline {
+public:
+    using Step = std::function<void()>;
+    using StepId = std::uint64_t;
+
+    StepId add(FramePhase phase, std::string name, Step step, const void* owner = nullptr);
+    /// False when no step has that id.
+    bool remove(StepId id);
+    void removeOwner(const void* owner);
+    [[nodiscard]] std::size_t stepCount(FramePhase phase) const;
+
+    /// Brackets one frame: steps added in between wait for the next one.
+    void beginFrame();
+    void endFrame();
+    [[nodiscard]] bool inFrame() const { return inFrame_; }
+
+    /// Runs the phase's steps that are due in this frame.
+    void run(FramePhase phase);
+
+    /// Runs `fn`; what it throws is traced as "Error in <what>: <message>" and absorbed.
+    template <class Fn>
+    static void guarded(std::string_view what, Fn&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            traceError(what, e.what());
+        } catch (...) {
+            traceError(what, "unknown exception");
+        }
+    }
+
+private:
+    struct Entry {
+        StepId id;
+        std::string name;
+        Step step;
+        const void* owner;
+        std::uint64_t firstFrame;  ///< the frame from which it runs
+        bool removed = false;
+    };
+    static constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
+
+    static void traceError(std::string_view what, std::string_view message);
+    template <class Pred>
+    bool removeIf(Pred pred);
+    void compact();
+
+    std::array<std::vector<std::shared_ptr<Entry>>, kPhases> phases_;
+    StepId nextId_ = 1;
+    std::uint64_t frame_ = 0;
+    int running_ = 0;  ///< phases being walked (a step may run a phase of its own)
+    bool inFrame_ = false;
+    bool dirty_ = false;
+};
+
+}  // namespace platform::runtime
