@@ -38,7 +38,7 @@ TEST_F(TweenEngineTest, LinearTweenFollowsTheClockAndEndsExactly) {
     int completes = 0;
     auto v = linear();
     v.onComplete = [&] { ++completes; };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(box->x, 25);
     engine.advanceTime(0.5);
@@ -54,14 +54,14 @@ TEST_F(TweenEngineTest, LinearTweenFollowsTheClockAndEndsExactly) {
 }
 
 TEST_F(TweenEngineTest, DefaultEasingIsQuadraticEaseOut) {
-    engine.to(box, 1.0, {{field("x", &box->x), 100}});
+    engine.to(box, 1.0, {prop<&Box::x>(100)});
     engine.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(box->x, 75);
 }
 
 TEST_F(TweenEngineTest, EndValueIsExactWhateverTheStart) {
     box->alpha = 0.1;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}});
+    engine.to(box, 0.4, {prop<&Box::alpha>(0.8)});
     for (int i = 0; i < 30; ++i) engine.advanceTime(1.0 / 60);
     EXPECT_EQ(box->alpha, 0.8);
 }
@@ -69,7 +69,7 @@ TEST_F(TweenEngineTest, EndValueIsExactWhateverTheStart) {
 TEST_F(TweenEngineTest, DelayPostponesTheStartAndStartValuesAreTakenThen) {
     auto v = logged("t", linear());
     v.delay = 0.5;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.4);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(box->x, 0);
@@ -104,7 +104,7 @@ TEST_F(TweenEngineTest, RepeatAndReverse) {
         v.repeatCount = c.repeatCount;
         v.reverse = c.reverse;
         v.onComplete = [&] { completed = true; };
-        e.to(b, 1.0, {{field("x", &b->x), 100}}, v);
+        e.to(b, 1.0, {prop<&Box::x>(100)}, v);
         for (std::size_t i = 0; i < c.times.size(); ++i) {
             e.advanceTime(c.times[i] - e.time());
             EXPECT_NEAR(b->x, c.xs[i], 1e-9) << "at " << c.times[i];
@@ -116,17 +116,17 @@ TEST_F(TweenEngineTest, RepeatAndReverse) {
 TEST_F(TweenEngineTest, CallbacksRunStartThenUpdatesWithValuesSetThenComplete) {
     auto v = logged("t", linear());
     v.onUpdate = [this] { log.push_back("update " + std::to_string(static_cast<int>(box->x))); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     engine.advanceTime(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"t.start", "update 50", "update 100", "t.complete"}));
 }
 
 TEST_F(TweenEngineTest, ChainedTweenStartsWhenThePreviousCompletesAtTheExactTime) {
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, logged("a", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, logged("a", linear()));
     auto v = logged("b", linear());
     v.delay = 0.25;
-    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, v);
+    engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, v);
     engine.advanceTime(0.9);
     EXPECT_EQ(box->y, 0);
     engine.advanceTime(0.6);  // a ended at 1.0, b's delay ended at 1.25
@@ -136,8 +136,8 @@ TEST_F(TweenEngineTest, ChainedTweenStartsWhenThePreviousCompletesAtTheExactTime
 }
 
 TEST_F(TweenEngineTest, KillingTheFirstOfAChainDropsTheRest) {
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
-    auto second = engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("b", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, linear());
+    auto second = engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, logged("b", linear()));
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.kill(first));
     EXPECT_FALSE(engine.isActive(second));
@@ -176,7 +176,7 @@ TEST_F(TweenEngineTest, DelayedCallsFireOnceAndCanBeCancelledByHandleOrKey) {
 TEST_F(TweenEngineTest, KillTweensOfStopsWaitingTweensToo) {
     auto v = logged("t", linear());
     v.delay = 1.0;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isTweening(box));
     engine.killTweensOf(box);
@@ -190,7 +190,7 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
     int completes = 0;
     auto v = linear();
     v.onComplete = [&] { ++completes; };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100), prop<&Box::y>(100)}, v);
     engine.advanceTime(0.5);
     engine.killTweensOf(box, {"x"});
     engine.advanceTime(0.5);
@@ -198,7 +198,7 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
     EXPECT_EQ(box->y, 100);
     EXPECT_EQ(completes, 1);
 
-    engine.to(box, 1.0, {{field("x", &box->x), 0}, {field("y", &box->y), 0}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(0), prop<&Box::y>(0)}, v);
     engine.killTweensOf(box, {"x", "y"});  // nothing left: the tween is gone without completing
     EXPECT_FALSE(engine.isTweening(box));
     engine.advanceTime(2);
@@ -207,9 +207,9 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
 
 TEST_F(TweenEngineTest, AutoOverwriteTakesOverOnlyTheAnimatedPropertiesOfRunningTweens) {
     engine.setAutoOverwrite(true);
-    auto first = engine.to(box, 2.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, logged("a", linear()));
+    auto first = engine.to(box, 2.0, {prop<&Box::x>(100), prop<&Box::y>(100)}, logged("a", linear()));
     engine.advanceTime(1);
-    engine.to(box, 1.0, {{field("x", &box->x), -100}}, logged("b", linear()));
+    engine.to(box, 1.0, {prop<&Box::x>(-100)}, logged("b", linear()));
     engine.advanceTime(0.5);  // a moves x and y to 75, then b starts from x = 75 and takes x over
     EXPECT_DOUBLE_EQ(box->x, -12.5);
     EXPECT_DOUBLE_EQ(box->y, 75);
@@ -221,9 +221,9 @@ TEST_F(TweenEngineTest, AutoOverwriteTakesOverOnlyTheAnimatedPropertiesOfRunning
 
     // A tween left with nothing to animate stops and never completes.
     log.clear();
-    engine.to(box, 1.0, {{field("y", &box->y), 0}}, logged("c", linear()));
+    engine.to(box, 1.0, {prop<&Box::y>(0)}, logged("c", linear()));
     engine.advanceTime(0.1);
-    engine.to(box, 1.0, {{field("y", &box->y), 50}}, logged("d", linear()));
+    engine.to(box, 1.0, {prop<&Box::y>(50)}, logged("d", linear()));
     engine.advanceTime(0.1);
     engine.advanceTime(2);
     EXPECT_EQ(box->y, 50);
@@ -234,8 +234,8 @@ TEST_F(TweenEngineTest, AutoOverwriteLeavesTweensThatHaveNotStartedAlone) {
     engine.setAutoOverwrite(true);
     auto v = linear();
     v.delay = 1.0;
-    auto waiting = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    auto running = engine.to(box, 2.0, {{field("x", &box->x), -100}}, linear());
+    auto waiting = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    auto running = engine.to(box, 2.0, {prop<&Box::x>(-100)}, linear());
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isActive(waiting));
     engine.advanceTime(0.75);  // the waiting one starts and takes x over
@@ -245,8 +245,8 @@ TEST_F(TweenEngineTest, AutoOverwriteLeavesTweensThatHaveNotStartedAlone) {
 }
 
 TEST_F(TweenEngineTest, WithoutOverwriteBothTweensRun) {
-    auto a = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
-    auto b = engine.to(box, 2.0, {{field("x", &box->x), 100}}, linear());
+    auto a = engine.to(box, 1.0, {prop<&Box::x>(100)}, linear());
+    auto b = engine.to(box, 2.0, {prop<&Box::x>(100)}, linear());
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isActive(a));
     EXPECT_TRUE(engine.isActive(b));
@@ -257,13 +257,13 @@ TEST_F(TweenEngineTest, OverwriteAllOnStartReplacesAFadeWhoseCompletionNeverRuns
     auto v = TweenVars{};
     v.overwrite = Overwrite::AllOnStart;
     box->alpha = 0;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}}, logged("in", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0.8)}, logged("in", v));
     engine.advanceTime(0.2);
     const double mid = box->alpha;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out1", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0)}, logged("out1", v));
     engine.advanceTime(0.1);
     EXPECT_LT(box->alpha, mid);  // the fade-out started from where the fade-in was
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out2", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0)}, logged("out2", v));
     engine.advanceTime(0.01);  // the next frame: out2 starts and stops out1
     engine.advanceTime(0.38);
     EXPECT_EQ(log, (std::vector<std::string>{"in.start", "out1.start", "out2.start"}));
@@ -278,9 +278,9 @@ TEST_F(TweenEngineTest, OverwriteAllOnStartSparesLaterTweensAndOtherTargets) {
     auto v = linear();
     v.overwrite = Overwrite::AllOnStart;
     v.delay = 0.5;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    auto later = engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear());
-    auto elsewhere = engine.to(other, 1.0, {{field("x", &other->x), 100}}, linear());
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    auto later = engine.to(box, 1.0, {prop<&Box::y>(100)}, linear());
+    auto elsewhere = engine.to(other, 1.0, {prop<&Box::x>(100)}, linear());
     engine.advanceTime(0.6);
     EXPECT_TRUE(engine.isActive(later));
     EXPECT_TRUE(engine.isActive(elsewhere));
@@ -293,7 +293,7 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
     v.onUpdate = [&] {
         if (box->x >= 50) engine.kill(self);
     };
-    self = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    self = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.6);
     engine.advanceTime(1);
     EXPECT_DOUBLE_EQ(box->x, 60);
@@ -303,8 +303,8 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
     int fired = 0;
     auto a = linear();
     a.onComplete = [&] { engine.killAll(); };
-    engine.to(box, 0.5, {{field("x", &box->x), 0}}, a);
-    engine.to(box, 0.5, {{field("y", &box->y), 100}}, linear());
+    engine.to(box, 0.5, {prop<&Box::x>(0)}, a);
+    engine.to(box, 0.5, {prop<&Box::y>(100)}, linear());
     engine.delayedCall(0.5, [&] { ++fired; });
     engine.advanceTime(1);
     EXPECT_EQ(box->y, 0);
@@ -314,8 +314,8 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
 
 TEST_F(TweenEngineTest, TweensAddedDuringAnAdvanceRunFromTheNextOne) {
     auto v = linear();
-    v.onComplete = [&] { engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear()); };
-    engine.to(box, 0.5, {{field("x", &box->x), 100}}, v);
+    v.onComplete = [&] { engine.to(box, 1.0, {prop<&Box::y>(100)}, linear()); };
+    engine.to(box, 0.5, {prop<&Box::x>(100)}, v);
     engine.delayedCall(0.5, [&] { engine.delayedCall(0, [&] { log.emplace_back("inner"); }); });
     engine.advanceTime(1);
     EXPECT_EQ(box->y, 0);
@@ -329,8 +329,8 @@ TEST_F(TweenEngineTest, TweensKilledDuringAnAdvanceAreSkipped) {
     auto other = std::make_shared<Box>();
     auto v = linear();
     v.onUpdate = [&] { engine.killTweensOf(other); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    engine.to(other, 1.0, {{field("x", &other->x), 100}}, logged("other", linear()));
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.to(other, 1.0, {prop<&Box::x>(100)}, logged("other", linear()));
     engine.advanceTime(0.5);
     EXPECT_EQ(other->x, 0);
     EXPECT_TRUE(log.empty());
@@ -340,8 +340,8 @@ TEST_F(TweenEngineTest, TweensKilledDuringAnAdvanceAreSkipped) {
 TEST_F(TweenEngineTest, ATweenWhoseTargetDiedIsDroppedSilently) {
     auto v = logged("t", linear());
     v.onUpdate = [this] { log.emplace_back("update"); };
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("next", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, logged("next", linear()));
     engine.advanceTime(0.5);
     log.clear();
     std::weak_ptr<Box> watch = box;
@@ -355,7 +355,7 @@ TEST_F(TweenEngineTest, ATweenWhoseTargetDiedIsDroppedSilently) {
 TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
     auto v = linear();
     v.onUpdate = [&] { engine.advanceTime(10); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(engine.time(), 0.5);
     EXPECT_DOUBLE_EQ(box->x, 50);
@@ -363,8 +363,8 @@ TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
 
 TEST_F(TweenEngineTest, EnginesAreIndependent) {
     TweenEngine services;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}});
-    services.to(box, 1.0, {{field("y", &box->y), 100}});
+    engine.to(box, 1.0, {prop<&Box::x>(100)});
+    services.to(box, 1.0, {prop<&Box::y>(100)});
     engine.killAll();
     services.advanceTime(1);
     EXPECT_EQ(box->y, 100);
@@ -382,7 +382,7 @@ TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
     TweenVars linear;
     linear.ease = Ease::Linear;
     auto channel = std::make_shared<Volume>();
-    engine.to(channel, 1.0, {{accessor("volume", channel.get(), &Volume::volume, &Volume::setVolume), 0}}, linear);
+    engine.to(channel, 1.0, {prop<&Volume::volume, &Volume::setVolume>(0)}, linear);
     engine.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(channel->value, 0.75);
 
@@ -391,7 +391,7 @@ TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
         int percentage = 100;
     };
     auto ticker = std::make_shared<Ticker>();
-    engine.to(ticker, 1.0, {{field("percentage", &ticker->percentage), 0}}, linear);
+    engine.to(ticker, 1.0, {prop<&Ticker::percentage>(0)}, linear);
     engine.advanceTime(0.255);
     EXPECT_EQ(ticker->percentage, 74);
 }
@@ -409,13 +409,13 @@ struct Derived : Other, Base {};
 TEST(TweenTargetTest, ATargetIsTheSameObjectThroughAnyOfItsBases) {
     TweenEngine engine;
     auto d = std::make_shared<Derived>();
-    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    engine.to(d, 1.0, {prop<&Base::x>(100)});
     const std::shared_ptr<Base> asBase = d;
     EXPECT_TRUE(engine.isTweening(asBase));
     engine.killTweensOf(asBase);
     EXPECT_FALSE(engine.isTweening(d));
 
-    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    engine.to(d, 1.0, {prop<&Base::x>(100)});
     const Base* self = d.get();  // as a base class's own code would name it
     EXPECT_TRUE(engine.isTweening(self));
     engine.killTweensOf(self);
