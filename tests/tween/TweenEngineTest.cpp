@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +174,88 @@ TEST_F(TweenEngineTest, DelayedCallsFireOnceAndCanBeCancelledByHandleOrKey) {
     EXPECT_EQ(b, 1);
     EXPECT_EQ(c, 1);
     EXPECT_FALSE(engine.kill(h));  // already fired
+}
+
+TEST_F(TweenEngineTest, ATweenChainedAfterADelayedCallBeginsWhenTheCallFires) {
+    int fired = 0;
+    const auto call = engine.delayedCall(0.5, [&] { ++fired; });
+    const auto next = engine.chain(call, box, 1.0, {prop<&Box::x>(100)}, linear());
+    engine.advanceTime(0.75);
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(box->x, 25) << "began at the exact time the call fired";
+    engine.advanceTime(4);
+    EXPECT_EQ(box->x, 100);
+    EXPECT_FALSE(engine.isActive(next));
+    EXPECT_EQ(engine.activeCount(), 0U);
+
+    // All in one step: the call fires and the released tween runs in the same advance.
+    engine.chain(engine.delayedCall(0.5, [] {}), box, 1.0, {prop<&Box::y>(100)}, linear());
+    engine.advanceTime(4);
+    EXPECT_EQ(box->y, 100);
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, ATweenChainedAfterAKilledDelayedCallIsDropped) {
+    const int key = 0;
+    struct Case {
+        const char* how;
+        std::function<void(TweenEngine&, TweenHandle)> kill;
+    };
+    for (const Case& c : {Case{"by handle", [](TweenEngine&e, TweenHandle h) { e.kill(h); }},
+                          Case{"by key", [&key](TweenEngine&e, TweenHandle) { e.killDelayedCallsTo(&key); }}}) {
+        SCOPED_TRACE(c.how);
+        TweenEngine e;
+        auto b = std::make_shared<Box>();
+        int fired = 0;
+        const auto call = e.delayedCall(
+            0.5, [&] { ++fired; }, &key);
+        const auto next = e.chain(call, b, 1.0, {prop<&Box::x>(100)}, linear());
+        e.advanceTime(0.25);
+        c.kill(e, call);
+        EXPECT_FALSE(e.isActive(next));
+        EXPECT_EQ(e.activeCount(), 0U);
+        e.advanceTime(4);
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(b->x, 0);
+    }
+}
+
+TEST_F(TweenEngineTest, AStepThatDoesNotMoveTimeCallsNothing) {
+    int updates = 0;
+    int fired = 0;
+    auto v = linear();
+    v.onUpdate = [&] { ++updates; };
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.delayedCall(0, [&] { ++fired; });
+    for (const double step :
+         {-1.0, std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        engine.advanceTime(step);
+        EXPECT_EQ(updates, 0) << step;
+        EXPECT_EQ(fired, 0) << step;
+        EXPECT_EQ(engine.time(), 0) << step;
+    }
+    engine.advanceTime(0);  // a real frame of no length: the tween renders at its start
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(box->x, 0);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(updates, 2);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+}
+
+TEST_F(TweenEngineTest, ManyTweensEndingInOneAdvanceReleaseTheirChains) {
+    std::vector<std::shared_ptr<Box>> boxes;
+    for (int i = 0; i < 200; ++i) {
+        boxes.push_back(std::make_shared<Box>());
+        const auto first = engine.to(boxes.back(), 0.5, {prop<&Box::x>(10)}, linear());
+        engine.chain(first, boxes.back(), 0.5, {prop<&Box::y>(20)}, linear());
+    }
+    engine.killTweensOf(boxes[7]);
+    engine.advanceTime(2);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->y, i == 7 ? 0 : 20) << i;
+    }
+    EXPECT_EQ(engine.activeCount(), 0U);
 }
 
 TEST_F(TweenEngineTest, KillTweensOfStopsWaitingTweensToo) {
@@ -377,7 +462,24 @@ struct Volume {
     void setVolume(double v) { value = v; }
 };
 
-TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
+struct Counter {
+    int whole = 0;
+    [[nodiscard]] int count() const { return whole; }
+    void setCount(int c) { whole = c; }
+};
+
+namespace names {
+template <class T>
+struct Holder {
+    T value;
+};
+}  // namespace names
+
+static_assert(memberName<&Box::x>() == "x");
+static_assert(memberName<&Volume::volume>() == "volume");
+static_assert(memberName<&names::Holder<std::vector<int>>::value>() == "value");
+
+TEST(TweenPropertyTest, GetterSetterPairsAndIntegerFields) {
     TweenEngine engine;
     TweenVars linear;
     linear.ease = Ease::Linear;
@@ -386,14 +488,45 @@ TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
     engine.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(channel->value, 0.75);
 
-    // An integer property keeps only the whole part of what is set.
+    // An integer property keeps only the whole part of what is set, through a field or a setter.
     struct Ticker {
         int percentage = 100;
     };
     auto ticker = std::make_shared<Ticker>();
+    auto counter = std::make_shared<Counter>();
     engine.to(ticker, 1.0, {prop<&Ticker::percentage>(0)}, linear);
+    engine.to(counter, 1.0, {prop<&Counter::count, &Counter::setCount>(-10)}, linear);
     engine.advanceTime(0.255);
     EXPECT_EQ(ticker->percentage, 74);
+    EXPECT_EQ(counter->whole, -2);
+}
+
+TEST(TweenPropertyTest, NamesComeFromTheMembersAndCustomAccessorsReceiveTheTarget) {
+    TweenEngine engine;
+    TweenVars linear;
+    linear.ease = Ease::Linear;
+    auto box = std::make_shared<Box>();
+    Box* seen = nullptr;
+    const To<Box> custom{"x",
+                         [&seen](Box& b) {
+                             seen = &b;
+                             return b.x;
+                         },
+                         [](Box& b, double v) { b.x = v; }, 100};
+    engine.to(box, 1.0, {custom, prop<&Box::y>(100), prop<&Box::alpha>(0)}, linear);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(seen, box.get());
+    EXPECT_DOUBLE_EQ(box->x, 50);
+    engine.killTweensOf(box, {"y", "x"});  // names: the custom one's and the member's
+    engine.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+    EXPECT_DOUBLE_EQ(box->y, 50);
+    EXPECT_DOUBLE_EQ(box->alpha, 0.25);
+
+    // A property without accessors does nothing and starts from 0.
+    engine.to(box, 1.0, {To<Box>{"none", {}, {}, 5}}, linear);
+    engine.advanceTime(1);
+    EXPECT_EQ(box->alpha, 0);
 }
 
 struct Base {
@@ -409,7 +542,7 @@ struct Derived : Other, Base {};
 TEST(TweenTargetTest, ATargetIsTheSameObjectThroughAnyOfItsBases) {
     TweenEngine engine;
     auto d = std::make_shared<Derived>();
-    engine.to(d, 1.0, {prop<&Base::x>(100)});
+    engine.to(d, 1.0, {prop<&Base::x>(100)});  // a member of a base class, set through the Derived target
     const std::shared_ptr<Base> asBase = d;
     EXPECT_TRUE(engine.isTweening(asBase));
     engine.killTweensOf(asBase);
@@ -420,6 +553,12 @@ TEST(TweenTargetTest, ATargetIsTheSameObjectThroughAnyOfItsBases) {
     EXPECT_TRUE(engine.isTweening(self));
     engine.killTweensOf(self);
     EXPECT_FALSE(engine.isTweening(d));
+
+    // Base sits after Other in Derived: the field is reached through the adjusted pointer.
+    engine.to(d, 1.0, {prop<&Base::x>(100)});
+    engine.advanceTime(1);
+    EXPECT_EQ(d->x, 100);
+    EXPECT_EQ(d->pad, 0);
 }
 
 }  // namespace
