@@ -195,6 +195,15 @@ TEST_F(DisplayChannelTest, RemoveAllDuringDispatchFinishesTheRunningList) {
     EXPECT_EQ(dispatch(), (Log{"D"}));
 }
 
+TEST_F(DisplayChannelTest, IdsStayUniqueAcrossRemoveAll) {
+    const auto before = bus.addDisplayEventListener(kType, a.display());
+    bus.removeAllDisplayEventListeners();
+    const auto after = bus.addDisplayEventListener(kType, b.display());
+    EXPECT_NE(before, after);
+    bus.removeDisplayEventListener(before);  // names nothing now
+    EXPECT_EQ(dispatch(), Log{"B"});
+}
+
 TEST_F(DisplayChannelTest, PropagationFlagsAreNotConsulted) {
     bus.addDisplayEventListener(kType, [&](Event& e) {
         log.push_back("stopper");

@@ -1,6 +1,5 @@
 #include "core/timer/TimerManager.hpp"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/timer/TickTimerEvent.hpp"

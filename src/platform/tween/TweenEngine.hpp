@@ -84,9 +84,9 @@ public:
                    std::make_unique<BoundProperties<T>>(std::move(properties)), std::move(vars), {});
     }
 
-    /// As `to`, but the tween waits for `previous` to complete and begins its delay then, at the exact time
-    /// `previous` ended. Killing `previous` (or losing its target) drops this one too. When `previous` is
-    /// no longer active the tween begins at once.
+    /// As `to`, but the tween waits for `previous` (a tween or a delayed call) to complete and begins its delay
+    /// then, at the exact time `previous` ended. Killing `previous` (or losing its target) drops this one too. When
+    /// `previous` is no longer active the tween begins at once.
     template <class T>
     TweenHandle chain(TweenHandle previous, const std::shared_ptr<T>& target, double duration,
                       std::type_identity_t<std::vector<To<T>>> properties, TweenVars vars = {}) {
