@@ -167,15 +167,11 @@ TEST_F(DisplayChannelTest, RemoveAndAddAgainDuringDispatchIsNotCalledAgain) {
     EXPECT_EQ(dispatch(), (Log{"A", "C", "B"}));
 }
 
-TEST_F(DisplayChannelTest, CompactionWaitsForTheEndOfAnyOutermostDispatch) {
+TEST_F(DisplayChannelTest, RemovalOutsideADispatchLeavesAtOnce) {
     addAll({&a, &b, &c});
     bus.removeDisplayEventListener(kType, b.display());
-    EXPECT_EQ(bus.displayEntryCount(kType), 3U);
-    EXPECT_EQ(bus.displayListenerCount(kType), 2U);
-
-    Event other{"event.nobody"};
-    bus.dispatchDisplayEvent(other);
     EXPECT_EQ(bus.displayEntryCount(kType), 2U);
+    EXPECT_EQ(bus.displayListenerCount(kType), 2U);
 }
 
 TEST_F(DisplayChannelTest, RemovingWhatIsNotThereDoesNothing) {
@@ -199,6 +195,15 @@ TEST_F(DisplayChannelTest, RemoveAllDuringDispatchFinishesTheRunningList) {
     EXPECT_EQ(dispatch(), (Log{"D"}));
 }
 
+TEST_F(DisplayChannelTest, IdsStayUniqueAcrossRemoveAll) {
+    const auto before = bus.addDisplayEventListener(kType, a.display());
+    bus.removeAllDisplayEventListeners();
+    const auto after = bus.addDisplayEventListener(kType, b.display());
+    EXPECT_NE(before, after);
+    bus.removeDisplayEventListener(before);  // names nothing now
+    EXPECT_EQ(dispatch(), Log{"B"});
+}
+
 TEST_F(DisplayChannelTest, PropagationFlagsAreNotConsulted) {
     bus.addDisplayEventListener(kType, [&](Event& e) {
         log.push_back("stopper");
@@ -208,7 +213,7 @@ TEST_F(DisplayChannelTest, PropagationFlagsAreNotConsulted) {
     EXPECT_EQ(dispatch(), (Log{"stopper", "A"}));
 }
 
-TEST_F(DisplayChannelTest, ThrowingListenerRestoresDepthAndCompactionStillRuns) {
+TEST_F(DisplayChannelTest, ThrowingListenerStillLetsCompactionRun) {
     bool throwing = true;
     a.action = [&] { bus.removeDisplayEventListener(kType, c.display()); };
     b.action = [&] {
@@ -219,7 +224,6 @@ TEST_F(DisplayChannelTest, ThrowingListenerRestoresDepthAndCompactionStillRuns) 
     Event event{std::string(kType)};
     EXPECT_THROW(bus.dispatchDisplayEvent(event), std::runtime_error);
     EXPECT_EQ(log, (Log{"A", "B"}));
-    EXPECT_EQ(bus.dispatchDepth(), 0);
     EXPECT_EQ(bus.displayEntryCount(kType), 2U) << "the marked entry left at the end of the outermost dispatch";
 
     throwing = false;
@@ -239,12 +243,10 @@ TEST_F(DisplayChannelTest, ExceptionCaughtInsideAnOuterListenerKeepsTheOuterDisp
         } catch (const std::runtime_error&) {
             log.push_back("caught");
         }
-        EXPECT_EQ(bus.dispatchDepth(), 1);
         EXPECT_EQ(bus.displayEntryCount(kType), 3U) << "compaction waits for the outer dispatch";
     };
     addAll({&a, &b, &d});
     EXPECT_EQ(dispatch(), (Log{"A", "C", "caught", "B"}));
-    EXPECT_EQ(bus.dispatchDepth(), 0);
     EXPECT_EQ(bus.displayEntryCount(kType), 2U);
 }
 
@@ -279,7 +281,6 @@ TEST_F(DisplayChannelTest, DispatchWithGivesTheEventBackWhenAListenerThrows) {
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "listener failed");
     }
-    EXPECT_EQ(bus.dispatchDepth(), 0);
 
     auto next = Event::fromPool("again");
     EXPECT_EQ(next.get(), seen);

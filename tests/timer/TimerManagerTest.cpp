@@ -259,6 +259,39 @@ TEST_F(Timers, ATimerRemovedByACallbackDuringThePassIsNotAdvancedAfterwards) {
     EXPECT_EQ(second->elapsed(), 0);
 }
 
+// Dropping the last reference from inside a callback ends the frame there; nothing of the manager is touched
+// afterwards (AddressSanitizer would report it).
+TEST_F(Timers, ACallbackMayDropTheManager) {
+    auto first = std::make_shared<TickTimer>(false);
+    auto second = std::make_shared<TickTimer>(false);
+    manager->addTimer(first, [&] { manager.reset(); });
+    manager->addTimer(second, [] {});
+    frame(10);
+    EXPECT_EQ(manager, nullptr);
+    EXPECT_EQ(first->elapsed(), 10);
+    EXPECT_EQ(second->elapsed(), 0) << "the frame ended with the manager";
+    EXPECT_EQ(first->listenerCount(TickTimerEvent::UPDATE), 0U);
+    EXPECT_EQ(second->listenerCount(TickTimerEvent::UPDATE), 0U);
+    frame(10);
+    EXPECT_EQ(first->elapsed(), 10);
+}
+
+TEST_F(Timers, AListenerOfTheManagersClockMayDropTheManager) {
+    auto timer = std::make_shared<TickTimer>(false);
+    manager->addTimer(timer);
+    int heard = 0;
+    manager->addEventListener(TickTimerEvent::UPDATE, [&](Event&) {
+        ++heard;
+        manager.reset();
+    });
+    frame(10);
+    EXPECT_EQ(manager, nullptr);
+    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(timer->elapsed(), 10);
+    frame(10);
+    EXPECT_EQ(timer->elapsed(), 10);
+}
+
 TEST_F(Timers, DestroyLeavesNoSubscriptionBehind) {
     auto timer = std::make_shared<TickTimer>(false);
     manager->addTimer(

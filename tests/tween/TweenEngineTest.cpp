@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,7 +41,7 @@ TEST_F(TweenEngineTest, LinearTweenFollowsTheClockAndEndsExactly) {
     int completes = 0;
     auto v = linear();
     v.onComplete = [&] { ++completes; };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(box->x, 25);
     engine.advanceTime(0.5);
@@ -54,14 +57,14 @@ TEST_F(TweenEngineTest, LinearTweenFollowsTheClockAndEndsExactly) {
 }
 
 TEST_F(TweenEngineTest, DefaultEasingIsQuadraticEaseOut) {
-    engine.to(box, 1.0, {{field("x", &box->x), 100}});
+    engine.to(box, 1.0, {prop<&Box::x>(100)});
     engine.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(box->x, 75);
 }
 
 TEST_F(TweenEngineTest, EndValueIsExactWhateverTheStart) {
     box->alpha = 0.1;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}});
+    engine.to(box, 0.4, {prop<&Box::alpha>(0.8)});
     for (int i = 0; i < 30; ++i) engine.advanceTime(1.0 / 60);
     EXPECT_EQ(box->alpha, 0.8);
 }
@@ -69,7 +72,7 @@ TEST_F(TweenEngineTest, EndValueIsExactWhateverTheStart) {
 TEST_F(TweenEngineTest, DelayPostponesTheStartAndStartValuesAreTakenThen) {
     auto v = logged("t", linear());
     v.delay = 0.5;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.4);
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(box->x, 0);
@@ -104,7 +107,7 @@ TEST_F(TweenEngineTest, RepeatAndReverse) {
         v.repeatCount = c.repeatCount;
         v.reverse = c.reverse;
         v.onComplete = [&] { completed = true; };
-        e.to(b, 1.0, {{field("x", &b->x), 100}}, v);
+        e.to(b, 1.0, {prop<&Box::x>(100)}, v);
         for (std::size_t i = 0; i < c.times.size(); ++i) {
             e.advanceTime(c.times[i] - e.time());
             EXPECT_NEAR(b->x, c.xs[i], 1e-9) << "at " << c.times[i];
@@ -116,17 +119,17 @@ TEST_F(TweenEngineTest, RepeatAndReverse) {
 TEST_F(TweenEngineTest, CallbacksRunStartThenUpdatesWithValuesSetThenComplete) {
     auto v = logged("t", linear());
     v.onUpdate = [this] { log.push_back("update " + std::to_string(static_cast<int>(box->x))); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     engine.advanceTime(0.5);
     EXPECT_EQ(log, (std::vector<std::string>{"t.start", "update 50", "update 100", "t.complete"}));
 }
 
 TEST_F(TweenEngineTest, ChainedTweenStartsWhenThePreviousCompletesAtTheExactTime) {
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, logged("a", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, logged("a", linear()));
     auto v = logged("b", linear());
     v.delay = 0.25;
-    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, v);
+    engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, v);
     engine.advanceTime(0.9);
     EXPECT_EQ(box->y, 0);
     engine.advanceTime(0.6);  // a ended at 1.0, b's delay ended at 1.25
@@ -136,8 +139,8 @@ TEST_F(TweenEngineTest, ChainedTweenStartsWhenThePreviousCompletesAtTheExactTime
 }
 
 TEST_F(TweenEngineTest, KillingTheFirstOfAChainDropsTheRest) {
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
-    auto second = engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("b", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, linear());
+    auto second = engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, logged("b", linear()));
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.kill(first));
     EXPECT_FALSE(engine.isActive(second));
@@ -173,10 +176,92 @@ TEST_F(TweenEngineTest, DelayedCallsFireOnceAndCanBeCancelledByHandleOrKey) {
     EXPECT_FALSE(engine.kill(h));  // already fired
 }
 
+TEST_F(TweenEngineTest, ATweenChainedAfterADelayedCallBeginsWhenTheCallFires) {
+    int fired = 0;
+    const auto call = engine.delayedCall(0.5, [&] { ++fired; });
+    const auto next = engine.chain(call, box, 1.0, {prop<&Box::x>(100)}, linear());
+    engine.advanceTime(0.75);
+    EXPECT_EQ(fired, 1);
+    EXPECT_DOUBLE_EQ(box->x, 25) << "began at the exact time the call fired";
+    engine.advanceTime(4);
+    EXPECT_EQ(box->x, 100);
+    EXPECT_FALSE(engine.isActive(next));
+    EXPECT_EQ(engine.activeCount(), 0U);
+
+    // All in one step: the call fires and the released tween runs in the same advance.
+    engine.chain(engine.delayedCall(0.5, [] {}), box, 1.0, {prop<&Box::y>(100)}, linear());
+    engine.advanceTime(4);
+    EXPECT_EQ(box->y, 100);
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
+TEST_F(TweenEngineTest, ATweenChainedAfterAKilledDelayedCallIsDropped) {
+    const int key = 0;
+    struct Case {
+        const char* how;
+        std::function<void(TweenEngine&, TweenHandle)> kill;
+    };
+    for (const Case& c : {Case{"by handle", [](TweenEngine&e, TweenHandle h) { e.kill(h); }},
+                          Case{"by key", [&key](TweenEngine&e, TweenHandle) { e.killDelayedCallsTo(&key); }}}) {
+        SCOPED_TRACE(c.how);
+        TweenEngine e;
+        auto b = std::make_shared<Box>();
+        int fired = 0;
+        const auto call = e.delayedCall(
+            0.5, [&] { ++fired; }, &key);
+        const auto next = e.chain(call, b, 1.0, {prop<&Box::x>(100)}, linear());
+        e.advanceTime(0.25);
+        c.kill(e, call);
+        EXPECT_FALSE(e.isActive(next));
+        EXPECT_EQ(e.activeCount(), 0U);
+        e.advanceTime(4);
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(b->x, 0);
+    }
+}
+
+TEST_F(TweenEngineTest, AStepThatDoesNotMoveTimeCallsNothing) {
+    int updates = 0;
+    int fired = 0;
+    auto v = linear();
+    v.onUpdate = [&] { ++updates; };
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.delayedCall(0, [&] { ++fired; });
+    for (const double step :
+         {-1.0, std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        engine.advanceTime(step);
+        EXPECT_EQ(updates, 0) << step;
+        EXPECT_EQ(fired, 0) << step;
+        EXPECT_EQ(engine.time(), 0) << step;
+    }
+    engine.advanceTime(0);  // a real frame of no length: the tween renders at its start
+    EXPECT_EQ(updates, 1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(box->x, 0);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(updates, 2);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+}
+
+TEST_F(TweenEngineTest, ManyTweensEndingInOneAdvanceReleaseTheirChains) {
+    std::vector<std::shared_ptr<Box>> boxes;
+    for (int i = 0; i < 200; ++i) {
+        boxes.push_back(std::make_shared<Box>());
+        const auto first = engine.to(boxes.back(), 0.5, {prop<&Box::x>(10)}, linear());
+        engine.chain(first, boxes.back(), 0.5, {prop<&Box::y>(20)}, linear());
+    }
+    engine.killTweensOf(boxes[7]);
+    engine.advanceTime(2);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(boxes[i]->y, i == 7 ? 0 : 20) << i;
+    }
+    EXPECT_EQ(engine.activeCount(), 0U);
+}
+
 TEST_F(TweenEngineTest, KillTweensOfStopsWaitingTweensToo) {
     auto v = logged("t", linear());
     v.delay = 1.0;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isTweening(box));
     engine.killTweensOf(box);
@@ -190,7 +275,7 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
     int completes = 0;
     auto v = linear();
     v.onComplete = [&] { ++completes; };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100), prop<&Box::y>(100)}, v);
     engine.advanceTime(0.5);
     engine.killTweensOf(box, {"x"});
     engine.advanceTime(0.5);
@@ -198,7 +283,7 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
     EXPECT_EQ(box->y, 100);
     EXPECT_EQ(completes, 1);
 
-    engine.to(box, 1.0, {{field("x", &box->x), 0}, {field("y", &box->y), 0}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(0), prop<&Box::y>(0)}, v);
     engine.killTweensOf(box, {"x", "y"});  // nothing left: the tween is gone without completing
     EXPECT_FALSE(engine.isTweening(box));
     engine.advanceTime(2);
@@ -207,9 +292,9 @@ TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {
 
 TEST_F(TweenEngineTest, AutoOverwriteTakesOverOnlyTheAnimatedPropertiesOfRunningTweens) {
     engine.setAutoOverwrite(true);
-    auto first = engine.to(box, 2.0, {{field("x", &box->x), 100}, {field("y", &box->y), 100}}, logged("a", linear()));
+    auto first = engine.to(box, 2.0, {prop<&Box::x>(100), prop<&Box::y>(100)}, logged("a", linear()));
     engine.advanceTime(1);
-    engine.to(box, 1.0, {{field("x", &box->x), -100}}, logged("b", linear()));
+    engine.to(box, 1.0, {prop<&Box::x>(-100)}, logged("b", linear()));
     engine.advanceTime(0.5);  // a moves x and y to 75, then b starts from x = 75 and takes x over
     EXPECT_DOUBLE_EQ(box->x, -12.5);
     EXPECT_DOUBLE_EQ(box->y, 75);
@@ -221,9 +306,9 @@ TEST_F(TweenEngineTest, AutoOverwriteTakesOverOnlyTheAnimatedPropertiesOfRunning
 
     // A tween left with nothing to animate stops and never completes.
     log.clear();
-    engine.to(box, 1.0, {{field("y", &box->y), 0}}, logged("c", linear()));
+    engine.to(box, 1.0, {prop<&Box::y>(0)}, logged("c", linear()));
     engine.advanceTime(0.1);
-    engine.to(box, 1.0, {{field("y", &box->y), 50}}, logged("d", linear()));
+    engine.to(box, 1.0, {prop<&Box::y>(50)}, logged("d", linear()));
     engine.advanceTime(0.1);
     engine.advanceTime(2);
     EXPECT_EQ(box->y, 50);
@@ -234,8 +319,8 @@ TEST_F(TweenEngineTest, AutoOverwriteLeavesTweensThatHaveNotStartedAlone) {
     engine.setAutoOverwrite(true);
     auto v = linear();
     v.delay = 1.0;
-    auto waiting = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    auto running = engine.to(box, 2.0, {{field("x", &box->x), -100}}, linear());
+    auto waiting = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    auto running = engine.to(box, 2.0, {prop<&Box::x>(-100)}, linear());
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isActive(waiting));
     engine.advanceTime(0.75);  // the waiting one starts and takes x over
@@ -245,8 +330,8 @@ TEST_F(TweenEngineTest, AutoOverwriteLeavesTweensThatHaveNotStartedAlone) {
 }
 
 TEST_F(TweenEngineTest, WithoutOverwriteBothTweensRun) {
-    auto a = engine.to(box, 1.0, {{field("x", &box->x), 100}}, linear());
-    auto b = engine.to(box, 2.0, {{field("x", &box->x), 100}}, linear());
+    auto a = engine.to(box, 1.0, {prop<&Box::x>(100)}, linear());
+    auto b = engine.to(box, 2.0, {prop<&Box::x>(100)}, linear());
     engine.advanceTime(0.5);
     EXPECT_TRUE(engine.isActive(a));
     EXPECT_TRUE(engine.isActive(b));
@@ -257,13 +342,13 @@ TEST_F(TweenEngineTest, OverwriteAllOnStartReplacesAFadeWhoseCompletionNeverRuns
     auto v = TweenVars{};
     v.overwrite = Overwrite::AllOnStart;
     box->alpha = 0;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0.8}}, logged("in", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0.8)}, logged("in", v));
     engine.advanceTime(0.2);
     const double mid = box->alpha;
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out1", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0)}, logged("out1", v));
     engine.advanceTime(0.1);
     EXPECT_LT(box->alpha, mid);  // the fade-out started from where the fade-in was
-    engine.to(box, 0.4, {{field("alpha", &box->alpha), 0}}, logged("out2", v));
+    engine.to(box, 0.4, {prop<&Box::alpha>(0)}, logged("out2", v));
     engine.advanceTime(0.01);  // the next frame: out2 starts and stops out1
     engine.advanceTime(0.38);
     EXPECT_EQ(log, (std::vector<std::string>{"in.start", "out1.start", "out2.start"}));
@@ -278,9 +363,9 @@ TEST_F(TweenEngineTest, OverwriteAllOnStartSparesLaterTweensAndOtherTargets) {
     auto v = linear();
     v.overwrite = Overwrite::AllOnStart;
     v.delay = 0.5;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    auto later = engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear());
-    auto elsewhere = engine.to(other, 1.0, {{field("x", &other->x), 100}}, linear());
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    auto later = engine.to(box, 1.0, {prop<&Box::y>(100)}, linear());
+    auto elsewhere = engine.to(other, 1.0, {prop<&Box::x>(100)}, linear());
     engine.advanceTime(0.6);
     EXPECT_TRUE(engine.isActive(later));
     EXPECT_TRUE(engine.isActive(elsewhere));
@@ -293,7 +378,7 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
     v.onUpdate = [&] {
         if (box->x >= 50) engine.kill(self);
     };
-    self = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    self = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.6);
     engine.advanceTime(1);
     EXPECT_DOUBLE_EQ(box->x, 60);
@@ -303,8 +388,8 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
     int fired = 0;
     auto a = linear();
     a.onComplete = [&] { engine.killAll(); };
-    engine.to(box, 0.5, {{field("x", &box->x), 0}}, a);
-    engine.to(box, 0.5, {{field("y", &box->y), 100}}, linear());
+    engine.to(box, 0.5, {prop<&Box::x>(0)}, a);
+    engine.to(box, 0.5, {prop<&Box::y>(100)}, linear());
     engine.delayedCall(0.5, [&] { ++fired; });
     engine.advanceTime(1);
     EXPECT_EQ(box->y, 0);
@@ -314,8 +399,8 @@ TEST_F(TweenEngineTest, ACallbackMayKillItsOwnTweenOrEverything) {
 
 TEST_F(TweenEngineTest, TweensAddedDuringAnAdvanceRunFromTheNextOne) {
     auto v = linear();
-    v.onComplete = [&] { engine.to(box, 1.0, {{field("y", &box->y), 100}}, linear()); };
-    engine.to(box, 0.5, {{field("x", &box->x), 100}}, v);
+    v.onComplete = [&] { engine.to(box, 1.0, {prop<&Box::y>(100)}, linear()); };
+    engine.to(box, 0.5, {prop<&Box::x>(100)}, v);
     engine.delayedCall(0.5, [&] { engine.delayedCall(0, [&] { log.emplace_back("inner"); }); });
     engine.advanceTime(1);
     EXPECT_EQ(box->y, 0);
@@ -329,8 +414,8 @@ TEST_F(TweenEngineTest, TweensKilledDuringAnAdvanceAreSkipped) {
     auto other = std::make_shared<Box>();
     auto v = linear();
     v.onUpdate = [&] { engine.killTweensOf(other); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    engine.to(other, 1.0, {{field("x", &other->x), 100}}, logged("other", linear()));
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.to(other, 1.0, {prop<&Box::x>(100)}, logged("other", linear()));
     engine.advanceTime(0.5);
     EXPECT_EQ(other->x, 0);
     EXPECT_TRUE(log.empty());
@@ -340,8 +425,8 @@ TEST_F(TweenEngineTest, TweensKilledDuringAnAdvanceAreSkipped) {
 TEST_F(TweenEngineTest, ATweenWhoseTargetDiedIsDroppedSilently) {
     auto v = logged("t", linear());
     v.onUpdate = [this] { log.emplace_back("update"); };
-    auto first = engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
-    engine.chain(first, box, 1.0, {{field("y", &box->y), 100}}, logged("next", linear()));
+    auto first = engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
+    engine.chain(first, box, 1.0, {prop<&Box::y>(100)}, logged("next", linear()));
     engine.advanceTime(0.5);
     log.clear();
     std::weak_ptr<Box> watch = box;
@@ -355,7 +440,7 @@ TEST_F(TweenEngineTest, ATweenWhoseTargetDiedIsDroppedSilently) {
 TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
     auto v = linear();
     v.onUpdate = [&] { engine.advanceTime(10); };
-    engine.to(box, 1.0, {{field("x", &box->x), 100}}, v);
+    engine.to(box, 1.0, {prop<&Box::x>(100)}, v);
     engine.advanceTime(0.5);
     EXPECT_DOUBLE_EQ(engine.time(), 0.5);
     EXPECT_DOUBLE_EQ(box->x, 50);
@@ -363,8 +448,8 @@ TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
 
 TEST_F(TweenEngineTest, EnginesAreIndependent) {
     TweenEngine services;
-    engine.to(box, 1.0, {{field("x", &box->x), 100}});
-    services.to(box, 1.0, {{field("y", &box->y), 100}});
+    engine.to(box, 1.0, {prop<&Box::x>(100)});
+    services.to(box, 1.0, {prop<&Box::y>(100)});
     engine.killAll();
     services.advanceTime(1);
     EXPECT_EQ(box->y, 100);
@@ -377,23 +462,71 @@ struct Volume {
     void setVolume(double v) { value = v; }
 };
 
-TEST(TweenPropertyTest, AccessorsAndIntegerFields) {
+struct Counter {
+    int whole = 0;
+    [[nodiscard]] int count() const { return whole; }
+    void setCount(int c) { whole = c; }
+};
+
+namespace names {
+template <class T>
+struct Holder {
+    T value;
+};
+}  // namespace names
+
+static_assert(memberName<&Box::x>() == "x");
+static_assert(memberName<&Volume::volume>() == "volume");
+static_assert(memberName<&names::Holder<std::vector<int>>::value>() == "value");
+
+TEST(TweenPropertyTest, GetterSetterPairsAndIntegerFields) {
     TweenEngine engine;
     TweenVars linear;
     linear.ease = Ease::Linear;
     auto channel = std::make_shared<Volume>();
-    engine.to(channel, 1.0, {{accessor("volume", channel.get(), &Volume::volume, &Volume::setVolume), 0}}, linear);
+    engine.to(channel, 1.0, {prop<&Volume::volume, &Volume::setVolume>(0)}, linear);
     engine.advanceTime(0.25);
     EXPECT_DOUBLE_EQ(channel->value, 0.75);
 
-    // An integer property keeps only the whole part of what is set.
+    // An integer property keeps only the whole part of what is set, through a field or a setter.
     struct Ticker {
         int percentage = 100;
     };
     auto ticker = std::make_shared<Ticker>();
-    engine.to(ticker, 1.0, {{field("percentage", &ticker->percentage), 0}}, linear);
+    auto counter = std::make_shared<Counter>();
+    engine.to(ticker, 1.0, {prop<&Ticker::percentage>(0)}, linear);
+    engine.to(counter, 1.0, {prop<&Counter::count, &Counter::setCount>(-10)}, linear);
     engine.advanceTime(0.255);
     EXPECT_EQ(ticker->percentage, 74);
+    EXPECT_EQ(counter->whole, -2);
+}
+
+TEST(TweenPropertyTest, NamesComeFromTheMembersAndCustomAccessorsReceiveTheTarget) {
+    TweenEngine engine;
+    TweenVars linear;
+    linear.ease = Ease::Linear;
+    auto box = std::make_shared<Box>();
+    Box* seen = nullptr;
+    const To<Box> custom{"x",
+                         [&seen](Box& b) {
+                             seen = &b;
+                             return b.x;
+                         },
+                         [](Box& b, double v) { b.x = v; }, 100};
+    engine.to(box, 1.0, {custom, prop<&Box::y>(100), prop<&Box::alpha>(0)}, linear);
+    engine.advanceTime(0.5);
+    EXPECT_EQ(seen, box.get());
+    EXPECT_DOUBLE_EQ(box->x, 50);
+    engine.killTweensOf(box, {"y", "x"});  // names: the custom one's and the member's
+    engine.advanceTime(0.25);
+    EXPECT_DOUBLE_EQ(box->x, 50);
+    EXPECT_DOUBLE_EQ(box->y, 50);
+    EXPECT_DOUBLE_EQ(box->alpha, 0.25);
+
+    // A property without accessors does nothing and starts from 0.
+    engine.to(box, 1.0, {To<Box>{"none", {}, {}, 5}}, linear);
+    engine.advanceTime(1);
+    EXPECT_EQ(box->alpha, 0);
 }
 
 struct Base {
@@ -409,17 +542,23 @@ struct Derived : Other, Base {};
 TEST(TweenTargetTest, ATargetIsTheSameObjectThroughAnyOfItsBases) {
     TweenEngine engine;
     auto d = std::make_shared<Derived>();
-    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    engine.to(d, 1.0, {prop<&Base::x>(100)});  // a member of a base class, set through the Derived target
     const std::shared_ptr<Base> asBase = d;
     EXPECT_TRUE(engine.isTweening(asBase));
     engine.killTweensOf(asBase);
     EXPECT_FALSE(engine.isTweening(d));
 
-    engine.to(d, 1.0, {{field("x", &d->x), 100}});
+    engine.to(d, 1.0, {prop<&Base::x>(100)});
     const Base* self = d.get();  // as a base class's own code would name it
     EXPECT_TRUE(engine.isTweening(self));
     engine.killTweensOf(self);
     EXPECT_FALSE(engine.isTweening(d));
+
+    // Base sits after Other in Derived: the field is reached through the adjusted pointer.
+    engine.to(d, 1.0, {prop<&Base::x>(100)});
+    engine.advanceTime(1);
+    EXPECT_EQ(d->x, 100);
+    EXPECT_EQ(d->pad, 0);
 }
 
 }  // namespace

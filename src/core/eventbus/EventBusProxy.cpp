@@ -1,7 +1,5 @@
 #include "core/eventbus/EventBusProxy.hpp"
 
-#include <algorithm>
-
 #include "core/eventbus/EventBusModule.hpp"
 
 namespace core::eventbus {
@@ -112,29 +110,16 @@ bool EventBusProxy::dispatchType(std::string_view type, std::string_view topic) 
 
 // ---- Display channel.
 
-std::shared_ptr<EventBusProxy::HolderList> EventBusProxy::findList(std::string_view type,
-                                                                   const std::string& topicKey) const {
-    const auto table = registry_.find(std::string(type));
-    if (table == registry_.end()) return nullptr;
-    const auto list = table->second.find(topicKey);
-    if (list == table->second.end()) return nullptr;
-    return list->second;
+std::string EventBusProxy::displayKey(std::string_view type, const Topic& topic) {
+    std::string key;
+    key.reserve(type.size() + 1 + topic.key().size());
+    key.append(type).push_back('\0');
+    key.append(topic.key());
+    return key;
 }
 
 ListenerId EventBusProxy::addDisplayEventListener(std::string_view type, DisplayListener listener, const Topic& topic) {
-    if (!listener.callback) return kNoListener;
-    std::shared_ptr<HolderList>& list = registry_[std::string(type)][topic.key()];
-    if (!list) list = std::make_shared<HolderList>(HolderList{std::string(type), topic.key(), {}});
-    if (listener.identity.set) {
-        for (const auto& holder : list->entries)
-            if (!holder->isRemoved && holder->identity.matches(listener.identity)) return holder->id;
-    }
-    auto holder = std::make_shared<ListenerHolder>();
-    holder->id = nextId_++;
-    holder->callback = std::move(listener.callback);
-    holder->identity = listener.identity;
-    list->entries.push_back(holder);
-    return holder->id;
+    return display_->add(displayKey(type, topic), std::move(listener));
 }
 
 ListenerId EventBusProxy::addDisplayEventListener(std::string_view type, DisplayCallback callback, const Topic& topic) {
@@ -143,23 +128,9 @@ ListenerId EventBusProxy::addDisplayEventListener(std::string_view type, Display
     return addDisplayEventListener(type, std::move(listener), topic);
 }
 
-void EventBusProxy::noteForCompaction(const std::shared_ptr<HolderList>& list) {
-    if (std::find(awaitingCompaction_.begin(), awaitingCompaction_.end(), list) == awaitingCompaction_.end())
-        awaitingCompaction_.push_back(list);
-}
-
 void EventBusProxy::removeDisplayEventListener(std::string_view type, const ListenerIdentity& identity,
                                                const Topic& topic) {
-    if (!identity.set) return;
-    const auto list = findList(type, topic.key());
-    if (!list) return;
-    bool marked = false;
-    for (const auto& holder : list->entries)
-        if (holder->identity.matches(identity)) {
-            holder->isRemoved = true;
-            marked = true;
-        }
-    if (marked) noteForCompaction(list);
+    if (identity.set) display_->remove(displayKey(type, topic), identity);
 }
 
 void EventBusProxy::removeDisplayEventListener(std::string_view type, const DisplayListener& listener,
@@ -168,31 +139,17 @@ void EventBusProxy::removeDisplayEventListener(std::string_view type, const Disp
 }
 
 void EventBusProxy::removeDisplayEventListener(ListenerId id) {
-    if (id == kNoListener) return;
-    for (auto& [type, table] : registry_)
-        for (auto& [key, list] : table)
-            for (const auto& holder : list->entries)
-                if (holder->id == id) {
-                    holder->isRemoved = true;
-                    noteForCompaction(list);
-                    return;
-                }
+    if (id != kNoListener) display_->remove(id);
 }
 
 void EventBusProxy::removeAllDisplayEventListeners() {
-    registry_.clear();
+    display_ = std::make_shared<DisplayRegistry>(display_->nextId());
 }
 
 void EventBusProxy::dispatchDisplayEvent(platform::display::Event& event, const Topic& topic) {
-    // Held here, so that the list outlives removeAllDisplayEventListeners called by a listener.
-    const std::shared_ptr<HolderList> list = findList(event.type(), topic.key());
-    DispatchScope scope(*this);
-    if (!list) return;
-    const std::size_t noted = list->entries.size();
-    for (std::size_t i = 0; i < noted && i < list->entries.size(); ++i) {
-        const std::shared_ptr<ListenerHolder> holder = list->entries[i];  // alive while it runs
-        if (!holder->isRemoved) holder->callback(event);
-    }
+    // Held here, so that the registry outlives removeAllDisplayEventListeners called by a listener.
+    const std::shared_ptr<DisplayRegistry> registry = display_;
+    registry->invoke(displayKey(event.type(), topic), event, [](const platform::display::Event&) { return false; });
 }
 
 void EventBusProxy::dispatchDisplayEventWith(std::string_view type, std::any data, const Topic& topic) {
@@ -207,31 +164,12 @@ void EventBusProxy::dispatchDisplayEventWith(std::string_view type, std::any dat
     platform::display::Event::toPool(std::move(event));
 }
 
-void EventBusProxy::commitRemovingOfDisplayEventListeners() noexcept {
-    if (depth_ > 0 || awaitingCompaction_.empty()) return;
-    for (const auto& list : awaitingCompaction_) {
-        std::erase_if(list->entries, [](const auto& holder) { return holder->isRemoved; });
-        if (!list->entries.empty()) continue;
-        // An emptied list leaves the registry, unless the registry was replaced since.
-        const auto table = registry_.find(list->type);
-        if (table == registry_.end()) continue;
-        const auto entry = table->second.find(list->topicKey);
-        if (entry != table->second.end() && entry->second == list) table->second.erase(entry);
-        if (table->second.empty()) registry_.erase(table);
-    }
-    awaitingCompaction_.clear();
-}
-
 std::size_t EventBusProxy::displayListenerCount(std::string_view type, const Topic& topic) const {
-    const auto list = findList(type, topic.key());
-    if (!list) return 0;
-    return static_cast<std::size_t>(std::count_if(list->entries.begin(), list->entries.end(),
-                                                  [](const auto& holder) { return !holder->isRemoved; }));
+    return display_->count(displayKey(type, topic));
 }
 
 std::size_t EventBusProxy::displayEntryCount(std::string_view type, const Topic& topic) const {
-    const auto list = findList(type, topic.key());
-    return list ? list->entries.size() : 0;
+    return display_->heldCount(displayKey(type, topic));
 }
 
 }  // namespace core::eventbus

@@ -3,21 +3,20 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "core/IApplicationContext.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/eventbus/ListenerHolder.hpp"
 #include "core/modules/Parameters.hpp"
 #include "core/poolmanager/IPoolManager.hpp"
+#include "platform/display/Event.hpp"
 #include "platform/events/EventBus.hpp"
+#include "platform/events/ListenerRegistry.hpp"
 
 namespace core::eventbus {
 
-/// Display registry: type -> topic key -> ordered list of holders. A removal only marks entries; marked entries
-/// leave their lists when the outermost display dispatch ends (normally or by an exception), so positions stay
-/// stable while any display dispatch runs.
+/// Display channel: a listener registry keyed by (type, topic key), with its rules for changes made during a
+/// dispatch (see ListenerRegistry). Removing all listeners swaps in a fresh registry, so a running dispatch
+/// finishes the list it started with.
 ///
 /// Plain channel: everything goes to the platform bus. A shared event that realizes IPoolable goes back to the
 /// pool manager after a completed dispatch when pooling is on (see the constructor).
@@ -70,53 +69,23 @@ public:
     void dispatchDisplayEvent(platform::display::Event& event, const Topic& topic = {}) override;
     void dispatchDisplayEventWith(std::string_view type, std::any data = {}, const Topic& topic = {}) override;
 
-    /// Takes the marked entries out of the lists awaiting it. Does nothing while a display dispatch runs, so
-    /// the running dispatches keep their places.
-    void commitRemovingOfDisplayEventListeners() noexcept;
-
     [[nodiscard]] bool usesPoolManager() const noexcept { return usePoolManager_ && poolManager_ != nullptr; }
     /// Live display listeners of (type, topic).
     [[nodiscard]] std::size_t displayListenerCount(std::string_view type, const Topic& topic = {}) const;
-    /// Entries, marked ones included, held in the list of (type, topic).
+    /// Display listeners of (type, topic) still held, those removed during a running dispatch included.
     [[nodiscard]] std::size_t displayEntryCount(std::string_view type, const Topic& topic = {}) const;
-    /// How many display dispatches are running now.
-    [[nodiscard]] int dispatchDepth() const noexcept { return depth_; }
 
 private:
-    struct HolderList {
-        std::string type;
-        std::string topicKey;
-        std::vector<std::shared_ptr<ListenerHolder>> entries;
-    };
-    using TopicTable = std::unordered_map<std::string, std::shared_ptr<HolderList>>;
-    using Registry = std::unordered_map<std::string, TopicTable>;
+    using DisplayRegistry = platform::events::ListenerRegistry<platform::display::Event>;
 
-    /// Raises the depth for one dispatch; on leaving (also by an exception) lowers it and compacts at depth 0.
-    class DispatchScope {
-    public:
-        explicit DispatchScope(EventBusProxy& bus) noexcept : bus_(bus) { ++bus_.depth_; }
-        ~DispatchScope() {
-            --bus_.depth_;
-            bus_.commitRemovingOfDisplayEventListeners();
-        }
-        DispatchScope(const DispatchScope&) = delete;
-        DispatchScope& operator=(const DispatchScope&) = delete;
-
-    private:
-        EventBusProxy& bus_;
-    };
-
-    [[nodiscard]] std::shared_ptr<HolderList> findList(std::string_view type, const std::string& topicKey) const;
-    void noteForCompaction(const std::shared_ptr<HolderList>& list);
+    /// Registry key of (type, topic); no event type contains a NUL.
+    [[nodiscard]] static std::string displayKey(std::string_view type, const Topic& topic);
 
     platform::events::EventBus bus_;
     std::shared_ptr<poolmanager::IPoolManager> poolManager_;
     modules::ParametersPtr params_;
     bool usePoolManager_ = false;
-    Registry registry_;
-    std::vector<std::shared_ptr<HolderList>> awaitingCompaction_;
-    int depth_ = 0;
-    platform::events::ListenerId nextId_ = 1;
+    std::shared_ptr<DisplayRegistry> display_ = std::make_shared<DisplayRegistry>();
 };
 
 }  // namespace core::eventbus

@@ -1,6 +1,5 @@
 #include "core/timer/TimerManager.hpp"
 
-#include <algorithm>
 #include <string_view>
 
 #include "core/timer/TickTimerEvent.hpp"
@@ -54,7 +53,7 @@ double TimerManager::now() const {
 std::shared_ptr<ITickTimer> TimerManager::addTimer(const std::shared_ptr<ITickTimer>& timer, Callback onUpdate,
                                                    Callback onTick, Callback onComplete, bool autoRemove) {
     if (!timer) return nullptr;
-    timerList_.push_back(timer);
+    listed_[timer.get()].push_back(timerList_.add(timer));
     auto& subscriptions = subscriptions_[timer.get()];
     if (onUpdate || onTick || onComplete) {
         CallbackRecord record;
@@ -101,17 +100,20 @@ std::shared_ptr<ITickTimer> TimerManager::findTimer(const std::string& timerName
 }
 
 void TimerManager::removeTimer(const std::shared_ptr<ITickTimer>& timer) {
-    const auto it = std::find(timerList_.begin(), timerList_.end(), timer);
-    if (!timer || it == timerList_.end()) {
+    const auto it = timer ? listed_.find(timer.get()) : listed_.end();
+    if (it == listed_.end()) {
         debugLine({"timers", "Cannot remove timer. Timer not found in timer list."});
         return;
     }
-    const auto held = *it;  // keeps the timer alive while its subscriptions go
+    const auto held = timer;  // keeps the timer alive while its subscriptions go
+    const TimerList::Handle first = it->second.front();
+    it->second.erase(it->second.begin());
+    if (it->second.empty()) listed_.erase(it);
     if (const auto s = subscriptions_.find(held.get()); s != subscriptions_.end()) {
         for (const auto id : s->second.ids) held->removeEventListener(id);
         subscriptions_.erase(s);
     }
-    timerList_.erase(it);
+    timerList_.remove(first);
     callbackMap_.erase(held.get());
 }
 
@@ -151,13 +153,17 @@ void TimerManager::onEnterFrame() {
     const double clock = now();
     if (!paused_) {
         elapsedTime_ = clock - lastTime_;
-        // Timers added during the pass wait for the next frame; a timer removed during it is not advanced.
-        const auto pass = timerList_;
-        for (const auto& timer : pass) {
-            if (std::find(timerList_.begin(), timerList_.end(), timer) == timerList_.end()) continue;
+        const bool managerAlive = timerList_.forEach([this](const std::shared_ptr<ITickTimer>& listed) {
+            const std::shared_ptr<ITickTimer> timer = listed;  // stays alive if a callback drops the manager
             timer->update(elapsedTime_ * timer->speed() * speed_);
+        });
+        if (!managerAlive) return;
+        if (gameTimer_) {
+            const std::weak_ptr<char> lifetime = lifetime_;
+            const std::shared_ptr<TickTimer> clockTimer = gameTimer_;
+            clockTimer->update(elapsedTime_ * clockTimer->speed() * speed_);
+            if (lifetime.expired()) return;
         }
-        if (gameTimer_) gameTimer_->update(elapsedTime_ * gameTimer_->speed() * speed_);
     }
     lastTime_ = clock;
 }
@@ -170,15 +176,15 @@ void TimerManager::destroy() {
     stage_.reset();
     // The subscriptions on the timers call back into this manager: none may stay.
     for (const auto& [timer, subscriptions] : subscriptions_) {
-        for (const auto& listed : timerList_) {
-            if (listed.get() != timer) continue;
-            for (const auto id : subscriptions.ids) listed->removeEventListener(id);
-            break;
-        }
+        const auto it = listed_.find(timer);
+        if (it == listed_.end()) continue;
+        const std::shared_ptr<ITickTimer>* listed = timerList_.find(it->second.front());
+        for (const auto id : subscriptions.ids) (*listed)->removeEventListener(id);
     }
     subscriptions_.clear();
     if (gameTimer_) gameTimer_->removeAllEventListeners();
     gameTimer_.reset();
+    listed_.clear();
     timerList_.clear();
     timerMap_.clear();
     callbackMap_.clear();

@@ -5,10 +5,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/timer/ITimerManager.hpp"
 #include "core/timer/TickTimer.hpp"
+#include "platform/containers/DeferredList.hpp"
 #include "platform/events/Listener.hpp"
 #include "platform/native/NativeStage.hpp"
 
@@ -17,7 +19,9 @@ namespace core::timer {
 /// Each "enterFrame" of the stage, unless paused: every listed timer advances by the real time since the last
 /// frame times its speed times the manager's speed, then the manager's own running clock; the clock's
 /// "tte.tick" and "tte.update" are sent on as copies by the manager. Time while paused is dropped.
-/// Warnings are plain debug lines ("timers ..."); the manager throws nothing of its own.
+/// Warnings are plain debug lines ("timers ..."); the manager throws nothing of its own. Timers added during a
+/// frame wait for the next one; a timer removed during it is not advanced. A callback may destroy the manager:
+/// the frame then ends at once.
 class TimerManager : public ITimerManager {
 public:
     /// Listens to the stage's frames and reads its runtime's clock; holds the stage weakly.
@@ -59,7 +63,11 @@ private:
     void onTimerComplete(const std::weak_ptr<ITickTimer>& timer);
     [[nodiscard]] double now() const;
 
-    std::vector<std::shared_ptr<ITickTimer>> timerList_;
+    using TimerList = platform::containers::DeferredList<std::shared_ptr<ITickTimer>>;
+
+    TimerList timerList_;
+    /// The entries of each listed timer, oldest first.
+    std::unordered_map<const ITickTimer*, std::vector<TimerList::Handle>> listed_;
     std::map<std::string, std::shared_ptr<ITickTimer>> timerMap_;
     std::map<const ITickTimer*, CallbackRecord> callbackMap_;
     std::map<const ITickTimer*, Subscriptions> subscriptions_;
@@ -70,6 +78,8 @@ private:
     double elapsedTime_ = 0;
     bool paused_ = false;
     double speed_ = 1;
+    /// Expires with the manager: code that called out checks it before it goes on.
+    std::shared_ptr<char> lifetime_ = std::make_shared<char>();
 };
 
 }  // namespace core::timer

@@ -1,89 +1,104 @@
-// Listener lists by event type, shared by the runtime's and the display framework's dispatchers.
+// Listener lists by event type, shared by the runtime's and the display framework's dispatchers and the buses.
 #pragma once
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "platform/containers/DeferredList.hpp"
 #include "platform/events/Listener.hpp"
 
 namespace platform::events {
 
 /// Dispatch walks the entries present when it starts: one added meanwhile waits for the next dispatch,
-/// one removed meanwhile is skipped. Removed entries leave their list once no dispatch runs. A listener
-/// that throws ends that dispatch and leaves the registry consistent.
+/// one removed meanwhile is skipped. Removed entries leave their list once no dispatch of it runs (see
+/// DeferredList). A listener that throws ends that dispatch and leaves the registry consistent. The registry
+/// owns the callables; removal by id is constant time.
 template <class EventT>
 class ListenerRegistry {
 public:
     using Callback = std::function<void(EventT&)>;
     using ListenerT = Listener<void(EventT&)>;
 
+    /// `firstId` is the first id handed out: a registry that replaces another goes on from its nextId().
+    explicit ListenerRegistry(ListenerId firstId = 1) : nextId_(firstId == kNoListener ? 1 : firstId) {}
+    ListenerRegistry(const ListenerRegistry&) = delete;
+    ListenerRegistry& operator=(const ListenerRegistry&) = delete;
+
+    /// An identity already listed under the type gives back the id of that registration.
     ListenerId add(std::string_view type, ListenerT listener) {
         if (!listener.callback) return kNoListener;
-        Slot* slot = findSlot(type);
-        if (slot == nullptr) {
-            slots_.push_back(Slot{std::string(type), {}});
-            slot = &slots_.back();
-        }
+        auto it = lists_.find(type);
+        if (it == lists_.end()) it = lists_.emplace(std::string(type), std::make_unique<TypeList>()).first;
+        TypeList& list = *it->second;
         if (listener.identity.set) {
-            for (const auto& e : slot->entries)
-                if (!e->removed && e->identity.matches(listener.identity)) return e->id;
+            ListenerId existing = kNoListener;
+            list.forEach([&](const Entry& e) {
+                if (e.identity.matches(listener.identity)) existing = e.id;
+                return existing == kNoListener;
+            });
+            if (existing != kNoListener) return existing;
         }
-        auto entry = std::make_shared<Entry>(
-            Entry{nextId_++, std::move(listener.callback), listener.identity, listener.owner, false});
-        slot->entries.push_back(entry);
-        return entry->id;
+        const ListenerId id = nextId_++;
+        const Handle handle = list.add(Entry{id, std::move(listener.callback), listener.identity, listener.owner});
+        ids_.emplace(id, Location{&list, handle, &it->first});
+        return id;
     }
 
     bool remove(ListenerId id) {
-        if (id == kNoListener) return false;
-        return removeIf([id](const Entry& e) { return e.id == id; }, nullptr);
+        const auto it = ids_.find(id);
+        if (it == ids_.end()) return false;
+        const Location at = it->second;
+        const Callback released = detach(at);
+        dropIfEmpty(*at.type);
+        return true;
     }
     bool remove(std::string_view type, const ListenerIdentity& identity) {
-        return removeIf([&identity](const Entry& e) { return e.identity.matches(identity); }, &type);
+        return removeIn(type, [&identity](const Entry& e) { return e.identity.matches(identity); });
     }
     void removeOwner(const void* owner) {
-        if (owner != nullptr) removeIf([owner](const Entry& e) { return e.owner == owner; }, nullptr);
+        if (owner == nullptr) return;
+        std::vector<Location> found;
+        for (const auto& [id, at] : ids_)
+            if (at.list->find(at.handle)->owner == owner) found.push_back(at);
+        removeAt(found);
     }
     void removeType(std::string_view type) {
-        removeIf([](const Entry&) { return true; }, &type);
+        removeIn(type, [](const Entry&) { return true; });
     }
     void removeAll() {
-        removeIf([](const Entry&) { return true; }, nullptr);
+        std::vector<Location> found;
+        found.reserve(ids_.size());
+        for (const auto& [id, at] : ids_) found.push_back(at);
+        removeAt(found);
     }
 
+    /// Live listeners of the type.
     [[nodiscard]] std::size_t count(std::string_view type) const {
-        const Slot* slot = findSlot(type);
-        if (slot == nullptr) return 0;
-        return static_cast<std::size_t>(
-            std::count_if(slot->entries.begin(), slot->entries.end(), [](const auto& e) { return !e->removed; }));
+        const auto it = lists_.find(type);
+        return it == lists_.end() ? 0 : it->second->size();
     }
+    /// Listeners of the type still held, those removed during a running dispatch included.
+    [[nodiscard]] std::size_t heldCount(std::string_view type) const {
+        const auto it = lists_.find(type);
+        return it == lists_.end() ? 0 : it->second->heldCount();
+    }
+    [[nodiscard]] ListenerId nextId() const { return nextId_; }
 
     /// Calls the live listeners of the event's type in order; `stopped(event)` ends the walk early.
     template <class StopFn>
     void invoke(std::string_view type, EventT& event, StopFn stopped) {
-        std::size_t slotIndex = slots_.size();
-        for (std::size_t i = 0; i < slots_.size(); ++i)
-            if (slots_[i].type == type) {
-                slotIndex = i;
-                break;
-            }
-        if (slotIndex == slots_.size()) return;
-        {
-            DepthGuard guard(depth_);
-            const std::size_t n = slots_[slotIndex].entries.size();
-            for (std::size_t i = 0; i < n; ++i) {
-                // Slots are only appended while a dispatch runs, so the index stays valid.
-                std::shared_ptr<Entry> entry = slots_[slotIndex].entries[i];
-                if (entry->removed) continue;
-                entry->callback(event);  // `entry` keeps the callable alive if it removes itself
-                if (stopped(event)) break;
-            }
-        }
-        if (depth_ == 0) compact();
+        const auto it = lists_.find(type);
+        if (it == lists_.end()) return;
+        const bool registryAlive = it->second->forEach([&](Entry& e) {
+            e.callback(event);  // the entry stays in place, and alive, if it removes itself
+            return !stopped(event);
+        });
+        if (registryAlive) dropIfEmpty(type);
     }
 
 private:
@@ -92,60 +107,62 @@ private:
         Callback callback;
         ListenerIdentity identity;
         const void* owner;
-        bool removed = false;
     };
-    struct Slot {
-        std::string type;
-        std::vector<std::shared_ptr<Entry>> entries;
+    using TypeList = containers::DeferredList<Entry>;
+    using Handle = typename TypeList::Handle;
+    struct Location {
+        TypeList* list;
+        Handle handle;
+        const std::string* type;  // the key of `list` in lists_
     };
-    struct DepthGuard {
-        int& depth;
-        explicit DepthGuard(int& d) : depth(d) { ++depth; }
-        ~DepthGuard() { --depth; }
-        DepthGuard(const DepthGuard&) = delete;
-        DepthGuard& operator=(const DepthGuard&) = delete;
+    struct TextHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
-    [[nodiscard]] Slot* findSlot(std::string_view type) {
-        for (auto& slot : slots_)
-            if (slot.type == type) return &slot;
-        return nullptr;
+    /// Takes the entry out of its list. Its callable comes back when no dispatch of that list runs, for the
+    /// caller to drop once the registry is consistent again (what it captured may call back in).
+    Callback detach(const Location& at) {
+        Entry* entry = at.list->find(at.handle);
+        ids_.erase(entry->id);
+        Callback callable;
+        if (!at.list->walking()) callable = std::move(entry->callback);
+        at.list->remove(at.handle);
+        return callable;
     }
-    [[nodiscard]] const Slot* findSlot(std::string_view type) const {
-        for (const auto& slot : slots_)
-            if (slot.type == type) return &slot;
-        return nullptr;
+
+    void removeAt(const std::vector<Location>& found) {
+        std::vector<Callback> released;
+        released.reserve(found.size());
+        std::vector<std::string> types;
+        for (const Location& at : found) {
+            released.push_back(detach(at));
+            if (at.list->empty()) types.push_back(*at.type);
+        }
+        for (const auto& type : types) dropIfEmpty(type);
     }
 
     template <class Pred>
-    bool removeIf(Pred pred, const std::string_view* type) {
-        bool found = false;
-        for (auto& slot : slots_) {
-            if (type != nullptr && slot.type != *type) continue;
-            for (auto& e : slot.entries)
-                if (!e->removed && pred(*e)) {
-                    e->removed = true;  // its captured state goes at the next compaction
-                    found = true;
-                }
-        }
-        if (found) {
-            needsCompaction_ = true;
-            if (depth_ == 0) compact();
-        }
-        return found;
+    bool removeIn(std::string_view type, Pred pred) {
+        const auto it = lists_.find(type);
+        if (it == lists_.end()) return false;
+        std::vector<Location> found;
+        it->second->forEach([&](Handle h, const Entry& e) {
+            if (pred(e)) found.push_back(Location{it->second.get(), h, &it->first});
+        });
+        removeAt(found);
+        return !found.empty();
     }
 
-    void compact() {
-        if (!needsCompaction_) return;
-        for (auto& slot : slots_) std::erase_if(slot.entries, [](const auto& e) { return e->removed; });
-        std::erase_if(slots_, [](const Slot& s) { return s.entries.empty(); });
-        needsCompaction_ = false;
+    /// An emptied list leaves, unless a dispatch of it still runs.
+    void dropIfEmpty(std::string_view type) {
+        const auto it = lists_.find(type);
+        if (it != lists_.end() && it->second->empty() && !it->second->walking()) lists_.erase(it);
     }
 
-    std::vector<Slot> slots_;
-    ListenerId nextId_ = 1;
-    int depth_ = 0;
-    bool needsCompaction_ = false;
+    std::unordered_map<std::string, std::unique_ptr<TypeList>, TextHash, std::equal_to<>> lists_;
+    std::unordered_map<ListenerId, Location> ids_;
+    ListenerId nextId_;
 };
 
 }  // namespace platform::events

@@ -1,6 +1,7 @@
 #include "platform/runtime/Timer.hpp"
 
 #include <algorithm>
+#include <string>
 
 namespace platform::runtime {
 
@@ -11,42 +12,18 @@ std::shared_ptr<events::Event> TimerEvent::clone() const {
 }
 
 TimerScheduler::~TimerScheduler() {
-    for (Timer* t : timers_)
-        if (t != nullptr) t->running_ = false;
-}
-
-void TimerScheduler::add(Timer* timer) {
-    timers_.push_back(timer);
-}
-
-void TimerScheduler::remove(Timer* timer) {
-    auto it = std::find(timers_.begin(), timers_.end(), timer);
-    if (it == timers_.end()) return;
-    if (advancing_)
-        *it = nullptr;
-    else
-        timers_.erase(it);
+    timers_.forEach([](Timer* t) { t->running_ = false; });
 }
 
 std::size_t TimerScheduler::runningCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(timers_.begin(), timers_.end(), [](Timer* t) { return t != nullptr; }));
+    return timers_.size();
 }
 
 void TimerScheduler::advance() {
     const double now = clock_.nowMs();
-    struct Flag {
-        bool& f;
-        ~Flag() { f = false; }
-    } flag{advancing_};
-    advancing_ = true;
-    // Timers started during this advance are appended and wait for the next one.
-    const std::size_t count = timers_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Timer* t = timers_[i];
-        if (t != nullptr && t->nextFireMs_ <= now) t->fire(now);
-    }
-    std::erase(timers_, nullptr);
+    timers_.forEach([now](Timer* t) {
+        if (t->nextFireMs_ <= now) t->fire(now);
+    });
 }
 
 Timer::Timer(TimerScheduler& scheduler, double delayMs, int repeatCount)
@@ -61,13 +38,13 @@ void Timer::start() {
     if (repeatCount_ > 0 && currentCount_ >= repeatCount_) return;
     running_ = true;
     nextFireMs_ = scheduler_.clock().nowMs() + delayMs_;
-    scheduler_.add(this);
+    entry_ = scheduler_.timers_.add(this);
 }
 
 void Timer::stop() {
     if (!running_) return;
     running_ = false;
-    scheduler_.remove(this);
+    scheduler_.timers_.remove(entry_);
 }
 
 void Timer::reset() {

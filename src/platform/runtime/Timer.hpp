@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
+#include "platform/containers/DeferredList.hpp"
 #include "platform/events/EventDispatcher.hpp"
 #include "platform/time/Clock.hpp"
 
@@ -20,7 +20,8 @@ public:
 class Timer;
 
 /// Fires due timers from the frame pump. A timer fires at most once per advance: a late timer
-/// does not burst, it is rescheduled one delay after now.
+/// does not burst, it is rescheduled one delay after now. Timers started during an advance wait for the
+/// next one; timers stopped during it do not fire. It borrows its timers.
 class TimerScheduler {
 public:
     explicit TimerScheduler(const time::IClock& clock) : clock_(clock) {}
@@ -34,12 +35,10 @@ public:
 
 private:
     friend class Timer;
-    void add(Timer* timer);
-    void remove(Timer* timer);
+    using List = containers::DeferredList<Timer*>;
 
     const time::IClock& clock_;
-    std::vector<Timer*> timers_;
-    bool advancing_ = false;
+    List timers_;
 };
 
 /// A runtime timer: `delayMs` between ticks, `repeatCount` ticks (0 = endless).
@@ -71,6 +70,7 @@ private:
     int currentCount_ = 0;
     bool running_ = false;
     double nextFireMs_ = 0;
+    TimerScheduler::List::Handle entry_;
 };
 
 }  // namespace platform::runtime

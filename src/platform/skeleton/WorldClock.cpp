@@ -9,36 +9,49 @@ namespace platform::skeleton {
 WorldClock::WorldClock(const platform::time::IClock* clock)
     : clock_(clock), lastMs_(clock != nullptr ? clock->nowMs() : 0) {}
 
+const WorldClock::Entry* WorldClock::entryOf(const Armature* armature) const {
+    const auto it = index_.find(armature);
+    if (it == index_.end()) return nullptr;
+    const Entry* entry = entries_.find(it->second);
+    return entry != nullptr && !entry->armature.expired() ? entry : nullptr;
+}
+
 void WorldClock::add(const std::shared_ptr<Armature>& armature) {
     if (!armature || armature->isDisposed() || contains(armature.get())) return;
-    entries_.push_back(Entry{armature, armature.get(), false});
+    const auto [it, inserted] = index_.try_emplace(armature.get());
+    if (!inserted) entries_.remove(it->second);  // a dead or disposed armature left at that address
+    it->second = entries_.add(Entry{armature, armature.get()});
+}
+
+void WorldClock::drop(List::Handle handle, const Armature* raw) {
+    const auto it = index_.find(raw);
+    if (it != index_.end() && it->second == handle) index_.erase(it);
+    entries_.remove(handle);
 }
 
 void WorldClock::remove(const Armature* armature) {
-    for (auto& e : entries_) {
-        if (e.raw == armature) e.removed = true;
-    }
-    compact();
+    const auto it = index_.find(armature);
+    if (it != index_.end()) drop(it->second, armature);
 }
 
 bool WorldClock::contains(const Armature* armature) const {
-    if (armature == nullptr) return false;
-    return std::any_of(entries_.begin(), entries_.end(), [armature](const Entry& e) {
-        return e.raw == armature && !e.removed && !e.armature.expired() && !armature->isDisposed();
-    });
+    return armature != nullptr && entryOf(armature) != nullptr && !armature->isDisposed();
 }
 
 void WorldClock::clear() {
-    for (auto& e : entries_) e.removed = true;
-    compact();
+    index_.clear();
+    entries_.clear();
 }
 
 std::size_t WorldClock::size() const {
-    return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [](const Entry& e) {
-        if (e.removed) return false;
-        const auto a = e.armature.lock();
-        return a && !a->isDisposed();
-    }));
+    std::size_t alive = 0;
+    for (const auto& [raw, handle] : index_) {
+        const Entry* entry = entries_.find(handle);
+        if (entry == nullptr) continue;
+        const auto a = entry->armature.lock();
+        if (a && !a->isDisposed()) ++alive;
+    }
+    return alive;
 }
 
 void WorldClock::advanceTime(double seconds) {
@@ -55,27 +68,17 @@ void WorldClock::advanceTime(double seconds) {
     }
     advancing_ = true;
     struct Done {
-        WorldClock& clock;
-        ~Done() {
-            clock.advancing_ = false;
-            clock.compact();
-        }
-    } done{*this};  // also when an event listener throws
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (entries_[i].removed) continue;
-        const std::shared_ptr<Armature> armature = entries_[i].armature.lock();
+        bool& advancing;
+        ~Done() { advancing = false; }
+    } done{advancing_};  // also when an event listener throws
+    entries_.forEach([this, seconds](List::Handle handle, Entry& entry) {
+        const std::shared_ptr<Armature> armature = entry.armature.lock();
         if (!armature || armature->isDisposed()) {
-            entries_[i].removed = true;
-            continue;
+            drop(handle, entry.raw);
+            return;
         }
         armature->advanceTime(seconds);  // may add to or remove from this clock
-    }
-}
-
-void WorldClock::compact() {
-    if (advancing_) return;
-    std::erase_if(entries_, [](const Entry& e) { return e.removed || e.armature.expired(); });
+    });
 }
 
 }  // namespace platform::skeleton

@@ -3,8 +3,9 @@
 
 #include <cstdint>
 #include <memory>
-#include <vector>
+#include <unordered_map>
 
+#include "platform/containers/DeferredList.hpp"
 #include "platform/skeleton/Armature.hpp"
 
 namespace platform::time {
@@ -14,7 +15,8 @@ class IClock;
 namespace platform::skeleton {
 
 /// Holds its armatures weakly: one that dies or is disposed leaves by itself. Armatures added during an
-/// advance run from the next one; those removed during it are skipped and compacted afterwards.
+/// advance run from the next one; those removed during it are skipped and compacted afterwards. add, remove
+/// and contains take constant time.
 class WorldClock {
 public:
     /// `clock` (borrowed, may be null) measures the steps of advanceTime(-1); it must outlive the clock.
@@ -39,13 +41,17 @@ private:
     struct Entry {
         std::weak_ptr<Armature> armature;
         const Armature* raw = nullptr;
-        bool removed = false;
     };
-    void compact();
+    using List = containers::DeferredList<Entry>;
+
+    /// The live entry of that armature, or null.
+    [[nodiscard]] const Entry* entryOf(const Armature* armature) const;
+    void drop(List::Handle handle, const Armature* raw);
 
     const platform::time::IClock* clock_;
     double lastMs_ = 0;
-    std::vector<Entry> entries_;
+    List entries_;
+    std::unordered_map<const Armature*, List::Handle> index_;
     bool advancing_ = false;
 };
 

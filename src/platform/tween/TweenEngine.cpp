@@ -7,155 +7,189 @@ namespace platform::tween {
 
 TweenEngine::~TweenEngine() {
     // Captured objects may reach back into the engine while they are released: let them find it empty.
-    compacting_ = true;
-    auto entries = std::move(entries_);
-    entries_.clear();
-    entries.clear();
+    killAll();
 }
 
-TweenHandle TweenEngine::add(std::weak_ptr<void> target, const void* key, double duration, std::vector<To>&& properties,
-                             TweenVars&& vars, std::uint64_t after) {
-    auto entry = std::make_unique<Entry>();
-    entry->id = nextId_++;
-    entry->target = std::move(target);
-    entry->targetKey = key;
-    entry->tracks.reserve(properties.size());
-    for (auto& p : properties) entry->tracks.push_back(Track{std::move(p.property), p.value, 0, true});
-    entry->duration = std::isfinite(duration) && duration > 0 ? duration : 0;
+TweenHandle TweenEngine::add(std::weak_ptr<void> target, const void* key, double duration,
+                             std::unique_ptr<Properties> properties, TweenVars&& vars, TweenHandle previous) {
+    Entry entry;
+    entry.target = std::move(target);
+    entry.key = key;
+    entry.tracks.resize(properties->size());
+    entry.properties = std::move(properties);
+    entry.duration = std::isfinite(duration) && duration > 0 ? duration : 0;
     vars.delay = std::isfinite(vars.delay) && vars.delay > 0 ? vars.delay : 0;
     vars.repeatCount = std::max(vars.repeatCount, 0);
-    entry->vars = std::move(vars);
-    entry->startAt = time_ + entry->vars.delay;
-    if (after != 0 && find(after) != nullptr) entry->after = after;
-    const TweenHandle handle{entry->id};
-    entries_.push_back(std::move(entry));
-    return handle;
+    entry.vars = std::move(vars);
+    entry.startAt = time_ + entry.vars.delay;
+    return insert(std::move(entry), previous);
 }
 
 TweenHandle TweenEngine::delayedCall(double seconds, std::function<void()> fn, const void* key) {
-    auto entry = std::make_unique<Entry>();
-    entry->id = nextId_++;
-    entry->delayedCall = true;
-    entry->callKey = key;
-    entry->vars.onComplete = std::move(fn);
-    entry->startAt = time_ + (std::isfinite(seconds) && seconds > 0 ? seconds : 0);
-    const TweenHandle handle{entry->id};
-    entries_.push_back(std::move(entry));
-    return handle;
+    Entry entry;
+    entry.delayedCall = true;
+    entry.key = key;
+    entry.vars.onComplete = std::move(fn);
+    entry.startAt = time_ + (std::isfinite(seconds) && seconds > 0 ? seconds : 0);
+    return insert(std::move(entry), {});
 }
 
-TweenEngine::Entry* TweenEngine::find(std::uint64_t id) const {
-    if (id == 0) return nullptr;
-    for (const auto& e : entries_) {
-        if (e->id == id) return e->dead ? nullptr : e.get();
+TweenHandle TweenEngine::insert(Entry&& entry, TweenHandle previous) {
+    entry.serial = nextSerial_++;
+    const Handle predecessor = Handle::fromId(previous.id);
+    const bool waits = entries_.has(predecessor);
+    if (waits) entry.after = predecessor;
+    const void* key = entry.key;
+    std::vector<Handle>* slots = nullptr;
+    if (key != nullptr) {
+        slots = &indexOf(entry)[key];
+        entry.keySlot = slots->size();
     }
-    return nullptr;
+    const Handle handle = entries_.add(std::move(entry));
+    if (slots != nullptr) slots->push_back(handle);
+    if (waits) followers_[predecessor.id()].push_back(handle);
+    return TweenHandle{handle.id()};
 }
 
-void TweenEngine::markDead(Entry& entry) {
-    if (entry.dead) return;
-    entry.dead = true;
-    // Tweens chained after a killed one never run.
-    for (const auto& e : entries_) {
-        if (!e->dead && e->after == entry.id) markDead(*e);
-    }
+void TweenEngine::unindex(const Entry& entry) {
+    if (entry.key == nullptr) return;
+    Index& index = indexOf(entry);
+    const auto it = index.find(entry.key);
+    if (it == index.end()) return;
+    std::vector<Handle>& slots = it->second;
+    const Handle last = slots.back();
+    slots[entry.keySlot] = last;
+    if (Entry* moved = entries_.find(last)) moved->keySlot = entry.keySlot;
+    slots.pop_back();
+    if (slots.empty()) index.erase(it);
 }
 
-void TweenEngine::releaseFollowers(const Entry& finished, double endTime) {
-    for (const auto& e : entries_) {
-        if (!e->dead && e->after == finished.id) {
-            e->after = 0;
-            e->startAt = endTime + e->vars.delay;
+void TweenEngine::finish(Handle handle, bool completed, double endTime) {
+    std::function<void()> onComplete;
+    std::vector<Handle> leaving{handle};
+    while (!leaving.empty()) {
+        const Handle h = leaving.back();
+        leaving.pop_back();
+        Entry* entry = entries_.find(h);
+        if (entry == nullptr) continue;
+        unindex(*entry);
+        std::vector<Handle> followers;
+        if (const auto f = followers_.find(h.id()); f != followers_.end()) {
+            followers = std::move(f->second);
+            followers_.erase(f);
         }
+        if (completed) {
+            onComplete = std::move(entry->vars.onComplete);
+            for (const Handle next : followers) {
+                if (Entry* follower = entries_.find(next)) {
+                    follower->after = {};
+                    follower->startAt = endTime + follower->vars.delay;
+                }
+            }
+        } else {
+            leaving.insert(leaving.end(), followers.begin(), followers.end());
+        }
+        entries_.remove(h);
     }
+    if (onComplete) onComplete();
 }
 
 bool TweenEngine::kill(TweenHandle handle) {
-    Entry* e = find(handle.id);
-    if (e == nullptr) return false;
-    markDead(*e);
-    compact();
+    const Handle h = Handle::fromId(handle.id);
+    if (!entries_.has(h)) return false;
+    finish(h, false);
     return true;
 }
 
 void TweenEngine::killTweensOf(const void* targetKey, std::initializer_list<std::string_view> properties) {
-    if (targetKey == nullptr) return;
-    for (const auto& e : entries_) {
-        if (e->dead || e->delayedCall || e->targetKey != targetKey) continue;
+    const auto it = tweensOf_.find(targetKey);
+    if (targetKey == nullptr || it == tweensOf_.end()) return;
+    const std::vector<Handle> tweens = it->second;  // ending a tween changes the index
+    for (const Handle h : tweens) {
+        Entry* entry = entries_.find(h);
+        if (entry == nullptr) continue;
         if (properties.size() == 0) {
-            markDead(*e);
+            finish(h, false);
             continue;
         }
         bool any = false;
-        for (auto& t : e->tracks) {
-            if (t.active && std::find(properties.begin(), properties.end(), t.property.name) != properties.end()) {
+        for (std::size_t i = 0; i < entry->tracks.size(); ++i) {
+            Track& t = entry->tracks[i];
+            if (t.active &&
+                std::find(properties.begin(), properties.end(), entry->properties->name(i)) != properties.end()) {
                 t.active = false;
             }
             any = any || t.active;
         }
-        if (!any && !e->tracks.empty()) markDead(*e);
+        if (!any && !entry->tracks.empty()) finish(h, false);
     }
-    compact();
 }
 
 void TweenEngine::killDelayedCallsTo(const void* key) {
-    if (key == nullptr) return;
-    for (const auto& e : entries_) {
-        if (!e->dead && e->delayedCall && e->callKey == key) e->dead = true;
-    }
-    compact();
+    const auto it = callsTo_.find(key);
+    if (key == nullptr || it == callsTo_.end()) return;
+    const std::vector<Handle> calls = it->second;
+    for (const Handle h : calls) finish(h, false);
 }
 
 void TweenEngine::killAll() {
-    for (const auto& e : entries_) e->dead = true;
-    compact();
+    tweensOf_.clear();
+    callsTo_.clear();
+    followers_.clear();
+    entries_.clear();
 }
 
 bool TweenEngine::isActive(TweenHandle handle) const {
-    return find(handle.id) != nullptr;
+    return entries_.has(Handle::fromId(handle.id));
 }
 
 bool TweenEngine::isTweening(const void* targetKey) const {
-    if (targetKey == nullptr) return false;
-    return std::any_of(entries_.begin(), entries_.end(), [targetKey](const auto& e) {
-        return !e->dead && !e->delayedCall && e->targetKey == targetKey && !e->target.expired();
+    const auto it = tweensOf_.find(targetKey);
+    if (targetKey == nullptr || it == tweensOf_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(), [this](Handle h) {
+        const Entry* entry = entries_.find(h);
+        return entry != nullptr && !entry->target.expired();
     });
 }
 
 std::size_t TweenEngine::activeCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return !e->dead; }));
+    return entries_.size();
 }
 
-void TweenEngine::start(Entry& entry) {
+void TweenEngine::start(Handle handle, Entry& entry, void* target) {
     entry.started = true;
     Overwrite mode = entry.vars.overwrite;
     if (mode == Overwrite::Engine) mode = autoOverwrite_ ? Overwrite::Auto : Overwrite::None;
-    if (mode == Overwrite::AllOnStart) {
-        for (const auto& o : entries_) {
-            if (!o->dead && !o->delayedCall && o->targetKey == entry.targetKey && o->id < entry.id) markDead(*o);
+    const auto others = tweensOf_.find(entry.key);
+    if (mode == Overwrite::AllOnStart && others != tweensOf_.end()) {
+        const std::vector<Handle> tweens = others->second;
+        for (const Handle o : tweens) {
+            const Entry* other = entries_.find(o);
+            if (other != nullptr && other->serial < entry.serial) finish(o, false);
         }
-    } else if (mode == Overwrite::Auto && !entry.tracks.empty()) {
-        for (const auto& o : entries_) {
-            if (o->dead || o->delayedCall || !o->started || o.get() == &entry || o->targetKey != entry.targetKey) {
-                continue;
-            }
+    } else if (mode == Overwrite::Auto && !entry.tracks.empty() && others != tweensOf_.end()) {
+        const std::vector<Handle> tweens = others->second;
+        for (const Handle o : tweens) {
+            Entry* other = entries_.find(o);
+            if (other == nullptr || o == handle || !other->started) continue;
             bool any = false;
-            for (auto& t : o->tracks) {
+            for (std::size_t i = 0; i < other->tracks.size(); ++i) {
+                Track& t = other->tracks[i];
                 if (t.active) {
-                    t.active = std::none_of(entry.tracks.begin(), entry.tracks.end(),
-                                            [&t](const Track& mine) { return mine.property.name == t.property.name; });
+                    const std::string& name = other->properties->name(i);
+                    for (std::size_t j = 0; j < entry.tracks.size() && t.active; ++j)
+                        t.active = entry.properties->name(j) != name;
                 }
                 any = any || t.active;
             }
-            if (!any && !o->tracks.empty()) markDead(*o);
+            if (!any && !other->tracks.empty()) finish(o, false);
         }
     }
-    for (auto& t : entry.tracks) t.start = t.property.get ? t.property.get() : 0;
+    for (std::size_t i = 0; i < entry.tracks.size(); ++i) entry.tracks[i].start = entry.properties->get(i, target);
     if (entry.vars.onStart) entry.vars.onStart();
 }
 
-bool TweenEngine::render(Entry& entry, double local) {
+bool TweenEngine::render(Entry& entry, double local, void* target) {
     const int plays = entry.vars.repeatCount;
     const double d = entry.duration;
     bool finished = false;
@@ -173,71 +207,50 @@ bool TweenEngine::render(Entry& entry, double local) {
     }
     if (entry.vars.reverse && (cycle % 2) == 1) p = 1 - p;
     const double ratio = applyEase(entry.vars.ease, p);
-    for (auto& t : entry.tracks) {
-        if (!t.active || !t.property.set) continue;
-        const double v = ratio == 1 ? t.end : ratio == 0 ? t.start : t.start + (t.end - t.start) * ratio;
-        t.property.set(v);
+    for (std::size_t i = 0; i < entry.tracks.size(); ++i) {
+        const Track& t = entry.tracks[i];
+        if (!t.active) continue;
+        const double end = entry.properties->end(i);
+        const double v = ratio == 1 ? end : ratio == 0 ? t.start : t.start + (end - t.start) * ratio;
+        entry.properties->set(i, target, v);
     }
     if (entry.vars.onUpdate) entry.vars.onUpdate();
     return finished;
 }
 
-void TweenEngine::advanceTime(double seconds) {
-    if (advancing_) return;
-    advancing_ = true;
-    struct Done {
-        TweenEngine& engine;
-        ~Done() {
-            engine.advancing_ = false;
-            engine.compact();
-        }
-    } done{*this};  // also when a callback throws: the engine stays usable
-    if (std::isfinite(seconds) && seconds > 0) time_ += seconds;
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Entry& e = *entries_[i];  // entries are heap-held: the reference survives additions
-        if (e.dead || e.after != 0) continue;
-        const double local = time_ - e.startAt;
-        if (local < 0) continue;
-        if (e.delayedCall) {
-            e.dead = true;
-            if (e.vars.onComplete) e.vars.onComplete();
-            continue;
-        }
-        const std::shared_ptr<void> alive = e.target.lock();
-        if (!alive) {
-            markDead(e);
-            continue;
-        }
-        if (!e.started) {
-            start(e);
-            if (e.dead) continue;
-        }
-        const bool finished = render(e, local);
-        if (e.dead || !finished) continue;
-        e.dead = true;
-        releaseFollowers(e, e.startAt + e.duration * std::max(e.vars.repeatCount, 1));
-        if (e.vars.onComplete) e.vars.onComplete();
+void TweenEngine::step(Handle handle, Entry& entry) {
+    if (entry.after) return;
+    const double local = time_ - entry.startAt;
+    if (local < 0) return;
+    if (entry.delayedCall) {
+        finish(handle, true, entry.startAt);
+        return;
+    }
+    const std::shared_ptr<void> alive = entry.target.lock();
+    if (!alive) {
+        finish(handle, false);
+        return;
+    }
+    if (!entry.started) {
+        start(handle, entry, alive.get());
+        if (!entries_.has(handle)) return;
+    }
+    const bool finished = render(entry, local, alive.get());
+    if (finished && entries_.has(handle)) {
+        finish(handle, true, entry.startAt + entry.duration * std::max(entry.vars.repeatCount, 1));
     }
 }
 
-void TweenEngine::compact() {
-    if (advancing_ || compacting_) return;
-    compacting_ = true;
-    for (;;) {
-        std::size_t w = 0;
-        for (std::size_t r = 0; r < entries_.size(); ++r) {
-            if (!entries_[r]->dead) {
-                if (w != r) std::swap(entries_[w], entries_[r]);
-                ++w;
-            }
-        }
-        if (w == entries_.size()) break;
-        for (std::size_t r = w; r < entries_.size(); ++r) graveyard_.push_back(std::move(entries_[r]));
-        entries_.resize(w);
-        graveyard_.clear();  // what the callbacks captured may call back in; it finds a consistent list
-    }
-    compacting_ = false;
+void TweenEngine::advanceTime(double seconds) {
+    if (advancing_ || !std::isfinite(seconds) || seconds < 0) return;
+    advancing_ = true;
+    struct Done {
+        bool& advancing;
+        ~Done() { advancing = false; }
+    } done{advancing_};  // also when a callback throws: the engine stays usable
+    time_ += seconds;
+    // Entries are only marked while the walk runs, so `entry` stays valid through its callbacks.
+    entries_.forEach([this](Handle handle, Entry& entry) { step(handle, entry); });
 }
 
 }  // namespace platform::tween

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
+#include "platform/containers/DeferredList.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/Property.hpp"
 
@@ -21,12 +23,6 @@ enum class Overwrite {
     None,        ///< nothing
     Auto,        ///< takes over from running tweens of the target only the properties it animates
     AllOnStart,  ///< stops every tween of the target created before it, running or waiting
-};
-
-/// One animated property and the value it ends at.
-struct To {
-    Property property;
-    double value = 0;
 };
 
 struct TweenVars {
@@ -66,6 +62,11 @@ template <class T>
 /// added during an advance run from the next one; those killed during it are skipped, and compacted
 /// afterwards. Callbacks may kill anything, their own tween included. The engine owns its tweens;
 /// handles carry no ownership.
+///
+/// Every tween and delayed call ends in one of two ways: it completes (its followers in a chain begin then)
+/// or it is killed, by a kill call, an overwrite or the loss of its target (its followers are dropped too).
+/// Adding, ending and killing a tween take constant time; killTweensOf and killDelayedCallsTo take time
+/// in proportion to the tweens or calls of that target or key.
 class TweenEngine {
 public:
     TweenEngine() = default;
@@ -73,21 +74,24 @@ public:
     TweenEngine& operator=(const TweenEngine&) = delete;
     ~TweenEngine();
 
-    /// Tweens the properties of `target` to the given values over `duration` seconds.
+    /// Tweens the properties of `target` to the given values over `duration` seconds, e.g.
+    /// `to(sprite, 1.0, {prop<&Sprite::x>(100), prop<&Sprite::alpha>(0)})`. The accessors reach the target
+    /// only through the engine, while it holds the target alive.
     template <class T>
-    TweenHandle to(const std::shared_ptr<T>& target, double duration, std::vector<To> properties, TweenVars vars = {}) {
-        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration, std::move(properties),
-                   std::move(vars), 0);
+    TweenHandle to(const std::shared_ptr<T>& target, double duration,
+                   std::type_identity_t<std::vector<To<T>>> properties, TweenVars vars = {}) {
+        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration,
+                   std::make_unique<BoundProperties<T>>(std::move(properties)), std::move(vars), {});
     }
 
-    /// As `to`, but the tween waits for `previous` to complete and begins its delay then, at the exact time
-    /// `previous` ended. Killing `previous` (or losing its target) drops this one too. When `previous` is
-    /// no longer active the tween begins at once.
+    /// As `to`, but the tween waits for `previous` (a tween or a delayed call) to complete and begins its delay
+    /// then, at the exact time `previous` ended. Killing `previous` (or losing its target) drops this one too. When
+    /// `previous` is no longer active the tween begins at once.
     template <class T>
     TweenHandle chain(TweenHandle previous, const std::shared_ptr<T>& target, double duration,
-                      std::vector<To> properties, TweenVars vars = {}) {
-        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration, std::move(properties),
-                   std::move(vars), previous.id);
+                      std::type_identity_t<std::vector<To<T>>> properties, TweenVars vars = {}) {
+        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration,
+                   std::make_unique<BoundProperties<T>>(std::move(properties)), std::move(vars), previous);
     }
 
     /// Calls `fn` once after `seconds`. `key` lets killDelayedCallsTo cancel it with others of that key.
@@ -129,51 +133,90 @@ public:
     void setAutoOverwrite(bool on) { autoOverwrite_ = on; }
     [[nodiscard]] bool autoOverwrite() const { return autoOverwrite_; }
 
-    /// Moves every tween and delayed call on by `seconds` (negative counts as 0). A call from inside a
-    /// callback of this engine is ignored.
+    /// Moves every tween and delayed call on by `seconds`. A negative or non-finite step moves nothing and
+    /// calls nothing; so does a call from inside a callback of this engine.
     void advanceTime(double seconds);
     /// Seconds advanced since construction.
     [[nodiscard]] double time() const { return time_; }
 
 private:
+    /// The properties of one tween with their target type: they take the locked target as void*, which is
+    /// valid because the engine's weak_ptr<void> was made from the shared_ptr<T>.
+    class Properties {
+    public:
+        virtual ~Properties() = default;
+        [[nodiscard]] virtual std::size_t size() const = 0;
+        [[nodiscard]] virtual const std::string& name(std::size_t i) const = 0;
+        [[nodiscard]] virtual double end(std::size_t i) const = 0;
+        /// 0 without a getter.
+        [[nodiscard]] virtual double get(std::size_t i, void* target) const = 0;
+        /// Nothing without a setter.
+        virtual void set(std::size_t i, void* target, double value) const = 0;
+    };
+    template <class T>
+    class BoundProperties final : public Properties {
+    public:
+        explicit BoundProperties(std::vector<To<T>>&& properties) : properties_(std::move(properties)) {}
+        [[nodiscard]] std::size_t size() const override { return properties_.size(); }
+        [[nodiscard]] const std::string& name(std::size_t i) const override { return properties_[i].name; }
+        [[nodiscard]] double end(std::size_t i) const override { return properties_[i].value; }
+        [[nodiscard]] double get(std::size_t i, void* target) const override {
+            const auto& getter = properties_[i].get;
+            return getter ? getter(*static_cast<T*>(target)) : 0;
+        }
+        void set(std::size_t i, void* target, double value) const override {
+            const auto& setter = properties_[i].set;
+            if (setter) setter(*static_cast<T*>(target), value);
+        }
+
+    private:
+        std::vector<To<T>> properties_;
+    };
+
     struct Track {
-        Property property;
-        double end = 0;
         double start = 0;
         bool active = true;
     };
+    using Handle = containers::DeferredHandle;
     struct Entry {
-        std::uint64_t id = 0;
+        std::uint64_t serial = 0;  // creation order
         bool delayedCall = false;
         std::weak_ptr<void> target;
-        const void* targetKey = nullptr;
-        const void* callKey = nullptr;
+        /// The target key of a tween, the call key of a delayed call; null: in no index.
+        const void* key = nullptr;
+        std::size_t keySlot = 0;  // its place in the index under `key`
+        std::unique_ptr<Properties> properties;
         std::vector<Track> tracks;
         double duration = 0;
         TweenVars vars;
         double startAt = 0;
-        std::uint64_t after = 0;  // waiting for that tween to complete
+        Handle after;  // waiting for that entry to complete
         bool started = false;
-        bool dead = false;
     };
+    using List = containers::DeferredList<Entry>;
+    using Index = std::unordered_map<const void*, std::vector<Handle>>;
 
-    TweenHandle add(std::weak_ptr<void> target, const void* key, double duration, std::vector<To>&& properties,
-                    TweenVars&& vars, std::uint64_t after);
-    [[nodiscard]] Entry* find(std::uint64_t id) const;
-    void start(Entry& entry);
+    TweenHandle add(std::weak_ptr<void> target, const void* key, double duration,
+                    std::unique_ptr<Properties> properties, TweenVars&& vars, TweenHandle previous);
+    TweenHandle insert(Entry&& entry, TweenHandle previous);
+    void step(Handle handle, Entry& entry);
+    void start(Handle handle, Entry& entry, void* target);
     /// Renders at `local` seconds after the start; true when the tween ended with this render.
-    bool render(Entry& entry, double local);
-    void markDead(Entry& entry);
-    void releaseFollowers(const Entry& finished, double endTime);
-    void compact();
+    bool render(Entry& entry, double local, void* target);
+    /// The one way out for tweens and delayed calls: a completed entry releases its followers to begin at
+    /// `endTime` and then calls its onComplete; a killed one takes its followers along.
+    void finish(Handle handle, bool completed, double endTime = 0);
+    [[nodiscard]] Index& indexOf(const Entry& entry) { return entry.delayedCall ? callsTo_ : tweensOf_; }
+    void unindex(const Entry& entry);
 
-    std::vector<std::unique_ptr<Entry>> entries_;
-    std::vector<std::unique_ptr<Entry>> graveyard_;
-    std::uint64_t nextId_ = 1;
+    List entries_;
+    Index tweensOf_;                                                    // target key -> its tweens
+    Index callsTo_;                                                     // call key -> its delayed calls
+    std::unordered_map<std::uint64_t, std::vector<Handle>> followers_;  // entry id -> entries chained after it
+    std::uint64_t nextSerial_ = 1;
     double time_ = 0;
     bool autoOverwrite_ = false;
     bool advancing_ = false;
-    bool compacting_ = false;
 };
 
 }  // namespace platform::tween
