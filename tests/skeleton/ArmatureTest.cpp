@@ -241,6 +241,7 @@ TEST_F(ArmatureTest, AListenerMayDropTheLastReferenceDuringAnAdvanceOrAPlay) {
 }
 
 TEST_F(ArmatureTest, ADisplaySwapTouchesOnlyTheChangedSlotAndKeepsTheGamesOwnChildren) {
+    std::vector<std::string> heard;  // outlives the armature, whose disposal is heard too
     auto a = make();
     display::Sprite& sprite = *a->display();
     auto below = std::make_shared<display::Sprite>();
@@ -249,7 +250,6 @@ TEST_F(ArmatureTest, ADisplaySwapTouchesOnlyTheChangedSlotAndKeepsTheGamesOwnChi
     above->name = "above";
     sprite.addChildAt(below, 0);
     sprite.addChild(above);
-    std::vector<std::string> heard;
     std::vector<std::shared_ptr<display::DisplayObject>> watched{below, above};
     for (const auto& slot : a->slots())
         for (const auto& d : slot.displays) watched.push_back(d.object);
