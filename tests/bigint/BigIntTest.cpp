@@ -2,6 +2,7 @@
 
 #include <any>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -86,6 +87,47 @@ TEST(BigIntMake, ValuesFromEveryOperandKind) {
         if (c.sign >= 0) {
             EXPECT_EQ(v.sign(), c.sign == 1);
         }
+    }
+}
+
+TEST(BigIntMake, AnyHoldingEachArithmeticKindIsItsNumber) {
+    struct Case {
+        const char* what;
+        std::any value;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"char", std::any('A'), "65"},
+        {"signed char", std::any(static_cast<signed char>(-5)), "-5"},
+        {"unsigned char", std::any(static_cast<unsigned char>(200)), "200"},
+        {"int8_t", std::any(std::int8_t{-128}), "-128"},
+        {"uint8_t", std::any(std::uint8_t{255}), "255"},
+        {"wchar_t", std::any(L'z'), "122"},
+        {"char8_t", std::any(u8'a'), "97"},
+        {"char16_t", std::any(u'\xFFFF'), "65535"},
+        {"char32_t", std::any(U'\U0010FFFF'), "1114111"},
+        {"short", std::any(static_cast<short>(-32768)), "-32768"},
+        {"unsigned short", std::any(static_cast<unsigned short>(65535)), "65535"},
+        {"int", std::any(-9), "-9"},
+        {"unsigned", std::any(4294967295U), "4294967295"},
+        {"long", std::any(-1099511627776L), "-1099511627776"},
+        {"unsigned long", std::any(std::numeric_limits<unsigned long>::max()), "18446744073709551615"},
+        {"long long", std::any(std::numeric_limits<long long>::min()), "-9223372036854775808"},
+        {"unsigned long long", std::any(std::numeric_limits<unsigned long long>::max()), "18446744073709551615"},
+        {"float", std::any(2.75F), "2"},
+        {"double", std::any(-2.7), "-2"},
+        {"long double truncates", std::any(-2.7L), "-2"},
+        {"long double past int32 takes the double's digits", std::any(1.5e21L), "1500000000000000000000"},
+        {"long double NaN", std::any(std::numeric_limits<long double>::quiet_NaN()), "0"},
+        {"long double infinity", std::any(-std::numeric_limits<long double>::infinity()), "0"},
+        {"long double beyond any double", std::any(std::numeric_limits<long double>::max()), "0"},
+        {"bool stays zero", std::any(true), "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(BigInt(c.value).toString(), c.expected);
+        EXPECT_EQ(BigInt::compare(c.value, std::string(c.expected)), 0);  // as an operand of the operations
+        EXPECT_EQ(BigInt::plus(c.value, 1).toString(), BigInt::plus(std::string(c.expected), 1).toString());
     }
 }
 

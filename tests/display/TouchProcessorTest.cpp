@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,7 +64,7 @@ TEST_F(Touches, PhasesOfOneFingerAndTheTargetKeptWhileDraggingOut) {
     ASSERT_EQ(seenBy(left.get()).size(), 1u);
     const Touch& began = seenBy(left.get())[0]->touches.at(0);
     EXPECT_EQ(began.phase, TouchPhase::Began);
-    EXPECT_EQ(began.target.lock(), left);
+    EXPECT_EQ(began.target().lock(), left);
     EXPECT_DOUBLE_EQ(began.timestamp, 0.5);
     EXPECT_EQ(began.tapCount, 1);
     ASSERT_EQ(seenBy(stage.get()).size(), 1u);  // bubbled up, target kept
@@ -77,7 +78,7 @@ TEST_F(Touches, PhasesOfOneFingerAndTheTargetKeptWhileDraggingOut) {
     EXPECT_TRUE(seenBy(right.get()).empty());
     const Touch& moved = seenBy(left.get())[0]->touches.at(0);
     EXPECT_EQ(moved.phase, TouchPhase::Moved);
-    EXPECT_EQ(moved.target.lock(), left);
+    EXPECT_EQ(moved.target().lock(), left);
     EXPECT_DOUBLE_EQ(moved.previousGlobalX, 10);
     EXPECT_DOUBLE_EQ(moved.globalX, 150);
     EXPECT_DOUBLE_EQ(moved.timestamp, 0.75);
@@ -128,11 +129,17 @@ TEST_F(Touches, TwoFingersAtOnceWithMultitouch) {
     EXPECT_EQ(seenBy(stage.get()).size(), 1u);
     EXPECT_EQ(processor.activeTouchCount(), 2u);
 
+    // Only the moving finger's chain hears the following batches; the resting finger rides along in the
+    // event as stationary, and its target hears nothing.
     seen.clear();
-    processor.enqueue(2, TouchPhase::Moved, 160, 10);
-    step();
-    ASSERT_EQ(seenBy(left.get()).size(), 1u);  // the other finger's target hears it as stationary
-    const auto& touches = seenBy(left.get())[0]->touches;
+    for (double x : {160, 170, 180}) {
+        processor.enqueue(2, TouchPhase::Moved, x, 10);
+        step();
+    }
+    EXPECT_TRUE(seenBy(left.get()).empty());
+    ASSERT_EQ(seenBy(right.get()).size(), 3u);
+    EXPECT_EQ(seenBy(stage.get()).size(), 3u);
+    const auto& touches = seenBy(right.get())[2]->touches;
     ASSERT_EQ(touches.size(), 2u);
     EXPECT_EQ(touches[0].id, 1);
     EXPECT_EQ(touches[0].phase, TouchPhase::Stationary);
@@ -164,21 +171,30 @@ TEST_F(Touches, WithoutMultitouchOnlyTheFirstFingerCounts) {
     EXPECT_EQ(seenBy(right.get()).size(), 1u);
 }
 
-TEST_F(Touches, TapCountGrowsWithinTheTimeAndDistance) {
-    const auto tapAt = [this](double x, double wait) {
-        processor.enqueue(1, TouchPhase::Began, x, 10);
-        step(wait);
-        const int count = seen.back().touches.at(0).tapCount;
-        processor.enqueue(1, TouchPhase::Ended, x, 10);
-        step(0.05);
-        return count;
+TEST_F(Touches, TapCountGrowsWhileEachTapBeginsSoonAfterTheLastOneBeganAndNearIt) {
+    struct Tap {
+        double x;
+        double pause;  // from the previous tap's end to this one's beginning
+        double hold;   // from this tap's beginning to its end
+        int count;
     };
-    EXPECT_EQ(tapAt(10, 0.05), 1);
-    EXPECT_EQ(tapAt(20, 0.1), 2);  // 10 points away, soon after
-    EXPECT_EQ(tapAt(20, 0.1), 3);
-    EXPECT_EQ(tapAt(60, 0.1), 1);  // too far
-    step(0.5);
-    EXPECT_EQ(tapAt(60, 0.1), 1);  // too late
+    const Tap taps[] = {
+        {10, 0.05, 0.05, 1}, {20, 0.1, 0.05, 2},  // 10 points away, begun 0.15 s after the last one began
+        {20, 0.1, 0.05, 3},  {60, 0.1, 0.05, 1},  // too far
+        {60, 0.5, 0.05, 1},                       // too late
+        {60, 0.1, 1.0, 2},                        // a long press may still be the second tap ...
+        {60, 0.1, 0.05, 1},                       // ... but a tap soon after the end of a long press begins anew
+        {60, 0.1, 0.05, 2},  {60, 0.2, 0.05, 3},  // 0.25 s from beginning to beginning
+    };
+    for (const Tap& tap : taps) {
+        SCOPED_TRACE(testing::Message() << "tap at " << tap.x << " after " << tap.pause << " s");
+        processor.enqueue(1, TouchPhase::Began, tap.x, 10);
+        step(tap.pause);
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.back().touches.at(0).tapCount, tap.count);
+        processor.enqueue(1, TouchPhase::Ended, tap.x, 10);
+        step(tap.hold);
+    }
 }
 
 TEST_F(Touches, HoverPicksTheTargetAtEverySampleAndTellsTheOldOneItLeft) {
@@ -227,23 +243,67 @@ TEST_F(Touches, CancelEndsEveryActiveTouch) {
     EXPECT_EQ(processor.activeTouchCount(), 0u);
 }
 
-TEST_F(Touches, ARemovedTargetStillGetsItsTouchAndADeadOneIsDropped) {
-    processor.enqueue(1, TouchPhase::Began, 10, 10);
-    step();
-    left->removeFromParent();
-    seen.clear();
-    processor.enqueue(1, TouchPhase::Moved, 20, 10);
-    step();
-    EXPECT_EQ(seenBy(left.get()).size(), 1u);
-    EXPECT_TRUE(seenBy(stage.get()).empty());  // no longer under the stage
+// A board waits for the end of a drag that began on one of its tiles: the tile and its ancestors of that
+// moment hear the whole touch, whatever becomes of the tile meanwhile.
+TEST_F(Touches, TheChainOfTheBeginningHearsTheTouchAfterItsTargetLeavesOrGoes) {
+    struct Case {
+        const char* what;
+        std::function<void(std::shared_ptr<Quad>& tile, Sprite& board, Sprite& elsewhere)> leave;
+        bool tileAlive;
+    };
+    const std::vector<Case> cases = {
+        {"removed", [](auto& tile, auto&, auto&) { tile->removeFromParent(); }, true},
+        {"removed and disposed", [](auto& tile, auto&, auto&) { tile->removeFromParent(true); }, true},
+        {"removed and freed",
+         [](auto& tile, auto&, auto&) {
+             tile->removeFromParent();
+             tile.reset();
+         },
+         false},
+        {"the board cleared and disposing", [](auto&, auto& board, auto&) { board.removeChildren(true); }, true},
+        {"moved to another container", [](auto& tile, auto&, auto& elsewhere) { elsewhere.addChild(tile); }, true},
+    };
+    int id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto board = std::make_shared<Sprite>();
+        auto elsewhere = std::make_shared<Sprite>();
+        auto tile = std::make_shared<Quad>(50, 50);
+        board->y = 150;
+        board->addChild(tile);
+        stage->addChild(board);
+        stage->addChild(elsewhere);
+        std::vector<TouchPhase> boardHeard;
+        std::vector<const DisplayObject*> boardTargets;
+        board->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+            const Touch* touch = e.as<TouchEvent>()->getTouch(board.get());
+            ASSERT_NE(touch, nullptr);
+            boardHeard.push_back(touch->phase);
+            boardTargets.push_back(static_cast<const DisplayObject*>(e.target()));
+        });
+        int elsewhereHeard = 0;
+        elsewhere->addEventListener(TouchEvent::TOUCH, [&](Event&) { ++elsewhereHeard; });
+        const DisplayObject* tileRaw = tile.get();
+        seen.clear();
 
-    const DisplayObject* gone = left.get();
-    left.reset();
-    seen.clear();
-    processor.enqueue(1, TouchPhase::Ended, 20, 10);
-    step();
-    for (const auto& s : seen) EXPECT_NE(s.listener, gone);
-    EXPECT_EQ(processor.activeTouchCount(), 0u);
+        ++id;
+        processor.enqueue(id, TouchPhase::Began, 10, 160);
+        step();
+        c.leave(tile, *board, *elsewhere);
+        processor.enqueue(id, TouchPhase::Moved, 20, 170);
+        step();
+        processor.enqueue(id, TouchPhase::Ended, 20, 170);
+        step();
+
+        EXPECT_EQ(boardHeard, (std::vector<TouchPhase>{TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended}));
+        EXPECT_EQ(seenBy(stage.get()).size(), 3u);
+        EXPECT_EQ(elsewhereHeard, 0);  // not on the chain when the touch began
+        ASSERT_EQ(boardTargets.size(), 3u);
+        // A tile that is gone leaves the board to stand as the target.
+        EXPECT_EQ(boardTargets.back(), c.tileAlive ? tileRaw : board.get());
+        EXPECT_EQ(processor.activeTouchCount(), 0u);
+        stage->removeChildren();
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SkeletonTestData.hpp"
@@ -193,6 +195,98 @@ TEST_F(ArmatureTest, AListenerMayPlayAnotherAnimationOrDisposeTheArmature) {
     b->advanceTime(1);
     EXPECT_TRUE(b->isDisposed());
     EXPECT_EQ(b->display()->numChildren(), 0U);
+}
+
+TEST_F(ArmatureTest, AListenerMayDropTheLastReferenceDuringAnAdvanceOrAPlay) {
+    struct Case {
+        const char* what;
+        const char* animation;
+        std::string_view type;  // the event whose listener lets go
+        double step;
+    };
+    const Case cases[] = {
+        {"on loopComplete, more plays due", "wave", Armature::LOOP_COMPLETE, 2.5},
+        {"on loopComplete of an endless animation", "normal", Armature::LOOP_COMPLETE, 3.5},
+        {"on complete", "intro", Armature::COMPLETE, 1},
+        {"on a display's removed", "wave", display::Event::REMOVED, 0.75},
+        {"on a display's added", "wave", display::Event::ADDED, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto a = make();
+        const std::weak_ptr<Armature> watch = a;
+        a->play(c.animation);
+        const auto drop = [&a](display::Event&) { a.reset(); };
+        if (c.type == display::Event::REMOVED || c.type == display::Event::ADDED) {
+            for (const auto& d : a->getSlot("flagImage")->displays) d.object->addEventListener(c.type, drop);
+        } else {
+            a->display()->addEventListener(c.type, drop);
+        }
+        Armature* raw = a.get();
+        raw->advanceTime(c.step);  // the direct call, with nobody else holding it
+        EXPECT_EQ(a, nullptr);
+        EXPECT_TRUE(watch.expired());  // gone once the advance returned
+    }
+
+    // The same from play: "wave" shows the blue flag at its end; restarting shows the red one again.
+    auto a = make();
+    a->play("wave", 1);
+    a->advanceTime(1);
+    a->getSlot("flagImage")->displays[0].object->addEventListener(display::Event::ADDED, [&a](display::Event&) {
+        a.reset();
+    });
+    const std::weak_ptr<Armature> watch = a;
+    a.get()->play("wave");
+    EXPECT_TRUE(watch.expired());
+}
+
+TEST_F(ArmatureTest, ADisplaySwapTouchesOnlyTheChangedSlotAndKeepsTheGamesOwnChildren) {
+    std::vector<std::string> heard;  // outlives the armature, whose disposal is heard too
+    auto a = make();
+    display::Sprite& sprite = *a->display();
+    auto below = std::make_shared<display::Sprite>();
+    below->name = "below";
+    auto above = std::make_shared<display::Sprite>();
+    above->name = "above";
+    sprite.addChildAt(below, 0);
+    sprite.addChild(above);
+    std::vector<std::shared_ptr<display::DisplayObject>> watched{below, above};
+    for (const auto& slot : a->slots())
+        for (const auto& d : slot.displays) watched.push_back(d.object);
+    for (const auto& o : watched)
+        for (auto type : {display::Event::ADDED, display::Event::REMOVED})
+            o->addEventListener(type, [&heard, raw = o.get()](display::Event& e) {
+                if (e.target() == raw) heard.push_back(raw->name + ":" + e.type());
+            });
+    const auto names = [&sprite] {
+        std::string out;
+        for (const auto& child : sprite.children()) out += (out.empty() ? "" : " ") + child->name;
+        return out;
+    };
+    ASSERT_EQ(names(), "below pole flagRed above");
+
+    a->play("wave");
+    a->advanceTime(0.5);  // red to blue
+    EXPECT_EQ(heard, (std::vector<std::string>{"flagRed:removed", "flagBlue:added"}));
+    EXPECT_EQ(names(), "below pole flagBlue above");
+
+    heard.clear();
+    a->advanceTime(0.6);  // the second play begins with red again
+    EXPECT_EQ(heard, (std::vector<std::string>{"flagBlue:removed", "flagRed:added"}));
+    EXPECT_EQ(names(), "below pole flagRed above");
+
+    // A slot that showed nothing takes its place above the slots under it and below the game's child.
+    heard.clear();
+    auto list = std::make_shared<display::Sprite>();
+    list->name = "list";
+    EXPECT_TRUE(a->replaceDisplay("content", list));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(names(), "below pole flagRed list above");
+
+    // A replaced display takes the old one's place.
+    sprite.removeChild(below.get());
+    a->replaceDisplay("poleImage", below);
+    EXPECT_EQ(names(), "below flagRed list above");
 }
 
 TEST_F(ArmatureTest, FadeBlendsFromThePreviousPose) {

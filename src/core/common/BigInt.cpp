@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "core/common/util/NumberText.hpp"
@@ -16,6 +18,16 @@ constexpr std::uint32_t kLimbBase = 65536;
 constexpr std::uint32_t kLimbMask = 0xFFFF;
 constexpr std::int32_t kMaxSmallNumber = 2147483647;
 constexpr char kDigitChars[] = "0123456789abcdef";  // NOLINT(modernize-avoid-c-arrays)
+
+/// The number kinds an std::any operand may hold (bool is none of them).
+constexpr std::tuple<std::type_identity<char>, std::type_identity<signed char>, std::type_identity<unsigned char>,
+                     std::type_identity<wchar_t>, std::type_identity<char8_t>, std::type_identity<char16_t>,
+                     std::type_identity<char32_t>, std::type_identity<short>, std::type_identity<unsigned short>,
+                     std::type_identity<int>, std::type_identity<unsigned>, std::type_identity<long>,
+                     std::type_identity<unsigned long>, std::type_identity<long long>,
+                     std::type_identity<unsigned long long>, std::type_identity<float>, std::type_identity<double>,
+                     std::type_identity<long double>>
+    kNumberKinds{};
 
 /// The value of a digit character, or 99 for anything that is no digit.
 int digitValue(char c) noexcept {
@@ -196,22 +208,21 @@ BigIntOperand::BigIntOperand(const std::any& value) : ref_(&zero()) {
         setText(*view);
     } else if (const auto* chars = std::any_cast<const char*>(&value)) {
         if (*chars != nullptr) setText(*chars);
-    } else if (const auto* real = std::any_cast<double>(&value)) {
-        setNumber(*real);
-    } else if (const auto* single = std::any_cast<float>(&value)) {
-        setNumber(static_cast<double>(*single));
-    } else if (const auto* i32 = std::any_cast<std::int32_t>(&value)) {
-        setSigned(*i32);
-    } else if (const auto* u32 = std::any_cast<std::uint32_t>(&value)) {
-        setUnsigned(*u32);
-    } else if (const auto* l = std::any_cast<long>(&value)) {
-        setSigned(*l);
-    } else if (const auto* ul = std::any_cast<unsigned long>(&value)) {
-        setUnsigned(*ul);
-    } else if (const auto* ll = std::any_cast<long long>(&value)) {
-        setSigned(*ll);
-    } else if (const auto* ull = std::any_cast<unsigned long long>(&value)) {
-        setUnsigned(*ull);
+    } else {
+        // Every arithmetic kind but bool is a number, as when it is passed directly.
+        const auto take = [this, &value]<class T>(std::type_identity<T> /*kind*/) {
+            const auto* number = std::any_cast<T>(&value);
+            if (number == nullptr) return false;
+            if constexpr (std::is_floating_point_v<T>) {
+                setNumber(static_cast<double>(*number));
+            } else if constexpr (std::is_signed_v<T>) {
+                setSigned(static_cast<std::int64_t>(*number));
+            } else {
+                setUnsigned(static_cast<std::uint64_t>(*number));
+            }
+            return true;
+        };
+        std::apply([&take](auto... kind) { (take(kind) || ...); }, kNumberKinds);
     }
     // No value, a Boolean or any other kind stays zero.
 }

@@ -103,6 +103,8 @@ private:
     friend class DisplayObjectContainer;
     DisplayObjectContainer* parent_ = nullptr;
     bool disposed_ = false;
+    // Whether the last stage notice the object heard was "addedToStage".
+    bool stageNotified_ = false;
     // sin and cos of the last rotation seen by transformationMatrix
     mutable double cachedRotation_ = 0;
     mutable double cachedSin_ = 0;

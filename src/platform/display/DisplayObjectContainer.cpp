@@ -17,10 +17,52 @@ void broadcast(DisplayObject& object, std::string_view type) {
         for (const auto& child : children) broadcast(*child, type);
     }
 }
+
+bool isUnder(const DisplayObject* object, const DisplayObject* root) {
+    for (const DisplayObject* o = object; o != nullptr; o = o->parent())
+        if (o == root) return true;
+    return false;
+}
 }  // namespace
 
 DisplayObjectContainer::~DisplayObjectContainer() {
-    for (auto& child : children_) child->parent_ = nullptr;
+    for (auto& child : children_) {
+        child->parent_ = nullptr;
+        forgetStage(*child);  // only a root goes while it has children: they are off any stage now
+    }
+}
+
+void DisplayObjectContainer::forgetStage(DisplayObject& object) {
+    object.stageNotified_ = false;
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object))
+        for (auto& child : container->children_) forgetStage(*child);
+}
+
+void DisplayObjectContainer::settleStage(DisplayObject& object) {
+    const bool onStage = object.stage() != nullptr;
+    if (object.stageNotified_ != onStage) {
+        object.stageNotified_ = onStage;
+        object.dispatchEventWith(onStage ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE);
+    }
+    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    if (container == nullptr) return;
+    const auto children = container->children_;  // listeners may change the list
+    for (const auto& child : children)
+        if (child->parent_ == container) settleStage(*child);
+}
+
+void DisplayObjectContainer::sendLeaving(const DisplayObject& child, DisplayObject& object) {
+    if (object.stageNotified_) {
+        object.stageNotified_ = false;
+        object.dispatchEventWith(Event::REMOVED_FROM_STAGE);
+    }
+    auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
+    if (container == nullptr) return;
+    const auto children = container->children_;  // listeners may change the list
+    for (const auto& c : children) {
+        if (child.parent_ != this) return;  // moved by a listener: its new place has sent the notices
+        if (c->parent_ == container && isUnder(container, &child)) sendLeaving(child, *c);
+    }
 }
 
 void DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& child) {
@@ -29,32 +71,57 @@ void DisplayObjectContainer::addChild(const std::shared_ptr<DisplayObject>& chil
 
 void DisplayObjectContainer::addChildAt(const std::shared_ptr<DisplayObject>& child, std::size_t index) {
     if (!child) return;
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(child.get());
-        container != nullptr && container->contains(this))
-        return;  // itself or an ancestor: the tree would become a cycle
-    if (child->parent_ == this) {
-        setChildIndex(child.get(), index);  // a move within the list sends nothing
+    // A copy: `child` may refer to an entry of a list that the removal below changes.
+    const std::shared_ptr<DisplayObject> keep = child;
+    const auto makesCycle = [this, &keep] {
+        const auto* container = dynamic_cast<const DisplayObjectContainer*>(keep.get());
+        return container != nullptr && container->contains(this);  // itself or an ancestor
+    };
+    if (makesCycle()) return;
+    if (keep->parent_ == this) {
+        setChildIndex(keep.get(), index);  // a move within the list sends nothing
         return;
     }
-    if (child->parent_ != nullptr) {
-        child->parent_->removeChild(child.get());
+    if (keep->parent_ != nullptr) {
+        keep->parent_->removeChild(keep.get());
+        // A listener may have placed it meanwhile: that place stands (here, it moves to the index).
+        if (keep->parent_ == this) setChildIndex(keep.get(), index);
+        if (keep->parent_ != nullptr || makesCycle()) return;
     }
     index = std::min(index, children_.size());
-    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), child);
-    child->parent_ = this;
-    child->dispatchEventWith(Event::ADDED, true);
-    if (stage() != nullptr) broadcast(*child, Event::ADDED_TO_STAGE);
+    children_.insert(children_.begin() + static_cast<std::ptrdiff_t>(index), keep);
+    keep->parent_ = this;
+    keep->dispatchEventWith(Event::ADDED, true);
+    // Whatever the listeners did, each object now hears the stage notice that matches where it is.
+    settleStage(*keep);
 }
 
 bool DisplayObjectContainer::removeChild(const DisplayObject* child, bool dispose) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](const auto& c) { return c.get() == child; });
     if (it == children_.end()) return false;
     std::shared_ptr<DisplayObject> keep = *it;
-    keep->dispatchEventWith(Event::REMOVED, true);
-    if (stage() != nullptr) broadcast(*keep, Event::REMOVED_FROM_STAGE);
-    it = std::find(children_.begin(), children_.end(), keep);
-    if (it != children_.end()) children_.erase(it);
-    keep->parent_ = nullptr;
+    // A removal of the same child started by its own listeners skips the "removed" it has heard already.
+    const bool leaving = std::find(departing_.begin(), departing_.end(), keep.get()) != departing_.end();
+    struct Departure {
+        std::vector<const DisplayObject*>& list;
+        const DisplayObject* object;
+        bool listed;
+        ~Departure() {
+            if (!listed) return;
+            if (auto at = std::find(list.begin(), list.end(), object); at != list.end()) list.erase(at);
+        }
+    } departure{departing_, keep.get(), !leaving};
+    if (!leaving) {
+        departing_.push_back(keep.get());
+        keep->dispatchEventWith(Event::REMOVED, true);
+    }
+    // Stage notices go out while it is still here; a listener that moves it elsewhere ends this removal.
+    if (keep->parent_ == this) sendLeaving(*keep, *keep);
+    if (keep->parent_ == this) {
+        children_.erase(std::find(children_.begin(), children_.end(), keep));
+        keep->parent_ = nullptr;
+        settleStage(*keep);  // objects put under it by the listeners meanwhile
+    }
     if (dispose) keep->dispose();
     return true;
 }
@@ -188,6 +255,7 @@ void DisplayObjectContainer::dispose() {
     for (auto& child : children_) {
         child->dispose();
         child->parent_ = nullptr;
+        child->stageNotified_ = false;  // disposed: it hears nothing more
     }
     children_.clear();
     DisplayObject::dispose();

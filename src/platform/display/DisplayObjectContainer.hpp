@@ -11,8 +11,11 @@
 namespace platform::display {
 
 /// Owns its children. Adding the container itself or one of its ancestors as a child is ignored.
-/// Adding a child that has another parent moves it. Sends "added" (bubbling) and "addedToStage"
-/// (to the whole subtree) on add, "removed" and "removedFromStage" on removal.
+/// Adding a child that has another parent moves it. Sends "added" (bubbling) and then "addedToStage"
+/// (to the whole subtree, parent first) on add; "removed" (bubbling) and then "removedFromStage" (parent
+/// first, while still on stage) on removal. Listeners of these events may change the tree: parent pointers
+/// and child lists always agree, a listener's move of the child stands, and every object hears
+/// "addedToStage" and "removedFromStage" in turn, ending with the one that matches where it is.
 /// A change of the child list during render or dispatch is safe: render and dispatch walk a snapshot.
 class DisplayObjectContainer : public DisplayObject {
 public:
@@ -63,8 +66,18 @@ public:
 private:
     /// Axis-aligned bounds of the clip rect in `targetSpace`.
     [[nodiscard]] geom::Rectangle clipBounds(const DisplayObject* targetSpace) const;
+    /// Sends each object of the subtree the stage notice that matches where it is now, if it last heard
+    /// the other one.
+    static void settleStage(DisplayObject& object);
+    /// Forgets the stage notices of the subtree without sending any (the tree is going away).
+    static void forgetStage(DisplayObject& object);
+    /// Sends "removedFromStage" to the objects under `object` (within `child`'s subtree) that last heard
+    /// "addedToStage", while `child` is still a child of this container.
+    void sendLeaving(const DisplayObject& child, DisplayObject& object);
 
     std::vector<std::shared_ptr<DisplayObject>> children_;
+    /// Children whose "removed" is being sent.
+    std::vector<const DisplayObject*> departing_;
     bool flattened_ = false;
 };
 

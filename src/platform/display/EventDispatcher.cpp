@@ -90,6 +90,25 @@ void EventDispatcher::dispatchAlongChain(Event& event, std::vector<const EventDi
     if (previousTarget != nullptr) event.target_ = previousTarget;
 }
 
+void EventDispatcher::dispatchAlong(Event& event, std::span<EventDispatcher* const> chain,
+                                    std::vector<const EventDispatcher*>& visited) {
+    if (chain.empty()) return;
+    if (!event.bubbles()) chain = chain.first(1);
+    std::vector<EventDispatcher*> reached;
+    for (EventDispatcher* d : chain) {
+        if (std::find(visited.begin(), visited.end(), d) != visited.end()) continue;
+        reached.push_back(d);
+        visited.push_back(d);
+    }
+    EventDispatcher* const previousTarget = event.target_;
+    event.target_ = chain.front();
+    for (EventDispatcher* d : reached) {
+        d->invokeListeners(event);
+        if (event.stopsPropagation()) break;
+    }
+    if (previousTarget != nullptr) event.target_ = previousTarget;
+}
+
 void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std::any data) {
     auto event = Event::fromPool(std::string(type), bubbles, std::move(data));
     struct Return {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     /// As dispatchEvent, but skips the objects in `visited` and adds those it reaches: several dispatches
     /// of one event to different targets then reach a shared ancestor once.
     void dispatchEvent(Event& event, std::vector<const EventDispatcher*>& visited);
+    /// As dispatchEvent with `visited`, along a chain fixed by the caller (its first object is the target,
+    /// the rest stand for the ancestors) instead of the present parents. The caller keeps the chain's
+    /// objects alive while it runs.
+    static void dispatchAlong(Event& event, std::span<EventDispatcher* const> chain,
+                              std::vector<const EventDispatcher*>& visited);
     /// A pooled event of that type with the data, dispatched and given back.
     void dispatchEventWith(std::string_view type, bool bubbles = false, std::any data = {});
 

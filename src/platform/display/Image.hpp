@@ -8,7 +8,9 @@
 
 namespace platform::display {
 
-/// Shares ownership of its texture. Its size is the texture's size until scaled or readjusted.
+/// Shares ownership of its texture. Its size is the texture's size until scaled or readjusted: for a
+/// trimmed atlas region that is the whole frame (bounds, width and touch area), while only the stored pixels
+/// are drawn, at their place within the frame.
 class Image : public Quad {
 public:
     explicit Image(std::shared_ptr<Texture> texture);
@@ -27,8 +29,14 @@ public:
 
     void render(RenderSupport& support, const RenderState& state) const override;
 
+protected:
+    [[nodiscard]] geom::Rectangle localBounds() const override;
+
 private:
     std::shared_ptr<Texture> texture_;
+    // The size in points the image stands for (the texture's, frame included, at the last readjustSize).
+    double frameWidth_ = 0;
+    double frameHeight_ = 0;
 };
 
 }  // namespace platform::display

@@ -1,5 +1,7 @@
 #include "platform/display/Touch.hpp"
 
+#include <algorithm>
+
 #include "platform/display/DisplayObjectContainer.hpp"
 
 namespace platform::display {
@@ -36,12 +38,29 @@ geom::Point Touch::getMovement(const DisplayObject* space) const {
     return {now.x - before.x, now.y - before.y};
 }
 
+void Touch::setTarget(const std::shared_ptr<DisplayObject>& object) {
+    target_ = object;
+    if (!object) {
+        chain_.reset();
+        return;
+    }
+    auto chain = std::make_shared<Chain>();
+    for (DisplayObject* o = object.get(); o != nullptr; o = o->parent()) {
+        std::weak_ptr<DisplayObject> link = o->weak_from_this();
+        if (!link.expired()) chain->push_back(std::move(link));
+    }
+    chain_ = std::move(chain);
+}
+
+const Touch::Chain& Touch::bubbleChain() const {
+    static const Chain none;
+    return chain_ ? *chain_ : none;
+}
+
 bool Touch::isTouching(const DisplayObject* object) const {
-    if (object == nullptr) return false;
-    const std::shared_ptr<DisplayObject> t = target.lock();
-    for (const DisplayObject* o = t.get(); o != nullptr; o = o->parent())
-        if (o == object) return true;
-    return false;
+    if (object == nullptr || !chain_) return false;
+    return std::any_of(chain_->begin(), chain_->end(),
+                       [object](const std::weak_ptr<DisplayObject>& link) { return link.lock().get() == object; });
 }
 
 }  // namespace platform::display

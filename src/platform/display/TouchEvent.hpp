@@ -1,4 +1,4 @@
-// The bubbling "touch" event: every touch that changed in this frame, sent to each touched target.
+// The bubbling "touch" event: every touch of a batch, sent along the chain of each touch that changed.
 #pragma once
 
 #include <optional>
@@ -17,7 +17,7 @@ public:
 
     /// All touches of the event.
     [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
-    /// The touches whose target is `target` or lies under it, optionally of one phase.
+    /// The touches whose bubble chain holds `target` (see Touch::isTouching), optionally of one phase.
     [[nodiscard]] std::vector<const Touch*> getTouches(const DisplayObject* target,
                                                        std::optional<TouchPhase> phase = std::nullopt) const;
     /// The first such touch (optionally with that id), or null.

@@ -31,10 +31,10 @@ bool TouchProcessor::anotherFingerDown(int id) const {
     });
 }
 
-std::weak_ptr<DisplayObject> TouchProcessor::hit(double x, double y) const {
+std::shared_ptr<DisplayObject> TouchProcessor::hit(double x, double y) const {
     DisplayObject* object = stage_.hitTest(stage_.globalToLocal({x, y}));
-    if (object == nullptr) return {};
-    return object->weak_from_this();
+    if (object == nullptr) return nullptr;
+    return object->weak_from_this().lock();
 }
 
 void TouchProcessor::moveTo(Touch& touch, double x, double y) const {
@@ -54,6 +54,12 @@ Touch& TouchProcessor::create(const Sample& s) {
     return t;
 }
 
+void TouchProcessor::retarget(Touch& touch, const std::shared_ptr<DisplayObject>& target) {
+    const std::shared_ptr<DisplayObject> old = touch.target().lock();
+    if (old && old != target) left_.push_back(touch);  // it hears that the pointer is gone
+    touch.setTarget(target);
+}
+
 bool TouchProcessor::apply(const Sample& s) {
     Touch* touch = find(s.id);
     switch (s.phase) {
@@ -64,10 +70,7 @@ bool TouchProcessor::apply(const Sample& s) {
                 touch = &create(s);
             else
                 moveTo(*touch, s.x, s.y);
-            std::weak_ptr<DisplayObject> target = hit(s.x, s.y);
-            const std::shared_ptr<DisplayObject> old = touch->target.lock();
-            if (old && old != target.lock()) left_.push_back(old);  // it hears that the pointer is gone
-            touch->target = std::move(target);
+            retarget(*touch, hit(s.x, s.y));
             return true;
         }
         case TouchPhase::Began: {
@@ -78,10 +81,8 @@ bool TouchProcessor::apply(const Sample& s) {
             else
                 moveTo(*touch, s.x, s.y);
             touch->phase = TouchPhase::Began;
-            std::weak_ptr<DisplayObject> target = hit(s.x, s.y);
-            const std::shared_ptr<DisplayObject> old = touch->target.lock();
-            if (old && old != target.lock()) left_.push_back(old);
-            touch->target = std::move(target);
+            retarget(*touch, hit(s.x, s.y));
+            // Taps are measured from beginning to beginning.
             touch->tapCount = 1;
             const double maxDist2 = multitapDistance * multitapDistance;
             for (auto it = lastTaps_.begin(); it != lastTaps_.end(); ++it) {
@@ -93,6 +94,7 @@ bool TouchProcessor::apply(const Sample& s) {
                     break;
                 }
             }
+            lastTaps_.push_back(*touch);
             return true;
         }
         case TouchPhase::Moved:
@@ -106,7 +108,6 @@ bool TouchProcessor::apply(const Sample& s) {
                 return false;
             moveTo(*touch, s.x, s.y);
             touch->phase = TouchPhase::Ended;
-            lastTaps_.push_back(*touch);
             return true;
         case TouchPhase::Stationary:
             break;
@@ -131,7 +132,7 @@ void TouchProcessor::advanceTime(double seconds) {
             if (!changed && (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved))
                 t.phase = TouchPhase::Stationary;
         }
-        dispatch();
+        dispatch(false);
     }
 }
 
@@ -142,28 +143,36 @@ void TouchProcessor::cancelTouches() {
         moveTo(t, t.globalX, t.globalY);
         t.phase = TouchPhase::Ended;
     }
-    dispatch();
+    dispatch(true);
 }
 
-void TouchProcessor::dispatch() {
+void TouchProcessor::dispatch(bool everyTouch) {
     const std::vector<Touch> touches = current_;  // listeners may enqueue or cancel meanwhile
-    std::vector<std::shared_ptr<DisplayObject>> targets;
-    const auto addTarget = [&targets](std::shared_ptr<DisplayObject> object) {
-        if (object && std::find(targets.begin(), targets.end(), object) == targets.end())
-            targets.push_back(std::move(object));
-    };
-    for (const Touch& t : touches) addTarget(t.target.lock());
-    for (auto& object : left_) addTarget(std::move(object));
+    std::vector<Touch> senders;
+    for (const Touch& t : touches)
+        if (everyTouch || std::find(changed_.begin(), changed_.end(), t.id) != changed_.end()) senders.push_back(t);
+    for (Touch& t : left_) senders.push_back(std::move(t));
     left_.clear();
     // Ended touches leave now, and hover touches that left the stage.
     std::erase_if(current_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || (t.phase == TouchPhase::Hover && t.target.expired());
+        return t.phase == TouchPhase::Ended || (t.phase == TouchPhase::Hover && t.target().expired());
     });
-    // One event per target; an ancestor shared by several targets hears it once.
+    // One event per changed touch along its chain; an object on several chains hears it once.
     std::vector<const EventDispatcher*> visited;
-    for (const auto& target : targets) {
+    std::vector<std::shared_ptr<DisplayObject>> alive;
+    std::vector<EventDispatcher*> chain;
+    for (const Touch& sender : senders) {
+        alive.clear();
+        chain.clear();
+        for (const auto& link : sender.bubbleChain()) {
+            if (auto object = link.lock()) {
+                chain.push_back(object.get());
+                alive.push_back(std::move(object));
+            }
+        }
+        if (chain.empty()) continue;
         TouchEvent event(touches, elapsed_);
-        target->dispatchEvent(event, visited);
+        EventDispatcher::dispatchAlong(event, chain, visited);
     }
 }
 

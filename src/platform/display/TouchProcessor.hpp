@@ -12,9 +12,12 @@ namespace platform::display {
 class Stage;
 
 /// Owned by the display framework (or a test) beside the stage it serves. Input queued between frames is
-/// processed in order by advanceTime: one "touch" event per target per batch of changes. A touch keeps
-/// the target it began on until it ends. Touches that did not change in a batch are sent as "stationary"
-/// along with the changed ones. With multitouch off only the first finger counts.
+/// processed in order by advanceTime, in batches of changes. A touch keeps the target it began on, and
+/// that target's ancestors of that moment, until it ends: each touch that changed in a batch sends one
+/// "touch" event along that chain, even when its target has since left the stage (a target that is gone
+/// is skipped, and the next object of the chain stands as the event's target); an object on several
+/// chains hears the batch once. Every touch of the batch is in the event, those that did not change as
+/// "stationary", but they send nothing by themselves. With multitouch off only the first finger counts.
 class TouchProcessor {
 public:
     explicit TouchProcessor(Stage& stage);
@@ -26,7 +29,8 @@ public:
     void advanceTime(double seconds);
 
     bool multitouchEnabled = false;
-    /// Two taps count as a double tap within this time (s) and distance (points).
+    /// Two taps count as a double tap when the second begins within this time (s) of the first one's
+    /// beginning and within this distance (points).
     double multitapTime = 0.3;
     double multitapDistance = 25;
 
@@ -42,18 +46,23 @@ private:
     };
     [[nodiscard]] Touch* find(int id);
     [[nodiscard]] bool anotherFingerDown(int id) const;
-    [[nodiscard]] std::weak_ptr<DisplayObject> hit(double x, double y) const;
+    [[nodiscard]] std::shared_ptr<DisplayObject> hit(double x, double y) const;
     void moveTo(Touch& touch, double x, double y) const;
     Touch& create(const Sample& sample);
+    /// Points the touch at a new target; an old target it leaves hears the next event through its chain.
+    void retarget(Touch& touch, const std::shared_ptr<DisplayObject>& target);
     bool apply(const Sample& sample);
-    void dispatch();
+    /// Sends the event of a batch for the touches in changed_ (all of them with `everyTouch`).
+    void dispatch(bool everyTouch);
 
     Stage& stage_;
     std::deque<Sample> queue_;
     std::vector<Touch> current_;
+    /// Where and when recent taps began, with their counts.
     std::vector<Touch> lastTaps_;
     std::vector<int> changed_;
-    std::vector<std::shared_ptr<DisplayObject>> left_;
+    /// Touches as they were before their hover target changed: their chains hear that it left.
+    std::vector<Touch> left_;
     double elapsed_ = 0;
 };
 

@@ -155,6 +155,7 @@ bool Armature::hasAnimation(std::string_view animationName) const {
 
 bool Armature::play(std::string_view animationName, int playTimes, double fadeInTime) {
     if (disposed_) return false;
+    const auto self = weak_from_this().lock();  // the displays' listeners may drop the last reference
     const AnimationData* animation = data_->animation(animationName);
     if (animation == nullptr) return false;
     fadeTime_ = std::isfinite(fadeInTime) && fadeInTime > 0 ? fadeInTime : 0;
@@ -180,6 +181,8 @@ void Armature::stop() {
 
 void Armature::advanceTime(double seconds) {
     if (disposed_ || !playing_ || animation_ == nullptr) return;
+    // A listener may drop the last reference; this call still reads the armature after each event.
+    const auto self = weak_from_this().lock();
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     elapsed_ += seconds;
     fadeElapsed_ += seconds;
@@ -274,7 +277,7 @@ void Armature::syncDisplays() {
     for (auto& slot : slots_) {
         const geom::Matrix& boneWorld = bones_[static_cast<std::size_t>(slot.data->bone)].world;
         const auto& current = slot.currentDisplay();
-        if (current.get() != slot.shown_) changed = true;
+        if (current != slot.shown_.lock()) changed = true;
         if (!current) {
             slot.world = boneWorld;
             continue;
@@ -291,20 +294,48 @@ void Armature::syncDisplays() {
         current->alpha = slot.alpha;
         if (display::Image* image = slot.images_[index]) image->setTint(slot.color);
     }
-    if (changed) rebuildChildren();
+    if (changed) swapChangedDisplays();
 }
 
-void Armature::rebuildChildren() {
-    display_->removeChildren(false);
-    for (auto& slot : slots_) {
-        const auto& current = slot.currentDisplay();
-        slot.shown_ = current.get();
-        if (current) display_->addChild(current);
+void Armature::swapChangedDisplays() {
+    display::Sprite& sprite = *display_;
+    const auto onSprite = [&sprite](const Slot& slot) {
+        const auto shown = slot.shown_.lock();
+        return shown && shown->parent() == &sprite ? sprite.getChildIndex(shown.get()) : -1;
+    };
+    // Right above the nearest lower slot's display, else right below the nearest higher one's.
+    const auto placeFor = [&](std::size_t slotIndex) -> std::size_t {
+        for (std::size_t j = slotIndex; j-- > 0;)
+            if (const int at = onSprite(slots_[j]); at >= 0) return static_cast<std::size_t>(at) + 1;
+        for (std::size_t j = slotIndex + 1; j < slots_.size(); ++j)
+            if (const int at = onSprite(slots_[j]); at >= 0) return static_cast<std::size_t>(at);
+        return 0;
+    };
+    const auto shownElsewhere = [this](const display::DisplayObject* object, const Slot& except) {
+        return std::any_of(slots_.begin(), slots_.end(), [&](const Slot& other) {
+            return &other != &except && other.currentDisplay().get() == object;
+        });
+    };
+    for (std::size_t i = 0; i < slots_.size() && !disposed_; ++i) {
+        Slot& slot = slots_[i];
+        // Copies: the removed and added listeners may change the slots and the sprite.
+        const std::shared_ptr<display::DisplayObject> next = slot.currentDisplay();
+        const std::shared_ptr<display::DisplayObject> old = slot.shown_.lock();
+        if (next == old) continue;
+        slot.shown_ = next;
+        int at = -1;
+        if (old && old->parent() == &sprite && !shownElsewhere(old.get(), slot)) {
+            at = sprite.getChildIndex(old.get());  // the new display takes the old one's place
+            sprite.removeChild(old.get());
+        }
+        if (!next || next->parent() == &sprite) continue;
+        sprite.addChildAt(next, at >= 0 ? static_cast<std::size_t>(at) : placeFor(i));
     }
 }
 
 bool Armature::replaceDisplay(std::string_view slotOrBoneName, std::shared_ptr<display::DisplayObject> object) {
     if (disposed_ || !object) return false;
+    const auto self = weak_from_this().lock();  // the displays' listeners may drop the last reference
     int index = data_->slotIndex(slotOrBoneName);
     if (index < 0) {
         const int bone = data_->boneIndex(slotOrBoneName);
@@ -343,7 +374,7 @@ void Armature::dispose() {
     for (auto& slot : slots_) {
         slot.displays.clear();
         slot.images_.clear();
-        slot.shown_ = nullptr;
+        slot.shown_.reset();
     }
 }
 

@@ -22,8 +22,10 @@ namespace platform::skeleton {
 /// Shares ownership of its skeleton data and owns its display sprite; the slots' display objects are
 /// children of that sprite while shown. "loopComplete" (after every play) and "complete" (after the last)
 /// go out on the display sprite, with the animation's name as data, once the pose of that advance is set;
-/// a listener may play, stop or dispose the armature.
-class Armature {
+/// a listener may play, stop or dispose the armature, or drop the last reference to it: an armature owned by
+/// a shared pointer keeps itself alive until the call that sent the event returns. The game may add its own
+/// children to the display sprite; the armature only adds and removes its slots' displays.
+class Armature : public std::enable_shared_from_this<Armature> {
 public:
     static constexpr std::string_view LOOP_COMPLETE = "loopComplete";
     static constexpr std::string_view COMPLETE = "complete";
@@ -61,7 +63,8 @@ public:
     private:
         friend class Armature;
         std::vector<display::Image*> images_;
-        display::DisplayObject* shown_ = nullptr;
+        /// The display this slot last put on the sprite.
+        std::weak_ptr<display::DisplayObject> shown_;
         int setupIndex_ = -1;
     };
 
@@ -109,7 +112,9 @@ public:
 private:
     void updatePose(double time);
     void syncDisplays();
-    void rebuildChildren();
+    /// Takes the displays of slots whose shown display changed off the sprite and puts the new ones on it,
+    /// in draw order; other children of the sprite stay where they are.
+    void swapChangedDisplays();
 
     std::shared_ptr<const SkeletonData> library_;
     const ArmatureData* data_;
