@@ -123,18 +123,14 @@ TEST_F(StartupFixture, ViewCompleteListenersRunBeforeTheFrameworkStarts) {
     });
     view->initializeDisplay();
     EXPECT_FALSE(view->displayCreated());  // the root comes on a later loop turn
-    EXPECT_EQ(runtime_->multitouchInputMode, "touchPoint");
     frame(1);
     ASSERT_TRUE(startedDuringComplete.has_value());
     EXPECT_FALSE(*startedDuringComplete);
     EXPECT_TRUE(view->displayFramework()->started());
-    EXPECT_EQ(view->displayFramework()->antiAliasing, 8);
     const auto& settings = view->displayFramework()->settings();
     EXPECT_TRUE(settings.multitouchEnabled);
     EXPECT_TRUE(settings.handleLostContext);
     EXPECT_FALSE(settings.showStats);
-    EXPECT_EQ(runtime_->stage().scaleMode, "noScale");
-    EXPECT_EQ(runtime_->stage().align, "TL");
 }
 
 TEST_F(StartupFixture, TheViewPassesShowStatsToTheFrameworkItMakes) {

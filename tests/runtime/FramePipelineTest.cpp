@@ -156,8 +156,8 @@ TEST_F(FrameTest, AStepAddedByAnEnterFrameListenerWaitsForTheNextFrame) {
 }
 
 TEST_F(FrameTest, AStepRemovedDuringAFrameDoesNotRunAgain) {
-    FramePipeline::StepId laterInPhase = 0;
-    FramePipeline::StepId laterPhase = 0;
+    FramePipeline::StepId laterInPhase;
+    FramePipeline::StepId laterPhase;
     frames().add(FramePhase::Input, "remover", [&] { frames().remove(laterPhase); });
     frames().add(
         FramePhase::Animation, "self-remover",

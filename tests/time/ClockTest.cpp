@@ -1,13 +1,27 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <type_traits>
 
+#include "platform/native/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/Timer.hpp"
+#include "platform/store/MemorySharedObjectStore.hpp"
+#include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace {
 
 using platform::time::ManualClock;
 using platform::time::SystemClock;
+
+// Whatever keeps a borrowed clock refuses a temporary one, which would dangle after the full expression.
+static_assert(std::is_constructible_v<platform::runtime::TimerScheduler, const ManualClock&>);
+static_assert(!std::is_constructible_v<platform::runtime::TimerScheduler, ManualClock>);
+static_assert(!std::is_constructible_v<platform::store::MemorySharedObjectStore, ManualClock>);
+static_assert(!std::is_constructible_v<platform::store::SqliteSharedObjectStore, std::string, ManualClock>);
+static_assert(!std::is_constructible_v<platform::native::NativeStage, platform::runtime::Runtime&, ManualClock>);
 
 TEST(Clock, GetTimerGivesWholeMillisecondsOfTheManualClock) {
     struct Case {

@@ -15,10 +15,7 @@ ApplicationView::~ApplicationView() {
 
 void ApplicationView::initialize(platform::native::NativeStage& stage) {
     stage_ = stage.weakRef();
-    stage.scaleMode = "noScale";
-    stage.align = "TL";
-    stage.quality = "high";
-    stage.tabChildren = false;
+    // Our stage has no scale mode, alignment, quality or tab focus to set: the window letterboxes the canvas.
     width_ = stage.stageWidth();
     height_ = stage.stageHeight();
     stage.addEventListener(
@@ -29,16 +26,12 @@ void ApplicationView::initialize(platform::native::NativeStage& stage) {
 void ApplicationView::initializeDisplay() {
     if (nativeStage() == nullptr || framework_) return;
     auto* stage = nativeStage();
-    stage->runtime().multitouchInputMode = "touchPoint";
     DisplayFramework::Settings settings;
     settings.viewport = {0, 0, static_cast<double>(width_), static_cast<double>(height_)};
-    settings.renderMode = "auto";
-    settings.profiles = {"baselineExtended", "baseline"};
     settings.multitouchEnabled = true;
     settings.handleLostContext = true;  // lets the asset layer restore lost textures
     settings.showStats = showStats_;
     framework_ = std::make_unique<DisplayFramework>(*stage, std::move(settings));
-    framework_->antiAliasing = 8;
     framework_->addEventListener(
         DisplayFramework::ROOT_CREATED, [this](platform::events::Event&) { onRootCreated(); }, this);
 }

@@ -16,7 +16,6 @@ DisplayFramework::DisplayFramework(platform::native::NativeStage& nativeStage, S
       settings_(std::move(settings)),
       stage_(std::make_shared<Stage>(static_cast<int>(settings_.viewport.width),
                                      static_cast<int>(settings_.viewport.height))) {
-    profile_ = settings_.profiles.empty() ? std::string("baseline") : settings_.profiles.front();
     touches_ = std::make_unique<TouchProcessor>(*stage_);
     touches_->multitouchEnabled = settings_.multitouchEnabled;
     createContext();

@@ -39,9 +39,6 @@ public:
 
     struct Settings {
         geom::Rectangle viewport;
-        std::string renderMode = "auto";
-        /// GPU profiles in order of preference; the first the device supports is taken.
-        std::vector<std::string> profiles{"baselineExtended", "baseline"};
         /// Several fingers at once; off, only the first finger counts.
         bool multitouchEnabled = false;
         /// Whether textures lost with the device are to be restored (for the asset layer).
@@ -55,15 +52,12 @@ public:
     DisplayFramework(const DisplayFramework&) = delete;
     DisplayFramework& operator=(const DisplayFramework&) = delete;
 
-    int antiAliasing = 0;
-
     /// Null until "rootCreated".
     [[nodiscard]] const std::shared_ptr<Sprite>& root() const { return root_; }
     [[nodiscard]] Stage& stage() { return *stage_; }
     [[nodiscard]] const Stage& stage() const { return *stage_; }
     [[nodiscard]] const geom::Rectangle& viewport() const { return settings_.viewport; }
     void setViewport(const geom::Rectangle& viewport) { settings_.viewport = viewport; }
-    [[nodiscard]] const std::string& profile() const { return profile_; }
     [[nodiscard]] const Settings& settings() const { return settings_; }
 
     /// Null without a render surface (then nothing is drawn, the tree still runs).
@@ -110,7 +104,6 @@ private:
     Settings settings_;
     std::shared_ptr<Stage> stage_;
     std::shared_ptr<Sprite> root_;
-    std::string profile_;
     bool started_ = false;
     bool disposed_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

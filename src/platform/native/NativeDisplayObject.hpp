@@ -105,9 +105,6 @@ public:
     [[nodiscard]] std::size_t numChildren() const { return children_.size(); }
     [[nodiscard]] const std::vector<std::shared_ptr<NativeDisplayObject>>& children() const { return children_; }
 
-    /// Whether tab focus moves into the children (the view turns it off).
-    bool tabChildren = true;
-
     /// The union of the children's bounds; children that draw nothing are left out.
     [[nodiscard]] std::optional<NativeRectangle> contentBounds() const override;
 

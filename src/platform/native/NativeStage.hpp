@@ -22,6 +22,7 @@ class NativeStage final : public NativeSprite {
 public:
     /// `runtime` is the context that owns the stage (handed on to what the stage holds); `clock` stamps touches.
     NativeStage(runtime::Runtime& runtime, const time::IClock& clock);
+    NativeStage(runtime::Runtime&, const time::IClock&&) = delete;  // the clock is borrowed, never a temporary
     ~NativeStage() override;
 
     [[nodiscard]] runtime::Runtime& runtime() const { return runtime_; }
@@ -35,11 +36,6 @@ public:
     /// Sets the size and sends "resize" when it changed.
     void setSize(int width, int height);
 
-    // Presentation settings the view sets; kept for the window to honour.
-    std::string scaleMode = "showAll";
-    std::string align;
-    std::string quality = "high";
-    double frameRate = 60;
     /// Mouse-cursor form the window shows: "auto", "arrow", "button", "hand" or "ibeam".
     std::string mouseCursor = "auto";
 

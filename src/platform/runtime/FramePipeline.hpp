@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/containers/DeferredList.hpp"
 #include "platform/runtime/Trace.hpp"
 
 namespace platform::runtime {
@@ -33,7 +34,12 @@ enum class FramePhase : std::uint8_t {
 class FramePipeline {
 public:
     using Step = std::function<void()>;
-    using StepId = std::uint64_t;
+    /// Names one step; a default one names nothing.
+    struct StepId {
+        FramePhase phase = FramePhase::Input;
+        containers::DeferredHandle handle;
+        explicit operator bool() const { return static_cast<bool>(handle); }
+    };
 
     StepId add(FramePhase phase, std::string name, Step step, const void* owner = nullptr);
     /// False when no step has that id.
@@ -63,26 +69,21 @@ public:
 
 private:
     struct Entry {
-        StepId id;
         std::string name;
         Step step;
         const void* owner;
         std::uint64_t firstFrame;  ///< the frame from which it runs
-        bool removed = false;
     };
     static constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 
     static void traceError(std::string_view what, std::string_view message);
-    template <class Pred>
-    bool removeIf(Pred pred);
-    void compact();
+    [[nodiscard]] containers::DeferredList<Entry>& steps(FramePhase phase) {
+        return phases_[static_cast<std::size_t>(phase)];
+    }
 
-    std::array<std::vector<std::shared_ptr<Entry>>, kPhases> phases_;
-    StepId nextId_ = 1;
+    std::array<containers::DeferredList<Entry>, kPhases> phases_;
     std::uint64_t frame_ = 0;
-    int running_ = 0;  ///< phases being walked (a step may run a phase of its own)
     bool inFrame_ = false;
-    bool dirty_ = false;
 };
 
 }  // namespace platform::runtime

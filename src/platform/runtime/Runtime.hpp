@@ -57,7 +57,6 @@ public:
     DeviceCapabilities capabilities;
 
     /// Multitouch input mode: "touchPoint", "gesture" or "none".
-    std::string multitouchInputMode = "gesture";
 
     /// Native exit: the host loop ends after the current frame.
     void exit(int code = 0);

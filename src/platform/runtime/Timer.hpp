@@ -25,6 +25,7 @@ class Timer;
 class TimerScheduler {
 public:
     explicit TimerScheduler(const time::IClock& clock) : clock_(clock) {}
+    explicit TimerScheduler(const time::IClock&&) = delete;  // the clock is borrowed, never a temporary
     TimerScheduler(const TimerScheduler&) = delete;
     TimerScheduler& operator=(const TimerScheduler&) = delete;
     ~TimerScheduler();

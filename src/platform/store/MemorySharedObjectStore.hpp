@@ -26,6 +26,7 @@ public:
 
     /// `clock` times pending flushes and must outlive the store and its objects.
     explicit MemorySharedObjectStore(const time::IClock& clock);
+    explicit MemorySharedObjectStore(const time::IClock&&) = delete;  // the clock is borrowed
     ~MemorySharedObjectStore() override;
     MemorySharedObjectStore(const MemorySharedObjectStore&) = delete;
     MemorySharedObjectStore& operator=(const MemorySharedObjectStore&) = delete;

@@ -20,6 +20,7 @@ public:
     /// trace once, every getLocal throws StoreError with it, and a file that is not a store of ours is left
     /// untouched. `clock` must outlive the store and its objects.
     SqliteSharedObjectStore(const std::string& dataDir, const time::IClock& clock);
+    SqliteSharedObjectStore(const std::string&, const time::IClock&&) = delete;  // the clock is borrowed
     ~SqliteSharedObjectStore() override;
     SqliteSharedObjectStore(const SqliteSharedObjectStore&) = delete;
     SqliteSharedObjectStore& operator=(const SqliteSharedObjectStore&) = delete;
