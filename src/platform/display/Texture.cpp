@@ -179,7 +179,7 @@ class SubTexture final : public Texture {
 public:
     SubTexture(std::shared_ptr<Texture> parent, const geom::Rectangle& region, std::optional<geom::Rectangle> frame,
                bool rotated, double parentStoredWidth, double parentStoredHeight, const UvMap& parentMap)
-        : parent_(std::move(parent)), region_(region), frame_(frame), rotated_(rotated) {
+        : parent_(std::move(parent)), frame_(frame) {
         uprightWidth_ = rotated ? region.height : region.width;
         uprightHeight_ = rotated ? region.width : region.height;
         // Upright (s, t) -> stored region unit square: turned back a quarter turn when stored clockwise.
@@ -213,9 +213,7 @@ public:
 
 private:
     std::shared_ptr<Texture> parent_;
-    geom::Rectangle region_;
     std::optional<geom::Rectangle> frame_;
-    bool rotated_;
     double uprightWidth_ = 0;
     double uprightHeight_ = 0;
     UvMap map_;
