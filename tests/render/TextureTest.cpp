@@ -88,6 +88,12 @@ std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
     return out;
 }
 
+/// The bytes with an IEND chunk after them.
+std::vector<std::uint8_t> withIend(std::vector<std::uint8_t> png) {
+    png.insert(png.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
+    return png;
+}
+
 /// The colour drawn at the centre of a texture shown 1:1 on black.
 std::uint32_t drawnColour(SoftwareCanvas& canvas, const std::shared_ptr<Texture>& texture) {
     Image image(texture);
@@ -196,6 +202,16 @@ TEST(ImageDecodeTest, RefusesOtherFormatsAndUnreadableOrOversizedHeaders) {
     std::vector<std::uint8_t> shortFrame = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x05, 8, 0, 1};
     std::vector<std::uint8_t> pngOtherFirstChunk = pngHeader(4, 4);
     pngOtherFirstChunk[12] = 't';
+    std::vector<std::uint8_t> cutPng = pngBytes(4, 4, 0xFFFFFFFF);
+    cutPng.resize(cutPng.size() - 14);  // into the last IDAT chunk
+    std::vector<std::uint8_t> hugeChunk = pngHeader(4, 4);
+    hugeChunk.insert(hugeChunk.end(), {0x80, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'});
+    const std::vector<std::uint8_t> cutTrns = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e, 0x7e, 0x00, 0x00, 0x00,
+        0x2d, 0x74, 0x52, 0x4e, 0x53, 0x08, 0x99, 0x63, 0x60, 0xf8, 0xcf, 0xd0, 0xa0, 0xf1, 0x9a, 0xfd, 0x7f, 0xc0,
+        0x75, 0xbe, 0x86, 0x8a, 0xc3, 0xa2, 0xff, 0x59, 0x16, 0x6c, 0x90, 0x61, 0xd0, 0x78, 0xc3, 0x0e, 0xc7, 0x28,
+        0x02, 0x0b, 0xd0, 0x05, 0x34, 0xde, 0xb0, 0x33, 0x00, 0x00, 0x45, 0x20, 0x16, 0x58, 0xaa, 0xfa, 0x52, 0xda};
     std::vector<std::uint8_t> truncatedJpeg = jpegBytes(16, 8, 0xFFFFFFFF);
     truncatedJpeg.resize(truncatedJpeg.size() / 3);
     struct Case {
@@ -230,7 +246,12 @@ TEST(ImageDecodeTest, RefusesOtherFormatsAndUnreadableOrOversizedHeaders) {
         {"JPEG ends before a frame", imageEnd, "JPEG header cannot be read"},
         {"JPEG frame too short", shortFrame, "JPEG header cannot be read"},
         // A readable header over data that does not decode.
-        {"PNG header without pixels", pngHeader(4, 4), "cannot decode image: PNG"},
+        {"PNG header without pixels", withIend(pngHeader(4, 4)), "cannot decode image: PNG"},
+        {"PNG without IEND", pngHeader(4, 4), "PNG is cut short"},
+        {"PNG cut inside a chunk", cutPng, "PNG chunk runs past the end"},
+        {"PNG chunk longer than 2^31", withIend(hugeChunk), "PNG chunk runs past the end"},
+        // Found by fuzz_image_decode: a file ending after a tRNS chunk made the decoder loop for ever.
+        {"PNG ending after an ancillary chunk", cutTrns, "PNG is cut short"},
         {"JPEG header without tables", jpegHeader(16, 16), "cannot decode image: JPEG"},
         {"JPEG cut short", truncatedJpeg, "cannot decode image: JPEG"},
     };

@@ -59,6 +59,20 @@ PictureSize pngSize(std::span<const std::uint8_t> bytes) {
     return {readBigEndian(bytes, 16, 4), readBigEndian(bytes, 20, 4)};
 }
 
+/// Every chunk up to IEND lies inside the bytes. The decoder does not stop at their end: on some cut files it
+/// reads the last chunk header again and again.
+void checkPngChunks(std::span<const std::uint8_t> bytes) {
+    std::size_t at = sizeof kPngMagic;
+    for (;;) {
+        if (bytes.size() - at < 12) throw TextureError("cannot decode image: the PNG is cut short (no IEND chunk)");
+        const std::uint32_t length = readBigEndian(bytes, at, 4);  // data only: length, type and CRC add 12
+        if (length > 0x7FFFFFFFU || length > bytes.size() - at - 12)
+            throw TextureError("cannot decode image: a PNG chunk runs past the end of the bytes");
+        if (std::memcmp(bytes.data() + at + 4, "IEND", 4) == 0) return;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+}
+
 /// The size in the first start-of-frame segment, walking the segments before it.
 PictureSize jpegSize(std::span<const std::uint8_t> bytes) {
     const auto unreadable = [] { return TextureError("cannot decode image: the JPEG header cannot be read"); };
@@ -112,6 +126,7 @@ DecodedImage Texture::decodeEncodedBytes(std::span<const std::uint8_t> bytes) {
                            std::to_string(size.height) + ", not between 1 and " + std::to_string(kMaxSide) + " a side");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw TextureError("cannot decode image: too many bytes");
+    if (format == ImageFormat::Png) checkPngChunks(bytes);
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) throw TextureError(std::string("cannot decode image: ") + SDL_GetError());
