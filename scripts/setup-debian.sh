@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need. Safe to run again.
+# Installs every Debian package the build, the tests, the benchmarks and the fuzz targets need. Safe to run again.
+# The fuzz preset needs clang and its runtimes (libFuzzer, ASan, UBSan: libclang-rt-14-dev).
 set -euo pipefail
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
@@ -10,6 +11,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libgmp-dev
   valgrind
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -180,4 +180,52 @@ TEST(Base64Test, EncodesAndDecodesStrictly) {
         EXPECT_FALSE(Base64::decode(bad)) << bad;
 }
 
+TEST(Base64Test, EveryLengthRoundTrips) {
+    Base64::Bytes bytes;
+    for (int n = 0; n < 40; ++n) {
+        EXPECT_EQ(Base64::decode(Base64::encode(bytes)), bytes) << n << " bytes";
+        bytes.push_back(static_cast<std::uint8_t>(0xFF - n * 37));
+    }
+}
+
+TEST(Base64Test, RefusesEveryOtherSpelling) {
+    struct Case {
+        const char* why;
+        std::string text;
+    };
+    const Case cases[] = {
+        // "Zg==" and "Zm8=" are the only spellings of "f" and "fo".
+        {"spare bits set under two pads", "Zh=="},
+        {"spare bits set under two pads", "Zv=="},
+        {"spare bits set under one pad", "Zm9="},
+        {"spare bits set under one pad", "Zm9vYmF="},
+        {"three pads", "Z==="},
+        {"four pads", "Zm9v===="},
+        {"length not a multiple of four", "Zg="},
+        {"length not a multiple of four", "Zm9vY"},
+        {"URL-safe alphabet", "Zm9v-_=="},
+        {"blank", "Zm9 Yg=="},
+        {"byte above ASCII", "Zm9v\x80Yg="},
+        {"NUL", std::string("Zm9v\0Yg=", 8)},
+        {"data after padding", "Zg==Zg=="},
+        {"data after padding", "Zm9vYg==AAAA"},
+        {"pad inside a group", "Z=g="},
+    };
+    for (const Case& c : cases) EXPECT_FALSE(Base64::decode(c.text)) << c.why << ": " << c.text;
+    EXPECT_EQ(Base64::decode("Zg=="), (Base64::Bytes{'f'}));
+    EXPECT_EQ(Base64::decode("Zm8="), (Base64::Bytes{'f', 'o'}));
+}
+
+TEST_F(CipherTest, OneSealedTextHasOneSpelling) {
+    const std::string sealed = cipher.encrypt("text");  // 32 bytes sealed: one "=" and two spare bits
+    ASSERT_EQ(sealed.back(), '=');
+    ASSERT_NE(sealed[sealed.size() - 2], '=');
+    std::string other = sealed;
+    const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    const std::size_t value = alphabet.find(sealed[sealed.size() - 2]);
+    other[other.size() - 2] = alphabet[value | 1];
+    EXPECT_THAT(errorOf([&] { (void)cipher.decrypt(other); }), HasSubstr("not Base64"));
+    EXPECT_EQ(cipher.decrypt(sealed), "text");
+}
+
 }  // namespace

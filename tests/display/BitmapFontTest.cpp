@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -138,6 +139,65 @@ TEST(BitmapFont, LayoutInABox) {
         const Layout l = layout(*font, c.w, c.h, c.text, c.ha, c.va, c.autoScale, c.size);
         expectRect(l.bounds, c.expected.x, c.expected.y, c.expected.width, c.expected.height, c.name);
         EXPECT_EQ(l.quads, c.quads) << c.name;
+    }
+}
+
+// The size auto-scale used to settle on: one point smaller at a time until the text fits or the size is 3 or
+// below. A layout fits when every glyph that draws is drawn.
+double stepwiseSize(const BitmapFont& font, double w, double h, const std::string& text, double size) {
+    std::size_t drawable = 0;
+    for (const char c : text) drawable += c == 'A' || c == 'B' ? 1 : 0;
+    const auto fits = [&](double s) {
+        return layout(font, w, h, text, HAlign::Left, VAlign::Top, false, s).quads == drawable;
+    };
+    while (!fits(size) && size > 3) size -= 1;
+    return size;
+}
+
+TEST(BitmapFont, AutoScaleSettlesWhereTheStepwiseSearchDid) {
+    const auto font = makeFont();
+    struct Box {
+        double w, h;
+    };
+    const Box boxes[] = {{25, 10}, {30, 30}, {100, 20}, {61, 33}, {5, 5}, {1, 1}, {300, 40}};
+    const std::string texts[] = {"AAAA", "AB AB", "AB BA AB BA AB", "A\nB\nA", "ABABABABABABAB"};
+    const double sizes[] = {3, 3.5, 10, 12.5, 40, 97, 250.25};
+    for (const Box& box : boxes) {
+        for (const std::string& text : texts) {
+            for (const double size : sizes) {
+                const std::string what = text + " at " + std::to_string(size) + " in " + std::to_string(box.w) + " x " +
+                                         std::to_string(box.h);
+                const double expectedSize = stepwiseSize(*font, box.w, box.h, text, size);
+                const Layout expected =
+                    layout(*font, box.w, box.h, text, HAlign::Left, VAlign::Top, false, expectedSize);
+                const Layout actual = layout(*font, box.w, box.h, text, HAlign::Left, VAlign::Top, true, size);
+                EXPECT_EQ(actual.quads, expected.quads) << what;
+                EXPECT_DOUBLE_EQ(actual.bounds.x, expected.bounds.x) << what;
+                EXPECT_DOUBLE_EQ(actual.bounds.y, expected.bounds.y) << what;
+                EXPECT_DOUBLE_EQ(actual.bounds.width, expected.bounds.width) << what;
+                EXPECT_DOUBLE_EQ(actual.bounds.height, expected.bounds.height) << what;
+            }
+        }
+    }
+}
+
+TEST(BitmapFont, AutoScaleFromHugeSizesEnds) {
+    const auto font = makeFont();
+    // Every whole size above the fitting one fails, so any whole start above it lands where a start at 97 does.
+    const Layout expected = layout(*font, 61, 33, "AB BA AB", HAlign::Left, VAlign::Top, false,
+                                   stepwiseSize(*font, 61, 33, "AB BA AB", 97));
+    ASSERT_EQ(expected.quads, 6U);
+    for (const double size : {200000.0, 1e17, 0x1p60, 1e300, std::numeric_limits<double>::max()}) {
+        const Layout actual = layout(*font, 61, 33, "AB BA AB", HAlign::Left, VAlign::Top, true, size);
+        EXPECT_EQ(actual.quads, expected.quads) << size;
+        EXPECT_DOUBLE_EQ(actual.bounds.width, expected.bounds.width) << size;
+        EXPECT_DOUBLE_EQ(actual.bounds.height, expected.bounds.height) << size;
+    }
+    // An endless size draws nothing, with or without auto-scale.
+    for (const bool autoScale : {false, true}) {
+        const Layout endless =
+            layout(*font, 61, 33, "AB", HAlign::Left, VAlign::Top, autoScale, std::numeric_limits<double>::infinity());
+        EXPECT_EQ(endless.quads, 0U);
     }
 }
 

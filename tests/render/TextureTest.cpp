@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/AtfContainer.hpp"
@@ -31,6 +32,66 @@ std::vector<std::uint8_t> pngBytes(int w, int h, std::uint32_t rgba) {
     SDL_RWclose(rw);
     SDL_FreeSurface(s);
     return out;
+}
+
+std::vector<std::uint8_t> jpegBytes(int w, int h, std::uint32_t rgba) {
+    const auto px = render_test::checker(w, h, 1, rgba, rgba);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(px.data()), w, h, 32, w * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    std::vector<std::uint8_t> out(std::size_t{64} * 1024);
+    SDL_RWops* rw = SDL_RWFromMem(out.data(), static_cast<int>(out.size()));
+    IMG_SaveJPG_RW(s, rw, 0, 95);
+    out.resize(static_cast<std::size_t>(SDL_RWtell(rw)));
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+std::vector<std::uint8_t> bytesOf(std::string_view text) {
+    return {text.begin(), text.end()};
+}
+
+/// A JPEG start: the start-of-image marker, a JFIF segment, then a baseline frame header of that size.
+std::vector<std::uint8_t> jpegHeader(std::uint16_t width, std::uint16_t height) {
+    std::vector<std::uint8_t> out = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F',
+                                     0,    1,    1,    0,    0,    1,    0,   1,   0,   0};
+    const std::vector<std::uint8_t> frame = {0xFF,
+                                             0xC0,
+                                             0x00,
+                                             0x11,
+                                             8,
+                                             static_cast<std::uint8_t>(height >> 8),
+                                             static_cast<std::uint8_t>(height & 0xFF),
+                                             static_cast<std::uint8_t>(width >> 8),
+                                             static_cast<std::uint8_t>(width & 0xFF),
+                                             3,
+                                             1,
+                                             0x22,
+                                             0,
+                                             2,
+                                             0x11,
+                                             1,
+                                             3,
+                                             0x11,
+                                             1};
+    out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+}
+
+/// A PNG start: the signature and an IHDR chunk of that size (CRC not checked before decoding).
+std::vector<std::uint8_t> pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (const std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>((v >> shift) & 0xFF));
+    const std::uint8_t rest[] = {8, 6, 0, 0, 0, 0, 0, 0, 0};  // depth, RGBA, methods, CRC
+    out.insert(out.end(), std::begin(rest), std::end(rest));
+    return out;
+}
+
+/// The bytes with an IEND chunk after them.
+std::vector<std::uint8_t> withIend(std::vector<std::uint8_t> png) {
+    png.insert(png.end(), {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82});
+    return png;
 }
 
 /// The colour drawn at the centre of a texture shown 1:1 on black.
@@ -105,6 +166,101 @@ TEST_F(Textures, FactoriesRefuseBadInputWithClearErrors) {
             ADD_FAILURE() << k.what << ": no error";
         } catch (const TextureError& e) {
             EXPECT_THAT(e.what(), HasSubstr(k.message)) << k.what;
+        }
+    }
+}
+
+TEST(ImageDecodeTest, PngAndJpegDecodeWithoutARenderContext) {
+    const DecodedImage png = Texture::decodeEncodedBytes(pngBytes(5, 3, 0x20C040FF));
+    EXPECT_EQ(png.width, 5);
+    EXPECT_EQ(png.height, 3);
+    ASSERT_EQ(png.rgba.size(), 5U * 3 * 4);
+    EXPECT_EQ(png.rgba[0], 0x20);
+    EXPECT_EQ(png.rgba[1], 0xC0);
+    EXPECT_EQ(png.rgba[3], 0xFF);
+
+    const std::vector<std::uint8_t> jpeg = jpegBytes(16, 8, 0x2060C0FF);
+    const DecodedImage decoded = Texture::decodeEncodedBytes(jpeg);
+    EXPECT_EQ(decoded.width, 16);
+    EXPECT_EQ(decoded.height, 8);
+    ASSERT_EQ(decoded.rgba.size(), 16U * 8 * 4);
+    EXPECT_NEAR(decoded.rgba[2], 0xC0, 8);
+
+    // Fill bytes before a marker are part of the format.
+    std::vector<std::uint8_t> filled = jpeg;
+    filled.insert(filled.begin() + 2, {0xFF, 0xFF});
+    EXPECT_EQ(Texture::decodeEncodedBytes(filled).width, 16);
+}
+
+TEST(ImageDecodeTest, RefusesOtherFormatsAndUnreadableOrOversizedHeaders) {
+    std::vector<std::uint8_t> zeroHeightFrame = jpegHeader(16, 0);
+    std::vector<std::uint8_t> scanFirst = {0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x08, 1, 1, 0, 0, 0x3F, 0};
+    std::vector<std::uint8_t> segmentPastTheEnd = {0xFF, 0xD8, 0xFF, 0xE1, 0x40, 0x00, 'E', 'x', 'i', 'f'};
+    std::vector<std::uint8_t> shortLength = {0xFF, 0xD8, 0xFF, 0xE1, 0x00, 0x01, 0xFF, 0xC0};
+    std::vector<std::uint8_t> noMarker = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x02, 0x12, 0x34};
+    std::vector<std::uint8_t> imageEnd = {0xFF, 0xD8, 0xFF, 0xD9};
+    std::vector<std::uint8_t> shortFrame = {0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x05, 8, 0, 1};
+    std::vector<std::uint8_t> pngOtherFirstChunk = pngHeader(4, 4);
+    pngOtherFirstChunk[12] = 't';
+    std::vector<std::uint8_t> cutPng = pngBytes(4, 4, 0xFFFFFFFF);
+    cutPng.resize(cutPng.size() - 14);  // into the last IDAT chunk
+    std::vector<std::uint8_t> hugeChunk = pngHeader(4, 4);
+    hugeChunk.insert(hugeChunk.end(), {0x80, 0x00, 0x00, 0x00, 't', 'E', 'X', 't'});
+    const std::vector<std::uint8_t> cutTrns = {
+        0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00,
+        0x00, 0x04, 0x00, 0x00, 0x00, 0x04, 0x08, 0x06, 0x00, 0x00, 0x00, 0xa9, 0xf1, 0x9e, 0x7e, 0x00, 0x00, 0x00,
+        0x2d, 0x74, 0x52, 0x4e, 0x53, 0x08, 0x99, 0x63, 0x60, 0xf8, 0xcf, 0xd0, 0xa0, 0xf1, 0x9a, 0xfd, 0x7f, 0xc0,
+        0x75, 0xbe, 0x86, 0x8a, 0xc3, 0xa2, 0xff, 0x59, 0x16, 0x6c, 0x90, 0x61, 0xd0, 0x78, 0xc3, 0x0e, 0xc7, 0x28,
+        0x02, 0x0b, 0xd0, 0x05, 0x34, 0xde, 0xb0, 0x33, 0x00, 0x00, 0x45, 0x20, 0x16, 0x58, 0xaa, 0xfa, 0x52, 0xda};
+    std::vector<std::uint8_t> truncatedJpeg = jpegBytes(16, 8, 0xFFFFFFFF);
+    truncatedJpeg.resize(truncatedJpeg.size() / 3);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        // Formats SDL_image knows but the game does not read: each crashed, leaked or over-allocated before.
+        {"XPM", bytesOf("/* XPM */\nstatic char*x[]={\"9"), "not PNG or JPEG"},
+        {"SVG", bytesOf("<svg xmlns=\"http://www.w3.org/2000/svg\"><path d=\"M0"), "not PNG or JPEG"},
+        {"XCF", bytesOf(std::string_view("gimp xcf file\0\xFF\xFF\xFF\xFF\xFF", 19)), "not PNG or JPEG"},
+        {"GIF", bytesOf("GIF89a\x01\x00\x01\x00\x00\x00\x00;"), "not PNG or JPEG"},
+        {"BMP", bytesOf("BM\x1e\x00\x00\x00\x00\x00\x00\x00\x1a\x00\x00\x00"), "not PNG or JPEG"},
+        {"TGA-like zeros", std::vector<std::uint8_t>(18, 0), "not PNG or JPEG"},
+        // Sizes are read and checked before decoding.
+        {"JPEG of 34260 x 9349", jpegHeader(34260, 9349), "JPEG of 34260 x 9349, not between 1 and 8192"},
+        {"JPEG one column too wide", jpegHeader(8193, 1), "JPEG of 8193 x 1"},
+        {"PNG of 8193 x 1", pngHeader(8193, 1), "PNG of 8193 x 1"},
+        {"PNG of 2^31 x 2^31", pngHeader(0x80000000U, 0x80000000U), "PNG of 2147483648 x 2147483648"},
+        {"PNG of zero width", pngHeader(0, 5), "PNG of 0 x 5"},
+        {"JPEG of zero width", jpegHeader(0, 5), "JPEG of 0 x 5"},
+        // Headers that cannot be read.
+        {"PNG signature only", bytesOf("\x89PNG\r\n\x1a\n"), "PNG header cannot be read"},
+        {"PNG without IHDR first", pngOtherFirstChunk, "PNG header cannot be read"},
+        {"JPEG magic only", {0xFF, 0xD8, 0xFF}, "JPEG header cannot be read"},
+        {"JPEG height after the scan", zeroHeightFrame, "JPEG header cannot be read"},
+        {"JPEG scan before the frame", scanFirst, "JPEG header cannot be read"},
+        {"JPEG segment past the end", segmentPastTheEnd, "JPEG header cannot be read"},
+        {"JPEG segment length below 2", shortLength, "JPEG header cannot be read"},
+        {"JPEG bytes where a marker belongs", noMarker, "JPEG header cannot be read"},
+        {"JPEG ends before a frame", imageEnd, "JPEG header cannot be read"},
+        {"JPEG frame too short", shortFrame, "JPEG header cannot be read"},
+        // A readable header over data that does not decode.
+        {"PNG header without pixels", withIend(pngHeader(4, 4)), "cannot decode image: PNG"},
+        {"PNG without IEND", pngHeader(4, 4), "PNG is cut short"},
+        {"PNG cut inside a chunk", cutPng, "PNG chunk runs past the end"},
+        {"PNG chunk longer than 2^31", withIend(hugeChunk), "PNG chunk runs past the end"},
+        // Found by fuzz_image_decode: a file ending after a tRNS chunk made the decoder loop for ever.
+        {"PNG ending after an ancillary chunk", cutTrns, "PNG is cut short"},
+        {"JPEG header without tables", jpegHeader(16, 16), "cannot decode image: JPEG"},
+        {"JPEG cut short", truncatedJpeg, "cannot decode image: JPEG"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)Texture::decodeEncodedBytes(c.bytes);
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const TextureError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.what;
         }
     }
 }

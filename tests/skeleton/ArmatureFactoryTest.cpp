@@ -115,7 +115,11 @@ TEST(TextureAtlasJsonTest, BadDescriptionsAreReported) {
     for (const Case& c : {Case{R"([])", "not a JSON object"}, Case{R"({"name":"x"})", "missing \"SubTexture\" list"},
                           Case{R"({"SubTexture":[{"x":0}]})", "a region without a name"},
                           Case{R"({"SubTexture":[{"name":"a","x":0,"y":0,"width":"2","height":2}]})",
-                               "region \"a\" lacks x, y, width or height"}}) {
+                               "region \"a\" lacks x, y, width or height"},
+                          Case{R"({"SubTexture":[{"name":"a","x":0,"y":0,"width":-1,"height":2}]})",
+                               "region \"a\" has a negative or non-finite size"},
+                          Case{R"({"SubTexture":[{"name":"a","x":0,"y":0,"width":2,"height":-0.5}]})",
+                               "region \"a\" has a negative or non-finite size"}}) {
         const auto result = ArmatureFactory::parseTextureAtlas(texture, nlohmann::json::parse(c.json));
         EXPECT_FALSE(result) << c.json;
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;

@@ -79,6 +79,31 @@ TEST(SkeletonParserTest, ReportsWhatIsWrongAndWhere) {
          "keys are not in increasing time order"},
         {"negative play count", armature(R"({"name":"b"})", R"(,"animations":[{"name":"go","playTimes":-2}])"),
          "\"playTimes\" is negative"},
+        // Numbers beyond their field's range are errors, never cut to fit.
+        {"number beyond a double", armature(R"({"name":"b","x":1e999})"), "not valid JSON"},
+        {"negative number beyond a double", R"({"armatures":[],"n":-1e999})", "not valid JSON"},
+        {"display index beyond 32 bits",
+         armature(R"({"name":"b"})",
+                  R"(,"slots":[{"name":"s","bone":"b","displayIndex":4294967296,"displays":[{"image":"i"}]}])"),
+         R"(slot "s": "displayIndex" is out of range: 4294967296)"},
+        {"display index below 32 bits",
+         armature(R"({"name":"b"})",
+                  R"(,"slots":[{"name":"s","bone":"b","displayIndex":-4294967296,"displays":[{"image":"i"}]}])"),
+         R"("displayIndex" is out of range: -4294967296)"},
+        {"display index just above int",
+         armature(R"({"name":"b"})", R"(,"slots":[{"name":"s","bone":"b","displayIndex":2147483648}])"),
+         R"("displayIndex" is out of range: 2147483648)"},
+        {"play count beyond 32 bits",
+         armature(R"({"name":"b"})", R"(,"animations":[{"name":"go","playTimes":4294967297}])"),
+         R"(animation "go": "playTimes" is out of range: 4294967297)"},
+        {"play count beyond 64 bits",
+         armature(R"({"name":"b"})", R"(,"animations":[{"name":"go","playTimes":18446744073709551615}])"),
+         R"("playTimes" is out of range: 18446744073709551615)"},
+        {"display key beyond 32 bits",
+         armature(R"({"name":"b"})",
+                  R"(,"slots":[{"name":"s","bone":"b","displays":[{"image":"i"}]}],)"
+                  R"("animations":[{"name":"go","slots":{"s":{"display":[{"time":0,"value":4294967296}]}}}])"),
+         R"(slot "s": track "display": "value" is out of range: 4294967296)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,6 +112,14 @@ TEST(SkeletonParserTest, ReportsWhatIsWrongAndWhere) {
         EXPECT_NE(result.error.find(c.message), std::string::npos) << result.error;
         EXPECT_EQ(result.error.rfind("skeleton data: ", 0), 0U) << result.error;
     }
+}
+
+TEST(SkeletonParserTest, WholeNumbersAtTheEdgesOfTheirRange) {
+    const auto result = SkeletonParser::parse(armature(
+        R"({"name":"b"})", R"(,"animations":[{"name":"long","playTimes":2147483647},{"name":"once","playTimes":1}])"));
+    ASSERT_TRUE(result) << result.error;
+    EXPECT_EQ(result.data->armatures[0].animation("long")->playTimes, 2147483647);
+    EXPECT_EQ(result.data->armatures[0].animation("once")->playTimes, 1);
 }
 
 TEST(SkeletonParserTest, Colours) {

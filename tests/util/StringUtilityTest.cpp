@@ -146,10 +146,63 @@ TEST(StringUtility, FileNames) {
         std::string url;
         std::optional<std::string> name;
     };
-    for (const Row& row :
-         {Row{"assets/textures/1x/game-atlas.png", "game-atlas"}, Row{"C:\\art\\my file.jpeg", "my file"},
-          Row{"dir/My%20Picture.png", "My Picture"}, Row{"plain", "plain"}, Row{"a/b/name.toolong", "name"},
-          Row{"///", std::nullopt}, Row{"", std::nullopt}}) {
+    // Expected values are what the earlier pattern search, (?:.*[\/\\])?([\w\s-]+)(?:\.\w{1,4})?, returned
+    // (for the long inputs: what it returned for shorter ones of the same shape).
+    const Row rows[] = {
+        {"assets/textures/1x/game-atlas.png", "game-atlas"},
+        {"C:\\art\\my file.jpeg", "my file"},
+        {"dir/My%20Picture.png", "My Picture"},
+        {"plain", "plain"},
+        {"a/b/name.toolong", "name"},
+        {"///", std::nullopt},
+        {"", std::nullopt},
+        {"::", std::nullopt},
+        {"http://cdn.example.com/img/hero_01.png?v=3", "hero_01"},
+        {"dir\\sub/file.txt", "file"},
+        {"name.png", "name"},
+        {"dir/file.", "file"},
+        {"a/b/c.d.e.f", "c"},
+        // No name after the last separator: the last one that has a name after it.
+        {"a/b/", "b"},
+        {"a/b/.png", "b"},
+        {"a/b/*.png", "b"},
+        {"a/**/c", "c"},
+        {"x/?", "x"},
+        {"?/x", "x"},
+        {".hidden", "hidden"},
+        {"a/.b", "a"},
+        {"a\\\\b", "b"},
+        // Blanks, hyphens and "%20".
+        {"-", "-"},
+        {"a/-/b", "b"},
+        {"a/ /", " "},
+        {"a b/c d", "c d"},
+        {"a/b c/", "b c"},
+        {"a/%20b.png", " b"},
+        {"%20", " "},
+        {"%2", "2"},
+        {"a/b%20%20c.jpg", "b  c"},
+        // White space belongs to the name; a line end stops the folder part.
+        {"tab\there.png", "tab\there"},
+        {"one\ntwo/three.png", "one\ntwo"},
+        {"x/one\ntwo.png", "one\ntwo"},
+        {"a/b\rc/d.png", "b\rc"},
+        {"\n", "\n"},
+        {"\r\n/x.png", "\r\n"},
+        {"/x/\n", "\n"},
+        // Bytes outside ASCII and control characters end a name.
+        {"caf\xC3\xA9.png", "caf"},
+        {"\xC3\xA9t\xC3\xA9/\xC3\xA9.png", "t"},
+        {"dir/\x01name", "dir"},
+        {"dir/na\x01me.png", "na"},
+        // Long inputs (the pattern search overflowed the stack or took seconds on these).
+        {std::string(30000, 'a'), std::string(30000, 'a')},
+        {"dir/" + std::string(30000, 'b') + ".png", std::string(30000, 'b')},
+        {std::string(20000, '/'), std::nullopt},
+        {std::string(20000, '/') + "x", "x"},
+        {std::string(20000, '.') + "/", std::nullopt},
+    };
+    for (const Row& row : rows) {
         EXPECT_EQ(StringUtility::getAssetNameFromUrl(row.url), row.name) << row.url;
     }
 }

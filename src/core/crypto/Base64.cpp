@@ -9,8 +9,14 @@ namespace core::crypto {
 
 namespace {
 
-bool isAlphabet(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+/// The six bits a character of the alphabet stands for; -1 for any other character.
+int sextet(char c) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
 }
 
 }  // namespace
@@ -30,10 +36,15 @@ std::optional<Base64::Bytes> Base64::decode(std::string_view text) {
     if (text.empty()) return Bytes{};
     if (text.size() % 4 != 0 || text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         return std::nullopt;
+    // One or two "=" close the text; nothing follows them.
     std::size_t padding = 0;
-    if (text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
+    while (padding < text.size() && text[text.size() - 1 - padding] == '=') ++padding;
+    if (padding > 2) return std::nullopt;
     for (std::size_t i = 0; i < text.size() - padding; ++i)
-        if (!isAlphabet(text[i])) return std::nullopt;
+        if (sextet(text[i]) < 0) return std::nullopt;
+    // The bits of the last character that the padding leaves over are zero: one spelling per byte string.
+    const int last = sextet(text[text.size() - 1 - padding]);
+    if ((padding == 1 && (last & 0x03) != 0) || (padding == 2 && (last & 0x0F) != 0)) return std::nullopt;
     Bytes out(text.size() / 4 * 3);
     const int decoded =
         EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));

@@ -102,7 +102,7 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
     batch.reset();
     if (text.empty()) return {};
     if (fontSize < 0) fontSize = -fontSize * size_;
-    if (!(fontSize > 0)) return {};
+    if (!(fontSize > 0) || !std::isfinite(fontSize)) return {};
     const std::vector<char32_t> codes = decodeUtf8(text);
     const std::size_t n = codes.size();
 
@@ -177,7 +177,30 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
         return true;
     };
 
-    while (!attempt() && autoScale && fontSize > 3) fontSize -= 1;
+    if (!attempt() && autoScale && fontSize > 3) {
+        // The sizes tried are one point apart, from the given one down to the first at 3 or below. A text that
+        // fits at one size fits at every smaller one, so the first that fits is found by bisection over the steps.
+        // Above 2^52 a step of one is lost in rounding; no such size fits a box anyway, so the search starts there.
+        const double start = std::min(fontSize, 0x1p52);
+        const auto fitsAt = [&](double step) {
+            fontSize = start - step;
+            return attempt();
+        };
+        const double last = std::ceil(start - 3);
+        double tooLarge = 0;
+        double fitting = last;
+        if (fitsAt(last)) {
+            while (fitting - tooLarge > 1) {
+                const double middle = std::floor(tooLarge + (fitting - tooLarge) / 2);
+                if (fitsAt(middle)) {
+                    fitting = middle;
+                } else {
+                    tooLarge = middle;
+                }
+            }
+        }
+        if (fontSize != start - fitting) (void)fitsAt(fitting);  // leave the layout of the answer
+    }
 
     const double blockBottom = lineTop + lineHeight_;
     double vOffset = 0;

@@ -24,6 +24,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+/// Pixels decoded from PNG or JPEG bytes: RGBA8, rows top to bottom, not premultiplied; the caller's own.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 /// Shared by images and atlases. Sizes are in points: pixels divided by the texture's scale, so a
 /// picture keeps its size on screen whatever texture scale folder it came from.
 class Texture {
@@ -55,7 +62,12 @@ public:
                                                                      std::span<const std::uint8_t> rgba, int width,
                                                                      int height, double scale = 1,
                                                                      bool keepPixels = true);
-    /// PNG or JPEG bytes (SDL_image).
+    /// PNG or JPEG bytes, told by their magic bytes; no render context needed. The size is read from the PNG
+    /// IHDR chunk or the JPEG frame header and checked (1 to 8192 a side) before anything is decoded. Throws
+    /// TextureError for any other format, a header that cannot be read, a size out of range or bytes that do not
+    /// decode.
+    [[nodiscard]] static DecodedImage decodeEncodedBytes(std::span<const std::uint8_t> bytes);
+    /// decodeEncodedBytes, then a texture of those pixels.
     [[nodiscard]] static std::shared_ptr<ConcreteTexture> fromEncodedBytes(RenderContext& context,
                                                                            std::span<const std::uint8_t> bytes,
                                                                            double scale = 1, bool keepPixels = true);

@@ -1,5 +1,7 @@
 #include "platform/skeleton/ArmatureFactory.hpp"
 
+#include <cmath>
+
 #include "platform/display/Image.hpp"
 
 namespace platform::skeleton {
@@ -89,6 +91,8 @@ AtlasParseResult ArmatureFactory::parseTextureAtlas(std::shared_ptr<display::Tex
         bool ok = true;
         const geom::Rectangle rect{value("x", ok), value("y", ok), value("width", ok), value("height", ok)};
         if (!ok) return {nullptr, "texture atlas: region " + inQuotes(regionName) + " lacks x, y, width or height"};
+        if (!(rect.width >= 0) || !(rect.height >= 0) || !std::isfinite(rect.width) || !std::isfinite(rect.height))
+            return {nullptr, "texture atlas: region " + inQuotes(regionName) + " has a negative or non-finite size"};
         std::optional<geom::Rectangle> frame;
         if (region.contains("frameWidth")) {
             bool frameOk = true;
@@ -98,8 +102,12 @@ AtlasParseResult ArmatureFactory::parseTextureAtlas(std::shared_ptr<display::Tex
                 return {nullptr, "texture atlas: region " + inQuotes(regionName) + " has an incomplete frame"};
         }
         const auto rotated = region.find("rotated");
-        atlas->addRegion(regionName, rect, frame,
-                         rotated != region.end() && rotated->is_boolean() && rotated->get<bool>());
+        try {
+            atlas->addRegion(regionName, rect, frame,
+                             rotated != region.end() && rotated->is_boolean() && rotated->get<bool>());
+        } catch (const display::TextureError& e) {
+            return {nullptr, "texture atlas: region " + inQuotes(regionName) + ": " + e.what()};
+        }
     }
     return {atlas, {}};
 }

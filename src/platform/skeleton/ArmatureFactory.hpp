@@ -44,6 +44,7 @@ public:
 
     /// An atlas over `texture` from {"imagePath", "name", "SubTexture": [{"name", "x", "y", "width",
     /// "height", optional "frameX", "frameY", "frameWidth", "frameHeight", "rotated"}]}, in texels.
+    /// Fails (no atlas, a message) on a missing list, a region without a name or a number, or a negative size.
     [[nodiscard]] static AtlasParseResult parseTextureAtlas(std::shared_ptr<display::Texture> texture,
                                                             const nlohmann::json& description);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -71,7 +73,12 @@ private:
         auto it = object.find(key);
         if (it == object.end()) return fallback;
         if (!it->is_number_integer()) fail(std::string("\"") + key + "\" is not a whole number");
-        return it->get<int>();
+        const bool fits = it->is_number_unsigned()
+                              ? it->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                              : it->get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                    it->get<std::int64_t>() <= std::numeric_limits<int>::max();
+        if (!fits) fail(std::string("\"") + key + "\" is out of range: " + it->dump());
+        return static_cast<int>(it->get<std::int64_t>());
     }
     std::uint32_t color(const json& object, const char* key, std::uint32_t fallback) {
         auto it = object.find(key);
@@ -255,7 +262,7 @@ SkeletonParseResult SkeletonParser::parse(std::string_view text) {
     json root;
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number beyond a double's range
         return {nullptr, std::string("skeleton data: not valid JSON: ") + e.what()};
     }
     return fromJson(root);

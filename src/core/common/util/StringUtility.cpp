@@ -1,11 +1,7 @@
 #include "core/common/util/StringUtility.hpp"
 
+#include <algorithm>
 #include <cmath>
-// GCC 12 reports a false "maybe uninitialized" inside libstdc++'s regex compiler when sanitizers are on.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#include <regex>
-#pragma GCC diagnostic pop
 #include <vector>
 
 #include "core/common/util/NumberConversion.hpp"
@@ -35,6 +31,13 @@ bool anyEmpty(const std::vector<Units>& parts) {
         if (part.empty()) return true;
     }
     return false;
+}
+
+/// A unit of an asset name: ASCII letter, digit, "_", "-" or white space (blank, tab, line feed, vertical tab,
+/// form feed, carriage return).
+bool isNameUnit(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 std::string twoDigits(double value) {
@@ -203,10 +206,24 @@ std::string StringUtility::getFileExtention(std::string_view url) {
 
 std::optional<std::string> StringUtility::getAssetNameFromUrl(std::string_view url) {
     const std::string text = replace(url, "%20", " ");
-    static const std::regex pattern(R"((?:.*[\/\\])?([\w\s-]+)(?:\.\w{1,4})?)", std::regex::ECMAScript);
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern)) return std::nullopt;
-    return match[1].str();
+    // The folder part runs over anything but a line end and stops at the last separator a name follows;
+    // without one, the name is the first run of name units.
+    const std::size_t lineEnd = std::min(text.find_first_of("\n\r"), text.size());
+    std::size_t start = std::string::npos;
+    for (std::size_t at = lineEnd; at-- > 0;) {
+        if ((text[at] == '/' || text[at] == '\\') && at + 1 < text.size() && isNameUnit(text[at + 1])) {
+            start = at + 1;
+            break;
+        }
+    }
+    if (start == std::string::npos) {
+        const auto first = std::find_if(text.begin(), text.end(), isNameUnit);
+        if (first == text.end()) return std::nullopt;
+        start = static_cast<std::size_t>(first - text.begin());
+    }
+    std::size_t end = start;
+    while (end < text.size() && isNameUnit(text[end])) ++end;
+    return text.substr(start, end - start);
 }
 
 std::string StringUtility::addPrecedingZeroes(std::int32_t value, std::int32_t numDigits) {
