@@ -40,7 +40,7 @@ struct NullRig {
 template <class T>
 [[nodiscard]] std::vector<std::uint8_t> bytesOf(const std::vector<T>& samples) {
     std::vector<std::uint8_t> bytes(samples.size() * sizeof(T));
-    std::memcpy(bytes.data(), samples.data(), bytes.size());
+    if (!bytes.empty()) std::memcpy(bytes.data(), samples.data(), bytes.size());
     return bytes;
 }
 

@@ -74,7 +74,11 @@ TEST(Mp3Sound, BytesWithoutMpegAudioGiveAnError) {
     const auto valid = audio_test::readFixture("tone_1s_stereo_44k.mp3");
     ASSERT_GT(valid.size(), 1000u);
     const std::string text(4000, 'x');
-    const std::string riff = "RIFF\x24\x08\x00\x00WAVEfmt \x10\x00\x00\x00\x01\x00\x02\x00\x44\xac\x00\x00";
+    // A canonical WAV header, then 4000 bytes of silent samples.
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0xc4, 0x0f, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                     ' ', 16,  0,   0,   0,    1,    0,   2,   0,   0x44, 0xac, 0,    0,   0x10, 0xb1,
+                                     2,   0,   4,   0,   16,   0,    'd', 'a', 't', 'a',  0xa0, 0x0f, 0,   0};
+    wav.resize(wav.size() + 4000, 0);
     struct Case {
         const char* what;
         std::vector<std::uint8_t> bytes;
@@ -84,7 +88,7 @@ TEST(Mp3Sound, BytesWithoutMpegAudioGiveAnError) {
         {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
         {"all ones", std::vector<std::uint8_t>(4000, 0xff)},
         {"zeros", std::vector<std::uint8_t>(4000, 0)},
-        {"a WAV header", std::vector<std::uint8_t>(riff.begin(), riff.end())},
+        {"a WAV file", wav},
         {"the first bytes of a real file", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 300)},
     };
     for (const Case& c : cases) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -114,9 +115,10 @@ TEST(Playhead, AStoppedVoiceIsSilentFromTheNextFrame) {
     channel->stop();
     rig.step(10);
     const auto& out = rig.device->captured();
-    ASSERT_EQ(out.size(), 2u * 960);
-    EXPECT_FLOAT_EQ(out[2 * 479], 0.5f);
-    EXPECT_FLOAT_EQ(out[2 * 480], 0.0f);
+    ASSERT_EQ(out.size(), std::size_t{1920});
+    // The left side of frame 479, the last before the stop, and of frame 480, the first after it.
+    EXPECT_FLOAT_EQ(out[std::size_t{958}], 0.5f);
+    EXPECT_FLOAT_EQ(out[std::size_t{960}], 0.0f);
 }
 
 TEST(Playhead, NoChannelBeyondTheVoiceLimitUntilOneIsFree) {
@@ -167,10 +169,14 @@ TEST(Playhead, StartsBeyondTheEndOrBeforeZero) {
     auto sound = audio_test::constantSound(*rig.device, 100, {0.1f});
     auto late = sound->play(5000);
     CompletionProbe probe(*late);
+    auto farOff = sound->play(1e300);
+    CompletionProbe farOffProbe(*farOff);
     auto early = sound->play(-30);
+    EXPECT_DOUBLE_EQ(sound->play(NAN)->position(), 0);
     EXPECT_DOUBLE_EQ(early->position(), 0);
     rig.frame(1);
     EXPECT_EQ(probe.count, 1);
+    EXPECT_EQ(farOffProbe.count, 1);
     EXPECT_DOUBLE_EQ(early->position(), 1);
 
     auto empty = audio_test::constantSound(*rig.device, 0, {0.1f});

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "platform/audio/Sound.hpp"
 #include "platform/audio/SoundChannel.hpp"
@@ -62,23 +61,31 @@ void Mixer::mix(float* out, std::size_t frames) noexcept {
 std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, double startMs,
                                           const SoundTransform& transform) {
     if (!sound) return nullptr;
-    const double startFrame = std::isfinite(startMs) && startMs > 0 ? std::round(startMs * sampleRate_ / 1000.0) : 0.0;
-    std::lock_guard lock(mutex_);
-    for (std::uint32_t slot = 0; slot < kMaxVoices; ++slot) {
-        Voice& voice = voices_[slot];
-        if (voice.state != VoiceState::Free) continue;
+    // Far past any sound's end, and still inside the frame counter.
+    constexpr double kLatestFrame = 1e15;
+    const double startFrame =
+        startMs > 0 ? std::min(std::round(startMs * sampleRate_ / 1000.0), kLatestFrame) : 0.0;  // NaN: 0
+    VoiceId id;
+    std::uint64_t frame = 0;
+    {
+        std::lock_guard lock(mutex_);
+        const auto free = std::find_if(voices_.begin(), voices_.end(),
+                                       [](const Voice& voice) { return voice.state == VoiceState::Free; });
+        if (free == voices_.end()) return nullptr;
+        Voice& voice = *free;
         voice.sound = std::move(sound);
         voice.frame = static_cast<std::uint64_t>(startFrame);
         voice.left = static_cast<float>(transform.leftGain());
         voice.right = static_cast<float>(transform.rightGain());
         voice.generation += 1;
         voice.state = VoiceState::Playing;
-        const VoiceId id{slot, voice.generation};
-        channels_[slot] =
-            std::make_shared<SoundChannel>(SoundChannel::Passkey{}, weak_from_this(), id, toMs(voice.frame), transform);
-        return channels_[slot];
+        id = VoiceId{static_cast<std::uint32_t>(free - voices_.begin()), voice.generation};
+        frame = voice.frame;
     }
-    return nullptr;
+    // Outside the lock: the callback never waits for an allocation. Only this thread reads channels_.
+    channels_[id.slot] =
+        std::make_shared<SoundChannel>(SoundChannel::Passkey{}, weak_from_this(), id, toMs(frame), transform);
+    return channels_[id.slot];
 }
 
 void Mixer::deliverEnded(runtime::TaskQueue& tasks) {

@@ -9,7 +9,7 @@ namespace platform::audio {
 namespace {
 
 // Bytes handed to mpg123 at a time; it keeps only what it has not decoded yet.
-constexpr std::size_t kFeedBytes = 16 * 1024;
+constexpr std::size_t kFeedBytes = std::size_t{16} * 1024;
 
 }  // namespace
 

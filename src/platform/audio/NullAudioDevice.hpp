@@ -38,8 +38,6 @@ public:
     void setCapture(bool on) { capture_ = on; }
     [[nodiscard]] const std::vector<float>& captured() const { return captured_; }
     void clearCaptured() { captured_.clear(); }
-    /// Frames mixed since the device was made.
-    [[nodiscard]] std::uint64_t framesMixed() const { return framesMixed_; }
 
 private:
     void advance();

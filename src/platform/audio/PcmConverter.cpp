@@ -1,6 +1,5 @@
 #include "platform/audio/PcmConverter.hpp"
 
-#include <SDL_audio.h>
 #include <SDL_error.h>
 
 #include <algorithm>

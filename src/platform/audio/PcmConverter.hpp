@@ -2,6 +2,8 @@
 // through SDL_AudioStream. The converter owns the stream; finish() hands over the converted samples.
 #pragma once
 
+#include <SDL_audio.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -9,8 +11,6 @@
 #include <vector>
 
 #include "platform/audio/SampleFormat.hpp"
-
-struct _SDL_AudioStream;
 
 namespace platform::audio {
 
@@ -42,10 +42,10 @@ public:
     [[nodiscard]] const std::string& error() const { return error_; }
 
 private:
-    PcmConverter(_SDL_AudioStream* stream, std::size_t frameBytes, int sourceRate, int targetRate);
+    PcmConverter(SDL_AudioStream* stream, std::size_t frameBytes, int sourceRate, int targetRate);
     bool fail(const char* what);
 
-    _SDL_AudioStream* stream_;
+    SDL_AudioStream* stream_;
     std::size_t frameBytes_;
     int sourceRate_;
     int targetRate_;
