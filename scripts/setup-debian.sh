@@ -10,7 +10,7 @@ packages=(
   libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev sqlite3 zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libgmp-dev
-  valgrind
+  valgrind lame
   clang libclang-rt-14-dev
 )
 missing=()

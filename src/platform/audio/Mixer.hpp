@@ -1,0 +1,89 @@
+// The voice table (a fixed kMaxVoices) and the mixing of its voices into float stereo frames.
+// The game thread starts, changes, stops and collects voices; mix() runs on the audio thread (or on
+// the game thread for the null device). One mutex guards the table; neither side holds it for long.
+// A voice holds its sound; the mixer holds each playing voice's channel until it has ended.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "platform/audio/SoundTransform.hpp"
+
+namespace platform::runtime {
+class TaskQueue;
+}
+
+namespace platform::audio {
+
+class Sound;
+class SoundChannel;
+
+class Mixer : public std::enable_shared_from_this<Mixer> {
+public:
+    /// At most this many voices play at once; a play beyond it gives no channel. A voice that ended
+    /// keeps its place until deliverEnded() has collected it.
+    static constexpr std::size_t kMaxVoices = 32;
+
+    /// Names one use of a voice slot; a stale id (the slot was freed or reused) names nothing.
+    struct VoiceId {
+        std::uint32_t slot = 0;
+        std::uint32_t generation = 0;
+    };
+
+    static constexpr int kMaxSampleRate = 384000;
+
+    /// Throws std::invalid_argument for a rate outside 1..kMaxSampleRate.
+    explicit Mixer(int sampleRate);
+    /// Channels still playing are stopped (no "soundComplete"), their playheads kept where they were.
+    ~Mixer();
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+
+    [[nodiscard]] int sampleRate() const { return sampleRate_; }
+
+    /// Audio side: writes `frames` interleaved stereo frames, the sum of the playing voices, each side
+    /// clipped to -1..1, and moves their playheads. A voice whose sound is still decoding adds nothing and
+    /// keeps its playhead; a voice that reaches its sound's end is marked ended. Allocates nothing.
+    void mix(float* out, std::size_t frames) noexcept;
+
+    /// Game thread: a voice of `sound` from `startMs`; null when all voices are taken.
+    [[nodiscard]] std::shared_ptr<SoundChannel> play(std::shared_ptr<const Sound> sound, double startMs,
+                                                     const SoundTransform& transform);
+    /// Game thread: frees every ended voice and posts its channel's "soundComplete" to `tasks`, so that
+    /// listeners run on the queue's next turn, never inside this call or on the audio thread.
+    void deliverEnded(runtime::TaskQueue& tasks);
+    /// Voices taken, ended ones not yet collected included.
+    [[nodiscard]] std::size_t activeVoices() const;
+
+    /// For SoundChannel: the playhead of a live voice in ms; nothing for a stale id.
+    [[nodiscard]] std::optional<double> positionMs(VoiceId id) const;
+    void setTransform(VoiceId id, const SoundTransform& transform);
+    /// Frees the voice without completion; gives its last playhead, nothing for a stale id.
+    std::optional<double> stop(VoiceId id);
+
+private:
+    enum class VoiceState : std::uint8_t { Free, Playing, Ended };
+    struct Voice {
+        std::shared_ptr<const Sound> sound;
+        std::uint64_t frame = 0;
+        float left = 1;
+        float right = 1;
+        std::uint32_t generation = 0;
+        VoiceState state = VoiceState::Free;
+    };
+
+    [[nodiscard]] bool live(VoiceId id) const;
+    [[nodiscard]] double toMs(std::uint64_t frame) const;
+
+    int sampleRate_;
+    mutable std::mutex mutex_;
+    std::array<Voice, kMaxVoices> voices_;
+    // Game thread only: the channel of each taken slot.
+    std::array<std::shared_ptr<SoundChannel>, kMaxVoices> channels_;
+};
+
+}  // namespace platform::audio

@@ -1,0 +1,56 @@
+// The desktop audio device: SDL's output opened for float32 stereo, one callback that mixes the voice table.
+// The task queue is borrowed and must outlive the device; closing the device stops the callback first.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/audio/IAudioDevice.hpp"
+
+namespace platform::runtime {
+class TaskQueue;
+}
+
+namespace platform::audio {
+
+class SdlAudioDevice;
+
+/// The open device, or null with SDL's reason.
+struct SdlAudioDeviceResult {
+    std::shared_ptr<SdlAudioDevice> device;
+    std::string error;
+    explicit operator bool() const { return device != nullptr; }
+};
+
+class SdlAudioDevice final : public IAudioDevice {
+    struct Passkey {};
+
+public:
+    /// Frames per callback: about 21 ms at 48000 Hz.
+    static constexpr int kBufferFrames = 1024;
+
+    /// Opens the default output (SDL_AUDIODRIVER chooses the driver; "dummy" plays to nowhere in real time)
+    /// at 44100 or 48000 Hz; SDL converts if the hardware wants something else. Output starts at once.
+    [[nodiscard]] static SdlAudioDeviceResult open(runtime::TaskQueue& tasks, int sampleRate = 48000);
+
+    SdlAudioDevice(Passkey, runtime::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer);
+    ~SdlAudioDevice() override;
+    SdlAudioDevice(const SdlAudioDevice&) = delete;
+    SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
+
+    [[nodiscard]] const std::shared_ptr<Mixer>& mixer() const override { return mixer_; }
+    /// Collects the voices the callback finished.
+    void pump() override;
+    void pause() override;
+    void resume() override;
+    [[nodiscard]] bool isPaused() const override { return paused_; }
+
+private:
+    runtime::TaskQueue& tasks_;
+    std::uint32_t id_;
+    std::shared_ptr<Mixer> mixer_;
+    bool paused_ = false;
+};
+
+}  // namespace platform::audio

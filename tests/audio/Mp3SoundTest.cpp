@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "AudioTestSupport.hpp"
+#include "platform/audio/SoundChannel.hpp"
+
+namespace {
+
+using audio_test::NullRig;
+using platform::audio::Mp3Decode;
+using platform::audio::Sound;
+
+// lame's gapless tag lets mpg123 drop the encoder's delay and padding: the fixtures decode to the length
+// of the tones they were made from, to the sample.
+
+double peakOf(std::span<const float> samples, std::size_t side) {
+    double peak = 0;
+    for (std::size_t i = side; i < samples.size(); i += 2) peak = std::max(peak, std::abs(double{samples[i]}));
+    return peak;
+}
+
+/// Waits (bounded) for a background decode to leave State::Decoding.
+bool waitForDecode(const Sound& sound) {
+    for (int i = 0; i < 12000 && sound.state() == Sound::State::Decoding; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return sound.state() != Sound::State::Decoding;
+}
+
+TEST(Mp3Sound, ShortFilesDecodeAtOnceToTheMixerRateWithTheirLengthAndLevel) {
+    struct Case {
+        const char* file;
+        double lengthMs;
+        double peak;  // the tone's amplitude, on both sides
+    };
+    for (const Case& c : {Case{"tone_1s_stereo_44k.mp3", 1000, 0.5}, Case{"tone_1s_mono_22k.mp3", 1000, 0.5}}) {
+        for (const int deviceRate : {48000, 44100}) {
+            SCOPED_TRACE(testing::Message() << c.file << " at " << deviceRate);
+            NullRig rig(deviceRate);
+            auto bytes = audio_test::readFixture(c.file);
+            ASSERT_FALSE(bytes.empty());
+            const auto made = Sound::fromMp3(*rig.device, std::move(bytes));
+            ASSERT_TRUE(made) << made.error;
+            const Sound& sound = *made.sound;
+            EXPECT_EQ(sound.state(), Sound::State::Ready);
+            EXPECT_DOUBLE_EQ(sound.lengthMs(), c.lengthMs);
+            EXPECT_DOUBLE_EQ(sound.lengthMs(), static_cast<double>(sound.frames()) * 1000 / deviceRate);
+            EXPECT_NEAR(peakOf(sound.samples(), 0), c.peak, 0.05);
+            EXPECT_NEAR(peakOf(sound.samples(), 1), c.peak, 0.05);
+        }
+    }
+}
+
+TEST(Mp3Sound, ADecodedMp3PlaysToItsEnd) {
+    NullRig rig;
+    const auto made = Sound::fromMp3(*rig.device, audio_test::readFixture("tone_1s_stereo_44k.mp3"));
+    ASSERT_TRUE(made) << made.error;
+    auto channel = made.sound->play(900);
+    int completed = 0;
+    channel->addEventListener(platform::audio::SoundChannel::SOUND_COMPLETE,
+                              [&](platform::events::Event&) { ++completed; });
+    for (int i = 0; i < 20 && completed == 0; ++i) rig.frame(16);
+    EXPECT_EQ(completed, 1);
+    EXPECT_DOUBLE_EQ(channel->position(), made.sound->lengthMs());
+}
+
+TEST(Mp3Sound, BytesWithoutMpegAudioGiveAnError) {
+    const auto valid = audio_test::readFixture("tone_1s_stereo_44k.mp3");
+    ASSERT_GT(valid.size(), 1000u);
+    const std::string text(4000, 'x');
+    // A canonical WAV header, then 4000 bytes of silent samples.
+    std::vector<std::uint8_t> wav = {'R', 'I', 'F', 'F', 0xc4, 0x0f, 0,   0,   'W', 'A',  'V',  'E',  'f', 'm',  't',
+                                     ' ', 16,  0,   0,   0,    1,    0,   2,   0,   0x44, 0xac, 0,    0,   0x10, 0xb1,
+                                     2,   0,   4,   0,   16,   0,    'd', 'a', 't', 'a',  0xa0, 0x0f, 0,   0};
+    wav.resize(wav.size() + 4000, 0);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", {}},
+        {"text", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"all ones", std::vector<std::uint8_t>(4000, 0xff)},
+        {"zeros", std::vector<std::uint8_t>(4000, 0)},
+        {"a WAV file", wav},
+        {"the first bytes of a real file", std::vector<std::uint8_t>(valid.begin(), valid.begin() + 300)},
+    };
+    for (const Case& c : cases) {
+        NullRig rig;
+        const auto made = Sound::fromMp3(*rig.device, c.bytes);
+        EXPECT_FALSE(made) << c.what;
+        EXPECT_NE(made.error.find("MP3"), std::string::npos) << c.what << ": " << made.error;
+    }
+}
+
+TEST(Mp3Sound, ALongFileDecodesOnAWorkerWhilePlaysWaitAtTheirStart) {
+    NullRig rig;
+    auto made = Sound::fromMp3(*rig.device, audio_test::readFixture("tone_60s_mono_44k.mp3"));
+    ASSERT_TRUE(made) << made.error;
+    Sound& sound = *made.sound;
+    // The call came back before the minute of audio was decoded.
+    ASSERT_EQ(sound.state(), Sound::State::Decoding);
+    EXPECT_EQ(sound.lengthMs(), 0);
+    EXPECT_TRUE(sound.samples().empty());
+
+    auto channel = sound.play(1000);
+    ASSERT_TRUE(channel);
+    int completed = 0;
+    channel->addEventListener(platform::audio::SoundChannel::SOUND_COMPLETE,
+                              [&](platform::events::Event&) { ++completed; });
+    rig.device->setCapture(true);
+    std::size_t silentSamples = 0;
+    for (;;) {
+        rig.frame(16);
+        // Still decoding after the frame: the whole frame was mixed while it was.
+        if (sound.state() != Sound::State::Decoding) break;
+        EXPECT_DOUBLE_EQ(channel->position(), 1000) << "waits at its start";
+        silentSamples = rig.device->captured().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_LT(rig.clock.nowMs(), 600'000) << "the decode never finished";
+    }
+    ASSERT_EQ(sound.state(), Sound::State::Ready) << sound.decodeError();
+    EXPECT_DOUBLE_EQ(sound.lengthMs(), 60000);
+    EXPECT_EQ(completed, 0);
+    const auto& out = rig.device->captured();
+    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(silentSamples), [](float sample) {
+        return sample == 0.0f;
+    })) << "silent while waiting";
+
+    const double before = channel->position();
+    EXPECT_TRUE(before == 1000 || before == 1016) << before;
+    rig.device->clearCaptured();
+    rig.frame(16);
+    EXPECT_DOUBLE_EQ(channel->position(), before + 16);
+    EXPECT_NEAR(peakOf(rig.device->captured(), 0), 0.5, 0.05);
+    EXPECT_TRUE(channel->isPlaying());
+}
+
+TEST(Mp3Sound, DecodingNowGivesAReadySoundAndTheSameSamples) {
+    NullRig rig;
+    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto now = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
+    ASSERT_TRUE(now) << now.error;
+    EXPECT_EQ(now.sound->state(), Sound::State::Ready);
+    EXPECT_DOUBLE_EQ(now.sound->lengthMs(), 60000);
+
+    const auto later = Sound::fromMp3(*rig.device, bytes);
+    ASSERT_TRUE(later) << later.error;
+    ASSERT_TRUE(waitForDecode(*later.sound));
+    ASSERT_EQ(later.sound->frames(), now.sound->frames());
+    EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), later.sound->samples().begin()));
+}
+
+TEST(Mp3Sound, ASoundDroppedWhileDecodingStopsItsWorker) {
+    NullRig rig;
+    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    for (int i = 0; i < 3; ++i) {
+        auto made = Sound::fromMp3(*rig.device, bytes);
+        ASSERT_TRUE(made) << made.error;
+        auto channel = made.sound->play();
+        made.sound.reset();  // the waiting voice still holds it
+        rig.frame(16);
+        channel->stop();  // the last holder goes: the destructor cancels and joins the worker
+        EXPECT_EQ(rig.device->mixer()->activeVoices(), 0u);
+    }
+}
+
+TEST(Mp3Sound, ATruncatedLongFileDecodesWhatIsThere) {
+    NullRig rig;
+    auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    bytes.resize(bytes.size() / 2);
+    const auto made = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
+    ASSERT_TRUE(made) << made.error;
+    EXPECT_NEAR(made.sound->lengthMs(), 30000, 100);
+}
+
+}  // namespace
