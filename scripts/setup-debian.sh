@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libgmp-dev
   valgrind
+  libfreetype-dev librsvg2-dev libcairo2-dev libstb-dev lame fonts-lato fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

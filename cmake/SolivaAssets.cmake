@@ -1,0 +1,42 @@
+# The asset root is the build folder itself: the authored data files are copied here and every generated
+# file is written here at the path the game reads (tests/gamedata/generated_assets.txt lists them).
+set(SOLIVA_ASSET_ROOT ${PROJECT_BINARY_DIR})
+set(asset_src ${PROJECT_SOURCE_DIR}/assets/src)
+set(asset_outputs)
+
+# Authored files, copied when they change.
+file(GLOB_RECURSE authored_assets CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/assets/config/*.xml
+  ${PROJECT_SOURCE_DIR}/assets/data/*
+  ${PROJECT_SOURCE_DIR}/assetsPlatformSpecific/*)
+foreach(file IN LISTS authored_assets)
+  add_custom_command(OUTPUT ${SOLIVA_ASSET_ROOT}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/${file} ${SOLIVA_ASSET_ROOT}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${file}
+    COMMENT "" VERBATIM)
+  list(APPEND asset_outputs ${SOLIVA_ASSET_ROOT}/${file})
+endforeach()
+
+# The game atlas with the glyphs of the eight bitmap fonts.
+file(GLOB art_sources CONFIGURE_DEPENDS ${asset_src}/art/*.svg)
+file(GLOB locale_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/locale/*/localization.xml)
+set(font_names Gotham-Book-50 Gotham-Book-20 Gotham-Medium-50 Gotham-Medium-20
+  HelveticaCyr-Bold-50 HelveticaCyr-Bold-20 HelveticaCyr-Upright-50 HelveticaCyr-Upright-20)
+set(font_outputs)
+foreach(font IN LISTS font_names)
+  list(APPEND font_outputs ${SOLIVA_ASSET_ROOT}/assets/config/fonts/${font}.xml)
+endforeach()
+set(atlas_dir ${SOLIVA_ASSET_ROOT}/assets/textures/1x)
+add_custom_command(
+  OUTPUT ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs}
+         ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png
+  COMMAND soliva-atlas --regions ${asset_src}/art/game-atlas.txt --art ${asset_src}/art
+          --fonts ${asset_src}/fonts/fonts.txt --locales ${PROJECT_SOURCE_DIR}/assets/data/locale
+          --atf ${atlas_dir}/game-atlas.atf --xml ${atlas_dir}/game-atlas.xml
+          --font-out ${SOLIVA_ASSET_ROOT}/assets/config/fonts
+          --preview ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png
+  DEPENDS soliva-atlas ${asset_src}/art/game-atlas.txt ${asset_src}/fonts/fonts.txt ${art_sources} ${locale_files}
+  COMMENT "Drawing the game atlas and baking the bitmap fonts" VERBATIM)
+list(APPEND asset_outputs ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs})
+
+add_custom_target(soliva_assets ALL DEPENDS ${asset_outputs})
