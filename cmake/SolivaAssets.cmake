@@ -39,4 +39,38 @@ add_custom_command(
   COMMENT "Drawing the game atlas and baking the bitmap fonts" VERBATIM)
 list(APPEND asset_outputs ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs})
 
+# The loading screen's pictures, for the application to embed (outside the asset root's folders).
+set(loading_names loading_screen_logo loading_screen_bar_back loading_screen_bar)
+set(loading_outputs)
+foreach(name IN LISTS loading_names)
+  list(APPEND loading_outputs ${PROJECT_BINARY_DIR}/embedded/${name}.png)
+endforeach()
+add_custom_command(OUTPUT ${loading_outputs}
+  COMMAND soliva-pictures --recipe ${asset_src}/art/loading-screen.txt --art ${asset_src}/art
+          --out ${PROJECT_BINARY_DIR}/embedded
+  DEPENDS soliva-pictures ${asset_src}/art/loading-screen.txt ${art_sources}
+  COMMENT "Drawing the loading screen's pictures" VERBATIM)
+list(APPEND asset_outputs ${loading_outputs})
+
+# Skeletal-animation libraries: assets/src/armatures/<library>/ holds images.txt, the SVG templates it names
+# and one armature source (*.json) per armature.
+function(soliva_animation_library library)
+  set(source_dir ${asset_src}/armatures/${library})
+  set(out_dir ${SOLIVA_ASSET_ROOT}/assets/animations/${library})
+  file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.svg)
+  file(GLOB armatures CONFIGURE_DEPENDS ${source_dir}/*.json)
+  list(SORT armatures)
+  string(REPLACE ";" "," armature_list "${armatures}")
+  add_custom_command(
+    OUTPUT ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
+    COMMAND soliva-armature --name ${library} --images ${source_dir}/images.txt --art ${source_dir}
+            --armatures "${armature_list}" --out ${out_dir}
+    DEPENDS soliva-armature ${source_dir}/images.txt ${sources} ${armatures}
+    COMMENT "Building the ${library} animation library" VERBATIM)
+  set(asset_outputs ${asset_outputs} ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
+      PARENT_SCOPE)
+endfunction()
+soliva_animation_library(dbFrames)
+soliva_animation_library(dbPopups)
+
 add_custom_target(soliva_assets ALL DEPENDS ${asset_outputs})
