@@ -73,4 +73,33 @@ endfunction()
 soliva_animation_library(dbFrames)
 soliva_animation_library(dbPopups)
 
+# Sounds: every path of the sound list from a recipe named after its file (assets/src/sounds/<name>.sound, or
+# <name>.music for a loop), rendered to WAV by the synthesizer and encoded to MP3 by lame.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/config/sounds.xml)
+file(STRINGS ${PROJECT_SOURCE_DIR}/assets/config/sounds.xml sound_lines REGEX "path=\"[^\"]+\"")
+foreach(line IN LISTS sound_lines)
+  string(REGEX MATCH "path=\"([^\"]+)\"" _ "${line}")
+  set(sound_path ${CMAKE_MATCH_1})
+  get_filename_component(sound_name ${sound_path} NAME_WE)
+  if(EXISTS ${asset_src}/sounds/${sound_name}.music)
+    set(recipe ${asset_src}/sounds/${sound_name}.music)
+    set(lame_options -m j -b 160)
+  else()
+    set(recipe ${asset_src}/sounds/${sound_name}.sound)
+    set(lame_options -m m -b 96)
+  endif()
+  set(wav ${PROJECT_BINARY_DIR}/sound-wav/${sound_name}.wav)
+  add_custom_command(OUTPUT ${wav}
+    COMMAND soliva-synth --recipe ${recipe} --wav ${wav}
+    DEPENDS soliva-synth ${recipe}
+    COMMENT "Synthesizing ${sound_name}" VERBATIM)
+  get_filename_component(mp3_dir ${SOLIVA_ASSET_ROOT}/${sound_path} DIRECTORY)
+  add_custom_command(OUTPUT ${SOLIVA_ASSET_ROOT}/${sound_path}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${mp3_dir}
+    COMMAND ${LAME_EXECUTABLE} --quiet ${lame_options} ${wav} ${SOLIVA_ASSET_ROOT}/${sound_path}
+    DEPENDS ${wav}
+    COMMENT "Encoding ${sound_name}.mp3" VERBATIM)
+  list(APPEND asset_outputs ${SOLIVA_ASSET_ROOT}/${sound_path})
+endforeach()
+
 add_custom_target(soliva_assets ALL DEPENDS ${asset_outputs})
