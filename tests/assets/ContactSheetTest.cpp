@@ -30,12 +30,13 @@ constexpr std::uint32_t kFills[] = {0x856F74, 0x12BFC5, 0xFF9B14, 0xDC3AAC, 0x42
 constexpr std::uint32_t kOutlines[] = {0x777777, 0x56D0AF, 0xF0B70A, 0xFF4BCA, 0x81D7FF, 0xADF073, 0xFF9D96};
 constexpr std::uint32_t kBacks[] = {0x777777, 0x006A68, 0xD04900, 0x7D0158, 0x3263E1, 0x186700, 0x7D0101};
 constexpr std::uint32_t kHighlights[] = {0xEEEEEE, 0x40F9FF, 0xFFD488, 0xFF8FDE, 0x81D7FF, 0xADF073, 0xFF9D96};
+constexpr std::uint32_t kSand[] = {0x856F74, 0x877B87, 0x797485, 0x748085, 0x72867A, 0x72816B, 0x817F6B, 0x81756B};
 constexpr double kDepths[] = {0, 0, 0.1, 0.18, 0.26, 0.34};
 
 class ContactSheet : public ::testing::Test {
 protected:
     static constexpr int kWidth = 960;
-    static constexpr int kHeight = 1360;
+    static constexpr int kHeight = 1420;
     static constexpr double kUnit = 58;
 
     void SetUp() override {
@@ -122,7 +123,9 @@ protected:
         const double shortScale = size <= 2 ? 0.92 : 0.96;
         const double fw = bodyW * (bodyW >= bodyH ? longScale : shortScale);
         const double fh = bodyH * (bodyH > bodyW ? longScale : shortScale);
-        image(face, (bodyW - fw) / 2, (bodyH - fh) / 2, fw, fh, kFills[colour], top.get());
+        // Colourless tiles take the eight sand shades in turn.
+        const std::uint32_t fill = colour == 0 ? kSand[sandTurn_++ % 8] : kFills[colour];
+        image(face, (bodyW - fw) / 2, (bodyH - fh) / 2, fw, fh, fill, top.get());
         if (number.empty()) return;
         const double gameScale = kUnit / 66;
         const double fontSize =
@@ -154,6 +157,7 @@ protected:
     skeleton::ArmatureFactory factory_;
     std::map<std::string, std::shared_ptr<display::BitmapFont>> fonts_;
     std::vector<std::shared_ptr<skeleton::Armature>> armatures_;
+    int sandTurn_ = 1;
     Sprite root_;
 };
 
@@ -177,7 +181,7 @@ TEST_F(ContactSheet, DrawsEveryKindOfPieceAndWritesThePicture) {
     tile(500 + 4 * kUnit + 16, 30 + 12 + 3 * rowH - 40, 3, 4, true, "2,048");
 
     // Obstacles: immovable tiles, walls in their poses, glass, toxins.
-    const double oy = 30 + 4 * rowH + 30;
+    const double oy = 30 + 4 * rowH + 90;
     plate(24, oy, 912, 2 * kUnit + 30);
     for (int colour = 0; colour < 4; ++colour)
         tile(24 + colour * kUnit, oy + 20, colour, 1, false, colour ? "4" : "", true);
@@ -235,7 +239,9 @@ TEST_F(ContactSheet, DrawsEveryKindOfPieceAndWritesThePicture) {
     image("icon_close", 24 + 10.5 * kUnit, vy + 30, 48, 48);
     image("icon_no", 24 + 11.5 * kUnit, vy + 30, 48, 48);
     tile(24 + 13 * kUnit, vy + 30, 2, 1, false, "4");
-    image("tileBack_1x1", 24 + 13 * kUnit, vy + 30, kUnit - 1, kUnit - 1)->blendMode = display::BlendMode::Add;
+    auto flash = image("tileBack_1x1", 24 + 13 * kUnit, vy + 30, kUnit - 1, kUnit - 1);
+    flash->blendMode = display::BlendMode::Add;
+    flash->alpha = 0.4;
     // Particles: glass and petal shards, a toxin, a ring of burst squares.
     double px = 24;
     for (int i = 0; i < 4; ++i, px += 40) image("glassParticle_" + std::to_string(i), px, vy + 40 + kUnit, 32, 32);
@@ -263,7 +269,7 @@ TEST_F(ContactSheet, DrawsEveryKindOfPieceAndWritesThePicture) {
     double ty = vy + 2 * kUnit + 60;
     for (const auto& face : assets_test::kGothamFaces) {
         const bool big = face.find("50") != std::string::npos;
-        text(face, 30, ty, 560, big ? 44 : 22, face + ": Merge the tiles! 1,234 ÀÉÎÕÜ ñß", 0xFFFFFF, big ? 30 : 16);
+        text(face, 30, ty, 560, big ? 44 : 22, face + ": Merge! 1,234 ÀÉÎÕÜ ñß", 0xFFFFFF, big ? 30 : 16);
         ty += big ? 44 : 26;
     }
     for (const auto& face : assets_test::kCyrillicFaces) {
