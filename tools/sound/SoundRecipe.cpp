@@ -30,7 +30,6 @@ public:
 
     void readAll() {
         for (const auto& line : RecipeFile::read(path_)) {
-            line_ = &line;
             try {
                 readLine(line.words);
             } catch (const std::exception& e) {
@@ -310,7 +309,6 @@ private:
 
     std::string path_;
     SoundRecipe& recipe_;
-    const RecipeFile::Line* line_ = nullptr;
     double tempo_ = 120;
     double beats_ = 4;
     int bars_ = 0;
