@@ -11,6 +11,8 @@ namespace tools {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+// Bell partials above this would only sound shrill.
+constexpr double kBrightest = 12000;
 
 /// Repeatable noise: xorshift32.
 class Noise {
@@ -158,8 +160,7 @@ void StereoBuffer::render(const Voice& v, std::uint32_t seed) {
             weight *= 0.45;
             p += dt * ratio;
             p -= std::floor(p);
-            if (freq * ratio < 0.45 * rate)
-                s += weight * std::exp(-t * 9 * ratio / v.bellRatio) * std::sin(2 * kPi * p);
+            if (freq * ratio < kBrightest) s += weight * std::exp(-t * 9 * ratio / v.bellRatio) * std::sin(2 * kPi * p);
         }
         phase += dt;
         phase -= std::floor(phase);
