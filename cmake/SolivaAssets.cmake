@@ -4,6 +4,18 @@ set(SOLIVA_ASSET_ROOT ${PROJECT_BINARY_DIR})
 set(asset_src ${PROJECT_SOURCE_DIR}/assets/src)
 set(asset_outputs)
 
+# The first word of every line of a recipe that is not blank or a comment: the names it makes.
+function(soliva_recipe_names recipe out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${recipe})
+  file(STRINGS ${recipe} lines REGEX "^[ \t]*[^# \t]")
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[^ \t]+" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
 # Authored files, copied when they change.
 file(GLOB_RECURSE authored_assets CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
   ${PROJECT_SOURCE_DIR}/assets/config/*.xml
@@ -20,8 +32,7 @@ endforeach()
 # The game atlas with the glyphs of the eight bitmap fonts.
 file(GLOB art_sources CONFIGURE_DEPENDS ${asset_src}/art/*.svg)
 file(GLOB locale_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/locale/*/localization.xml)
-set(font_names Gotham-Book-50 Gotham-Book-20 Gotham-Medium-50 Gotham-Medium-20
-  HelveticaCyr-Bold-50 HelveticaCyr-Bold-20 HelveticaCyr-Upright-50 HelveticaCyr-Upright-20)
+soliva_recipe_names(${asset_src}/fonts/fonts.txt font_names)
 set(font_outputs)
 foreach(font IN LISTS font_names)
   list(APPEND font_outputs ${SOLIVA_ASSET_ROOT}/assets/config/fonts/${font}.xml)
@@ -40,7 +51,7 @@ add_custom_command(
 list(APPEND asset_outputs ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs})
 
 # The loading screen's pictures, for the application to embed (outside the asset root's folders).
-set(loading_names loading_screen_logo loading_screen_bar_back loading_screen_bar)
+soliva_recipe_names(${asset_src}/art/loading-screen.txt loading_names)
 set(loading_outputs)
 foreach(name IN LISTS loading_names)
   list(APPEND loading_outputs ${PROJECT_BINARY_DIR}/embedded/${name}.png)
