@@ -29,6 +29,8 @@ bool tryPack(const std::vector<RectPacker::Size>& sizes, int width, int height, 
 }  // namespace
 
 std::optional<RectPacker::Page> RectPacker::pack(const std::vector<Size>& sizes, int maxSide) {
+    // Nothing to place: the smallest page (stb would sort a null array).
+    if (sizes.empty()) return maxSide >= 64 ? std::optional<Page>(Page{64, 32, {}}) : std::nullopt;
     for (int side = 64; side <= maxSide; side *= 2) {
         for (const auto& [w, h] : {std::pair{side, side / 2}, std::pair{side, side}}) {
             if (h < 32) continue;
