@@ -269,12 +269,12 @@ TEST_F(ContactSheet, DrawsEveryKindOfPieceAndWritesThePicture) {
     double ty = vy + 2 * kUnit + 60;
     for (const auto& face : assets_test::kGothamFaces) {
         const bool big = face.find("50") != std::string::npos;
-        text(face, 30, ty, 560, big ? 44 : 22, face + ": Merge! 1,234 ÀÉÎÕÜ ñß", 0xFFFFFF, big ? 30 : 16);
+        text(face, 30, ty, 600, big ? 44 : 22, face + ": Merge! 1,234 ÀÉÎÕÜ ñß", 0xFFFFFF, big ? 26 : 16);
         ty += big ? 44 : 26;
     }
     for (const auto& face : assets_test::kCyrillicFaces) {
         const bool big = face.find("50") != std::string::npos;
-        text(face, 30, ty, 560, big ? 44 : 22, face + ": ОЧКИ Рекорд 12 345", 0xB3FFFE, big ? 30 : 16);
+        text(face, 30, ty, 600, big ? 44 : 22, face + ": ОЧКИ Рекорд 12 345", 0xB3FFFE, big ? 26 : 16);
         ty += big ? 44 : 26;
     }
 
