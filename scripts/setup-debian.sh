@@ -12,6 +12,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libgmp-dev
   valgrind lame
   clang libclang-rt-14-dev
+  libfreetype-dev librsvg2-dev libcairo2-dev libstb-dev fonts-lato fonts-dejavu-core
 )
 missing=()
 for p in "${packages[@]}"; do

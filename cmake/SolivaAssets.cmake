@@ -1,0 +1,116 @@
+# The asset root is the build folder itself: the authored data files are copied here and every generated
+# file is written here at the path the game reads (tests/gamedata/generated_assets.txt lists them).
+set(SOLIVA_ASSET_ROOT ${PROJECT_BINARY_DIR})
+set(asset_src ${PROJECT_SOURCE_DIR}/assets/src)
+set(asset_outputs)
+
+# The first word of every line of a recipe that is not blank or a comment: the names it makes.
+function(soliva_recipe_names recipe out)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${recipe})
+  file(STRINGS ${recipe} lines REGEX "^[ \t]*[^# \t]")
+  set(names)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "[^ \t]+" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Authored files, copied when they change.
+file(GLOB_RECURSE authored_assets CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}
+  ${PROJECT_SOURCE_DIR}/assets/config/*.xml
+  ${PROJECT_SOURCE_DIR}/assets/data/*
+  ${PROJECT_SOURCE_DIR}/assetsPlatformSpecific/*)
+foreach(file IN LISTS authored_assets)
+  add_custom_command(OUTPUT ${SOLIVA_ASSET_ROOT}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/${file} ${SOLIVA_ASSET_ROOT}/${file}
+    DEPENDS ${PROJECT_SOURCE_DIR}/${file}
+    COMMENT "" VERBATIM)
+  list(APPEND asset_outputs ${SOLIVA_ASSET_ROOT}/${file})
+endforeach()
+
+# The game atlas with the glyphs of the eight bitmap fonts.
+file(GLOB art_sources CONFIGURE_DEPENDS ${asset_src}/art/*.svg)
+file(GLOB locale_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/locale/*/localization.xml)
+soliva_recipe_names(${asset_src}/fonts/fonts.txt font_names)
+set(font_outputs)
+foreach(font IN LISTS font_names)
+  list(APPEND font_outputs ${SOLIVA_ASSET_ROOT}/assets/config/fonts/${font}.xml)
+endforeach()
+set(atlas_dir ${SOLIVA_ASSET_ROOT}/assets/textures/1x)
+add_custom_command(
+  OUTPUT ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs}
+         ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png
+  COMMAND soliva-atlas --regions ${asset_src}/art/game-atlas.txt --art ${asset_src}/art
+          --fonts ${asset_src}/fonts/fonts.txt --locales ${PROJECT_SOURCE_DIR}/assets/data/locale
+          --atf ${atlas_dir}/game-atlas.atf --xml ${atlas_dir}/game-atlas.xml
+          --font-out ${SOLIVA_ASSET_ROOT}/assets/config/fonts
+          --preview ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png
+  DEPENDS soliva-atlas ${asset_src}/art/game-atlas.txt ${asset_src}/fonts/fonts.txt ${art_sources} ${locale_files}
+  COMMENT "Drawing the game atlas and baking the bitmap fonts" VERBATIM)
+list(APPEND asset_outputs ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs})
+
+# The loading screen's pictures, for the application to embed (outside the asset root's folders).
+soliva_recipe_names(${asset_src}/art/loading-screen.txt loading_names)
+set(loading_outputs)
+foreach(name IN LISTS loading_names)
+  list(APPEND loading_outputs ${PROJECT_BINARY_DIR}/embedded/${name}.png)
+endforeach()
+add_custom_command(OUTPUT ${loading_outputs}
+  COMMAND soliva-pictures --recipe ${asset_src}/art/loading-screen.txt --art ${asset_src}/art
+          --out ${PROJECT_BINARY_DIR}/embedded
+  DEPENDS soliva-pictures ${asset_src}/art/loading-screen.txt ${art_sources}
+  COMMENT "Drawing the loading screen's pictures" VERBATIM)
+list(APPEND asset_outputs ${loading_outputs})
+
+# Skeletal-animation libraries: assets/src/armatures/<library>/ holds images.txt, the SVG templates it names
+# and one armature source (*.json) per armature.
+function(soliva_animation_library library)
+  set(source_dir ${asset_src}/armatures/${library})
+  set(out_dir ${SOLIVA_ASSET_ROOT}/assets/animations/${library})
+  file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.svg)
+  file(GLOB armatures CONFIGURE_DEPENDS ${source_dir}/*.json)
+  list(SORT armatures)
+  string(REPLACE ";" "," armature_list "${armatures}")
+  add_custom_command(
+    OUTPUT ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
+    COMMAND soliva-armature --name ${library} --images ${source_dir}/images.txt --art ${source_dir}
+            --armatures "${armature_list}" --out ${out_dir}
+    DEPENDS soliva-armature ${source_dir}/images.txt ${sources} ${armatures}
+    COMMENT "Building the ${library} animation library" VERBATIM)
+  set(asset_outputs ${asset_outputs} ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
+      PARENT_SCOPE)
+endfunction()
+soliva_animation_library(dbFrames)
+soliva_animation_library(dbPopups)
+
+# Sounds: every path of the sound list from a recipe named after its file (assets/src/sounds/<name>.sound, or
+# <name>.music for a loop), rendered to WAV by the synthesizer and encoded to MP3 by lame.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/config/sounds.xml)
+file(STRINGS ${PROJECT_SOURCE_DIR}/assets/config/sounds.xml sound_lines REGEX "path=\"[^\"]+\"")
+foreach(line IN LISTS sound_lines)
+  string(REGEX MATCH "path=\"([^\"]+)\"" _ "${line}")
+  set(sound_path ${CMAKE_MATCH_1})
+  get_filename_component(sound_name ${sound_path} NAME_WE)
+  if(EXISTS ${asset_src}/sounds/${sound_name}.music)
+    set(recipe ${asset_src}/sounds/${sound_name}.music)
+    set(lame_options -m j -b 160)
+  else()
+    set(recipe ${asset_src}/sounds/${sound_name}.sound)
+    set(lame_options -m m -b 96)
+  endif()
+  set(wav ${PROJECT_BINARY_DIR}/sound-wav/${sound_name}.wav)
+  add_custom_command(OUTPUT ${wav}
+    COMMAND soliva-synth --recipe ${recipe} --wav ${wav}
+    DEPENDS soliva-synth ${recipe}
+    COMMENT "Synthesizing ${sound_name}" VERBATIM)
+  get_filename_component(mp3_dir ${SOLIVA_ASSET_ROOT}/${sound_path} DIRECTORY)
+  add_custom_command(OUTPUT ${SOLIVA_ASSET_ROOT}/${sound_path}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${mp3_dir}
+    COMMAND ${LAME_EXECUTABLE} --quiet ${lame_options} ${wav} ${SOLIVA_ASSET_ROOT}/${sound_path}
+    DEPENDS ${wav}
+    COMMENT "Encoding ${sound_name}.mp3" VERBATIM)
+  list(APPEND asset_outputs ${SOLIVA_ASSET_ROOT}/${sound_path})
+endforeach()
+
+add_custom_target(soliva_assets ALL DEPENDS ${asset_outputs})
