@@ -48,4 +48,9 @@ bool SdlSystemServices::openURL(std::string_view url) {
     return SDL_OpenURL(std::string(url).c_str()) == 0;
 }
 
+std::string SdlSystemServices::executableFolder() const {
+    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetBasePath(), &SDL_free);
+    return path ? std::string(path.get()) : std::string();
+}
+
 }  // namespace platform::runtime

@@ -17,6 +17,8 @@ public:
     [[nodiscard]] virtual std::vector<std::string> preferredLanguages() const = 0;
     /// Opens an http(s) or market link in the system's browser; false when it could not.
     virtual bool openURL(std::string_view url) = 0;
+    /// The folder the executable was started from, ending in a separator; empty when the system cannot tell.
+    [[nodiscard]] virtual std::string executableFolder() const { return {}; }
 
     /// The first preferred language, or "en" when the system names none.
     [[nodiscard]] std::string language() const;
@@ -28,6 +30,7 @@ public:
     explicit SdlSystemServices(std::string localeOverride = {});
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override;
     bool openURL(std::string_view url) override;
+    [[nodiscard]] std::string executableFolder() const override;
 
 private:
     std::string override_;
@@ -38,6 +41,8 @@ class FakeSystemServices : public ISystemServices {
 public:
     std::vector<std::string> languages{"en-US"};
     std::vector<std::string> openedLinks;
+    /// What executableFolder() gives.
+    std::string exeFolder;
 
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override { return languages; }
     bool openURL(std::string_view url) override {
@@ -45,6 +50,7 @@ public:
         openedLinks.emplace_back(url);
         return true;
     }
+    [[nodiscard]] std::string executableFolder() const override { return exeFolder; }
 };
 
 }  // namespace platform::runtime
