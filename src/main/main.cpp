@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
 #include "platform/display/DisplayFramework.hpp"
+#include "platform/files/LocalFiles.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
@@ -90,6 +92,10 @@ int run(const app::CommandLine& cl) {
         services.ids = std::make_unique<UuidGenerator>();
         services.random = std::make_unique<SeededRandomSource>();
     }
+    const std::string assetRoot =
+        cl.assetsDir ? *cl.assetsDir : app::CommandLine::defaultAssetRoot(services.system->executableFolder());
+    services.files = std::make_unique<platform::files::RootedLocalFiles>(
+        std::vector<std::filesystem::path>{std::filesystem::absolute(assetRoot)});
     services.sharedObjects =
         std::make_unique<SqliteSharedObjectStore>(cl.dataDir.value_or(defaultDataDir()), *services.clock);
 

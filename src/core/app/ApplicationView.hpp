@@ -28,7 +28,7 @@ public:
     [[nodiscard]] int stageWidth() const override { return width_; }
 
     /// Null until initializeDisplay().
-    [[nodiscard]] platform::display::DisplayFramework* displayFramework() const { return framework_.get(); }
+    [[nodiscard]] platform::display::DisplayFramework* displayFramework() const override { return framework_.get(); }
 
 protected:
     /// width = max(minimum, native width), height likewise; the framework's viewport and stage follow.
