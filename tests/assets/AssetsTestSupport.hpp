@@ -185,8 +185,8 @@ inline Bytes solid(int width, int height, std::uint32_t rgba) {
 
 /// PNG file bytes of the RGBA8 pixels, made with SDL_image.
 inline Bytes png(const Bytes& rgba, int width, int height) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
-                                                              32, width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
     const fs::path path = fs::temp_directory_path() / ("soliva-png-" + std::to_string(::getpid()) + ".png");
     IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);

@@ -127,8 +127,7 @@ TEST_F(FileManagerTest, RemoteRequestsCarryTheVersionAfterTheirOwnQuery) {
     env.http_->respond("https://cdn.example.com/", ok);
     AssetsVersion::reset();
     auto queried = manager.createFileFromFileInfo(std::make_shared<FileInfo>("https://cdn.example.com/a.json?x=1"));
-    auto plain =
-        manager.createFileFromFileInfo(std::make_shared<FileInfo>("https://cdn.example.com/b.json", 0, false));
+    auto plain = manager.createFileFromFileInfo(std::make_shared<FileInfo>("https://cdn.example.com/b.json", 0, false));
     queried->load();
     plain->load();
     env.pump(2);

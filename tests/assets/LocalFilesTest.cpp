@@ -30,8 +30,7 @@ TEST_F(LocalFilesTest, LocationsInsideTheRootsAreRead) {
     const std::string absolute = (tree.root() / "assets/config/levels.xml").string();
     for (const std::string& location :
          {std::string("assets/config/levels.xml"), std::string("assets/config/levels.xml?v=0.0"),
-          std::string("./assets//config/levels.xml"), absolute, "file://" + absolute,
-          "file://localhost" + absolute}) {
+          std::string("./assets//config/levels.xml"), absolute, "file://" + absolute, "file://localhost" + absolute}) {
         const LocalRead read = files.read(location);
         EXPECT_EQ(read.outcome, LocalRead::Outcome::Completed) << location << ": " << read.errorText;
         EXPECT_EQ(read.bytes, "<levels/>") << location;
@@ -66,8 +65,7 @@ TEST_F(LocalFilesTest, AMissingFileIsAnIoErrorAndNoRootRefusesEverything) {
     EXPECT_EQ(RootedLocalFiles({tree.root()}).read("assets/none.xml").outcome, LocalRead::Outcome::IoError);
     EXPECT_EQ(RootedLocalFiles({tree.root()}).read("assets/config").outcome, LocalRead::Outcome::IoError);
     EXPECT_EQ(RootedLocalFiles().read("assets/config/levels.xml").outcome, LocalRead::Outcome::SecurityError);
-    EXPECT_EQ(RootedLocalFiles({tree.root()}, 3).read("assets/config/levels.xml").outcome,
-              LocalRead::Outcome::IoError)
+    EXPECT_EQ(RootedLocalFiles({tree.root()}, 3).read("assets/config/levels.xml").outcome, LocalRead::Outcome::IoError)
         << "larger than the cap";
 }
 

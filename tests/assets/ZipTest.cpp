@@ -102,8 +102,8 @@ TEST(ZipReader, BrokenDeflateDataIsAnError) {
 }
 
 TEST(ZipReader, NamesThatLeaveTheArchivesFolderAreRefused) {
-    for (const char* name : {"../evil.txt", "a/../../evil.txt", "/etc/passwd", "\\windows\\evil", "C:evil",
-                             "c:/evil", "a\\..\\..\\evil", ".."}) {
+    for (const char* name : {"../evil.txt", "a/../../evil.txt", "/etc/passwd", "\\windows\\evil", "C:evil", "c:/evil",
+                             "a\\..\\..\\evil", ".."}) {
         const ZipReadResult read = ZipReader::read(concat({zipEntry("good.txt", "1"), zipEntry(name, "x")}));
         EXPECT_FALSE(read) << name;
         EXPECT_TRUE(read.entries.empty()) << name;
@@ -120,9 +120,8 @@ protected:
 };
 
 TEST_F(ZipFileTest, ExtractedEntriesAreRegisteredUnderTheArchivesFolderAndTheArchiveLeaves) {
-    env.tree.write("cache/widgets.zip",
-                   concat({zipEntry("img/", ""), zipEntry("img/a.bin", "AAAA", 8), zipEntry("cfg/b.xml", "<b/>"),
-                           zipEnd()}));
+    env.tree.write("cache/widgets.zip", concat({zipEntry("img/", ""), zipEntry("img/a.bin", "AAAA", 8),
+                                                zipEntry("cfg/b.xml", "<b/>"), zipEnd()}));
     auto archive = manager.createFileFromFileInfo(std::make_shared<FileInfo>("cache/widgets.zip"));
     std::vector<std::string> events;
     archive->addEventListener(FileZip::EXTRACTED, [&](Event&) { events.emplace_back("extracted"); });

@@ -70,6 +70,7 @@ void FileBinary::completeLoadHandler(std::string data) {
         content_ = FileContent(std::make_shared<const ByteArray>(data.begin(), data.end()));
     }
     loaded_ = true;
+    const auto self = weak_from_this().lock();  // a listener may let go of the last holder
     dispatchEventType(COMPLETE);
 }
 
