@@ -396,8 +396,8 @@ void TextureManager::startAsyncAtf(const std::shared_ptr<TextureCreateData>& req
     listAsyncCreateCommand_[request->nameTexture()] = request;
     const std::weak_ptr<TextureManager> weak = weak_from_this();
     const std::uint64_t generation = generation_;
-    // The upload completes on a later loop turn, as a GPU reports it done.
-    runtime_.tasks().post([weak, request, generation] {
+    // The upload completes on the next frame's turn, as a GPU reports it done.
+    auto complete = [weak, request, generation] {
         const auto self = weak.lock();
         if (!self || generation != self->generation_) return;
         const auto* bytes = std::get_if<std::shared_ptr<const fileManager::ByteArray>>(&request->data());
@@ -412,7 +412,9 @@ void TextureManager::startAsyncAtf(const std::shared_ptr<TextureCreateData>& req
         }
         request->releaseData();
         self->applayCreateTexture(std::move(texture), request);
-    });
+    };
+    platform::runtime::TaskQueue& tasks = runtime_.tasks();
+    tasks.post([&tasks, complete = std::move(complete)]() mutable { tasks.post(std::move(complete)); });
 }
 
 bool TextureManager::createNow(const std::shared_ptr<TextureCreateData>& request) {
