@@ -58,6 +58,7 @@ void FileList::load() {
     }
     if (isLoaded() && numLoaded_ >= numToLoad_) {
         stopListening();
+        const auto self = weak_from_this().lock();  // a listener may let go of the last holder
         dispatchEventType(IResource::COMPLETE);
     }
 }
@@ -66,6 +67,7 @@ void FileList::onComplete() {
     ++numLoaded_;
     if (numLoaded_ == numToLoad_) {
         stopListening();
+        const auto self = weak_from_this().lock();  // a listener may let go of the last holder
         dispatchEventType(IResource::COMPLETE);
     }
 }
@@ -76,6 +78,7 @@ void FileList::onError() {
     started_.clear();
     for (const auto& file : started) file->unload();
     recorded_.clear();
+    const auto self = weak_from_this().lock();
     dispatchErrorEvent(*this);
 }
 

@@ -16,7 +16,7 @@ namespace core::assets::fileManager {
 class IFileManager;
 
 /// Shares its files with the manager's registry (when cached) and with its callers.
-class FileList : public platform::events::EventDispatcher {
+class FileList : public platform::events::EventDispatcher, public std::enable_shared_from_this<FileList> {
 public:
     FileList(IFileManager& manager, std::vector<std::shared_ptr<FileInfo>> infos, bool cash);
     ~FileList() override;

@@ -62,6 +62,7 @@ void BatchResourceLoader::load() {
         loading_ = false;
         completed_ = true;
         finished_ = 0;
+        const auto self = weak_from_this().lock();  // a listener may let go of the last holder
         dispatchEventType(IResource::COMPLETE);
         return;
     }
@@ -112,11 +113,13 @@ void BatchResourceLoader::complete() {
     loading_ = false;
     if (!failed_.empty()) {
         finished_ = 0;
+        const auto self = weak_from_this().lock();
         fileManager::dispatchErrorEvent(*this);
         return;
     }
     completed_ = true;
     finished_ = 0;
+    const auto self = weak_from_this().lock();  // a listener may let go of the last holder
     dispatchEventType(IResource::COMPLETE);
 }
 

@@ -16,7 +16,8 @@ namespace core::assets::resourceManager {
 /// Member files are started by the batch itself (outside the queue's limit); other members wait for the
 /// manager's queue, which load() walks. Sends "error" when a member failed during this load, else
 /// "complete". Shares its members with their makers.
-class BatchResourceLoader : public platform::events::EventDispatcher {
+class BatchResourceLoader : public platform::events::EventDispatcher,
+                            public std::enable_shared_from_this<BatchResourceLoader> {
 public:
     explicit BatchResourceLoader(std::shared_ptr<IResourceManager> resourceManager);
     ~BatchResourceLoader() override;

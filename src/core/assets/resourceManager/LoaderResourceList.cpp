@@ -42,6 +42,7 @@ void LoaderResourceList::load() {
     if (loadCalled_) return;
     loadCalled_ = true;
     if (isLoaded()) {
+        const auto self = weak_from_this().lock();  // a listener may let go of the last holder
         dispatchEventType(IResource::COMPLETE);
         return;
     }
@@ -57,6 +58,7 @@ void LoaderResourceList::load() {
 void LoaderResourceList::onComplete() {
     if (!isLoaded()) return;
     stopListening();
+    const auto self = weak_from_this().lock();  // a listener may let go of the last holder
     dispatchEventType(IResource::COMPLETE);
 }
 
@@ -64,6 +66,7 @@ void LoaderResourceList::onError() {
     stopListening();
     resources_.clear();
     failed_ = true;
+    const auto self = weak_from_this().lock();
     fileManager::dispatchErrorEvent(*this);
 }
 

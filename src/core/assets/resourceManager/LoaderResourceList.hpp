@@ -10,7 +10,7 @@
 namespace core::assets::resourceManager {
 
 /// Shares its resources with the manager's queue while they wait there.
-class LoaderResourceList : public ILoaderResourceList {
+class LoaderResourceList : public ILoaderResourceList, public std::enable_shared_from_this<LoaderResourceList> {
 public:
     explicit LoaderResourceList(std::shared_ptr<IResourceManager> resourceManager);
     ~LoaderResourceList() override;
