@@ -17,8 +17,9 @@ namespace assets_test {
 
 class TextureEnvironment {
 public:
-    explicit TextureEnvironment(bool handleLostContext = true)
-        : context(std::make_shared<core::assets::textureManager::FixedTextureContext>(&canvas.context(),
+    explicit TextureEnvironment(bool handleLostContext = true, int canvasWidth = 32, int canvasHeight = 32)
+        : canvas(canvasWidth, canvasHeight),
+          context(std::make_shared<core::assets::textureManager::FixedTextureContext>(&canvas.context(),
                                                                                       handleLostContext)) {
         core::common::ErrorLog::reset();
         files->initialize();
@@ -46,7 +47,7 @@ public:
     }
 
     TestRuntime env;
-    render_test::SoftwareCanvas canvas{32, 32};
+    render_test::SoftwareCanvas canvas;
     std::shared_ptr<core::assets::textureManager::FixedTextureContext> context;
     std::shared_ptr<core::assets::fileManager::FileManager> files =
         std::make_shared<core::assets::fileManager::FileManager>(*env.runtime);
