@@ -61,8 +61,8 @@ TEST_F(AssetsModuleTest, WithoutParametersTheDefaultsApplyAndTheManagersAreServe
     EXPECT_EQ(textures()->intervalCreateTextureMS(), 25);
     EXPECT_EQ(textures()->maxGpuMemorySize(), 256LL * 1024 * 1024);
     EXPECT_EQ(module->getInterfaces(), (std::vector<std::string>{"core.assets.fileManager::IFileManager",
-                                                                  "core.assets.resourceManager::IResourceManager",
-                                                                  "core.assets.textureManager::ITextureManager"}));
+                                                                 "core.assets.resourceManager::IResourceManager",
+                                                                 "core.assets.textureManager::ITextureManager"}));
     EXPECT_EQ(module->getModuleInfo()->getName(), "AssetsModule");
     EXPECT_EQ(module->getModuleInfo()->getVersion(), "1.0.7 dev");
     EXPECT_TRUE(module->getModuleInfo()->getDependencies().empty());
