@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
+#include <system_error>
 
 namespace app {
 
@@ -43,6 +45,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.headless = true;
         } else if (flag == "--frames") {
             cl.frames = wholeNumber(flag, value());
+        } else if (flag == "--assets") {
+            cl.assetsDir = value();
+            if (cl.assetsDir->empty()) throw std::invalid_argument("--assets needs a folder");
         } else if (flag == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a folder");
@@ -82,10 +87,11 @@ std::string CommandLine::seriesFile(const std::string& pattern, std::uint64_t ms
 }
 
 std::string CommandLine::usage() {
-    return "usage: soliva [--headless] [--frames N] [--data-dir DIR] [--locale xx-YY] [--input FILE]\n"
+    return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--locale xx-YY] [--input FILE]\n"
            "              [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
+           "  --assets DIR     the asset root, holding assets/ (default: the one built or installed beside soliva)\n"
            "  --data-dir DIR   where the save store lives (default: the user's preferences folder)\n"
            "  --locale xx-YY   override the system language\n"
            "  --input FILE     timed touches and keys, e.g. \"500 down 240 400\", \"900 key back\"\n"
@@ -93,6 +99,16 @@ std::string CommandLine::usage() {
            "  --screenshot-every MS    with --screenshot: a series, FILE with the time before the extension\n"
            "                           (out.png: out-0000.png, out-0500.png, ...)\n"
            "  --stats          draw the renderer's counters (draw calls, quads, frame ms) over the game\n";
+}
+
+std::string CommandLine::defaultAssetRoot(const std::string& executableFolder) {
+    namespace fs = std::filesystem;
+    const fs::path base = executableFolder.empty() ? fs::path(".") : fs::path(executableFolder);
+    std::error_code ec;
+    if (fs::is_directory(base / "assets", ec)) return base.string();
+    const fs::path installed = base / ".." / "share" / "soliva";
+    if (fs::is_directory(installed / "assets", ec)) return installed.lexically_normal().string();
+    return base.string();
 }
 
 }  // namespace app

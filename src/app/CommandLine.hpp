@@ -11,6 +11,8 @@ namespace app {
 struct CommandLine {
     bool headless = false;
     std::optional<std::uint64_t> frames;
+    /// The asset root: the folder that holds assets/ and assetsPlatformSpecific/.
+    std::optional<std::string> assetsDir;
     std::optional<std::string> dataDir;
     std::optional<std::string> locale;
     std::optional<std::string> inputFile;
@@ -23,6 +25,10 @@ struct CommandLine {
     /// Throws std::invalid_argument with a message naming the bad flag.
     [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args);
     [[nodiscard]] static std::string usage();
+    /// The asset root without --assets: the folder of the executable when it holds assets/, else an installed
+    /// share/soliva beside it when that does, else the executable's folder all the same. `executableFolder`
+    /// ends in a separator or is empty (then the working folder stands for it).
+    [[nodiscard]] static std::string defaultAssetRoot(const std::string& executableFolder);
     /// The file of a series shot at `ms`: the time, four digits at least, before the extension
     /// ("out.png", 500 -> "out-0500.png").
     [[nodiscard]] static std::string seriesFile(const std::string& pattern, std::uint64_t ms);

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "app/AndroidApplicationStarter.hpp"
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
+#include "platform/files/LocalFiles.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
@@ -85,6 +87,10 @@ int run(const app::CommandLine& cl) {
         services.ids = std::make_unique<UuidGenerator>();
         services.random = std::make_unique<SeededRandomSource>();
     }
+    const std::string assetRoot =
+        cl.assetsDir ? *cl.assetsDir : app::CommandLine::defaultAssetRoot(services.system->executableFolder());
+    services.files = std::make_unique<platform::files::RootedLocalFiles>(
+        std::vector<std::filesystem::path>{std::filesystem::absolute(assetRoot)});
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
         cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system), *services.clock);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
     EXPECT_FALSE(cl.headless);
     EXPECT_FALSE(cl.frames.has_value());
     EXPECT_FALSE(cl.dataDir.has_value());
+    EXPECT_FALSE(cl.assetsDir.has_value());
     EXPECT_FALSE(cl.locale.has_value());
     EXPECT_FALSE(cl.inputFile.has_value());
     EXPECT_FALSE(cl.screenshot.has_value());
@@ -25,9 +28,10 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::parse(
-        {"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale", "de-DE", "--input", "taps.txt"});
+    const CommandLine cl = CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale",
+                                               "de-DE", "--input", "taps.txt", "--assets", "/opt/soliva"});
     EXPECT_TRUE(cl.headless);
+    EXPECT_EQ(cl.assetsDir, "/opt/soliva");
     EXPECT_EQ(cl.frames, 120u);
     EXPECT_EQ(cl.dataDir, "/tmp/save");
     EXPECT_EQ(cl.locale, "de-DE");
@@ -89,6 +93,8 @@ TEST(CommandLine, ErrorsNameTheFlag) {
         {{"--headless", "--frames"}, "--frames needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--assets"}, "--assets needs a value"},
+        {{"--assets", ""}, "--assets needs a folder"},
         {{"--locale", "bad"}, "--locale needs a language like en-US, not \"bad\""},
         {{"--locale", "e1"}, "--locale needs a language"},
         {{"--locale", "en-US-x"}, "--locale needs a language"},
@@ -112,9 +118,27 @@ TEST(CommandLine, ErrorsNameTheFlag) {
     }
 }
 
+TEST(CommandLine, TheDefaultAssetRootIsTheOneBuiltOrInstalledBesideTheExecutable) {
+    namespace fs = std::filesystem;
+    const fs::path base = fs::temp_directory_path() / ("soliva-asset-root-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "build" / "assets");
+    fs::create_directories(base / "bin");
+    fs::create_directories(base / "share" / "soliva" / "assets");
+    fs::create_directories(base / "lone" / "bare");
+    EXPECT_EQ(fs::path(CommandLine::defaultAssetRoot((base / "build").string() + "/")), base / "build" / "");
+    EXPECT_EQ(fs::path(CommandLine::defaultAssetRoot((base / "bin").string() + "/")).lexically_normal(),
+              (base / "share" / "soliva").lexically_normal());
+    EXPECT_EQ(fs::path(CommandLine::defaultAssetRoot((base / "lone" / "bare").string() + "/")),
+              base / "lone" / "bare" / "")
+        << "nothing found: the executable's folder, so loads fail with a clear error";
+    EXPECT_EQ(CommandLine::defaultAssetRoot(""), ".");
+    fs::remove_all(base);
+}
+
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--data-dir", "--locale", "--input", "--screenshot",
+    for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--locale", "--input", "--screenshot",
                              "--screenshot-every", "--stats"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }

@@ -1,11 +1,1 @@
-soliva_test_suite(assets LABEL unit LINK PkgConfig::MPG123)
-add_dependencies(test_assets soliva_assets)
-target_compile_definitions(test_assets PRIVATE SOLIVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-                                               SOLIVA_ASSET_ROOT="${SOLIVA_ASSET_ROOT}"
-                                               SOLIVA_PREVIEW_DIR="${PROJECT_BINARY_DIR}/asset-previews")
-# The pipeline's own logic (templates, packing, sound recipes) is tested from its sources.
-set(tool_dir ${PROJECT_SOURCE_DIR}/tools)
-target_sources(test_assets PRIVATE ${tool_dir}/common/SvgTemplate.cpp ${tool_dir}/common/RectPacker.cpp
-  ${tool_dir}/common/RecipeFile.cpp ${tool_dir}/sound/SoundRecipe.cpp ${tool_dir}/sound/StereoBuffer.cpp
-  ${tool_dir}/sound/Voice.cpp)
-target_include_directories(test_assets PRIVATE ${tool_dir} ${STB_INCLUDE_DIR})
+soliva_test_suite(assets LABEL unit)

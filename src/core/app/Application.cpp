@@ -69,6 +69,8 @@ void Application::initializeApplicationContext() {
     const auto& params = configurator_->getModulesParameteres();
     if (params && stage != nullptr) {
         (*params)[std::string(CommonContextParams::PARAM_STAGE)] = stage;
+        if (auto* framework = view_->displayFramework())
+            (*params)[std::string(CommonContextParams::PARAM_DISPLAY_FRAMEWORK)] = framework;
     }
     context_->addEventListener(
         modules::events::ApplicationContextEvent::EVENT_CONTEXT_INITIALIZED,

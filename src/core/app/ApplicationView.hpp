@@ -28,7 +28,7 @@ public:
     [[nodiscard]] int stageWidth() const override { return width_; }
 
     /// Null until initializeDisplay().
-    [[nodiscard]] platform::display::DisplayFramework* displayFramework() const { return framework_.get(); }
+    [[nodiscard]] platform::display::DisplayFramework* displayFramework() const override { return framework_.get(); }
     /// Whether the framework made by initializeDisplay() draws the renderer's counters over the game.
     void setShowStats(bool show) { showStats_ = show; }
 

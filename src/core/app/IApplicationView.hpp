@@ -10,6 +10,9 @@
 namespace platform::native {
 class NativeStage;
 }
+namespace platform::display {
+class DisplayFramework;
+}
 
 namespace core::app {
 
@@ -24,6 +27,8 @@ public:
     [[nodiscard]] virtual bool displayCreated() const = 0;
     [[nodiscard]] virtual int stageHeight() const = 0;
     [[nodiscard]] virtual int stageWidth() const = 0;
+    /// The GPU display framework once initializeDisplay() has made it; null before (and for views without one).
+    [[nodiscard]] virtual platform::display::DisplayFramework* displayFramework() const { return nullptr; }
 };
 
 }  // namespace core::app

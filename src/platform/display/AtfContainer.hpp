@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "platform/image/PictureDecoder.hpp"
+
 namespace platform::display {
 
 /// Reads and writes the container; pure functions on byte buffers, the caller owns what they return.
@@ -16,7 +18,7 @@ public:
     static constexpr std::uint8_t kFormatRgba8 = 1;
     static constexpr std::size_t kHeaderSize = 20;
     /// Largest side accepted by the reader and the writer.
-    static constexpr std::uint32_t kMaxSide = 8192;
+    static constexpr std::uint32_t kMaxSide = image::kMaxPictureSide;
 
     struct Header {
         std::uint16_t version = kVersion;

@@ -12,6 +12,7 @@
 
 #include "platform/display/QuadVertex.hpp"
 #include "platform/geom/Rectangle.hpp"
+#include "platform/image/PictureDecoder.hpp"
 
 namespace platform::display {
 
@@ -24,12 +25,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-/// Pixels decoded from PNG or JPEG bytes: RGBA8, rows top to bottom, not premultiplied; the caller's own.
-struct DecodedImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgba;
-};
+/// Decoded RGBA8 pixels, rows top to bottom.
+using DecodedImage = image::DecodedPicture;
 
 /// Shared by images and atlases. Sizes are in points: pixels divided by the texture's scale, so a
 /// picture keeps its size on screen whatever texture scale folder it came from.

@@ -13,6 +13,7 @@ Runtime::Runtime(Services services)
       timers_(std::make_unique<TimerScheduler>(*clock_)),
       tasks_(std::make_unique<TaskQueue>()),
       http_(services.http ? std::move(services.http) : std::make_unique<net::FakeHttpTransport>()),
+      files_(services.files ? std::move(services.files) : std::make_unique<files::RootedLocalFiles>()),
       sharedObjects_(services.sharedObjects ? std::move(services.sharedObjects)
                                             : std::make_unique<store::MemorySharedObjectStore>(*clock_)),
       ids_(services.ids ? std::move(services.ids) : std::make_unique<SequentialIdGenerator>()),

@@ -1,10 +1,11 @@
-// The runtime context: clock, native stage, timers, task queue, HTTP, shared objects, system services and
-// the frame pipeline.
+// The runtime context: clock, native stage, timers, task queue, HTTP, local files, shared objects, system services
+// and the frame pipeline.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/files/LocalFiles.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/net/Http.hpp"
 #include "platform/runtime/DeviceCapabilities.hpp"
@@ -27,12 +28,14 @@ public:
         std::unique_ptr<time::IClock> clock;
         std::unique_ptr<ISystemServices> system;
         std::unique_ptr<net::IHttpTransport> http;
+        std::unique_ptr<files::ILocalFiles> files;
         std::unique_ptr<store::ISharedObjectStore> sharedObjects;
         std::unique_ptr<IUniqueIdGenerator> ids;
         std::unique_ptr<IRandomSource> random;
     };
 
-    /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP,
+    /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP, local files
+    /// without a root (every read refused),
     /// an in-memory shared-object store, sequential ids and a random source with a fixed seed.
     explicit Runtime(Services services = {});
     ~Runtime();
@@ -44,6 +47,8 @@ public:
     [[nodiscard]] TimerScheduler& timers() const { return *timers_; }
     [[nodiscard]] TaskQueue& tasks() const { return *tasks_; }
     [[nodiscard]] net::IHttpTransport& http() const { return *http_; }
+    /// Reads under the asset roots the host named.
+    [[nodiscard]] files::ILocalFiles& files() const { return *files_; }
     [[nodiscard]] store::ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
     [[nodiscard]] ISystemServices& system() const { return *system_; }
     [[nodiscard]] IUniqueIdGenerator& ids() const { return *ids_; }
@@ -81,6 +86,7 @@ private:
     std::unique_ptr<TimerScheduler> timers_;
     std::unique_ptr<TaskQueue> tasks_;
     std::unique_ptr<net::IHttpTransport> http_;
+    std::unique_ptr<files::ILocalFiles> files_;
     std::unique_ptr<store::ISharedObjectStore> sharedObjects_;
     std::unique_ptr<IUniqueIdGenerator> ids_;
     std::unique_ptr<IRandomSource> random_;

@@ -72,4 +72,9 @@ std::string FakeSystemServices::defaultTestFolder() {
     return ((error ? std::filesystem::path() : tmp) / "soliva-test-prefs" / "").string();
 }
 
+std::string SdlSystemServices::executableFolder() const {
+    std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetBasePath(), &SDL_free);
+    return path ? std::string(path.get()) : std::string();
+}
+
 }  // namespace platform::runtime

@@ -20,6 +20,8 @@ public:
     /// The per-user folder for saved data, created when missing, ending in a separator; empty when the
     /// system has none or it cannot be made.
     [[nodiscard]] virtual std::string preferencesFolder() const = 0;
+    /// The folder the executable was started from, ending in a separator; empty when the system cannot tell.
+    [[nodiscard]] virtual std::string executableFolder() const { return {}; }
 
     /// The first preferred language, or "en" when the system names none.
     [[nodiscard]] std::string language() const;
@@ -34,6 +36,7 @@ public:
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override;
     bool openURL(std::string_view url) override;
     [[nodiscard]] std::string preferencesFolder() const override;
+    [[nodiscard]] std::string executableFolder() const override;
 
 private:
     std::string override_;
@@ -48,6 +51,8 @@ public:
     std::vector<std::string> openedLinks;
     /// What preferencesFolder() gives (made when missing); empty stands for a system without one.
     std::string prefsFolder = defaultTestFolder();
+    /// What executableFolder() gives.
+    std::string exeFolder;
 
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override { return languages; }
     bool openURL(std::string_view url) override {
@@ -59,6 +64,7 @@ public:
 
     /// "soliva-test-prefs/" under the system's temporary folder.
     [[nodiscard]] static std::string defaultTestFolder();
+    [[nodiscard]] std::string executableFolder() const override { return exeFolder; }
 };
 
 }  // namespace platform::runtime

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "assets/AssetRoot.hpp"
+#include "pipeline/AssetRoot.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TextField.hpp"

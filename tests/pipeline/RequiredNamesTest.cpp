@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <set>
 
-#include "assets/AssetRoot.hpp"
+#include "pipeline/AssetRoot.hpp"
 #include "render/SoftwareCanvas.hpp"
 
 namespace {

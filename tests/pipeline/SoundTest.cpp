@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "assets/AssetRoot.hpp"
+#include "pipeline/AssetRoot.hpp"
 
 namespace {
 

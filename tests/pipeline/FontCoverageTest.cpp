@@ -4,7 +4,7 @@
 #include <pugixml.hpp>
 #include <set>
 
-#include "assets/AssetRoot.hpp"
+#include "pipeline/AssetRoot.hpp"
 #include "platform/runtime/Utf8.hpp"
 #include "render/SoftwareCanvas.hpp"
 
