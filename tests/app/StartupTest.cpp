@@ -6,7 +6,7 @@
 #include "core/app/IScreenResolutionResolver.hpp"
 #include "platform/display/DisplayFramework.hpp"
 #include "platform/native/NativeStage.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace testing_app {
 namespace {
@@ -15,7 +15,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 TEST_F(StartupFixture, ChainWritesItsLinesInOrderAndStartsTheGameOnce) {
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     start();
     // With no modules the registry reports at once.
     EXPECT_THAT(trace.lines(),

@@ -14,7 +14,7 @@
 #include "core/assets/fileManager/FileZip.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "platform/native/NativeShape.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -165,7 +165,7 @@ TEST_F(FileManagerTest, AskingTwiceForOneNameGivesTheSameFileWhateverTheSecondIn
 }
 
 TEST_F(FileManagerTest, AFileThatAlwaysFailsIsRequestedThreeTimesAndSendsOneError) {
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     auto remote = manager.createFileFromFileInfo(std::make_shared<FileInfo>("https://cdn.example.com/gone.xml"));
     auto local = manager.createFileFromFileInfo(std::make_shared<FileInfo>("assets/missing.xml"));
     auto remoteEnds = watch(remote);

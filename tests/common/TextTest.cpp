@@ -9,14 +9,14 @@
 #include "core/common/Logger.hpp"
 #include "core/common/TextForm.hpp"
 #include "core/common/util/NumberText.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
 using core::common::Logger;
 using core::common::textForm;
 using core::common::util::numberToText;
-using platform::runtime::TraceCapture;
+using platform::trace::TraceCapture;
 
 TEST(NumberText, EcmaScriptRules) {
     struct Case {

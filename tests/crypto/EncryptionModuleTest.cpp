@@ -10,8 +10,8 @@
 #include "core/crypto/CryptoError.hpp"
 #include "core/crypto/EncryptionModule.hpp"
 #include "core/crypto/IEncryptionManager.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -30,7 +30,7 @@ protected:
         return context.getRealization<IEncryptionManager>();
     }
 
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     platform::time::ManualClock clock;
     core::ApplicationContext context{&clock};
     core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();

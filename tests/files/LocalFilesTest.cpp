@@ -4,9 +4,9 @@
 #include <filesystem>
 
 #include "assets/AssetsTestSupport.hpp"
-#include "platform/files/FileLoader.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/net/UrlLoader.hpp"
+#include "platform/runtime/FileLoader.hpp"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(LocalFilesTest, AMissingFileIsAnIoErrorAndNoRootRefusesEverything) {
 TEST_F(LocalFilesTest, TheFileLoaderAnswersOnALaterTurnAndSendsWebAddressesToHttp) {
     assets_test::TestRuntime env;
     env.tree.write("a.txt", "abc");
-    platform::files::FileLoader loader(*env.runtime);
+    platform::runtime::FileLoader loader(*env.runtime);
     std::vector<std::string> events;
     for (const std::string_view type : {platform::events::Event::COMPLETE, platform::net::ErrorEvent::IO_ERROR,
                                         platform::net::ErrorEvent::SECURITY_ERROR})

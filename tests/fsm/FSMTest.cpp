@@ -22,15 +22,15 @@
 #include "core/modules/Parameters.hpp"
 #include "core/poolmanager/DefaultPoolManagerImplementation.hpp"
 #include "core/poolmanager/PoolManagerModule.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
 using namespace core::fsm;
 using core::eventbus::IVelEventBus;
 using platform::events::Event;
-using platform::runtime::Trace;
-using platform::runtime::TraceCapture;
+using platform::trace::Trace;
+using platform::trace::TraceCapture;
 
 std::vector<std::string>* journal = nullptr;
 

@@ -17,8 +17,8 @@
 #include "core/poolmanager/IPoolManager.hpp"
 #include "core/poolmanager/PoolManagerModule.hpp"
 #include "modules/TestModules.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 using core::ApplicationContext;
 using core::modules::ModuleState;
@@ -77,7 +77,7 @@ protected:
         return "<no error>";
     }
 
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     platform::time::ManualClock clock;
     ApplicationContext context{&clock};
     core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();
@@ -431,7 +431,7 @@ TEST_F(ContextTest, DestroyedModuleThatReportsLateIsIgnored) {
 TEST(ApplicationContextLifetime, ModulesOutlivingTheContextCanStillReport) {
     auto module = std::make_shared<TestModule>("A", Names{}, Report::Later);
     {
-        platform::runtime::TraceCapture quiet;
+        platform::trace::TraceCapture quiet;
         ApplicationContext context;
         context.addModule(module);
         context.initialize(nullptr);

@@ -10,7 +10,7 @@
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/poolmanager/IPoolManager.hpp"
 #include "core/poolmanager/PoolManagerModule.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 using core::poolmanager::IPoolManager;
 using core::poolmanager::PoolManagerModule;
@@ -49,7 +49,7 @@ TEST(PoolManagerModule, Description) {
 }
 
 TEST(PoolManagerModule, ServesThePoolManagerThroughTheContext) {
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     platform::time::ManualClock clock;
     core::ApplicationContext context(&clock);
     auto module = std::make_shared<PoolManagerModule>();

@@ -20,7 +20,7 @@
 #include "core/storage/StorageModule.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -138,7 +138,7 @@ struct Start {
 
 class RecordsTest : public ::testing::Test {
 protected:
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     platform::runtime::Runtime runtime;
 };
 
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(JsonTextLog, NonFiniteNumberIsLoggedWithWhereItIs) {
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     const ordered_json value{{"scores", {1, std::numeric_limits<double>::infinity()}}, {"a/b~", std::nan("")}};
     EXPECT_EQ(JsonText::write(value), R"({"scores":[1,null],"a/b~":null})");
     EXPECT_THAT(trace.lines(), ElementsAre(HasSubstr(R"(the number Infinity at "/scores/1")"),

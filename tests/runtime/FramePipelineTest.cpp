@@ -12,7 +12,7 @@
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Timer.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -25,8 +25,8 @@ using platform::runtime::HeadlessHost;
 using platform::runtime::Runtime;
 using platform::runtime::Timer;
 using platform::runtime::TimerEvent;
-using platform::runtime::TraceCapture;
 using platform::time::ManualClock;
+using platform::trace::TraceCapture;
 
 using Log = std::vector<std::string>;
 

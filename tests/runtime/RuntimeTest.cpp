@@ -9,7 +9,7 @@
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -22,10 +22,10 @@ using platform::runtime::InputScript;
 using platform::runtime::Runtime;
 using platform::runtime::Timer;
 using platform::runtime::TimerEvent;
-using platform::runtime::TraceCapture;
 using platform::store::ISharedObjectStore;
 using platform::store::SharedObject;
 using platform::time::ManualClock;
+using platform::trace::TraceCapture;
 
 using Log = std::vector<std::string>;
 

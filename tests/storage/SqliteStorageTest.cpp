@@ -17,19 +17,19 @@
 #include <string>
 
 #include "core/storage/StorageManagerSharedObject.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 #include "store/LockHolder.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using core::storage::StorageManagerSharedObject;
-using platform::runtime::TraceCapture;
 using platform::store::SqliteSharedObjectStore;
 using platform::store::StoreValue;
 using platform::time::ManualClock;
+using platform::trace::TraceCapture;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;

@@ -9,19 +9,19 @@
 #include <vector>
 
 #include "core/storage/StorageManagerSharedObject.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/store/SharedObjectBackend.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
 using core::storage::StorageManagerSharedObject;
-using platform::runtime::TraceCapture;
 using platform::store::MemorySharedObjectStore;
 using platform::store::StoreBytes;
 using platform::store::StoreValue;
 using platform::time::ManualClock;
+using platform::trace::TraceCapture;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;

@@ -13,8 +13,8 @@
 #include "core/storage/StorageModule.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -39,7 +39,7 @@ protected:
         return dynamic_cast<MemorySharedObjectStore&>(runtime.sharedObjects());
     }
 
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     platform::runtime::Runtime runtime;
     core::ApplicationContext context{&runtime.clock()};
     core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();

@@ -19,10 +19,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/SharedObject.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 #include "store/LockHolder.hpp"
 
 namespace platform::store {
@@ -384,7 +384,7 @@ TEST_F(SqliteStoreTest, UnusableDataDirIsTracedOnceAndEveryGetLocalThrowsItsCaus
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.label);
-        runtime::TraceCapture trace;
+        trace::TraceCapture trace;
         SqliteSharedObjectStore store(row.dataDir, clock);
         ASSERT_EQ(trace.lines().size(), 1u);
         EXPECT_NE(trace.lines()[0].find(row.cause), std::string::npos) << trace.lines()[0];

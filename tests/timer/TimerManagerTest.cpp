@@ -9,8 +9,8 @@
 #include "core/timer/TickTimerEvent.hpp"
 #include "core/timer/TimerManager.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
@@ -20,8 +20,8 @@ using core::timer::TickTimerEvent;
 using core::timer::TimerManager;
 using platform::events::Event;
 using platform::runtime::Runtime;
-using platform::runtime::TraceCapture;
 using platform::time::ManualClock;
+using platform::trace::TraceCapture;
 
 // Records the types a dispatcher sends.
 struct Recorder {

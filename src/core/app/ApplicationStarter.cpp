@@ -3,7 +3,7 @@
 #include "core/game/IGame.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::app {
 
@@ -12,7 +12,7 @@ using platform::events::Event;
 ApplicationStarter::ApplicationStarter() {
     addEventListener(
         Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, this);
-    platform::runtime::Trace::write("this is the starter");
+    platform::trace::Trace::write("this is the starter");
 }
 
 ApplicationStarter::~ApplicationStarter() {

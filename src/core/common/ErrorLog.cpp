@@ -1,6 +1,6 @@
 #include "core/common/ErrorLog.hpp"
 
-#include "platform/runtime/StackTrace.hpp"
+#include "platform/trace/StackTrace.hpp"
 
 namespace core::common {
 
@@ -10,7 +10,7 @@ void ErrorLog::add(std::string_view msg) {
         std::string text = "Error: ";
         text += msg;
         text += '\n';
-        text += platform::runtime::currentStackTrace(1);
+        text += platform::trace::currentStackTrace(1);
         callback(text);
     }
 }

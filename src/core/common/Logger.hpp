@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/common/TextForm.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::common {
 
@@ -20,7 +20,7 @@ public:
         line += ' ';
         bool first = true;
         ((line += (first ? "" : ","), first = false, appendTextForm(line, args)), ...);
-        platform::runtime::Trace::write(line);
+        platform::trace::Trace::write(line);
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/fsm/StateNotFoundError.hpp"
 #include "core/fsm/WrongStateError.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 #include "util/QualifiedName.hpp"
 
 namespace core::fsm {
@@ -13,7 +13,7 @@ DefaultFSM::DefaultFSM(std::string name, std::shared_ptr<eventbus::IVelEventBus>
       eventBus_(std::move(eventBus)),
       poolManager_(std::move(poolManager)),
       eventsTopic_(std::move(eventsTopic)) {
-    if (!poolManager_) platform::runtime::Trace::write("---- Info. FSM doesn't use PoolManager ----");
+    if (!poolManager_) platform::trace::Trace::write("---- Info. FSM doesn't use PoolManager ----");
 }
 
 DefaultFSM::~DefaultFSM() {

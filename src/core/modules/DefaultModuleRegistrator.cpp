@@ -7,13 +7,13 @@
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/modules/events/ModuleEvent.hpp"
 #include "core/modules/exceptions/ModuleError.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::modules {
 
 using events::ApplicationContextEvent;
 using events::ModuleEvent;
-using platform::runtime::Trace;
+using platform::trace::Trace;
 
 DefaultModuleRegistrator::DefaultModuleRegistrator(const platform::time::IClock* clock) : clock_(clock) {
     if (clock_ == nullptr) {

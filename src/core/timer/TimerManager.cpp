@@ -4,7 +4,7 @@
 
 #include "core/timer/TickTimerEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::timer {
 
@@ -19,7 +19,7 @@ void debugLine(std::initializer_list<std::string_view> parts) {
         if (!line.empty()) line += ' ';
         line += part;
     }
-    platform::runtime::Trace::write(line);
+    platform::trace::Trace::write(line);
 }
 
 constexpr std::string_view kCallbackTypes[] = {TickTimerEvent::UPDATE, TickTimerEvent::TICK, TickTimerEvent::COMPLETE};

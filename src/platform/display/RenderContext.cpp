@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/display/Texture.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::display {
 
@@ -38,7 +38,7 @@ void RenderContext::restore() {
             try {
                 texture->recreateGpu();
             } catch (const std::exception& e) {
-                platform::runtime::Trace::write(std::string("Error restoring a texture: ") + e.what());
+                platform::trace::Trace::write(std::string("Error restoring a texture: ") + e.what());
             }
         }
 }

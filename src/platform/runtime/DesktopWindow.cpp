@@ -9,7 +9,7 @@
 #include "platform/events/InputEvents.hpp"
 #include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::runtime {
 
@@ -90,7 +90,7 @@ std::uint64_t DesktopWindow::run(std::uint64_t frames) {
             try {
                 hook_(ran, (frames != 0 && ran == frames) || quit_ || runtime_.exitRequested());
             } catch (const std::exception& e) {
-                Trace::write(std::string("Error after a frame: ") + e.what());
+                trace::Trace::write(std::string("Error after a frame: ") + e.what());
             }
         }
         show();
@@ -108,7 +108,7 @@ void DesktopWindow::pollEvents() {
         try {
             handle(event);
         } catch (const std::exception& e) {
-            Trace::write(std::string("Error in input: ") + e.what());
+            trace::Trace::write(std::string("Error in input: ") + e.what());
         }
     }
 }

@@ -48,7 +48,7 @@ void FramePipeline::traceError(std::string_view what, std::string_view message) 
     line += what;
     line += ": ";
     line += message;
-    Trace::write(line);
+    trace::Trace::write(line);
 }
 
 }  // namespace platform::runtime

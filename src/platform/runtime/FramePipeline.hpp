@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/containers/DeferredList.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::runtime {
 

@@ -9,8 +9,8 @@
 
 #include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::runtime {
 
@@ -96,7 +96,7 @@ std::uint64_t HeadlessHost::run(std::uint64_t frames) {
             try {
                 hook_(frame_, ran == frames || runtime_.exitRequested());
             } catch (const std::exception& e) {
-                Trace::write(std::string("Error after a frame: ") + e.what());
+                trace::Trace::write(std::string("Error after a frame: ") + e.what());
             }
         }
     }

@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/runtime/Trace.hpp"
 #include "platform/store/LiveSharedObjects.hpp"
 #include "platform/store/SharedObjectBackend.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::store {
 
@@ -362,7 +362,7 @@ SqliteSharedObjectStore::SqliteSharedObjectStore(const std::string& dataDir, con
     } catch (const StoreError& e) {
         // Not tried again: a file we refused stays as it is for the rest of the run.
         impl_->openError = e.what();
-        runtime::Trace::write(std::string("Nothing is saved in this run: ") + e.what());
+        trace::Trace::write(std::string("Nothing is saved in this run: ") + e.what());
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/assets/AssetsVersion.hpp"
 #include "core/common/ErrorLog.hpp"
-#include "platform/files/FileLoader.hpp"
+#include "platform/runtime/FileLoader.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace core::assets::fileManager {
@@ -42,11 +42,11 @@ std::string BaseFile::urlVersion(const std::string& url) const {
     return url + (url.find('?') == std::string::npos ? "?v=" : "&v=") + version;
 }
 
-void BaseFile::retireLoader(std::unique_ptr<platform::files::FileLoader> loader) {
+void BaseFile::retireLoader(std::unique_ptr<platform::runtime::FileLoader> loader) {
     if (!loader) return;
     loader->close();
     loader->removeAllEventListeners();
-    runtime_.tasks().post([retired = std::shared_ptr<platform::files::FileLoader>(std::move(loader))] {});
+    runtime_.tasks().post([retired = std::shared_ptr<platform::runtime::FileLoader>(std::move(loader))] {});
 }
 
 void BaseFile::answerUnloaded() {

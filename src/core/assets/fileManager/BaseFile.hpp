@@ -7,12 +7,10 @@
 
 #include "core/assets/fileManager/IFile.hpp"
 
-namespace platform::files {
-class FileLoader;
-}
 namespace platform::runtime {
+class FileLoader;
 class Runtime;
-}
+}  // namespace platform::runtime
 
 namespace core::assets::fileManager {
 
@@ -51,7 +49,7 @@ protected:
     [[nodiscard]] std::string urlVersion(const std::string& url) const;
     virtual void initLoader() {}
     /// A loader that may be running its own listeners is let go on a later loop turn.
-    void retireLoader(std::unique_ptr<platform::files::FileLoader> loader);
+    void retireLoader(std::unique_ptr<platform::runtime::FileLoader> loader);
     /// "error" on a later loop turn for a load() of an unloaded file.
     void answerUnloaded();
     /// Counts a failed request; true when another attempt is due.

@@ -1,9 +1,9 @@
 #include "core/assets/fileManager/FileBinary.hpp"
 
 #include "core/common/ErrorLog.hpp"
-#include "platform/files/FileLoader.hpp"
 #include "platform/net/UrlLoader.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/runtime/FileLoader.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::assets::fileManager {
 
@@ -28,7 +28,7 @@ FileBinary::~FileBinary() {
 }
 
 void FileBinary::initLoader() {
-    loader_ = std::make_unique<platform::files::FileLoader>(runtime_);
+    loader_ = std::make_unique<platform::runtime::FileLoader>(runtime_);
     loader_->addEventListener(Event::COMPLETE, [this](Event&) { completeLoadHandler(std::move(loader_->data)); });
     loader_->addEventListener(ErrorEvent::IO_ERROR, [this](Event& e) { errorLoadHandler(e); });
     loader_->addEventListener(ErrorEvent::SECURITY_ERROR, [this](Event& e) { errorLoadHandler(e); });
@@ -84,8 +84,7 @@ void FileBinary::errorLoadHandler(Event& event) {
     }
     inFlight_ = false;
     const auto* error = event.as<ErrorEvent>();
-    platform::runtime::Trace::write("ERROR:ERROR_LOAD + " + (error != nullptr ? error->text : event.type()) + "-" +
-                                    url);
+    platform::trace::Trace::write("ERROR:ERROR_LOAD + " + (error != nullptr ? error->text : event.type()) + "-" + url);
     const auto self = weak_from_this().lock();  // a listener may let go of the last holder
     dispatchError();
     unload();

@@ -37,7 +37,7 @@ protected:
     void removeListeners();
     void sendRequest();
 
-    std::unique_ptr<platform::files::FileLoader> loader_;
+    std::unique_ptr<platform::runtime::FileLoader> loader_;
     FileContent content_;
 };
 

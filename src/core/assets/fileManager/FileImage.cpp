@@ -1,10 +1,10 @@
 #include "core/assets/fileManager/FileImage.hpp"
 
 #include "core/common/ErrorLog.hpp"
-#include "platform/files/FileLoader.hpp"
 #include "platform/native/NativeBitmap.hpp"
 #include "platform/native/NativeShape.hpp"
 #include "platform/net/UrlLoader.hpp"
+#include "platform/runtime/FileLoader.hpp"
 
 namespace core::assets::fileManager {
 
@@ -26,7 +26,7 @@ FileImage::~FileImage() {
 }
 
 void FileImage::initLoader() {
-    loader_ = std::make_unique<platform::files::FileLoader>(runtime_);
+    loader_ = std::make_unique<platform::runtime::FileLoader>(runtime_);
     loader_->addEventListener(Event::COMPLETE, [this](Event&) { completeLoadHandler(loader_->data); });
     loader_->addEventListener(ErrorEvent::IO_ERROR, [this](Event&) { errorLoadHandler(); });
     loader_->addEventListener(ErrorEvent::SECURITY_ERROR, [this](Event&) { errorLoadHandler(); });

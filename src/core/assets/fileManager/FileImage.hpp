@@ -46,7 +46,7 @@ protected:
     void alignContent();
 
 private:
-    std::unique_ptr<platform::files::FileLoader> loader_;
+    std::unique_ptr<platform::runtime::FileLoader> loader_;
     std::shared_ptr<platform::native::NativeSprite> parent_;
     int width_;
     int height_;

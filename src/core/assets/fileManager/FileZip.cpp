@@ -1,8 +1,8 @@
 #include "core/assets/fileManager/FileZip.hpp"
 
 #include "core/common/ErrorLog.hpp"
-#include "platform/files/FileLoader.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/runtime/FileLoader.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::assets::fileManager {
 
@@ -38,7 +38,7 @@ void FileZip::completeLoadHandler(std::string data) {
     auto entries = unZipFile(*bytes, &error);
     const auto self = weak_from_this().lock();  // a listener may let go of the last holder
     if (!entries) {
-        platform::runtime::Trace::write("ERROR:ERROR_LOAD + " + error + "-" + (info_ ? info_->url() : std::string()));
+        platform::trace::Trace::write("ERROR:ERROR_LOAD + " + error + "-" + (info_ ? info_->url() : std::string()));
         dispatchError();
         unload();
         return;

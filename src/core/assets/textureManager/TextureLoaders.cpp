@@ -5,7 +5,7 @@
 #include "platform/display/AtfContainer.hpp"
 #include "platform/image/PictureDecoder.hpp"
 #include "platform/runtime/Runtime.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::assets::textureManager {
 
@@ -43,7 +43,7 @@ bool uploadInto(const std::shared_ptr<platform::display::Texture>& texture, cons
             throw platform::display::TextureError("the file holds no pixels");
         }
     } catch (const std::exception& e) {
-        platform::runtime::Trace::write("Error restoring texture " + name + ": " + e.what());
+        platform::trace::Trace::write("Error restoring texture " + name + ": " + e.what());
         return false;
     }
     return true;

@@ -15,7 +15,7 @@ namespace platform::runtime {
 class Runtime;
 }
 
-namespace platform::files {
+namespace platform::runtime {
 
 /// "http://" and "https://" addresses go through the runtime's HTTP layer (its time-outs and its rule of which
 /// hosts may be reached); every other location is read from the runtime's local files on a later loop turn,
@@ -53,4 +53,4 @@ private:
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
-}  // namespace platform::files
+}  // namespace platform::runtime

@@ -3,9 +3,9 @@
 
 #include <string>
 
-namespace platform::runtime {
+namespace platform::trace {
 
 /// Frames of the caller's stack, skipping `skip` frames above the caller.
 [[nodiscard]] std::string currentStackTrace(int skip = 0);
 
-}  // namespace platform::runtime
+}  // namespace platform::trace

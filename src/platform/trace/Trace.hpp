@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::runtime {
+namespace platform::trace {
 
 /// The channel is process-wide, like standard output itself; tests swap the sink to read the lines.
 class Trace {
@@ -32,4 +32,4 @@ private:
     Trace::Sink previous_;
 };
 
-}  // namespace platform::runtime
+}  // namespace platform::trace

@@ -1,9 +1,9 @@
-#include "platform/files/FileLoader.hpp"
+#include "platform/runtime/FileLoader.hpp"
 
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Runtime.hpp"
 
-namespace platform::files {
+namespace platform::runtime {
 
 using net::ErrorEvent;
 
@@ -58,9 +58,9 @@ void FileLoader::load(std::string_view url) {
 void FileLoader::finishLocal(const std::string& url) {
     const std::uint64_t generation = generation_;
     loading_ = false;
-    LocalRead read = runtime_.files().read(url);
+    files::LocalRead read = runtime_.files().read(url);
     switch (read.outcome) {
-        case LocalRead::Outcome::Completed: {
+        case files::LocalRead::Outcome::Completed: {
             data = std::move(read.bytes);
             bytesLoaded = bytesTotal = static_cast<double>(data.size());
             net::ProgressEvent progress(std::string(net::ProgressEvent::PROGRESS), bytesLoaded, bytesTotal);
@@ -68,10 +68,10 @@ void FileLoader::finishLocal(const std::string& url) {
             if (generation == generation_) dispatchEventType(events::Event::COMPLETE);
             return;
         }
-        case LocalRead::Outcome::SecurityError:
+        case files::LocalRead::Outcome::SecurityError:
             sendError(ErrorEvent::SECURITY_ERROR, "Error #2048: Security sandbox violation: " + url);
             return;
-        case LocalRead::Outcome::IoError:
+        case files::LocalRead::Outcome::IoError:
             sendError(ErrorEvent::IO_ERROR, "Error #2032: Stream Error. URL: " + url + " (" + read.errorText + ")");
             return;
     }
@@ -92,4 +92,4 @@ void FileLoader::close() {
     }
 }
 
-}  // namespace platform::files
+}  // namespace platform::runtime

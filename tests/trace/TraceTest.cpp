@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/StackTrace.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/StackTrace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
-using platform::runtime::currentStackTrace;
-using platform::runtime::Trace;
-using platform::runtime::TraceCapture;
+using platform::trace::currentStackTrace;
+using platform::trace::Trace;
+using platform::trace::TraceCapture;
 
 TEST(Trace, CaptureCollectsLinesAndNestedCapturesRestoreTheOuterOne) {
     TraceCapture outer;

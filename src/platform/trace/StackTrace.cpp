@@ -1,4 +1,4 @@
-#include "platform/runtime/StackTrace.hpp"
+#include "platform/trace/StackTrace.hpp"
 
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace platform::runtime {
+namespace platform::trace {
 
 std::string currentStackTrace(int skip) {
     constexpr int kMaxFrames = 48;
@@ -33,4 +33,4 @@ std::string currentStackTrace(int skip) {
     return out;
 }
 
-}  // namespace platform::runtime
+}  // namespace platform::trace

@@ -1,8 +1,8 @@
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 #include <cstdio>
 
-namespace platform::runtime {
+namespace platform::trace {
 
 namespace {
 Trace::Sink& sink() {
@@ -35,4 +35,4 @@ TraceCapture::~TraceCapture() {
     Trace::setSink(std::move(previous_));
 }
 
-}  // namespace platform::runtime
+}  // namespace platform::trace
