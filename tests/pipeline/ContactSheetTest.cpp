@@ -72,23 +72,12 @@ protected:
         (parent != nullptr ? *parent : root_).addChild(field);
     }
 
-    // SDL's software renderer faults on very large textured triangles, so the backdrop goes in bands.
     void backdrop() {
-        constexpr int kBands = 4;
-        const double band = kHeight / static_cast<double>(kBands);
-        for (int i = 0; i < kBands; ++i) image("whiteSquare32", 0, i * band, kWidth, band, 0x050505);
-        for (int side = 0; side < 2; ++side) {
-            for (int i = 0; i < kBands / 2; ++i) {
-                const double w = kWidth / 2.0;
-                if (side == 0) {
-                    // The upper gradient is the lower one turned half a turn about the middle.
-                    auto g = image("whiteGradient512", (i + 1) * w, kHeight * 0.5, w, kHeight * 0.5, 0x005558);
-                    g->rotation = kPi;
-                } else {
-                    image("whiteGradient512", i * w, kHeight * 0.5, w, kHeight * 0.5, 0x005558);
-                }
-            }
-        }
+        image("whiteSquare32", 0, 0, kWidth, kHeight, 0x050505);
+        image("whiteGradient512", 0, kHeight * 0.5, kWidth, kHeight * 0.5, 0x005558);
+        // The upper gradient is the lower one turned half a turn about the middle.
+        auto upper = image("whiteGradient512", kWidth, kHeight * 0.5, kWidth, kHeight * 0.5, 0x005558);
+        upper->rotation = kPi;
         auto glow = image("ui_glow", kWidth / 2.0 - 320, 260, 640, 640, 0x12BFC5);
         glow->alpha = 0.35;
     }

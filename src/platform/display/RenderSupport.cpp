@@ -9,6 +9,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/Texture.hpp"
+#include "platform/geom/Bounds.hpp"
 
 namespace platform::display {
 
@@ -54,6 +55,7 @@ void RenderSupport::setViewport(const geom::Rectangle& viewportPixels, double st
     scaleY_ = stageHeight > 0 ? viewportPixels.height / stageHeight : 1;
     offsetX_ = viewportPixels.x;
     offsetY_ = viewportPixels.y;
+    viewportPixels_ = viewportPixels;
     updatePixelClip();
 }
 
@@ -88,6 +90,93 @@ void RenderSupport::endFrame() {
     flush();
     current_.frameMs = static_cast<double>(steadyNs() - frameStartNs_) / 1e6;
     stats_ = current_;
+}
+
+std::size_t RenderSupport::subdivide(std::size_t base) {
+    const SDL_Vertex corners[4] = {vertices_[base], vertices_[base + 1], vertices_[base + 2], vertices_[base + 3]};
+    // Corners in the order top-left, top-right, bottom-left, bottom-right; a quad is a parallelogram, so a
+    // point of it is P(s, t) = top-left + s * (top-right - top-left) + t * (bottom-left - top-left).
+    const double ox = corners[0].position.x;
+    const double oy = corners[0].position.y;
+    const double sx = corners[1].position.x - ox;
+    const double sy = corners[1].position.y - oy;
+    const double tx = corners[2].position.x - ox;
+    const double ty = corners[2].position.y - oy;
+    const double sideS = std::hypot(sx, sy);
+    const double sideT = std::hypot(tx, ty);
+    if (!(std::max(sideS, sideT) > kMaxQuadSpan) || !std::isfinite(sideS + sideT)) return 1;  // drawn as given
+    const double det = sx * ty - sy * tx;
+    if (std::abs(det) < 1e-9) return 1;  // no area
+
+    // The part of (s, t) that can show: the visible rectangle mapped back into the quad's own coordinates.
+    double s0 = 0;
+    double s1 = 1;
+    double t0 = 0;
+    double t1 = 1;
+    geom::Rectangle visible = viewportPixels_;
+    if (pixelClip_)
+        visible = {double(pixelClip_->x), double(pixelClip_->y), double(pixelClip_->w), double(pixelClip_->h)};
+    if (visible.width > 0 && visible.height > 0) {
+        geom::Bounds st;
+        for (const geom::Point v :
+             {geom::Point{visible.x, visible.y}, geom::Point{visible.right(), visible.y},
+              geom::Point{visible.x, visible.bottom()}, geom::Point{visible.right(), visible.bottom()}}) {
+            const double dx = v.x - ox;
+            const double dy = v.y - oy;
+            st.add((dx * ty - dy * tx) / det, (sx * dy - sy * dx) / det);
+        }
+        const geom::Rectangle range = st.rect();
+        s0 = std::max(0.0, range.x);
+        s1 = std::min(1.0, range.right());
+        t0 = std::max(0.0, range.y);
+        t1 = std::min(1.0, range.bottom());
+        if (s0 >= s1 || t0 >= t1) {  // nothing of it shows
+            vertices_.resize(base);
+            return 0;
+        }
+    }
+    const auto pieces = [](double span) {
+        return static_cast<int>(std::clamp(std::ceil(span / kMaxQuadSpan), 1.0, static_cast<double>(kMaxPieces)));
+    };
+    const int ns = pieces(sideS * (s1 - s0));
+    const int nt = pieces(sideT * (t1 - t0));
+    if (ns == 1 && nt == 1 && s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) return 1;
+
+    // Every value of a piece's corner is bilinear in (s, t) between the quad's corners.
+    const auto at = [&corners](float s, float t) {
+        const auto mix = [s, t](float tl, float tr, float bl, float br) {
+            return (tl * (1 - s) + tr * s) * (1 - t) + (bl * (1 - s) + br * s) * t;
+        };
+        const auto channel = [&](std::uint8_t SDL_Color::*c) {
+            const float v = mix(static_cast<float>(corners[0].color.*c), static_cast<float>(corners[1].color.*c),
+                                static_cast<float>(corners[2].color.*c), static_cast<float>(corners[3].color.*c));
+            return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0F, 255.0F)));
+        };
+        SDL_Vertex v;
+        v.position.x = mix(corners[0].position.x, corners[1].position.x, corners[2].position.x, corners[3].position.x);
+        v.position.y = mix(corners[0].position.y, corners[1].position.y, corners[2].position.y, corners[3].position.y);
+        v.tex_coord.x =
+            mix(corners[0].tex_coord.x, corners[1].tex_coord.x, corners[2].tex_coord.x, corners[3].tex_coord.x);
+        v.tex_coord.y =
+            mix(corners[0].tex_coord.y, corners[1].tex_coord.y, corners[2].tex_coord.y, corners[3].tex_coord.y);
+        v.color = {channel(&SDL_Color::r), channel(&SDL_Color::g), channel(&SDL_Color::b), channel(&SDL_Color::a)};
+        return v;
+    };
+    vertices_.resize(base);
+    vertices_.reserve(base + static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt) * 4);
+    const auto cut = [](double from, double to, int n, int i) {
+        return static_cast<float>(from + (to - from) * static_cast<double>(i) / static_cast<double>(n));
+    };
+    for (int j = 0; j < nt; ++j) {
+        const float ta = cut(t0, t1, nt, j);
+        const float tb = cut(t0, t1, nt, j + 1);
+        for (int i = 0; i < ns; ++i) {
+            const float sa = cut(s0, s1, ns, i);
+            const float sb = cut(s0, s1, ns, i + 1);
+            vertices_.insert(vertices_.end(), {at(sa, ta), at(sb, ta), at(sa, tb), at(sb, tb)});
+        }
+    }
+    return static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt);
 }
 
 void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
@@ -139,7 +228,7 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
                             static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
         }
     }
-    ++batchQuads_;
+    batchQuads_ += subdivide(base);
     ++current_.quads;
     // Indices of quad k are always 4k + (0 1 2, 1 3 2): written once, reused by every run.
     if (indices_.size() < batchQuads_ * 6) {

@@ -81,11 +81,21 @@ private:
         int h = 0;
         friend bool operator==(const PixelRect&, const PixelRect&) = default;
     };
+    /// SDL's software renderer reads outside the texture on triangles that span about a thousand pixels or
+    /// more, so a quad larger than this (in output pixels) is drawn as a grid of smaller ones.
+    static constexpr float kMaxQuadSpan = 256;
+    /// The most pieces a side of what shows of one quad.
+    static constexpr int kMaxPieces = 64;
+
     void flush();
+    /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
+    /// part of it that can show; returns how many quads now stand there (0 when none of it shows).
+    std::size_t subdivide(std::size_t base);
     void updatePixelClip();
     void applyClip(const std::optional<PixelRect>& clip);
 
     RenderContext& context_;
+    geom::Rectangle viewportPixels_;
     RenderStats stats_;
     RenderStats current_;
     std::vector<SDL_Vertex> vertices_;
