@@ -52,6 +52,14 @@ void VelTileList::clear() {
     setPosition(0);
     const auto cells = shown_;
     for (const auto& [cell, renderer] : cells) emptyCell(cell.first, cell.second);
+    dropRenderers();
+}
+
+void VelTileList::dropRenderers() {
+    for (const auto& [cell, renderer] : shown_) {
+        renderer->displayObject()->removeEventListenersOf(this);
+        renderer->destroy();
+    }
     for (const auto& renderer : pool_) renderer->destroy();
     shown_.clear();
     pool_.clear();
@@ -103,26 +111,24 @@ void VelTileList::initialize() {
     listenRelease(true);
 }
 
-void VelTileList::listenMove(bool on) {
+void VelTileList::listen(std::string_view type, platform::display::ListenerId& id, bool on,
+                         void (VelTileList::*handler)(platform::display::Event&)) {
     if (!controller_) return;
-    if (on && moveListener_ == 0) {
-        moveListener_ = controller_->addEventListener(
-            PrimitiveTouchControllerEvent::MOVE, [this](platform::display::Event& e) { onMove(e); }, this);
-    } else if (!on && moveListener_ != 0) {
-        controller_->removeEventListener(moveListener_);
-        moveListener_ = 0;
+    if (on && id == 0) {
+        id = controller_->addEventListener(
+            type, [this, handler](platform::display::Event& e) { (this->*handler)(e); }, this);
+    } else if (!on && id != 0) {
+        controller_->removeEventListener(id);
+        id = 0;
     }
 }
 
+void VelTileList::listenMove(bool on) {
+    listen(PrimitiveTouchControllerEvent::MOVE, moveListener_, on, &VelTileList::onMove);
+}
+
 void VelTileList::listenRelease(bool on) {
-    if (!controller_) return;
-    if (on && releaseListener_ == 0) {
-        releaseListener_ = controller_->addEventListener(
-            PrimitiveTouchControllerEvent::RELEASE, [this](platform::display::Event& e) { onRelease(e); }, this);
-    } else if (!on && releaseListener_ != 0) {
-        controller_->removeEventListener(releaseListener_);
-        releaseListener_ = 0;
-    }
+    listen(PrimitiveTouchControllerEvent::RELEASE, releaseListener_, on, &VelTileList::onRelease);
 }
 
 void VelTileList::setScroller(std::shared_ptr<IVelScroller> scroller) {
@@ -335,16 +341,7 @@ void VelTileList::onSwipe(platform::display::Event& event) {
 }
 
 void VelTileList::destroy() {
-    for (const auto& [cell, renderer] : shown_) {
-        renderer->displayObject()->removeEventListenersOf(this);
-        renderer->destroy();
-    }
-    for (const auto& renderer : pool_) renderer->destroy();
-    shown_.clear();
-    pool_.clear();
-    view_.reset();
-    if (layer_) layer_->removeFromParent(true);
-    layer_.reset();
+    dropRenderers();
     data_.reset();
     rendererClass_ = nullptr;
     if (scroller_) scroller_->setUpdateCallBack(nullptr);

@@ -86,6 +86,8 @@ private:
     [[nodiscard]] bool scrollerWanted() const;
     void makeRenderers();
     void clear();
+    /// Destroys the shown and pooled renderers and drops the tables, the view and the layer.
+    void dropRenderers();
     void updateView();
     void fillLine(int line, bool atBottom);
     void emptyLine(int line);
@@ -95,6 +97,9 @@ private:
     void tweenPosition(double target, double seconds);
     void killTweens();
     void onScroller(double proportion);
+    /// Adds or removes one listener of the controller, once per type.
+    void listen(std::string_view type, platform::display::ListenerId& id, bool on,
+                void (VelTileList::*handler)(platform::display::Event&));
     void listenMove(bool on);
     void listenRelease(bool on);
     void onTap(platform::display::Event& event);

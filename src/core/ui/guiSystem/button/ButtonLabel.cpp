@@ -31,6 +31,19 @@ const std::shared_ptr<platform::display::TextField>& ButtonLabel::field(const pl
     return field_;
 }
 
+void ButtonLabel::setText(platform::display::DisplayObjectContainer& owner, const platform::geom::Rectangle& bounds,
+                          const std::string& value) {
+    if (value.empty()) {
+        if (field_) {
+            field_->setText("");
+            field_->removeFromParent();
+        }
+        return;
+    }
+    field(bounds)->setText(value);
+    if (field_->parent() == nullptr) owner.addChild(field_);
+}
+
 void ButtonLabel::update(const platform::geom::Rectangle& bounds) {
     if (!field_) return;
     field_->setBoxSize(bounds.width, bounds.height);

@@ -18,6 +18,10 @@ public:
     /// The field, made on first need (centred, untouchable, auto-scaled) at the bounds.
     [[nodiscard]] const std::shared_ptr<platform::display::TextField>& field(const platform::geom::Rectangle& bounds);
     [[nodiscard]] const std::shared_ptr<platform::display::TextField>& existing() const { return field_; }
+    /// An empty text empties the field and takes it off `owner`; any other makes the field if needed, sets it and
+    /// puts it in front of what `owner` shows.
+    void setText(platform::display::DisplayObjectContainer& owner, const platform::geom::Rectangle& bounds,
+                 const std::string& value);
     /// Sets the field's size, position, font, size, colour and alignments again.
     void update(const platform::geom::Rectangle& bounds);
     void dispose();

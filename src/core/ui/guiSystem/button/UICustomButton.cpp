@@ -93,16 +93,7 @@ void UICustomButton::setEnabled(bool value) {
 }
 
 void UICustomButton::setText(const std::string& value) {
-    if (value.empty()) {
-        if (const auto& field = label_.existing()) {
-            field->setText("");
-            field->removeFromParent();
-        }
-        return;
-    }
-    const auto& field = label_.field(textBounds_);
-    field->setText(value);
-    if (field->parent() == nullptr) contents_->addChild(field);
+    label_.setText(*contents_, textBounds_, value);
 }
 
 void UICustomButton::setTextBounds(const platform::geom::Rectangle& bounds) {

@@ -77,16 +77,7 @@ void VelButton::setEnabled(bool value) {
 }
 
 void VelButton::setText(const std::string& value) {
-    if (value.empty()) {
-        if (const auto& field = label_.existing()) {
-            field->setText("");
-            field->removeFromParent();
-        }
-        return;
-    }
-    const auto& field = label_.field(textBounds_);
-    field->setText(value);
-    if (field->parent() == nullptr) contents_->addChild(field);
+    label_.setText(*contents_, textBounds_, value);
 }
 
 void VelButton::updateLabel() {
