@@ -54,6 +54,9 @@ public:
         context_ = std::make_unique<platform::display::RenderContext>(renderer_);
         support_ = std::make_unique<platform::display::RenderSupport>(*context_);
         support_->setViewport({0, 0, kWidth, kHeight}, kWidth, kHeight);
+        offline_ = std::make_unique<platform::display::RenderContext>(nullptr);
+        batchOnly_ = std::make_unique<platform::display::RenderSupport>(*offline_);
+        batchOnly_->setViewport({0, 0, kWidth, kHeight}, kWidth, kHeight);
         const std::string atf = readFile("assets/textures/1x/game-atlas.atf");
         const std::vector<std::uint8_t> bytes(atf.begin(), atf.end());
         atlas_ = std::make_shared<platform::display::TextureAtlas>(
@@ -88,6 +91,8 @@ public:
         root_.reset();
         fields_.clear();
         atlas_.reset();
+        batchOnly_.reset();
+        offline_.reset();
         support_.reset();
         context_.reset();
         SDL_DestroyRenderer(renderer_);
@@ -102,9 +107,11 @@ public:
         support_->endFrame();
         SDL_RenderFlush(renderer_);
     }
+    // The tree walk and batching on a context without a renderer: nothing is cleared or rasterised.
     void traverse() {
-        support_->beginFrame(0x102030);
-        support_->renderTree(*root_);
+        batchOnly_->beginFrame(0);
+        batchOnly_->renderTree(*root_);
+        batchOnly_->endFrame();
     }
     void newTexts(int salt) {
         for (int i = 0; i < kFields; ++i) fields_[static_cast<std::size_t>(i)]->setText(line(i, salt));
@@ -130,6 +137,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<platform::display::RenderContext> context_;
     std::unique_ptr<platform::display::RenderSupport> support_;
+    std::unique_ptr<platform::display::RenderContext> offline_;
+    std::unique_ptr<platform::display::RenderSupport> batchOnly_;
     std::shared_ptr<platform::display::TextureAtlas> atlas_;
     std::shared_ptr<platform::display::Sprite> root_;
     std::vector<std::shared_ptr<VelTextField>> fields_;
@@ -162,7 +171,6 @@ BENCHMARK(BM_ScreenFrameNewTexts)->Unit(benchmark::kMicrosecond);
 void BM_ScreenTraversal(benchmark::State& state) {
     auto& s = screen();
     for (auto _ : state) s.traverse();
-    s.frame();
 }
 BENCHMARK(BM_ScreenTraversal)->Unit(benchmark::kMicrosecond);
 

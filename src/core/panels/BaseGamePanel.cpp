@@ -1,6 +1,7 @@
 #include "core/panels/BaseGamePanel.hpp"
 
 #include "core/panels/PanelGeometry.hpp"
+#include "platform/display/IAnimatable.hpp"
 #include "platform/display/MovieClip.hpp"
 #include "platform/display/Stage.hpp"
 
@@ -29,10 +30,9 @@ void BaseGamePanel::removeAllDisplayObjects() {
         child->removeEventListeners();
         auto* stage = child->stage();
         removeChild(child.get());
-        if (auto* clip = dynamic_cast<platform::display::MovieClip*>(child.get())) {
-            clip->stop();
-            if (stage != nullptr) stage->juggler().remove(clip);
-        }
+        if (auto* clip = dynamic_cast<platform::display::MovieClip*>(child.get())) clip->stop();
+        if (auto* animated = dynamic_cast<platform::display::IAnimatable*>(child.get()); animated && stage != nullptr)
+            stage->juggler().remove(animated);
         child->dispose();
     }
     layers_.clear();
