@@ -13,7 +13,7 @@
 #include "core/app/ApplicationView.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "core/game/IGame.hpp"
-#include "core/panels/PanelManager.hpp"
+#include "core/panels/panelManager/PanelManager.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 
@@ -50,7 +50,8 @@ struct RecordingGame : core::game::IGame {
 struct TestConfigurator : core::app::ApplicationConfigurator {
     std::optional<core::app::params::ApplicationMainLoopParameters> loop;
     std::shared_ptr<RecordingGame> game = std::make_shared<RecordingGame>();
-    std::shared_ptr<core::panels::PanelManager> panels = std::make_shared<core::panels::PanelManager>();
+    std::shared_ptr<core::panels::panelManager::PanelManager> panels =
+        std::make_shared<core::panels::panelManager::PanelManager>();
     int gamesCreated = 0;
 
     explicit TestConfigurator(std::optional<core::app::params::ApplicationMainLoopParameters> loopParams = {})
@@ -59,7 +60,7 @@ struct TestConfigurator : core::app::ApplicationConfigurator {
     void initialize() override {
         ApplicationConfigurator::initialize();
         if (loop) loopParameters_ = *loop;
-        addRealizationFor<core::panels::IPanelManager>(panels);
+        addRealizationFor<core::panels::panelManager::IPanelManager>(panels);
     }
     std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override {
         ++gamesCreated;

@@ -54,9 +54,9 @@ TEST_F(StartupFixture, PanelManagerGetsTheRootWithSixLayersInOrder) {
     EXPECT_EQ(panels.height(), 762);
     const auto& root = *panels.container();
     ASSERT_EQ(root.numChildren(), 6u);
-    using L = core::panels::PanelManager;
-    const L::Layer order[] = {L::Background, L::Panel, L::Dialog, L::Popup, L::PopupMessage, L::Top};
-    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(root.getChildAt(i), panels.layer(order[i])) << i;
+    using L = core::panels::panelManager::PanelManager;
+    const int order[] = {L::BACKGROUND, L::PANEL, L::DIALOG, L::POPUP, L::POPUP_MESSAGE, L::TOP};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(root.getChildAt(i), panels.layerSprite(order[i])) << i;
 }
 
 TEST_F(StartupFixture, NarrowStageIsWidenedToTheMinimum) {
@@ -187,14 +187,14 @@ TEST(ApplicationConfigurator, ServesItselfAsScreenResolutionResolverAndKeepsItsR
     EXPECT_EQ(configurator->getModulesParameteres(), configurator->getModulesParameteres());
     EXPECT_EQ(configurator->createGame(nullptr), nullptr);
 
-    auto first = std::make_shared<core::panels::PanelManager>();
-    auto second = std::make_shared<core::panels::PanelManager>();
-    configurator->addRealizationFor<core::panels::IPanelManager>(first);
-    configurator->addRealizationFor<core::panels::IPanelManager>(second);
-    EXPECT_EQ(configurator->getRealization<core::panels::IPanelManager>(), second);
+    auto first = std::make_shared<core::panels::panelManager::PanelManager>();
+    auto second = std::make_shared<core::panels::panelManager::PanelManager>();
+    configurator->addRealizationFor<core::panels::panelManager::IPanelManager>(first);
+    configurator->addRealizationFor<core::panels::panelManager::IPanelManager>(second);
+    EXPECT_EQ(configurator->getRealization<core::panels::panelManager::IPanelManager>(), second);
     EXPECT_FALSE(configurator->getRealizationByName("no.such::Name").has_value());
     configurator->clear();
-    EXPECT_EQ(configurator->getRealization<core::panels::IPanelManager>(), nullptr);
+    EXPECT_EQ(configurator->getRealization<core::panels::panelManager::IPanelManager>(), nullptr);
     EXPECT_EQ(configurator->getRealization<core::app::IScreenResolutionResolver>(), nullptr);
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "core/common/util/DisplayUtility.hpp"
+#include "core/ui/text/VelTextField.hpp"
+#include "display/FakeTexture.hpp"
+#include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/Texture.hpp"
@@ -86,6 +89,27 @@ TEST_F(DisplayUtilityGpu, RectSpriteHoldsOneImagePlacedByTheAlignments) {
     const auto image = std::dynamic_pointer_cast<platform::display::Image>(defaults->getChildAt(0));
     EXPECT_EQ(image->texture()->width(), 100);
     EXPECT_EQ(image->texture()->height(), 100);
+}
+
+TEST(DisplayUtilityButtonLabel, ATextFieldCentredOnTheButtonTwoUnitsLow) {
+    auto button = std::make_shared<platform::display::Button>(display_test::FakeTexture::make(200, 50));
+    button->initialize();
+    core::common::util::DisplayUtility::addTextToButton(*button, "Rate", "Gotham-Book-50");
+    auto field = std::dynamic_pointer_cast<core::ui::text::VelTextField>(button->getChildAt(button->numChildren() - 1));
+    ASSERT_NE(field, nullptr);
+    EXPECT_DOUBLE_EQ(field->boxWidth(), 200);
+    EXPECT_DOUBLE_EQ(field->boxHeight(), 50);
+    EXPECT_DOUBLE_EQ(field->fontSize(), 20);
+    EXPECT_EQ(field->fontName(), "gotham-book-50");
+    EXPECT_EQ(field->text(), "Rate");
+    EXPECT_EQ(field->hAlign(), "center");
+    EXPECT_EQ(field->vAlign(), "center");
+    EXPECT_FALSE(field->touchable);
+    EXPECT_DOUBLE_EQ(field->pivotX, 100);
+    EXPECT_DOUBLE_EQ(field->pivotY, 25);
+    EXPECT_DOUBLE_EQ(field->x, 100);
+    EXPECT_DOUBLE_EQ(field->y, 27);
+    EXPECT_EQ(field->color(), 0xFFFFFFFFu);
 }
 
 TEST(DisplayUtility, ColorTransforms) {

@@ -12,7 +12,7 @@
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/game/IGame.hpp"
 #include "core/modules/events/ApplicationContextEvent.hpp"
-#include "core/panels/IPanelManager.hpp"
+#include "core/panels/panelManager/IPanelManager.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 
@@ -115,7 +115,7 @@ void Application::createGame() {
         }
         preloadManager_.reset();
     }
-    if (auto panels = context_->getRealization<panels::IPanelManager>()) {
+    if (auto panels = context_->getRealization<panels::panelManager::IPanelManager>()) {
         panels->setDisplayContainer(view_->displayView(), view_->stageWidth(), view_->stageHeight());
     } else {
         ErrorLog::add("Application.createGame: no IPanelManager to take the display root");

@@ -32,17 +32,10 @@ double validSize(double size) {
 
 struct Location {
     const BitmapFont::Glyph* glyph;
+    char32_t code;
     double x;
     double y;
 };
-
-double glyphWidth(const BitmapFont::Glyph& g) {
-    return g.texture ? g.texture->width() : 0;
-}
-
-double glyphHeight(const BitmapFont::Glyph& g) {
-    return g.texture ? g.texture->height() : 0;
-}
 
 }  // namespace
 
@@ -84,25 +77,37 @@ std::shared_ptr<BitmapFont> BitmapFont::fromXml(std::shared_ptr<Texture> texture
 }
 
 void BitmapFont::addGlyph(char32_t code, Glyph glyph) {
-    glyphs_[code] = std::move(glyph);
+    glyphs_[code] = std::make_shared<Glyph>(std::move(glyph));
+}
+
+void BitmapFont::setGlyph(char32_t code, std::shared_ptr<Glyph> glyph) {
+    if (glyph)
+        glyphs_[code] = std::move(glyph);
+    else
+        glyphs_.erase(code);
 }
 
 void BitmapFont::addKerning(char32_t first, char32_t second, double amount) {
-    kernings_[{first, second}] = amount;
+    const auto it = glyphs_.find(second);
+    if (it != glyphs_.end()) it->second->kernings[first] = amount;
 }
 
 const BitmapFont::Glyph* BitmapFont::glyph(char32_t code) const {
     const auto it = glyphs_.find(code);
-    return it == glyphs_.end() ? nullptr : &it->second;
+    return it == glyphs_.end() ? nullptr : it->second.get();
 }
 
-geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text,
-                                          double fontSize, std::uint32_t color, HAlign hAlign, VAlign vAlign,
-                                          bool autoScale, bool kerning) const {
-    batch.reset();
-    if (text.empty()) return {};
+std::shared_ptr<BitmapFont::Glyph> BitmapFont::sharedGlyph(char32_t code) const {
+    const auto it = glyphs_.find(code);
+    return it == glyphs_.end() ? nullptr : it->second;
+}
+
+void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double height, std::string_view text,
+                        double fontSize, HAlign hAlign, VAlign vAlign, bool autoScale, bool kerning) const {
+    out.clear();
+    if (text.empty()) return;
     if (fontSize < 0) fontSize = -fontSize * size_;
-    if (!(fontSize > 0) || !std::isfinite(fontSize)) return {};
+    if (!(fontSize > 0) || !std::isfinite(fontSize)) return;
     const std::vector<char32_t> codes = decodeUtf8(text);
     const std::size_t n = codes.size();
 
@@ -151,15 +156,12 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
                 breakIndex = static_cast<std::ptrdiff_t>(i);
                 breakLocation = line.size();
             }
-            if (kerning && hasPrevious) {
-                const auto k = kernings_.find({previous, code});
-                if (k != kernings_.end()) pen += k->second;
-            }
-            line.push_back({g, pen + g->xOffset, lineTop + g->yOffset});
+            if (kerning && hasPrevious) pen += g->kerning(previous);
+            line.push_back({g, code, pen + g->xOffset, lineTop + g->yOffset});
             pen += g->xAdvance;
             previous = code;
             hasPrevious = true;
-            if (line.back().x + glyphWidth(*g) <= boxW) continue;
+            if (line.back().x + g->width() <= boxW) continue;
             // Overflow: break at the last space, or before this glyph when there is none.
             bool atBreak = false;
             if (breakIndex < 0) {
@@ -178,7 +180,7 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
     };
 
     if (!attempt() && autoScale && fontSize > 3) {
-        // The sizes tried are one point apart, from the given one down to the first at 3 or below. A text that
+        // The sizes tried are one unit apart, from the given one down to the first at 3 or below. A text that
         // fits at one size fits at every smaller one, so the first that fits is found by bisection over the steps.
         // Above 2^52 a step of one is lost in rounding; no such size fits a box anyway, so the search starts there.
         const double start = std::min(fontSize, 0x1p52);
@@ -207,8 +209,6 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
     if (vAlign == VAlign::Bottom) vOffset = std::trunc(boxH - blockBottom);
     if (vAlign == VAlign::Center) vOffset = std::trunc((boxH - blockBottom) / 2);
 
-    std::shared_ptr<Image> image;  // re-pointed to each glyph
-    geom::Bounds box;
     for (const auto& l : lines) {
         if (l.empty()) continue;
         const Location& last = l.back();
@@ -217,19 +217,31 @@ geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double
         if (hAlign == HAlign::Right) hOffset = std::trunc(boxW - lineWidth);
         if (hAlign == HAlign::Center) hOffset = std::trunc((boxW - lineWidth) / 2);
         for (const Location& loc : l) {
-            if (glyphWidth(*loc.glyph) <= 0 || glyphHeight(*loc.glyph) <= 0) continue;
-            if (!image)
-                image = std::make_shared<Image>(loc.glyph->texture);
-            else
-                image->setTexture(loc.glyph->texture);
-            image->readjustSize();
-            image->x = scale * (loc.x + hOffset);
-            image->y = scale * (loc.y + vOffset);
-            image->setScale(scale);
-            image->setColor(color);
-            batch.addImage(*image);
-            box.add(image->getBounds(nullptr));
+            if (loc.glyph->width() <= 0 || loc.glyph->height() <= 0) continue;
+            out.push_back({loc.glyph, loc.code, scale * (loc.x + hOffset), scale * (loc.y + vOffset), scale});
         }
+    }
+}
+
+geom::Rectangle BitmapFont::fillQuadBatch(QuadBatch& batch, double width, double height, std::string_view text,
+                                          double fontSize, std::uint32_t color, HAlign hAlign, VAlign vAlign,
+                                          bool autoScale, bool kerning) const {
+    batch.reset();
+    layout(locations_, width, height, text, fontSize, hAlign, vAlign, autoScale, kerning);
+    std::shared_ptr<Image> image;  // re-pointed to each glyph
+    geom::Bounds box;
+    for (const GlyphLocation& loc : locations_) {
+        if (!image)
+            image = std::make_shared<Image>(loc.glyph->texture);
+        else
+            image->setTexture(loc.glyph->texture);
+        image->readjustSize();
+        image->x = loc.x;
+        image->y = loc.y;
+        image->setScale(loc.scale);
+        image->setColor(color);
+        batch.addImage(*image);
+        box.add(image->getBounds(nullptr));
     }
     return box.rect();
 }

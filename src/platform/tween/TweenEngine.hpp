@@ -69,6 +69,9 @@ template <class T>
 /// in proportion to the tweens or calls of that target or key.
 class TweenEngine {
 public:
+    /// The name under which an application context serves the game's engine.
+    static constexpr std::string_view kQualifiedName = "platform.tween::TweenEngine";
+
     TweenEngine() = default;
     TweenEngine(const TweenEngine&) = delete;
     TweenEngine& operator=(const TweenEngine&) = delete;
