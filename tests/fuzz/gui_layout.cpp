@@ -8,7 +8,7 @@
 #include "FuzzTexture.hpp"
 #include "core/ApplicationContext.hpp"
 #include "core/ui/guiSystem/GuiBuilder.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 #include "support/FakeTextureManager.hpp"
 #include "support/UiContext.hpp"
 
@@ -16,7 +16,7 @@ namespace {
 
 struct Setup {
     Setup() {
-        platform::runtime::Trace::setSink([](std::string_view) {});
+        platform::trace::Trace::setSink([](std::string_view) {});
         auto texture = fuzz::FuzzTexture::get();
         for (const char* name : {"a", "b", "btn", "up", "down"}) textures->regions[name] = texture;
         textures->singles["single"] = texture;

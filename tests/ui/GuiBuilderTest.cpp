@@ -13,7 +13,7 @@
 #include "core/ui/guiSystem/UIText.hpp"
 #include "core/ui/guiSystem/button/UICustomButton.hpp"
 #include "display/FakeTexture.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 #include "support/FakeTextureManager.hpp"
 #include "support/UiContext.hpp"
 
@@ -108,7 +108,7 @@ TEST_F(Layouts, HostileLayoutsAreBounded) {
     wide += "</menudata></menu></ui>";
     EXPECT_LT(build(wide)->size(), GuiBuilder::MAX_ELEMENTS);
 
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     std::string noisy = "<ui><menu><menudata>";
     for (int i = 0; i < 500; ++i) noisy += "<junk/>";
     noisy += "</menudata></menu></ui>";

@@ -10,7 +10,7 @@
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/QuadBatch.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 #include "render/SoftwareCanvas.hpp"
 
 namespace {
@@ -71,7 +71,7 @@ TEST_F(Text, ReadsTheDescription) {
     EXPECT_EQ(empty.name(), "unknown");
     EXPECT_DOUBLE_EQ(empty.size(), 14);
     EXPECT_TRUE(empty.arrangeChars(100, 100, "AB").empty());
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     VelBitmapFont zero(nullptr, R"(<font><info face="Z" size="0"/><common lineHeight="10"/></font>)");
     EXPECT_DOUBLE_EQ(zero.size(), 16);
     VelBitmapFont negative(nullptr, R"(<font><info face="N" size="-12"/><common lineHeight="10"/></font>)");
@@ -192,7 +192,7 @@ TEST_F(Text, FieldsDrawLazilyAndWaitForTheirFont) {
     EXPECT_FALSE(field.touchable);
     EXPECT_TRUE(field.redrawPending());
     EXPECT_THROW(field.redraw(), std::runtime_error);
-    platform::runtime::TraceCapture trace;
+    platform::trace::TraceCapture trace;
     EXPECT_NO_THROW((void)field.textBounds());  // measures never throw; the field stays pending
     EXPECT_TRUE(field.redrawPending());
     VelTextField::registerBitmapFont(font);

@@ -6,7 +6,7 @@
 #include "core/panels/events/PanelTransitionEvent.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/panels/transition/BasePanelTransition.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::panels::panelManager {
 
@@ -82,11 +82,11 @@ std::unique_ptr<transition::IPanelTransition> Panel::createHideTransition() {
 }
 
 void Panel::doSceneShowing() {
-    platform::runtime::Trace::write("--Show scene " + panelName_);
+    platform::trace::Trace::write("--Show scene " + panelName_);
 }
 
 void Panel::doSceneHiding() {
-    platform::runtime::Trace::write("--Hide scene " + panelName_);
+    platform::trace::Trace::write("--Hide scene " + panelName_);
     if (!initialized_) return;
     initialized_ = false;
     PanelEvent event(PanelEvent::CLOSE, panelName_);

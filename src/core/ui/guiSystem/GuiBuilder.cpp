@@ -10,7 +10,7 @@
 #include "core/ui/guiSystem/UIImage.hpp"
 #include "core/ui/guiSystem/UIText.hpp"
 #include "core/ui/guiSystem/button/UICustomButton.hpp"
-#include "platform/runtime/Trace.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace core::ui::guiSystem {
 
@@ -149,7 +149,7 @@ void GuiBuilder::buildElement(Build& b, const pugi::xml_node& node, platform::di
     if (present(node, "texture")) {
         auto texture = getTexture(node.attribute("texture").value());
         if (!texture) throw std::invalid_argument("Texture cannot be null");
-        platform::runtime::Trace::write("GUIModule name=" + name);
+        platform::trace::Trace::write("GUIModule name=" + name);
         control = std::make_shared<UIImage>(name, context_, std::make_shared<platform::display::Image>(texture));
     } else {
         control = std::make_shared<Control>(name, context_);
