@@ -114,6 +114,12 @@ void SoundClipChannel::startPass() {
 
 void SoundClipChannel::passEnded() {
     const auto self = shared_from_this();
+    // Stopped while fading out: a new pass would start at full volume and loop on unheld, so the channel ends
+    // with this pass.
+    if (stopping_) {
+        stop(true);
+        return;
+    }
     if (onLoop_) {
         const Callback onLoop = onLoop_;
         onLoop();

@@ -90,7 +90,7 @@ private:
     Callback onLoop_;
     bool paused_ = false;
     bool removed_ = false;
-    /// Fading out after a stop: anything that cancels that fade ends the channel at once.
+    /// Fading out after a stop: anything that cancels that fade, and the end of the pass, end the channel.
     bool stopping_ = false;
     double pan_ = 0;
     double fadeInTime_ = 0;
