@@ -176,7 +176,7 @@ void LocalizationManager::textsFailed() {
     if (currentLocale_ == DEFAULT_LOCALE) {
         Logger::log(FILE_ERROR);
         if (eventBus_) {
-            platform::net::ErrorEvent error(std::string(IResource::ERROR), std::string(FILE_ERROR));
+            platform::net::ErrorEvent error{std::string(IResource::ERROR), std::string(FILE_ERROR)};
             eventBus_->dispatchEvent(error, eventbus::Topic(MANAGER_TOPIC).key());
         }
         return;

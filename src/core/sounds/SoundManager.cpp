@@ -52,7 +52,6 @@ std::string xmlText(const pugi::xml_node& node) {
 
 SoundManager::SoundManager(IApplicationContext& context, platform::runtime::Runtime& runtime)
     : context_(&context),
-      runtime_(runtime),
       device_(runtime.audio()),
       tweens_(std::make_shared<platform::tween::TweenEngine>()),
       driver_(std::make_unique<platform::tween::EngineDriver>(runtime, *tweens_)) {}

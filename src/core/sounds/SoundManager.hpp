@@ -108,7 +108,6 @@ private:
     [[nodiscard]] static bool validType(std::int32_t type) { return type >= 0 && type < 3; }
 
     IApplicationContext* context_;
-    platform::runtime::Runtime& runtime_;
     platform::audio::IAudioDevice& device_;
     std::shared_ptr<platform::tween::TweenEngine> tweens_;
     std::unique_ptr<platform::tween::EngineDriver> driver_;
