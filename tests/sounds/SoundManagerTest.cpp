@@ -105,10 +105,10 @@ TEST_F(SoundManagerTest, RecordsAreReadFromTheirAttributes) {
         std::int32_t maxPlaybacks;
     };
     for (const Case& c :
-         {Case{"volume=\"80\"", 0.8, "StealOldest", 1, 35}, Case{"volume=\"1\"", 1, "StealOldest", 1, 35},
-          Case{"volume=\"1.5\"", 0.015, "StealOldest", 1, 35}, Case{"volume=\"-2\"", 0, "StealOldest", 1, 35},
-          Case{"volume=\"\"", 0, "StealOldest", 1, 35},
-          Case{"maxPlaybacksBehavior=\"None\" loops=\"4\" maxPlaybacks=\"2\"", 1, "None", 4, 2}}) {
+         {Case{R"(volume="80")", 0.8, "StealOldest", 1, 35}, Case{R"(volume="1")", 1, "StealOldest", 1, 35},
+          Case{R"(volume="1.5")", 0.015, "StealOldest", 1, 35}, Case{R"(volume="-2")", 0, "StealOldest", 1, 35},
+          Case{R"(volume="")", 0, "StealOldest", 1, 35},
+          Case{R"(maxPlaybacksBehavior="None" loops="4" maxPlaybacks="2")", 1, "None", 4, 2}}) {
         pugi::xml_document doc;
         ASSERT_TRUE(doc.load_string((std::string("<sound ") + c.attributes + "/>").c_str()));
         const auto params = core::sounds::SoundClipParams::fromXML(doc.first_child());
@@ -122,8 +122,8 @@ TEST_F(SoundManagerTest, RecordsAreReadFromTheirAttributes) {
 
 TEST_F(SoundManagerTest, AListWithoutPackOneReportsDuringInitialize) {
     record();
-    initialize("<sounds><sound path=\"assets/a.wav\" preload=\"2\"/><sound path=\"assets/b.wav\"/></sounds>");
-    EXPECT_EQ(events, (Lines{"soundmanagerevent.loading_progress {\"ratio\":1}", "soundmanagerevent.initialized"}));
+    initialize(R"(<sounds><sound path="assets/a.wav" preload="2"/><sound path="assets/b.wav"/></sounds>)");
+    EXPECT_EQ(events, (Lines{R"(soundmanagerevent.loading_progress {"ratio":1})", "soundmanagerevent.initialized"}));
     EXPECT_EQ(manager->getNumSounds(), 0);
 }
 
@@ -132,22 +132,21 @@ TEST_F(SoundManagerTest, PacksLoadOnRequestAndAnAbsentPreloadIsPackZero) {
     write("assets/b.wav", tone(100));
     write("assets/c.wav", tone(100));
     record();
-    initialize(
-        "<sounds><sound path=\"assets/a.wav\" preload=\"2\"/><sound path=\"assets/b.wav\"/>"
-        "<sound path=\"assets/c.wav\" preload=\"0\"/></sounds>");
+    initialize(R"(<sounds><sound path="assets/a.wav" preload="2"/><sound path="assets/b.wav"/>)"
+               R"(<sound path="assets/c.wav" preload="0"/></sounds>)");
     events.clear();
     manager->loadSoundsPack(7);
-    EXPECT_EQ(events, (Lines{"soundPackLoaded {\"packNumber\":7}"}));
+    EXPECT_EQ(events, (Lines{R"(soundPackLoaded {"packNumber":7})"}));
     manager->loadSoundsPack(2);
     framesUntil([&] { return events.size() == 2; }, 50, 1);
-    EXPECT_EQ(events.back(), "soundPackLoaded {\"packNumber\":2}");
+    EXPECT_EQ(events.back(), R"(soundPackLoaded {"packNumber":2})");
     EXPECT_NE(clip("a"), nullptr);
     manager->loadSoundsPack(0);
     framesUntil([&] { return events.size() == 3; }, 50, 1);
     EXPECT_NE(clip("b"), nullptr);
     EXPECT_EQ(clip("c"), nullptr);
     manager->loadSoundsPack(2);  // loaded already: nothing left to load
-    EXPECT_EQ(events.back(), "soundPackLoaded {\"packNumber\":2}");
+    EXPECT_EQ(events.back(), R"(soundPackLoaded {"packNumber":2})");
     manager->loadOtherSounds();
     framesUntil([&] { return events.back() == "otherSoundLoaded"; }, 50, 1);
     EXPECT_NE(clip("c"), nullptr);
@@ -158,7 +157,7 @@ TEST_F(SoundManagerTest, PacksLoadOnRequestAndAnAbsentPreloadIsPackZero) {
 
 TEST_F(SoundManagerTest, AnOtherSoundPlayedBeforeItsLoadLoadsAndPlaysOnceRegistered) {
     write("assets/late.wav", tone(500));
-    initializeAndLoad("<sounds><sound path=\"assets/late.wav\" preload=\"0\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound path="assets/late.wav" preload="0"/></sounds>)");
     TraceCapture trace;
     EXPECT_EQ(manager->playSound("late"), nullptr);
     EXPECT_EQ(trace.lines(), (Lines{"Sound Cannot play sound late. Sound not found."}));
@@ -170,10 +169,9 @@ TEST_F(SoundManagerTest, AnOtherSoundPlayedBeforeItsLoadLoadsAndPlaysOnceRegiste
 
 TEST_F(SoundManagerTest, OneLoadServesTwoIdsOfOnePathAndALaterPackReusesTheDecodedSound) {
     write("assets/shared.wav", tone(200));
-    initializeAndLoad(
-        "<sounds><sound id=\"first\" path=\"assets/shared.wav\" preload=\"1\"/>"
-        "<sound id=\"second\" path=\"assets/shared.wav\" preload=\"1\" volume=\"0.5\"/>"
-        "<sound id=\"third\" path=\"assets/shared.wav\" preload=\"2\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound id="first" path="assets/shared.wav" preload="1"/>)"
+                      R"(<sound id="second" path="assets/shared.wav" preload="1" volume="0.5"/>)"
+                      R"(<sound id="third" path="assets/shared.wav" preload="2"/></sounds>)");
     ASSERT_NE(clip("first"), nullptr);
     ASSERT_NE(clip("second"), nullptr);
     EXPECT_EQ(clip("first")->sound(), clip("second")->sound());
@@ -194,9 +192,9 @@ TEST_F(SoundManagerTest, AMissingFileAmongSeveralSilencesOnlyItself) {
     record();
     TraceCapture trace;
     initializeAndLoad(
-        "<sounds><sound path=\"assets/one.wav\" preload=\"1\"/><sound path=\"assets/two.wav\" preload=\"1\"/>"
-        "<sound path=\"assets/three.wav\" preload=\"1\"/><sound path=\"assets/broken.wav\" preload=\"1\"/></sounds>");
-    EXPECT_EQ(events, (Lines{"soundmanagerevent.loading_progress {\"ratio\":1}", "soundmanagerevent.initialized"}));
+        R"(<sounds><sound path="assets/one.wav" preload="1"/><sound path="assets/two.wav" preload="1"/>)"
+        R"(<sound path="assets/three.wav" preload="1"/><sound path="assets/broken.wav" preload="1"/></sounds>)");
+    EXPECT_EQ(events, (Lines{R"(soundmanagerevent.loading_progress {"ratio":1})", "soundmanagerevent.initialized"}));
     EXPECT_NE(clip("one"), nullptr);
     EXPECT_NE(clip("three"), nullptr);
     EXPECT_EQ(clip("two"), nullptr);
@@ -215,9 +213,8 @@ TEST_F(SoundManagerTest, AMissingFileAmongSeveralSilencesOnlyItself) {
 TEST_F(SoundManagerTest, AnMp3DecodesOnTheDeviceAndAWavClipKnowsItsLengthInMilliseconds) {
     write("assets/tone.mp3", sounds_test::mp3Fixture("tone_1s_stereo_44k.mp3"));
     write("assets/tone.wav", sounds_test::wav16(22050, 2, 11025, 1000));
-    initializeAndLoad(
-        "<sounds><sound id=\"mp3\" path=\"assets/tone.mp3\" preload=\"1\"/>"
-        "<sound id=\"wav\" path=\"assets/tone.wav\" preload=\"1\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound id="mp3" path="assets/tone.mp3" preload="1"/>)"
+                      R"(<sound id="wav" path="assets/tone.wav" preload="1"/></sounds>)");
     ASSERT_NE(clip("mp3"), nullptr);
     ASSERT_NE(clip("wav"), nullptr);
     EXPECT_NEAR(clip("mp3")->length(), 1000, 30);
@@ -229,11 +226,11 @@ TEST_F(SoundManagerTest, AnMp3DecodesOnTheDeviceAndAWavClipKnowsItsLengthInMilli
 }
 
 TEST_F(SoundManagerTest, ASequenceGroupCyclesInNumericOrder) {
-    std::string list = "<sounds><params id=\"hit\" playBehavior=\"sequence\"/>";
+    std::string list = R"(<sounds><params id="hit" playBehavior="sequence"/>)";
     for (int i = 10; i >= 1; --i) {
         const std::string path = "assets/hit" + std::to_string(i) + ".wav";
         write(path, tone(50));
-        list += "<sound id=\"hit#" + std::to_string(i) + "\" path=\"" + path + "\" preload=\"1\"/>";
+        list += R"(<sound id="hit#)" + std::to_string(i) + R"(" path=")" + path + R"(" preload="1"/>)";
     }
     initializeAndLoad(list + "</sounds>");
     // Looked up by their full ids (a lookup by the group name would advance the rotation).
@@ -247,6 +244,7 @@ TEST_F(SoundManagerTest, ASequenceGroupCyclesInNumericOrder) {
         return std::string("?");
     };
     std::vector<std::string> order;
+    order.reserve(11);
     for (int i = 0; i < 11; ++i) order.push_back(variantOf(manager->playSound("hit")));
     EXPECT_EQ(order, (Lines{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "1"}));
     // The variants play with the group's record, which names them all; getSound advances the rotation.
@@ -256,12 +254,12 @@ TEST_F(SoundManagerTest, ASequenceGroupCyclesInNumericOrder) {
 }
 
 TEST_F(SoundManagerTest, AShuffleGroupPlaysEveryVariantOncePerCycleAndAGroupWithoutRecordDrawsEachTime) {
-    std::string list = "<sounds><params id=\"s\" playBehavior=\"shuffle\" maxPlaybacks=\"100\"/>";
+    std::string list = R"(<sounds><params id="s" playBehavior="shuffle" maxPlaybacks="100"/>)";
     for (int i = 1; i <= 5; ++i) {
         const std::string path = "assets/s" + std::to_string(i) + ".wav";
         write(path, tone(50));
-        list += "<sound id=\"s#" + std::to_string(i) + "\" path=\"" + path + "\" preload=\"1\"/>";
-        list += "<sound id=\"r#" + std::to_string(i) + "\" path=\"" + path + "\" preload=\"1\"/>";
+        list += R"(<sound id="s#)" + std::to_string(i) + R"(" path=")" + path + R"(" preload="1"/>)";
+        list += R"(<sound id="r#)" + std::to_string(i) + R"(" path=")" + path + R"(" preload="1"/>)";
     }
     initializeAndLoad(list + "</sounds>");
     const auto variantOf = [&](const std::string& group, const std::shared_ptr<ISoundClipChannel>& channel) {
@@ -324,9 +322,9 @@ TEST_F(SoundManagerTest, EachLimitBehaviourAtTheLimit) {
                           Case{"StealQuietest", false, 1}, Case{"Other", false, -1}}) {
         ManagerRig rig;
         rig.env.tree.write("assets/x.wav", tone(2000));
-        rig.initializeAndLoad(std::string("<sounds><sound path=\"assets/x.wav\" preload=\"1\" maxPlaybacks=\"3\" "
-                                          "maxPlaybacksBehavior=\"") +
-                              c.behavior + "\"/></sounds>");
+        rig.initializeAndLoad(std::string(R"(<sounds><sound path="assets/x.wav" preload="1" maxPlaybacks="3" )"
+                                          R"(maxPlaybacksBehavior=")") +
+                              c.behavior + R"("/></sounds>)");
         std::vector<std::shared_ptr<ISoundClipChannel>> running;
         for (const double volume : {0.9, 0.3, 0.6}) {
             running.push_back(rig.manager->playSound("x", 0, volume));
@@ -345,10 +343,9 @@ TEST_F(SoundManagerTest, EachLimitBehaviourAtTheLimit) {
 TEST_F(SoundManagerTest, AGroupLimitCountsTheChannelsOfAllItsVariants) {
     write("assets/v1.wav", tone(1000));
     write("assets/v2.wav", tone(1000));
-    initializeAndLoad(
-        "<sounds><params id=\"g\" playBehavior=\"sequence\" maxPlaybacks=\"2\" maxPlaybacksBehavior=\"None\"/>"
-        "<sound id=\"g#1\" path=\"assets/v1.wav\" preload=\"1\"/><sound id=\"g#2\" path=\"assets/v2.wav\" "
-        "preload=\"1\"/></sounds>");
+    initializeAndLoad(R"(<sounds><params id="g" playBehavior="sequence" maxPlaybacks="2" maxPlaybacksBehavior="None"/>)"
+                      R"(<sound id="g#1" path="assets/v1.wav" preload="1"/><sound id="g#2" path="assets/v2.wav" )"
+                      R"(preload="1"/></sounds>)");
     EXPECT_NE(manager->playSound("g"), nullptr);
     EXPECT_NE(manager->playSound("g"), nullptr);
     EXPECT_EQ(manager->playSound("g"), nullptr);
@@ -357,9 +354,8 @@ TEST_F(SoundManagerTest, AGroupLimitCountsTheChannelsOfAllItsVariants) {
 TEST_F(SoundManagerTest, TypeMuteAndVolumeReachTheChannelsOfThatTypeAndAreAnnounced) {
     write("assets/fx.wav", tone(2000));
     write("assets/tune.wav", tone(2000));
-    initializeAndLoad(
-        "<sounds><sound path=\"assets/fx.wav\" preload=\"1\"/><sound path=\"assets/tune.wav\" preload=\"1\" "
-        "type=\"1\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound path="assets/fx.wav" preload="1"/><sound path="assets/tune.wav" preload="1" )"
+                      R"(type="1"/></sounds>)");
     record();
     auto fx = manager->playSound("fx");
     auto tune = manager->playSound("tune");
@@ -378,8 +374,8 @@ TEST_F(SoundManagerTest, TypeMuteAndVolumeReachTheChannelsOfThatTypeAndAreAnnoun
     EXPECT_FALSE(manager->isSoundTypeMuted(-1));
     manager->toggleSoundType(0);
     EXPECT_DOUBLE_EQ(fx->channel()->soundTransform().volume, 0.5);
-    EXPECT_EQ(events, (Lines{"sce.volchanged {\"_type\":0}", "sce.mutechanged {\"_type\":0}",
-                             "sce.mutechanged {\"_type\":0}", "sce.mutechanged {\"_type\":0}"}));
+    EXPECT_EQ(events, (Lines{R"(sce.volchanged {"_type":0})", R"(sce.mutechanged {"_type":0})",
+                             R"(sce.mutechanged {"_type":0})", R"(sce.mutechanged {"_type":0})"}));
     events.clear();
     manager->toggleSoundType(-1);
     EXPECT_TRUE(manager->isSoundTypeMuted(-1));
@@ -398,7 +394,7 @@ TEST_F(SoundManagerTest, TypeMuteAndVolumeReachTheChannelsOfThatTypeAndAreAnnoun
 
 TEST_F(SoundManagerTest, PlayArgumentsOfZeroTakeTheRecordsVolumeAndPan) {
     write("assets/p.wav", tone(500));
-    initializeAndLoad("<sounds><sound path=\"assets/p.wav\" preload=\"1\" volume=\"0.4\" pan=\"0.5\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound path="assets/p.wav" preload="1" volume="0.4" pan="0.5"/></sounds>)");
     auto channel = manager->playSound("p", 0, 0);
     EXPECT_DOUBLE_EQ(channel->channel()->soundTransform().volume, 0.4);
     EXPECT_DOUBLE_EQ(channel->channel()->soundTransform().pan, 0.5);
@@ -410,9 +406,8 @@ TEST_F(SoundManagerTest, PlayArgumentsOfZeroTakeTheRecordsVolumeAndPan) {
 TEST_F(SoundManagerTest, PauseAndResumeAllKeepPositionsAndStopAllEndsEveryChannel) {
     write("assets/p.wav", tone(1000));
     write("assets/q.wav", tone(1000));
-    initializeAndLoad(
-        "<sounds><sound path=\"assets/p.wav\" preload=\"1\"/><sound path=\"assets/q.wav\" preload=\"1\" "
-        "type=\"2\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound path="assets/p.wav" preload="1"/><sound path="assets/q.wav" preload="1" )"
+                      R"(type="2"/></sounds>)");
     auto p = manager->playSound("p");
     auto q = manager->playSound("q");
     frames(60);
@@ -430,7 +425,7 @@ TEST_F(SoundManagerTest, PauseAndResumeAllKeepPositionsAndStopAllEndsEveryChanne
 
 TEST_F(SoundManagerTest, LookupsOfUnregisteredNamesWarnAndAddingATakenNameIsRefused) {
     write("assets/w.wav", tone(100));
-    initializeAndLoad("<sounds><sound path=\"assets/w.wav\" preload=\"1\"/><sound preload=\"1\"/></sounds>");
+    initializeAndLoad(R"(<sounds><sound path="assets/w.wav" preload="1"/><sound preload="1"/></sounds>)");
     TraceCapture trace;
     manager->stopSound("nope");
     manager->pauseSound("nope");
@@ -450,8 +445,8 @@ TEST_F(SoundManagerTest, LookupsOfUnregisteredNamesWarnAndAddingATakenNameIsRefu
 
 TEST_F(SoundManagerTest, ASoundWithoutPathIsReportedWithItsXml) {
     TraceCapture trace;
-    initialize("<sounds><sound id=\"x\" preload=\"1\"/></sounds>");
-    EXPECT_EQ(trace.lines(), (Lines{"Sound data <sound id=\"x\" preload=\"1\"/> does not contains path!"}));
+    initialize(R"(<sounds><sound id="x" preload="1"/></sounds>)");
+    EXPECT_EQ(trace.lines(), (Lines{R"(Sound data <sound id="x" preload="1"/> does not contains path!)"}));
 }
 
 TEST_F(SoundManagerTest, SoundsAddedByHandAndFromALibrary) {
@@ -465,9 +460,8 @@ TEST_F(SoundManagerTest, SoundsAddedByHandAndFromALibrary) {
     private:
         platform::audio::IAudioDevice& device_;
     };
-    ASSERT_TRUE(
-        doc.load_string("<sounds><sound id=\"beep\" path=\"Beep\" preload=\"-1\"/><sound id=\"gone\" path=\"Nothing\" "
-                        "preload=\"-1\"/></sounds>"));
+    ASSERT_TRUE(doc.load_string(R"(<sounds><sound id="beep" path="Beep" preload="-1"/><sound id="gone" path="Nothing" )"
+                                R"(preload="-1"/></sounds>)"));
     manager->initialize(doc.document_element(), nullptr, std::make_shared<Library>(device()));
     EXPECT_NE(clip("beep"), nullptr);
     EXPECT_EQ(clip("gone"), nullptr);

@@ -53,9 +53,9 @@ TEST(SoundRender, TwoOverlappingClipsAFadeAndAPanGiveTheHandWorkedLengthPeaksAnd
     EXPECT_NEAR(sumRight, 2659.2 + 1800, 0.05);
     EXPECT_NEAR(sumRight / sumLeft, 4459.2 / 6259.2, 1e-5);
     // The fade's third frame (120..130 ms) on the left: A at 0.4 · 0.8² beside B's 0.5.
-    EXPECT_NEAR(out[(12 * 480 + 100) * 2], 0.4 * 0.64 + 0.5, 1e-6);
+    EXPECT_NEAR(out[(std::size_t{12} * 480 + 100) * 2], 0.4 * 0.64 + 0.5, 1e-6);
     // After 200 ms both have ended.
-    EXPECT_FLOAT_EQ(out[(21 * 480) * 2], 0.0f);
+    EXPECT_FLOAT_EQ(out[std::size_t{21} * 480 * 2], 0.0f);
     EXPECT_EQ(a->numChannels(), 0);
     EXPECT_EQ(b->numChannels(), 0);
     EXPECT_EQ(channelA->channel(), nullptr);

@@ -128,10 +128,11 @@ void SoundClip::addChannel(const std::shared_ptr<ISoundClipChannel>& channel) {
 
 void SoundClip::removeChannel(const std::shared_ptr<ISoundClipChannel>& channel, bool immediately) {
     if (!channel) return;
-    const auto keep = channel;
-    channel->removeEventListenersOf(this);
-    channel->stop(immediately);
-    const auto it = std::find(channels_.begin(), channels_.end(), channel);
+    // `channel` may name an element of the list itself, which the erase below takes away.
+    const std::shared_ptr<ISoundClipChannel> held = channel;  // NOLINT(performance-unnecessary-copy-initialization)
+    held->removeEventListenersOf(this);
+    held->stop(immediately);
+    const auto it = std::find(channels_.begin(), channels_.end(), held);
     if (it == channels_.end()) {
         platform::runtime::Trace::write("sound Cannot remove channel from sound  " + name() + ". Channel not found.");
         return;

@@ -236,7 +236,9 @@ void SoundManager::registerLoaded(const Paths& paths) {
         const std::string& path = paths.getValueAt(i);
         const auto file = fileManager_ ? fileManager_->getFile(path) : nullptr;
         if (!file || !file->isLoaded() || file->content().empty()) {
-            Trace::write("Sound Cannot load sound " + id + ". File " + path + " failed to load.");
+            std::string line = "Sound Cannot load sound ";
+            line.append(id).append(". File ").append(path).append(" failed to load.");
+            Trace::write(line);
             continue;
         }
         if (soundList_.find(id) != nullptr) {
@@ -531,7 +533,8 @@ void SoundManager::stopSound(std::string_view name) {
     const std::string key(name);
     if (const auto* variants = multiSoundsList_.find(key)) {
         for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            const std::string id = key + "#" + suffix;
+            std::string id = key;
+            id.append("#").append(suffix);
             if (const auto clip = soundList_.get(id)) {
                 clip->stop();
             } else {
@@ -551,7 +554,8 @@ void SoundManager::pauseSound(std::string_view name) {
     const std::string key(name);
     if (const auto* variants = multiSoundsList_.find(key)) {
         for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            const std::string id = key + "#" + suffix;
+            std::string id = key;
+            id.append("#").append(suffix);
             if (const auto clip = soundList_.get(id)) {
                 clip->pause();
             } else {
@@ -571,7 +575,8 @@ void SoundManager::resumeSound(std::string_view name) {
     const std::string key(name);
     if (const auto* variants = multiSoundsList_.find(key)) {
         for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            const std::string id = key + "#" + suffix;
+            std::string id = key;
+            id.append("#").append(suffix);
             if (const auto clip = soundList_.get(id)) {
                 clip->resume();
             } else {
