@@ -11,6 +11,8 @@
 #include "app/AndroidApplicationStarter.hpp"
 #include "app/CommandLine.hpp"
 #include "core/app/Application.hpp"
+#include "platform/audio/NullAudioDevice.hpp"
+#include "platform/audio/SdlAudioDevice.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
@@ -18,10 +20,28 @@
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/SystemServices.hpp"
+#include "platform/trace/Trace.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace {
+
+/// The audio output of a run: headless runs keep the runtime's null device on the manual clock; a window plays
+/// through SDL's output, or silently on a null device (with a line saying why) when SDL cannot open one.
+void chooseAudio(const app::CommandLine& cl, platform::runtime::Runtime::Services& services) {
+    if (cl.headless) return;
+    auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+    auto opened = platform::audio::SdlAudioDevice::open(*tasks);
+    if (opened) {
+        services.audio = std::move(opened.device);
+    } else {
+        platform::trace::Trace::write("Audio: " + opened.error + "; sounds play silently");
+        auto silent = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
+        silent->setMp3Decode(platform::audio::Mp3Decode::Auto);
+        services.audio = std::move(silent);
+    }
+    services.tasks = std::move(tasks);
+}
 
 /// The system's per-user prefs folder, or the working folder when it has none.
 std::string defaultDataDir(const platform::runtime::ISystemServices& system) {
@@ -77,6 +97,7 @@ int run(const app::CommandLine& cl) {
     } else {
         services.clock = std::make_unique<SystemClock>();
     }
+    chooseAudio(cl, services);
     services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
     services.http = std::make_unique<CurlHttpTransport>();
     // Headless runs repeat exactly: fixed ids and a fixed random seed.

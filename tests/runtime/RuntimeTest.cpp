@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/audio/NullAudioDevice.hpp"
+#include "platform/audio/Sound.hpp"
+#include "platform/audio/SoundChannel.hpp"
 #include "platform/events/InputEvents.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
@@ -58,6 +61,32 @@ private:
     Log& log_;
 };
 
+/// A null device that also notes its pauses and resumes in the log, and its pumps while `logPumps` is on.
+class RecordingAudio : public platform::audio::IAudioDevice {
+public:
+    RecordingAudio(Log& log, const platform::time::IClock& clock, platform::runtime::TaskQueue& tasks)
+        : log_(log), inner_(clock, tasks) {}
+    [[nodiscard]] const std::shared_ptr<platform::audio::Mixer>& mixer() const override { return inner_.mixer(); }
+    void pump() override {
+        if (logPumps) log_.push_back("audio");
+        inner_.pump();
+    }
+    void pause() override {
+        log_.push_back("audio pause");
+        inner_.pause();
+    }
+    void resume() override {
+        log_.push_back("audio resume");
+        inner_.resume();
+    }
+    [[nodiscard]] bool isPaused() const override { return inner_.isPaused(); }
+    bool logPumps = false;
+
+private:
+    Log& log_;
+    platform::audio::NullAudioDevice inner_;
+};
+
 class RuntimeTest : public ::testing::Test {
 protected:
     RuntimeTest() {
@@ -69,12 +98,18 @@ protected:
         http = h.get();
         services.http = std::move(h);
         services.sharedObjects = std::make_unique<RecordingStore>(log);
+        auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+        auto a = std::make_unique<RecordingAudio>(log, *clock, *tasks);
+        audio = a.get();
+        services.audio = std::move(a);
+        services.tasks = std::move(tasks);
         runtime = std::make_unique<Runtime>(std::move(services));
     }
 
     Log log;
     ManualClock* clock = nullptr;
     RecordingHttp* http = nullptr;
+    RecordingAudio* audio = nullptr;
     std::unique_ptr<Runtime> runtime;
 };
 
@@ -84,9 +119,10 @@ TEST_F(RuntimeTest, PumpFrameRunsTimersTasksHttpStoreThenEnterFrame) {
     timer.start();
     runtime->tasks().post([&] { log.push_back("task"); });
     runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+    audio->logPumps = true;
     clock->advance(10);
     runtime->pumpFrame();
-    EXPECT_EQ(log, (Log{"timer", "task", "http", "store", "enterFrame"}));
+    EXPECT_EQ(log, (Log{"timer", "audio", "task", "http", "store", "enterFrame"}));
     EXPECT_EQ(runtime->frameCount(), 1u);
 }
 
@@ -137,6 +173,44 @@ TEST_F(RuntimeTest, ExitRecordsTheCode) {
     runtime->exit(3);
     EXPECT_TRUE(runtime->exitRequested());
     EXPECT_EQ(runtime->exitCode(), 3);
+}
+
+TEST_F(RuntimeTest, TheStageGoingToTheBackgroundPausesTheAudioDeviceAndItsReturnResumesIt) {
+    runtime->stage().setActive(false);
+    EXPECT_TRUE(runtime->audio().isPaused());
+    runtime->stage().setActive(true);
+    EXPECT_FALSE(runtime->audio().isPaused());
+    EXPECT_EQ(log, (Log{"audio pause", "audio resume"}));
+}
+
+TEST(RuntimeDefaults, TheNullDevicePlaysOnTheRuntimeClockAndCompletionsArriveInTheFrameThatSawTheEnd) {
+    Runtime::Services services;
+    auto owned = std::make_unique<ManualClock>();
+    ManualClock& clock = *owned;
+    services.clock = std::move(owned);
+    Runtime runtime(std::move(services));
+    ASSERT_NE(dynamic_cast<platform::audio::NullAudioDevice*>(&runtime.audio()), nullptr);
+    EXPECT_EQ(runtime.audio().mp3Decode(), platform::audio::Mp3Decode::Now);
+
+    const std::size_t frames = 4800;  // 100 ms at 48000 Hz
+    const std::vector<float> samples(frames, 0.25f);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(samples.data());
+    auto sound = platform::audio::Sound::fromPcm(runtime.audio(), {raw, samples.size() * sizeof(float)}, frames,
+                                                 platform::audio::SampleFormat::Float32, 1, 48000)
+                     .sound;
+    ASSERT_TRUE(sound);
+    auto channel = sound->play();
+    std::vector<std::uint64_t> completedIn;
+    channel->addEventListener(platform::audio::SoundChannel::SOUND_COMPLETE,
+                              [&](Event&) { completedIn.push_back(runtime.frameCount()); });
+    for (int i = 0; i < 6; ++i) {
+        clock.advance(20);
+        runtime.pumpFrame();
+        if (i == 1) {
+            EXPECT_DOUBLE_EQ(channel->position(), 40);
+        }
+    }
+    EXPECT_EQ(completedIn, (std::vector<std::uint64_t>{5}));  // the frame at 100 ms
 }
 
 TEST(RuntimeDefaults, MissingServicesGetStandIns) {

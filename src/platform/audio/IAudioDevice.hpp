@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/audio/Mixer.hpp"
+#include "platform/audio/Sound.hpp"
 
 namespace platform::audio {
 
@@ -25,6 +26,10 @@ public:
     virtual void pause() = 0;
     virtual void resume() = 0;
     [[nodiscard]] virtual bool isPaused() const = 0;
+
+    /// How sounds made for this device decode MP3: a device that must not stall a frame decodes long
+    /// streams on a worker; one whose runs must repeat exactly decodes at once.
+    [[nodiscard]] virtual Mp3Decode mp3Decode() const { return Mp3Decode::Auto; }
 };
 
 }  // namespace platform::audio

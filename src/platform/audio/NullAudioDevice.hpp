@@ -33,6 +33,10 @@ public:
     void pause() override;
     void resume() override;
     [[nodiscard]] bool isPaused() const override { return paused_; }
+    /// Now unless set otherwise: headless runs and tests repeat exactly. A null device standing in for a
+    /// window's missing output uses Auto, so that a long MP3 does not stall a frame.
+    [[nodiscard]] Mp3Decode mp3Decode() const override { return mp3Decode_; }
+    void setMp3Decode(Mp3Decode mode) { mp3Decode_ = mode; }
 
     /// While on, every mixed frame is appended to captured() (interleaved stereo floats).
     void setCapture(bool on) { capture_ = on; }
@@ -50,6 +54,7 @@ private:
     std::uint64_t framesMixed_ = 0;
     bool paused_ = false;
     bool capture_ = false;
+    Mp3Decode mp3Decode_ = Mp3Decode::Now;
     std::vector<float> captured_;
     std::vector<float> scratch_;
 };

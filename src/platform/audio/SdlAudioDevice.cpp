@@ -35,7 +35,7 @@ SdlAudioDeviceResult SdlAudioDevice::open(runtime::TaskQueue& tasks, int sampleR
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return {nullptr, std::move(error)};
     }
-    auto device = std::make_shared<SdlAudioDevice>(Passkey{}, tasks, id, std::move(mixer));
+    auto device = std::make_unique<SdlAudioDevice>(Passkey{}, tasks, id, std::move(mixer));
     SDL_PauseAudioDevice(id, 0);
     return {std::move(device), {}};
 }

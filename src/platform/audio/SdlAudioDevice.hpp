@@ -18,7 +18,7 @@ class SdlAudioDevice;
 
 /// The open device, or null with SDL's reason.
 struct SdlAudioDeviceResult {
-    std::shared_ptr<SdlAudioDevice> device;
+    std::unique_ptr<SdlAudioDevice> device;
     std::string error;
     explicit operator bool() const { return device != nullptr; }
 };

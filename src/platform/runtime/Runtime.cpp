@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/audio/NullAudioDevice.hpp"
+#include "platform/events/Event.hpp"
 #include "platform/net/FakeHttpTransport.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 
@@ -11,7 +13,8 @@ Runtime::Runtime(Services services)
     : clock_(services.clock ? std::move(services.clock) : std::make_unique<time::ManualClock>()),
       system_(services.system ? std::move(services.system) : std::make_unique<FakeSystemServices>()),
       timers_(std::make_unique<TimerScheduler>(*clock_)),
-      tasks_(std::make_unique<TaskQueue>()),
+      tasks_(services.tasks ? std::move(services.tasks) : std::make_unique<TaskQueue>()),
+      audio_(services.audio ? std::move(services.audio) : std::make_unique<audio::NullAudioDevice>(*clock_, *tasks_)),
       http_(services.http ? std::move(services.http) : std::make_unique<net::FakeHttpTransport>()),
       files_(services.files ? std::move(services.files) : std::make_unique<files::RootedLocalFiles>()),
       sharedObjects_(services.sharedObjects ? std::move(services.sharedObjects)
@@ -20,7 +23,12 @@ Runtime::Runtime(Services services)
       random_(services.random ? std::move(services.random) : std::make_unique<SeededRandomSource>(1)),
       frames_(std::make_shared<FramePipeline>()),
       stage_(std::make_shared<native::NativeStage>(*this, *clock_)),
-      lastEnterFrameMs_(clock_->nowMs()) {}
+      lastEnterFrameMs_(clock_->nowMs()) {
+    stage_->addEventListener(
+        events::Event::DEACTIVATE, [this](events::Event&) { audio_->pause(); }, this);
+    stage_->addEventListener(
+        events::Event::ACTIVATE, [this](events::Event&) { audio_->resume(); }, this);
+}
 
 Runtime::~Runtime() {
     // The stage's children may hold timers and loaders: let them go while the services still exist.
@@ -43,6 +51,7 @@ void Runtime::pumpFrame() {
     frame.run(Phase::InputProcessing);
 
     guarded("timer", [this] { timers_->advance(); });
+    guarded("audio", [this] { audio_->pump(); });
     guarded("task", [this] { tasks_->runPending(); });
 
     guarded("http", [this] { http_->pump(); });

@@ -1,10 +1,11 @@
-// The runtime context: clock, native stage, timers, task queue, HTTP, local files, shared objects, system services
-// and the frame pipeline.
+// The runtime context: clock, native stage, timers, task queue, audio device, HTTP, local files, shared objects,
+// system services and the frame pipeline.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/audio/IAudioDevice.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/net/Http.hpp"
@@ -32,11 +33,16 @@ public:
         std::unique_ptr<store::ISharedObjectStore> sharedObjects;
         std::unique_ptr<IUniqueIdGenerator> ids;
         std::unique_ptr<IRandomSource> random;
+        /// Given with the audio device when the device was made on it before the runtime (a device borrows
+        /// its task queue).
+        std::unique_ptr<TaskQueue> tasks;
+        std::unique_ptr<audio::IAudioDevice> audio;
     };
 
     /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP, local files
-    /// without a root (every read refused),
-    /// an in-memory shared-object store, sequential ids and a random source with a fixed seed.
+    /// without a root (every read refused), an in-memory shared-object store, sequential ids, a random source
+    /// with a fixed seed, a new task queue and a null audio device on the runtime's clock and task queue.
+    /// The stage's "deactivate" pauses the audio device and "activate" resumes it.
     explicit Runtime(Services services = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -46,6 +52,8 @@ public:
     [[nodiscard]] native::NativeStage& stage() const { return *stage_; }
     [[nodiscard]] TimerScheduler& timers() const { return *timers_; }
     [[nodiscard]] TaskQueue& tasks() const { return *tasks_; }
+    /// The output sounds play on; pumped once a frame.
+    [[nodiscard]] audio::IAudioDevice& audio() const { return *audio_; }
     [[nodiscard]] net::IHttpTransport& http() const { return *http_; }
     /// Reads under the asset roots the host named.
     [[nodiscard]] files::ILocalFiles& files() const { return *files_; }
@@ -70,7 +78,8 @@ public:
 
     /// One frame, the only place that orders its parts:
     ///  1. input: the host's input steps, then the input-processing steps (touches);
-    ///  2. due timers, then later-turn tasks;
+    ///  2. due timers, the audio device's pump (it posts the "soundComplete" of playbacks that ended), then
+    ///     later-turn tasks, so that those completions are heard in this frame, in the order they ended;
     ///  3. HTTP replies, then pending store writes;
     ///  4. "enterFrame" to the native stage's listeners in subscription order, then the enterFrame steps
     ///     (the display tree's broadcast);
@@ -85,6 +94,8 @@ private:
     std::unique_ptr<ISystemServices> system_;
     std::unique_ptr<TimerScheduler> timers_;
     std::unique_ptr<TaskQueue> tasks_;
+    // Declared after the clock and the task queue it borrows, so that it goes before them.
+    std::unique_ptr<audio::IAudioDevice> audio_;
     std::unique_ptr<net::IHttpTransport> http_;
     std::unique_ptr<files::ILocalFiles> files_;
     std::unique_ptr<store::ISharedObjectStore> sharedObjects_;
