@@ -529,67 +529,33 @@ bool SoundManager::checkMaxPlaybacks(const std::string& requested, const std::sh
     return true;
 }
 
-void SoundManager::stopSound(std::string_view name) {
+void SoundManager::forEachClipNamed(std::string_view name, Action action,
+                                    const std::function<void(SoundClip&)>& apply) {
     const std::string key(name);
-    if (const auto* variants = multiSoundsList_.find(key)) {
-        for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            std::string id = key;
-            id.append("#").append(suffix);
-            if (const auto clip = soundList_.get(id)) {
-                clip->stop();
-            } else {
-                warn(Action::Stop, id, false);
-            }
+    const auto one = [&](const std::string& id) {
+        if (const auto clip = soundList_.get(id)) {
+            apply(*clip);
+        } else {
+            warn(action, id, false);
         }
+    };
+    if (const auto* variants = multiSoundsList_.find(key)) {
+        for (const std::string& suffix : std::vector<std::string>(variants->keys())) one(key + "#" + suffix);
         return;
     }
-    if (const auto clip = soundList_.get(key)) {
-        clip->stop();
-    } else {
-        warn(Action::Stop, key, false);
-    }
+    one(key);
+}
+
+void SoundManager::stopSound(std::string_view name) {
+    forEachClipNamed(name, Action::Stop, [](SoundClip& clip) { clip.stop(); });
 }
 
 void SoundManager::pauseSound(std::string_view name) {
-    const std::string key(name);
-    if (const auto* variants = multiSoundsList_.find(key)) {
-        for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            std::string id = key;
-            id.append("#").append(suffix);
-            if (const auto clip = soundList_.get(id)) {
-                clip->pause();
-            } else {
-                warn(Action::Pause, id, false);
-            }
-        }
-        return;
-    }
-    if (const auto clip = soundList_.get(key)) {
-        clip->pause();
-    } else {
-        warn(Action::Pause, key, false);
-    }
+    forEachClipNamed(name, Action::Pause, [](SoundClip& clip) { clip.pause(); });
 }
 
 void SoundManager::resumeSound(std::string_view name) {
-    const std::string key(name);
-    if (const auto* variants = multiSoundsList_.find(key)) {
-        for (const std::string& suffix : std::vector<std::string>(variants->keys())) {
-            std::string id = key;
-            id.append("#").append(suffix);
-            if (const auto clip = soundList_.get(id)) {
-                clip->resume();
-            } else {
-                warn(Action::Resume, id, false);
-            }
-        }
-        return;
-    }
-    if (const auto clip = soundList_.get(key)) {
-        clip->resume();
-    } else {
-        warn(Action::Resume, key, false);
-    }
+    forEachClipNamed(name, Action::Resume, [](SoundClip& clip) { clip.resume(); });
 }
 
 void SoundManager::forEachOfType(std::int32_t type, const std::function<void(SoundClip&)>& fn) {

@@ -105,6 +105,8 @@ private:
     void file(const std::string& name, const std::shared_ptr<SoundClip>& clip);
     void sendInitialized();
     void forEachOfType(std::int32_t type, const std::function<void(SoundClip&)>& fn);
+    /// Applies `apply` to the clip of that name, or to every variant of a multi-sound; warns for each one missing.
+    void forEachClipNamed(std::string_view name, Action action, const std::function<void(SoundClip&)>& apply);
     [[nodiscard]] static bool validType(std::int32_t type) { return type >= 0 && type < 3; }
 
     IApplicationContext* context_;
