@@ -58,13 +58,12 @@ TEST(ServiceLocator, MakesEveryServiceWithoutInitialisingAny) {
     EXPECT_EQ(managers.textureManager(), world.textures);
     EXPECT_EQ(managers.localizationManager(), world.texts);
     EXPECT_EQ(managers.runtime(), world.runtime.get());
-    for (const bool made :
-         {managers.achievementManager() != nullptr, managers.adMediator() != nullptr,
-          managers.analyticsManager() != nullptr, managers.dataManager() != nullptr,
-          managers.dataSyncManager() != nullptr, managers.gameServicesManager() != nullptr,
-          managers.musicManager() != nullptr, managers.networkCommunicator() != nullptr,
-          managers.notificationManager() != nullptr, managers.persistentDataManager() != nullptr,
-          managers.splitTestManager() != nullptr, managers.timerManager() != nullptr})
+    for (const bool made : {managers.achievementManager() != nullptr, managers.adMediator() != nullptr,
+                            managers.analyticsManager() != nullptr, managers.dataManager() != nullptr,
+                            managers.dataSyncManager() != nullptr, managers.gameServicesManager() != nullptr,
+                            managers.musicManager() != nullptr, managers.networkCommunicator() != nullptr,
+                            managers.notificationManager() != nullptr, managers.persistentDataManager() != nullptr,
+                            managers.splitTestManager() != nullptr, managers.timerManager() != nullptr})
         EXPECT_TRUE(made);
     EXPECT_EQ(managers.crossPromoManager(), nullptr);
     EXPECT_EQ(managers.communicationManager(), nullptr);

@@ -88,23 +88,25 @@ TEST(Palettes, SandTilesTakeTheShadesInTurn) {
     Colors::resetSandCounter();
     std::vector<Colors::Rgb> drawn;
     for (int i = 0; i < 10; ++i) drawn.push_back(Colors::getTileFill(0, 1));
-    const std::vector<Colors::Rgb> expected = {
-        Colors::SAND_TILES[1], Colors::SAND_TILES[2], Colors::SAND_TILES[3], Colors::SAND_TILES[4],
-        Colors::SAND_TILES[5], Colors::SAND_TILES[6], Colors::SAND_TILES[7], Colors::SAND_TILES[0],
-        Colors::SAND_TILES[1], Colors::SAND_TILES[2]};
+    const std::vector<Colors::Rgb> expected = {Colors::SAND_TILES[1], Colors::SAND_TILES[2], Colors::SAND_TILES[3],
+                                               Colors::SAND_TILES[4], Colors::SAND_TILES[5], Colors::SAND_TILES[6],
+                                               Colors::SAND_TILES[7], Colors::SAND_TILES[0], Colors::SAND_TILES[1],
+                                               Colors::SAND_TILES[2]};
     EXPECT_EQ(drawn, expected);
 }
 
 TEST(Fonts, RussianTakesTheCyrillicFaces) {
-    for (const char* language : {"ru-RU", "RU", "xx-Ru"}) EXPECT_TRUE(puzzle::constants::FontTypes::isCyrillicLanguage(language));
-    for (const char* language : {"en-US", "de-DE", "r", ""}) EXPECT_FALSE(puzzle::constants::FontTypes::isCyrillicLanguage(language));
+    for (const char* language : {"ru-RU", "RU", "xx-Ru"})
+        EXPECT_TRUE(puzzle::constants::FontTypes::isCyrillicLanguage(language));
+    for (const char* language : {"en-US", "de-DE", "r", ""})
+        EXPECT_FALSE(puzzle::constants::FontTypes::isCyrillicLanguage(language));
     using puzzle::constants::FontTypes;
     EXPECT_EQ(FontTypes::BOOK, "Gotham-Book-50");
     const auto saved = std::array{FontTypes::BOOK, FontTypes::BOOK_SMALL, FontTypes::MEDIUM, FontTypes::MEDIUM_SMALL};
     FontTypes::useCyrillicFaces();
     EXPECT_EQ((std::array{FontTypes::BOOK, FontTypes::BOOK_SMALL, FontTypes::MEDIUM, FontTypes::MEDIUM_SMALL}),
-              (std::array<std::string, 4>{"HelveticaCyr-Upright-50", "HelveticaCyr-Upright-20",
-                                          "HelveticaCyr-Bold-50", "HelveticaCyr-Bold-20"}));
+              (std::array<std::string, 4>{"HelveticaCyr-Upright-50", "HelveticaCyr-Upright-20", "HelveticaCyr-Bold-50",
+                                          "HelveticaCyr-Bold-20"}));
     FontTypes::BOOK = saved[0];
     FontTypes::BOOK_SMALL = saved[1];
     FontTypes::MEDIUM = saved[2];
@@ -143,10 +145,16 @@ TEST(DigitGrouping, GroupsEveryRunOfDigits) {
         const char* delimiter;
         const char* expected;
     };
-    const Case cases[] = {{0, ",", "0"},           {999, ",", "999"},           {1000, ",", "1,000"},
-                          {1234567, ",", "1,234,567"}, {-1234, ",", "-1,234"},   {1234567, ".", "1.234.567"},
-                          {1234567, "", "1234567"},    {1234567, " | ", "1 | 234 | 567"},
-                          {1e21, ",", "1e+21"},        {12345.5, ",", "12,345.5"}};
+    const Case cases[] = {{0, ",", "0"},
+                          {999, ",", "999"},
+                          {1000, ",", "1,000"},
+                          {1234567, ",", "1,234,567"},
+                          {-1234, ",", "-1,234"},
+                          {1234567, ".", "1.234.567"},
+                          {1234567, "", "1234567"},
+                          {1234567, " | ", "1 | 234 | 567"},
+                          {1e21, ",", "1e+21"},
+                          {12345.5, ",", "12,345.5"}};
     for (const auto& c : cases) EXPECT_EQ(GameUtility::addCommas(c.value, c.delimiter), c.expected) << c.value;
     const auto big = *BigInt::fromDecimal("1234567890123456789012345");
     const std::string grouped = GameUtility::addBigIntCommas(big);

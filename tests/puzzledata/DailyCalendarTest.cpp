@@ -207,8 +207,8 @@ TEST(DailyCalendar, TheInitialBestFollowsTheKind) {
         const char* best;
     };
     const Case cases[] = {{"clearLow", "subtract", "999999999"}, {"clearHigh", "add", "0"},
-                          {"lowScore", "average", "999999999"},   {"highScore", "add", "0"},
-                          {"treasureBonus", "add", "0"},          {"", "add", "999999999"}};
+                          {"lowScore", "average", "999999999"},  {"highScore", "add", "0"},
+                          {"treasureBonus", "add", "0"},         {"", "add", "999999999"}};
     for (const auto& c : cases) {
         DataWorld world{singleDailyLevels(c.kind, c.system)};
         world.start();
@@ -242,7 +242,8 @@ TEST(DailyCalendar, SavingAScoreFollowsTheLevelsScoreSystem) {
     EXPECT_EQ(day->highScore().toString(), "300");
     const auto stored = core::data::JsonText::read(
         std::get<std::string>(*world.stored("dailyChallenge_" + std::to_string(day->dayOfWeek()))));
-    EXPECT_EQ(stored, (nlohmann::ordered_json{{"highScore", "300"}, {"isCompleted", true},
+    EXPECT_EQ(stored, (nlohmann::ordered_json{{"highScore", "300"},
+                                              {"isCompleted", true},
                                               {"lastDatePlayed", static_cast<std::int64_t>(day->time())}}));
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <any>
 #include <cstdlib>
@@ -11,12 +12,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <string>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
-
-#include <unistd.h>
 
 #include "core/CommonContextParams.hpp"
 #include "core/IApplicationContext.hpp"
@@ -102,7 +101,9 @@ class FakeFileManager : public core::assets::fileManager::IFileManager {
 public:
     std::map<std::string, std::shared_ptr<core::assets::fileManager::IFile>, std::less<>> files;
 
-    void put(const std::string& name, std::string text) { files[name] = std::make_shared<TextFile>(name, std::move(text)); }
+    void put(const std::string& name, std::string text) {
+        files[name] = std::make_shared<TextFile>(name, std::move(text));
+    }
 
     void initialize() override {}
     void destroy() override {}
@@ -117,8 +118,8 @@ public:
         return nullptr;
     }
     [[nodiscard]] bool isLoadedFile(std::string_view name) const override { return files.contains(name); }
-    [[nodiscard]] std::shared_ptr<platform::native::NativeSprite> loadIcon(std::string_view, int, int,
-                                                                           std::string_view, bool) override {
+    [[nodiscard]] std::shared_ptr<platform::native::NativeSprite> loadIcon(std::string_view, int, int, std::string_view,
+                                                                           bool) override {
         return nullptr;
     }
     [[nodiscard]] std::shared_ptr<core::assets::fileManager::IFile> getFile(std::string_view name) const override {

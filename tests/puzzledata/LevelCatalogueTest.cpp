@@ -71,9 +71,9 @@ TEST_F(LevelCatalogue, LooksUpOnlyExistingLevels) {
         int index;
         bool found;
     };
-    const Case cases[] = {{"Stage", 4, true},     {"Stage", 5, false},          {"Stage", -1, false},
-                          {"Tutorial", 1, true},  {"Tutorial", 2, false},       {"DailyChallenge", 2, true},
-                          {"stage", 0, false},    {"", 0, false},               {"Daily", 0, false}};
+    const Case cases[] = {{"Stage", 4, true},    {"Stage", 5, false},    {"Stage", -1, false},
+                          {"Tutorial", 1, true}, {"Tutorial", 2, false}, {"DailyChallenge", 2, true},
+                          {"stage", 0, false},   {"", 0, false},         {"Daily", 0, false}};
     for (const auto& c : cases)
         EXPECT_EQ(levels().getLevelData(c.type, c.index) != nullptr, c.found) << c.type << " " << c.index;
 }
@@ -89,9 +89,8 @@ TEST_F(LevelCatalogue, StagesUnlockExactlyAtTheEarlierStagesTarget) {
         const char* best;
         bool nextLocked;
     };
-    const Case cases[] = {{0, "9999", true},     {0, "10000", false},     {1, "299999", true},
-                          {1, "300000", false},  {2, "250001", false},    {3, "19999999", true},
-                          {3, "20000000", false}};
+    const Case cases[] = {{0, "9999", true},    {0, "10000", false},   {1, "299999", true},   {1, "300000", false},
+                          {2, "250001", false}, {3, "19999999", true}, {3, "20000000", false}};
     for (const auto& c : cases) {
         stage(c.stage)->saveHighScore(*BigInt::fromDecimal(c.best));
         EXPECT_EQ(levels().isStageLocked(c.stage + 1), c.nextLocked) << "stage " << c.stage << " best " << c.best;

@@ -57,9 +57,9 @@ TEST_F(PlayerRecord, RoundTripsExactlyTheSavedFields) {
     std::vector<std::string> keys;
     for (const auto& [key, value] : saved.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"numInterstitialAdsSeen", "numLevelsFinishedInLifetime",
-                                              "numSessionsPlayedInLifetime", "previousVersionPlayed",
-                                              "rateGameState", "shouldAutoLogInToGameServices",
-                                              "timestampsLastWatchedAd", "unsubmittedHighScores"}));
+                                              "numSessionsPlayedInLifetime", "previousVersionPlayed", "rateGameState",
+                                              "shouldAutoLogInToGameServices", "timestampsLastWatchedAd",
+                                              "unsubmittedHighScores"}));
 
     world.clock().advance(5000);
     world.restart();
@@ -99,12 +99,27 @@ TEST_F(PlayerRecord, EachMalformedFieldKeepsItsDefaultAndTheOthersLoad) {
         {"[1, 2, 3]", 0, 0, true, {"0", "0", "0", "0"}, 0, ""},
         {R"({"numSessionsPlayedInLifetime": "7", "rateGameState": 2})", 0, 2, true, {"0", "0", "0", "0"}, 0, ""},
         {R"({"numSessionsPlayedInLifetime": 7.5, "rateGameState": 1e12})", 0, 0, true, {"0", "0", "0", "0"}, 0, ""},
-        {R"({"numSessionsPlayedInLifetime": 7.0, "shouldAutoLogInToGameServices": "false"})", 7, 0, true,
-         {"0", "0", "0", "0"}, 0, ""},
-        {R"({"shouldAutoLogInToGameServices": false, "previousVersionPlayed": 1037})", 0, 0, false,
-         {"0", "0", "0", "0"}, 0, ""},
-        {R"({"unsubmittedHighScores": "1,2,3,4", "previousVersionPlayed": "1.0.37"})", 0, 0, true,
-         {"0", "0", "0", "0"}, 0, "1.0.37"},
+        {R"({"numSessionsPlayedInLifetime": 7.0, "shouldAutoLogInToGameServices": "false"})",
+         7,
+         0,
+         true,
+         {"0", "0", "0", "0"},
+         0,
+         ""},
+        {R"({"shouldAutoLogInToGameServices": false, "previousVersionPlayed": 1037})",
+         0,
+         0,
+         false,
+         {"0", "0", "0", "0"},
+         0,
+         ""},
+        {R"({"unsubmittedHighScores": "1,2,3,4", "previousVersionPlayed": "1.0.37"})",
+         0,
+         0,
+         true,
+         {"0", "0", "0", "0"},
+         0,
+         "1.0.37"},
         {R"({"unsubmittedHighScores": ["5", 6, "x7", "-8", "9", "10"]})", 0, 0, true, {"5", "0", "0", "0"}, 0, ""},
         {R"({"unsubmittedHighScores": ["5"]})", 0, 0, true, {"5", "0", "0", "0"}, 0, ""},
         {R"({"timestampsLastWatchedAd": [123, "x", null]})", 0, 0, true, {"0", "0", "0", "0"}, 123, ""},
@@ -117,8 +132,7 @@ TEST_F(PlayerRecord, EachMalformedFieldKeepsItsDefaultAndTheOthersLoad) {
         EXPECT_EQ(player().shouldAutoLogInToGameServices(), c.autoLogIn) << c.record;
         EXPECT_EQ(player().unsubmittedHighScores(), c.slots) << c.record;
         EXPECT_EQ(player().timestampsLastWatchedAd()[0], c.optInTime) << c.record;
-        EXPECT_EQ(player().timestampsLastWatchedAd()[1], static_cast<double>(puzzledata_test::kWallStart))
-            << c.record;
+        EXPECT_EQ(player().timestampsLastWatchedAd()[1], static_cast<double>(puzzledata_test::kWallStart)) << c.record;
         EXPECT_EQ(player().previousVersionPlayed(), c.version) << c.record;
     }
 }

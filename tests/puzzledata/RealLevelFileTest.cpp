@@ -54,7 +54,8 @@ TEST(ShippedLevelFile, LoadsWithItsStagesLocksAndCalendar) {
         EXPECT_EQ(stage.scoreSystem(), "add");
         EXPECT_EQ(stage.thresholdValueForGoals().toString(), "0");
         std::cout << "  " << stage.name() << " board=" << stage.facebookLeaderboardName()
-                  << " moves=" << stage.numMovesAllowed() << " target=" << stage.targetScoreToUnlockNextStage().toString()
+                  << " moves=" << stage.numMovesAllowed()
+                  << " target=" << stage.targetScoreToUnlockNextStage().toString()
                   << " lockedWhenNew=" << std::boolalpha << levels.isStageLocked(static_cast<int>(i)) << "\n";
     }
     EXPECT_FALSE(levels.isStageLocked(0));
@@ -90,8 +91,8 @@ TEST(ShippedLevelFile, LoadsWithItsStagesLocksAndCalendar) {
                   << std::setfill('0') << day.month() + 1 << "-" << std::setw(2) << day.date() << std::setfill(' ')
                   << " time=" << static_cast<std::int64_t>(day.time()) << " level=DailyChallenge"
                   << day.levelDataIndex() << " kind=" << day.challengeType()
-                  << " threshold=" << day.levelData()->thresholdValueForGoals().toString()
-                  << " board=flight" << day.leaderboardSuffix() << "\n";
+                  << " threshold=" << day.levelData()->thresholdValueForGoals().toString() << " board=flight"
+                  << day.leaderboardSuffix() << "\n";
     }
     EXPECT_EQ(days[0]->dayOfWeek(), 5) << "1 January 2027 is a Friday";
 }

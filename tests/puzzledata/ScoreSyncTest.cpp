@@ -53,8 +53,8 @@ public:
     [[nodiscard]] bool isFbLeaderBoardCommunicatorReady() const override { return ready; }
     void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override {
-        requests.push_back({std::string(key), std::move(callback), usecached, std::string(timeFrame), pageSize,
-                            offset, useFriends});
+        requests.push_back(
+            {std::string(key), std::move(callback), usecached, std::string(timeFrame), pageSize, offset, useFriends});
     }
     void saveLeaderboard(std::string_view key, double score) override { saves.emplace_back(key, score); }
 
@@ -111,8 +111,8 @@ protected:
         world.locator().dataSyncManager()->destroy();
         sync = std::make_shared<DataSyncManager>();
         sync->initialize(dm, world.bus, services, communicator);
-        for (std::string_view type : {DataSyncManager::LEADERBOARD_SCORE_SYNC_COMPLETED,
-                                 DataSyncManager::LEADERBOARD_SCORE_SYNC_FAILED})
+        for (std::string_view type :
+             {DataSyncManager::LEADERBOARD_SCORE_SYNC_COMPLETED, DataSyncManager::LEADERBOARD_SCORE_SYNC_FAILED})
             world.bus->addDisplayEventListener(
                 type, core::eventbus::IVelEventBus::DisplayCallback([this](auto& e) { events.push_back(e.type()); }));
     }

@@ -8,8 +8,8 @@ namespace core::game {
 
 BaseGame::BaseGame(const modules::ParametersPtr& params) {
     using app::Application;
-    if (const auto* context =
-            modules::parameterAs<std::shared_ptr<IApplicationContext>>(params.get(), Application::GAME_PARAM_APPCONTEXT))
+    if (const auto* context = modules::parameterAs<std::shared_ptr<IApplicationContext>>(
+            params.get(), Application::GAME_PARAM_APPCONTEXT))
         appContext_ = *context;
     if (const auto* root = modules::parameterAs<std::shared_ptr<platform::display::Sprite>>(
             params.get(), Application::GAME_PARAM_DISPLAY_ROOT))

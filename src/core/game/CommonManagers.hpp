@@ -142,9 +142,7 @@ public:
         return dragonBonesManager_;
     }
     [[nodiscard]] const std::shared_ptr<eventbus::IVelEventBus>& eventBus() const { return eventBus_; }
-    [[nodiscard]] const std::shared_ptr<assets::fileManager::IFileManager>& fileManager() const {
-        return fileManager_;
-    }
+    [[nodiscard]] const std::shared_ptr<assets::fileManager::IFileManager>& fileManager() const { return fileManager_; }
     [[nodiscard]] const std::shared_ptr<fsm::IFSMFactory>& fsmFactory() const { return fsmFactory_; }
     [[nodiscard]] const std::shared_ptr<gameservice::IGameServicesManager>& gameServicesManager() const {
         return gameServicesManager_;

@@ -14,8 +14,7 @@ struct Colors {
     static constexpr std::array<Rgb, 5> LEVEL_UI_LIGHT = {0x1FD2D1, 0x4ED647, 0xF2F074, 0xFC6DC2, 0xD5C8FF};
     static constexpr std::array<Rgb, 5> LEVEL_UI_LIGHTEST = {0xB3FFFE, 0xBBFFB8, 0xFFFEC4, 0xFFC4E7, 0xFFC4E7};
     /// The last tint is listed twice.
-    static constexpr std::array<Rgb, 6> BUTTERFLY_COLORS = {0xFFFFFF, 0x00A1A0, 0x089100,
-                                                            0xCBC93D, 0xC71A81, 0xC71A81};
+    static constexpr std::array<Rgb, 6> BUTTERFLY_COLORS = {0xFFFFFF, 0x00A1A0, 0x089100, 0xCBC93D, 0xC71A81, 0xC71A81};
     static constexpr std::array<Rgb, 8> SAND_TILES = {0x856F74, 0x877B87, 0x797485, 0x748085,
                                                       0x72867A, 0x72816B, 0x817F6B, 0x81756B};
 

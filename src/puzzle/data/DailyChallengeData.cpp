@@ -90,7 +90,8 @@ void DailyChallengeData::loadRecord() {
 }
 
 void DailyChallengeData::reset() {
-    highScore_ = constants::DailyChallengeTypes::isHigherBetter(challengeType_) ? BigInt() : BigInt(kLowerIsBetterStart);
+    highScore_ =
+        constants::DailyChallengeTypes::isHigherBetter(challengeType_) ? BigInt() : BigInt(kLowerIsBetterStart);
     isCompleted_ = false;
     lastDatePlayed_ = 0;
     save();

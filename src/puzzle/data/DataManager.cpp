@@ -12,8 +12,8 @@
 
 namespace puzzle::data {
 
-using core::common::BigInt;
 using constants::LevelTypes;
+using core::common::BigInt;
 
 namespace {
 
@@ -77,7 +77,8 @@ void DataManager::setScore(const BigInt& score) {
     const auto level = currentLevelData();
     if (numMovesMade_ != 0 && level) {
         const BigInt* best = &level->highScore();
-        if (level->isDailyChallenge()) best = currentDailyChallengeData_ ? &currentDailyChallengeData_->highScore() : nullptr;
+        if (level->isDailyChallenge())
+            best = currentDailyChallengeData_ ? &currentDailyChallengeData_->highScore() : nullptr;
         if (best != nullptr) {
             const int order = BigInt::compare(score_, *best);
             if (level->isScoreSystemPositive() ? order > 0 : order < 0) isNewHighScore_ = true;

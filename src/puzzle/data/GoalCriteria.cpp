@@ -40,7 +40,8 @@ bool GoalCriteria::didMeetCriteria() const {
     if (!dataManager) return didMeetCriteria(BigInt(), GoalBoardState{});
     if (boardState_) return didMeetCriteria(dataManager->score(), boardState_());
     GoalBoardState board;
-    if (const auto level = dataManager->currentLevelData()) board.thresholdValueForGoals = level->thresholdValueForGoals();
+    if (const auto level = dataManager->currentLevelData())
+        board.thresholdValueForGoals = level->thresholdValueForGoals();
     return didMeetCriteria(dataManager->score(), board);
 }
 

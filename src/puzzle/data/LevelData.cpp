@@ -19,10 +19,10 @@
 
 namespace puzzle::data {
 
+using constants::LevelTypes;
 using core::common::BigInt;
 using core::common::Logger;
 using core::game::CommonManagers;
-using constants::LevelTypes;
 
 namespace {
 

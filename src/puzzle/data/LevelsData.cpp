@@ -41,8 +41,7 @@ LevelsData::LevelsData(std::string_view levelFileText) {
 
 void LevelsData::build(std::string_view levelFileText) {
     file_ = LevelFile::parse(levelFileText);
-    if (file_.section(2).empty())
-        throw LevelFileError(std::string(LevelFile::PATH) + " has no daily-challenge level");
+    if (file_.section(2).empty()) throw LevelFileError(std::string(LevelFile::PATH) + " has no daily-challenge level");
     stageDatas_ = levelsOf(file_, 0, LevelTypes::STAGE);
     tutorialDatas_ = levelsOf(file_, 1, LevelTypes::TUTORIAL);
     dailyChallengeLevelDatas_ = levelsOf(file_, 2, LevelTypes::DAILY_CHALLENGE);

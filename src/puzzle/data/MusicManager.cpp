@@ -60,11 +60,11 @@ void MusicManager::fadeoutGameMusic() {
     vars.onComplete = [weak] {
         if (auto self = weak.lock()) self->stopGameMusic();
     };
-    fade_ = engine->to(channel_, kFadeOutSeconds,
-                       {platform::tween::To<ISoundClipChannel>{
-                           "volume", [](ISoundClipChannel& c) { return c.volume(); },
-                           [](ISoundClipChannel& c, double v) { c.setVolume(v); }, 0}},
-                       std::move(vars));
+    fade_ =
+        engine->to(channel_, kFadeOutSeconds,
+                   {platform::tween::To<ISoundClipChannel>{"volume", [](ISoundClipChannel& c) { return c.volume(); },
+                                                           [](ISoundClipChannel& c, double v) { c.setVolume(v); }, 0}},
+                   std::move(vars));
     fadeEngine_ = engine;
 }
 

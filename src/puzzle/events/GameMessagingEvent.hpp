@@ -29,7 +29,8 @@ public:
     static constexpr std::string_view REPLACE_BOARD_WITH_SPECIFIC_LAYOUT = "replaceBoardWithSpecificLayout";
     static constexpr std::string_view ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES =
         "addHasBeenMovedIconsToAllColoredTiles";
-    static constexpr std::string_view REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES = "removeHasBeenMovedIconsFromAllTiles";
+    static constexpr std::string_view REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES =
+        "removeHasBeenMovedIconsFromAllTiles";
     static constexpr std::string_view REMOVE_TILE_HIGHLIGHTS = "removeTileHighlights";
     static constexpr std::string_view ADD_FIRST_TWO_TILES_WITH_SCORE = "addFirstTwoTilesWithScore";
     static constexpr std::string_view ADD1X1_TILES_IF_NECESSARY = "add1x1TilesIfNecessary";
@@ -39,7 +40,8 @@ public:
     // Types of the level-select tutorial, which never starts a sequence.
     static constexpr std::string_view LEVEL_SELECTED = "levelSelected";
     static constexpr std::string_view LEVEL_SELECT_GO_TO_PAGE = "levelSelectGoToPage";
-    static constexpr std::string_view LEVEL_SELECT_CURRENT_PAGE_FINISH_TWEENING = "levelSelectCurrentPageFinishTweening";
+    static constexpr std::string_view LEVEL_SELECT_CURRENT_PAGE_FINISH_TWEENING =
+        "levelSelectCurrentPageFinishTweening";
     static constexpr std::string_view GENDER_PRONOUN_SELECTED = "genderPronounSelected";
 
     explicit GameMessagingEvent(std::string_view type, std::any data = {}, bool bubbles = false)
