@@ -42,6 +42,8 @@ TEST(GoalCriteriaTest, PresentConditionsMustAllHold) {
         {"<g><_nScore>1000</_nScore></g>", "999", "0", 0, 0, 0, false},
         {"<g><_nScore>1000</_nScore></g>", "1000", "0", 0, 0, 0, true},
         {"<g><Score>1000</Score></g>", "0", "0", 0, 0, 0, true},  // only _nScore sets a score goal
+        {"<g><_nScore>nan</_nScore></g>", "0", "0", 0, 0, 0, true},
+        {"<g><_nScore>012</_nScore></g>", "11", "0", 0, 0, 0, false},
         {"<g><TotalScoreHigher/></g>", "500", "500", 0, 0, 0, false},
         {"<g><TotalScoreHigher/></g>", "501", "500", 0, 0, 0, true},
         {"<g><TotalScoreLower/></g>", "500", "500", 0, 0, 0, true},

@@ -1,6 +1,7 @@
 #include "puzzle/data/LevelFile.hpp"
 
 #include <charconv>
+#include <cmath>
 
 #include "core/common/Logger.hpp"
 
@@ -73,7 +74,7 @@ double LevelFile::numberField(const pugi::xml_node& level, std::string_view chil
     if (!raw) return absent;
     double value = 0;
     const auto [end, error] = std::from_chars(raw->data(), raw->data() + raw->size(), value);
-    if (raw->empty() || error != std::errc() || end != raw->data() + raw->size()) {
+    if (raw->empty() || error != std::errc() || end != raw->data() + raw->size() || !std::isfinite(value)) {
         logBad(level, child, *raw);
         return absent;
     }

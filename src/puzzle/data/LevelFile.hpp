@@ -34,7 +34,8 @@ public:
     [[nodiscard]] const std::vector<pugi::xml_node>& section(std::size_t index) const { return sections_.at(index); }
 
     // Field readers, shared by every reader of a Level element. Numbers are strict decimal: leading zeros do not
-    // make octal, blanks around the text are ignored, anything else reads as absent (with a debug line).
+    // make octal, blanks around the text are ignored, anything else (an infinity or NaN included) reads as absent
+    // (with a debug line).
 
     /// The child's text without surrounding blanks; none when the child is absent.
     [[nodiscard]] static std::optional<std::string> text(const pugi::xml_node& level, std::string_view child);
