@@ -257,3 +257,16 @@ TEST(LevelFileErrors, TheErrorSaysWhatIsMissing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LevelDataLifetime, ALevelKeepsItsElementReadableAfterTheCatalogueIsGone) {
+    DataWorld world{kFixtureLevels};
+    world.start();
+    const auto egg = world.locator().dataManager()->levelsData()->getLevelData("Stage", 0);
+    world.stop();
+    EXPECT_STREQ(egg->levelXML().attribute("playerFacingName").value(), "egg");
+    EXPECT_STREQ(egg->levelXML().child_value("NumMovesAllowed"), "018");
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -17,8 +18,9 @@ public:
     using BigInt = core::common::BigInt;
 
     /// Reads the fields, draws the threshold once with the runtime's unseeded random number, looks up the display
-    /// name and loads the saved record. `levelXML` must stay valid (the level file is kept for the run).
-    LevelData(std::string type, std::int32_t index, pugi::xml_node levelXML);
+    /// name and loads the saved record. `document`, when given, is the document of `levelXML`, kept alive with it.
+    LevelData(std::string type, std::int32_t index, pugi::xml_node levelXML,
+              std::shared_ptr<const pugi::xml_document> document = nullptr);
     LevelData(const LevelData&) = delete;
     LevelData& operator=(const LevelData&) = delete;
 
@@ -77,6 +79,7 @@ private:
 
     std::string type_;
     std::int32_t index_;
+    std::shared_ptr<const pugi::xml_document> document_;
     pugi::xml_node levelXML_;
     std::string challengeType_;
     std::int32_t numMovesAllowed_ = 0;

@@ -32,6 +32,8 @@ public:
 
     /// The Level elements of section 0 (stages), 1 (tutorials) or 2 (daily levels), in file order.
     [[nodiscard]] const std::vector<pugi::xml_node>& section(std::size_t index) const { return sections_.at(index); }
+    /// The parsed document, for holders of its elements.
+    [[nodiscard]] const std::shared_ptr<pugi::xml_document>& document() const { return document_; }
 
     // Field readers, shared by every reader of a Level element. Numbers are strict decimal: leading zeros do not
     // make octal, blanks around the text are ignored, anything else (an infinity or NaN included) reads as absent

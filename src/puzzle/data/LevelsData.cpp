@@ -25,7 +25,8 @@ std::vector<std::shared_ptr<LevelData>> levelsOf(const LevelFile& file, std::siz
     std::vector<std::shared_ptr<LevelData>> levels;
     const auto& nodes = file.section(section);
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        levels.push_back(std::make_shared<LevelData>(std::string(type), static_cast<std::int32_t>(i), nodes[i]));
+        levels.push_back(
+            std::make_shared<LevelData>(std::string(type), static_cast<std::int32_t>(i), nodes[i], file.document()));
     return levels;
 }
 
