@@ -137,7 +137,7 @@ const platform::time::IClock& CommonManagers::clockOf(const CommonManagers* mana
     return systemClock;
 }
 
-bool CommonManagers::openLink(std::string_view url) const {
+bool CommonManagers::openLink(std::string_view url) {
     if (runtime_ == nullptr) {
         common::Logger::log("CommonManagers.openLink: no runtime to open", std::string(url));
         return false;

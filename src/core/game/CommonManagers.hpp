@@ -190,7 +190,7 @@ public:
     /// The runtime's clock, or the system's when the locator has no runtime or there is no locator.
     [[nodiscard]] static const platform::time::IClock& clockOf(const CommonManagers* managers);
     /// Opens an outside link with the runtime's link opener; false (logged) when it cannot.
-    bool openLink(std::string_view url) const;
+    bool openLink(std::string_view url);
 
 private:
     static inline CommonManagers* instance_ = nullptr;

@@ -273,7 +273,9 @@ DataManager::TexturePtr DataManager::getTileBackTexture(std::int32_t gridWidth, 
         gridHeight /= 2;
     }
     if (gridWidth < 1 || gridWidth > 2 || gridHeight < 1 || gridHeight > 2) return nullptr;
-    return backs_[static_cast<std::size_t>((gridWidth - 1) * 2 + (gridHeight - 1))];
+    const auto column = static_cast<std::size_t>(gridWidth - 1);
+    const auto row = static_cast<std::size_t>(gridHeight - 1);
+    return backs_[column * 2 + row];
 }
 
 }  // namespace puzzle::data

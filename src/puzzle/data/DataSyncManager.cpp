@@ -81,7 +81,7 @@ void DataSyncManager::reconcileStageScores() {
     for (const char* key : {"caterpillar", "chrysalis", "egg", "soliva"}) {
         networkCommunicator_->loadLeaderboardDataById(
             key,
-            [weak](std::shared_ptr<core::social::LeaderboardData> board) {
+            [weak](const std::shared_ptr<core::social::LeaderboardData>& board) {
                 if (auto self = weak.lock()) self->onBoard(board);
             },
             false, "all", 30, 0, false);
