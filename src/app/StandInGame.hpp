@@ -14,6 +14,7 @@ namespace app {
 
 class StandInGame : public core::game::IGame {
 public:
+    void initialize() override {}
     /// Puts a gradient backdrop, three tiles and a title on the display root.
     void start() override {
         const auto& view = core::app::Application::view();

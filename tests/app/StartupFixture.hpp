@@ -28,6 +28,7 @@ struct RecordingGame : core::game::IGame {
     std::vector<double> phases;
     core::modules::ParametersPtr params;
 
+    void initialize() override {}
     void start() override { ++starts; }
     void pause() override {
         ++pauses;

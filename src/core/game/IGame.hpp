@@ -1,25 +1,23 @@
-// The game object the application drives: start, pause, resume, fixed logic steps and a render per frame.
+// The game object the application drives: set-up, start, pause, resume, fixed logic steps and a render per frame.
 #pragma once
 
 #include <string_view>
 
+#include "core/game/IGameObject.hpp"
+
 namespace core::game {
 
-class IGame {
+class IGame : public IGameObject {
 public:
     static constexpr std::string_view kQualifiedName = "core.game::IGame";
-    virtual ~IGame() = default;
+    /// The game's own set-up; the game object runs it itself once it is constructed.
+    virtual void initialize() = 0;
     /// Called once, right after the main loop has begun listening for frames.
     virtual void start() = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
     /// Read at the start of every frame; while true the main loop runs no logic step.
     [[nodiscard]] virtual bool isPaused() const = 0;
-    /// One logic step of `dT` milliseconds.
-    virtual void updateLogic(double dT) = 0;
-    /// Once per frame after the logic steps, with the interpolation phase.
-    virtual void render(double phase) = 0;
-    virtual void destroy() = 0;
 };
 
 }  // namespace core::game

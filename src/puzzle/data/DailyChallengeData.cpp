@@ -1,0 +1,125 @@
+#include "puzzle/data/DailyChallengeData.hpp"
+
+#include <cmath>
+#include <cstdio>
+#include <exception>
+
+#include "core/common/Logger.hpp"
+#include "core/common/util/RandomSeed.hpp"
+#include "core/data/JsonText.hpp"
+#include "core/game/CommonManagers.hpp"
+#include "core/storage/IStorageManager.hpp"
+#include "platform/time/LocalCalendar.hpp"
+#include "puzzle/constants/DailyChallengeTypes.hpp"
+#include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/RecordValues.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
+
+namespace puzzle::data {
+
+using core::common::BigInt;
+using core::common::Logger;
+using core::common::util::RandomSeed;
+using platform::time::LocalCalendar;
+
+namespace {
+
+constexpr std::int64_t kLowerIsBetterStart = 999999999;
+
+std::shared_ptr<core::storage::IStorageManager> storage() {
+    const auto* managers = core::game::CommonManagers::instance();
+    return managers != nullptr ? managers->storageManager() : nullptr;
+}
+
+}  // namespace
+
+DailyChallengeData::DailyChallengeData(std::int64_t date, std::int32_t index)
+    : date_(date), weekBefore_(LocalCalendar::midnightDaysBefore(date, kDays)), index_(index) {
+    const auto local = LocalCalendar::dateOf(date);
+    dayOfWeek_ = local.weekday;
+    day_ = local.day;
+    month_ = local.month;
+    year_ = local.year;
+}
+
+void DailyChallengeData::initialize(const std::vector<std::shared_ptr<LevelData>>& levelDatas) {
+    RandomSeed::seed(time());
+    const double pick = RandomSeed::random();
+    if (!levelDatas.empty()) {
+        levelDataIndex_ = static_cast<std::int32_t>(std::floor(pick * static_cast<double>(levelDatas.size())));
+        levelData_ = levelDatas[static_cast<std::size_t>(levelDataIndex_)];
+        levelData_->setThresholdValueForGoalsWithSeed(RandomSeed::random());
+        challengeType_ = levelData_->challengeType();
+    }
+    loadRecord();
+}
+
+void DailyChallengeData::loadRecord() {
+    const auto store = storage();
+    std::optional<platform::store::StoreValue> stored;
+    if (store) stored = store->loadData(SaveDataKeys::dailyChallengeData(dayOfWeek_));
+    const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    nlohmann::ordered_json record;
+    if (text != nullptr) {
+        try {
+            record = core::data::JsonText::read(*text);
+        } catch (const std::exception& error) {
+            Logger::log("DailyChallengeData: the record of weekday", dayOfWeek_, "is not JSON:", error.what());
+            record = nullptr;
+        }
+    }
+    const auto best = record.is_object() ? record.find("highScore") : record.end();
+    if (!record.is_object() || best == record.end()) {
+        reset();
+        return;
+    }
+    // A best that is not plainly decimal digits is not this game's record.
+    const auto* bestText = best->is_string() ? best->get_ptr<const std::string*>() : nullptr;
+    if (bestText == nullptr || !RecordValues::isDigits(*bestText)) {
+        Logger::log("DailyChallengeData: the best of weekday", dayOfWeek_, "is not a decimal number; reset");
+        reset();
+        return;
+    }
+    highScore_ = BigInt::fromDecimal(*bestText).value_or(BigInt());
+    const auto completed = record.find("isCompleted");
+    isCompleted_ = completed != record.end() && completed->is_boolean() && completed->get<bool>();
+    const auto played = record.find("lastDatePlayed");
+    lastDatePlayed_ = played != record.end() ? RecordValues::numberOf(*played).value_or(0) : 0;
+    // Another date's record: one from a later date (the clock was set back), or one of an earlier week.
+    if (lastDatePlayed_ > time() || lastDatePlayed_ <= static_cast<double>(weekBefore_)) reset();
+}
+
+void DailyChallengeData::reset() {
+    highScore_ =
+        constants::DailyChallengeTypes::isHigherBetter(challengeType_) ? BigInt() : BigInt(kLowerIsBetterStart);
+    isCompleted_ = false;
+    lastDatePlayed_ = 0;
+    save();
+}
+
+void DailyChallengeData::saveScore(const BigInt& score) {
+    const int order = BigInt::compare(score, highScore_);
+    const bool higherIsBetter = levelData_ && levelData_->isScoreSystemPositive();
+    if (higherIsBetter ? order > 0 : order < 0) highScore_ = score.clone();
+    isCompleted_ = true;
+    lastDatePlayed_ = time();
+    save();
+}
+
+void DailyChallengeData::save() const {
+    const auto store = storage();
+    if (!store) return;
+    nlohmann::ordered_json record;
+    record["highScore"] = highScore_.toString();
+    record["isCompleted"] = isCompleted_;
+    record["lastDatePlayed"] = lastDatePlayed_;
+    store->saveData(SaveDataKeys::dailyChallengeData(dayOfWeek_), core::data::JsonText::write(record));
+}
+
+std::string DailyChallengeData::leaderboardSuffix() const {
+    char text[24];
+    std::snprintf(text, sizeof text, "_%04d%02d%02d", year_, month_ + 1, day_);
+    return text;
+}
+
+}  // namespace puzzle::data

@@ -1,0 +1,60 @@
+// The goal conditions of the level being played, refilled at every level build, and the test of them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <pugixml.hpp>
+#include <vector>
+
+#include "core/common/BigInt.hpp"
+
+namespace puzzle::data {
+
+/// What the board reports for the goal test: the level's goal threshold and its tile and wall counts.
+struct GoalBoardState {
+    core::common::BigInt thresholdValueForGoals;
+    /// Coloured tiles below the threshold.
+    std::int32_t numTilesNotOverGoalThreshold = 0;
+    /// Coloured tiles at or above the threshold.
+    std::int32_t numTilesNotUnderGoalThreshold = 0;
+    /// Destructible walls left.
+    std::int32_t numWalls = 0;
+};
+
+/// One object for the run, made by the data manager.
+class GoalCriteria {
+public:
+    using BoardStateSource = std::function<GoalBoardState()>;
+
+    /// Refills every condition from the GoalCriteria children of the level being built (empty: none).
+    void setCriteria(const std::vector<pugi::xml_node>& goalElements);
+
+    [[nodiscard]] double scoreRequired() const { return scoreRequired_; }
+    [[nodiscard]] bool isTotalScoreHigher() const { return isTotalScoreHigher_; }
+    [[nodiscard]] bool isTotalScoreLower() const { return isTotalScoreLower_; }
+    [[nodiscard]] bool areAllTilesScoreHigher() const { return areAllTilesScoreHigher_; }
+    [[nodiscard]] bool areAllTilesScoreLower() const { return areAllTilesScoreLower_; }
+    [[nodiscard]] bool doClearWalls() const { return doClearWalls_; }
+
+    /// The game screen's board reports through this while it is open; cleared (empty) when it closes.
+    void setBoardStateSource(BoardStateSource source) { boardState_ = std::move(source); }
+    [[nodiscard]] bool hasBoardStateSource() const { return static_cast<bool>(boardState_); }
+
+    /// The test with the score of the level in play (the data manager's) and the board's report; without a board,
+    /// the current level's threshold and no tiles or walls.
+    [[nodiscard]] bool didMeetCriteria() const;
+    /// True unless a present condition fails, tested in order: required score, total above or at most the
+    /// threshold, no tile below or none at or above the threshold, no wall left.
+    [[nodiscard]] bool didMeetCriteria(const core::common::BigInt& score, const GoalBoardState& board) const;
+
+private:
+    double scoreRequired_ = 0;
+    bool isTotalScoreHigher_ = false;
+    bool isTotalScoreLower_ = false;
+    bool areAllTilesScoreHigher_ = false;
+    bool areAllTilesScoreLower_ = false;
+    bool doClearWalls_ = false;
+    BoardStateSource boardState_;
+};
+
+}  // namespace puzzle::data

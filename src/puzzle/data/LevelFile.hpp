@@ -1,0 +1,58 @@
+// The one reader of the level file: its three sections by position and the typed fields of a Level element.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/BigInt.hpp"
+
+namespace puzzle::data {
+
+/// The level file could not be had or has not the form the game needs; the game cannot start without it.
+class LevelFileError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Owns the parsed document; the level elements it hands out stay valid while a copy of it lives.
+class LevelFile {
+public:
+    static constexpr std::string_view PATH = "assets/config/levels.xml";
+    static constexpr std::size_t kSections = 3;
+
+    /// Parses the text; throws LevelFileError for text that is not XML or a root with fewer than three section
+    /// elements. Comments and other nodes than elements are skipped.
+    [[nodiscard]] static LevelFile parse(std::string_view text);
+
+    /// The Level elements of section 0 (stages), 1 (tutorials) or 2 (daily levels), in file order.
+    [[nodiscard]] const std::vector<pugi::xml_node>& section(std::size_t index) const { return sections_.at(index); }
+    /// The parsed document, for holders of its elements.
+    [[nodiscard]] const std::shared_ptr<pugi::xml_document>& document() const { return document_; }
+
+    // Field readers, shared by every reader of a Level element. Numbers are strict decimal: leading zeros do not
+    // make octal, blanks around the text are ignored, anything else (an infinity or NaN included) reads as absent
+    // (with a debug line).
+
+    /// The child's text without surrounding blanks; none when the child is absent.
+    [[nodiscard]] static std::optional<std::string> text(const pugi::xml_node& level, std::string_view child);
+    [[nodiscard]] static std::int32_t intField(const pugi::xml_node& level, std::string_view child,
+                                               std::int32_t absent);
+    [[nodiscard]] static double numberField(const pugi::xml_node& level, std::string_view child, double absent);
+    [[nodiscard]] static core::common::BigInt bigIntField(const pugi::xml_node& level, std::string_view child);
+    /// True only for the text "true".
+    [[nodiscard]] static bool flagField(const pugi::xml_node& level, std::string_view child);
+    /// A decimal integer text, strictly; none otherwise.
+    [[nodiscard]] static std::optional<std::int32_t> parseInt(std::string_view text);
+
+private:
+    std::shared_ptr<pugi::xml_document> document_;
+    std::vector<std::vector<pugi::xml_node>> sections_;
+};
+
+}  // namespace puzzle::data
