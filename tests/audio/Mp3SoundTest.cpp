@@ -157,6 +157,50 @@ TEST(Mp3Sound, DecodingNowGivesAReadySoundAndTheSameSamples) {
     EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), later.sound->samples().begin()));
 }
 
+TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
+    NullRig rig;
+    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto now = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
+    ASSERT_TRUE(now) << now.error;
+    const auto sliced = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Sliced);
+    ASSERT_TRUE(sliced) << sliced.error;
+    Sound& sound = *sliced.sound;
+    ASSERT_EQ(sound.state(), Sound::State::Decoding);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 1u);
+    auto channel = sound.play(500);
+    ASSERT_TRUE(channel);
+
+    // About 26 ms of audio per MPEG frame: a minute takes some 115 pumps of 20 frames, not one.
+    int pumps = 0;
+    while (sound.state() == Sound::State::Decoding && pumps < 1000) {
+        rig.frame(16);
+        ++pumps;
+        if (sound.state() == Sound::State::Decoding) {
+            EXPECT_DOUBLE_EQ(channel->position(), 500) << "waits";
+        }
+    }
+    ASSERT_EQ(sound.state(), Sound::State::Ready) << sound.decodeError();
+    EXPECT_GT(pumps, 100);
+    EXPECT_LT(pumps, 130);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
+    ASSERT_EQ(sound.frames(), now.sound->frames());
+    EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), sound.samples().begin()));
+    rig.frame(16);
+    EXPECT_GT(channel->position(), 500);
+
+    // Short files decode at once in this mode too; a sound dropped while slicing is forgotten.
+    const auto shortOne =
+        Sound::fromMp3(*rig.device, audio_test::readFixture("tone_1s_stereo_44k.mp3"), Mp3Decode::Sliced);
+    ASSERT_TRUE(shortOne) << shortOne.error;
+    EXPECT_EQ(shortOne.sound->state(), Sound::State::Ready);
+    auto dropped = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Sliced);
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 1u);
+    dropped.sound.reset();
+    rig.frame(16);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
+}
+
 TEST(Mp3Sound, ASoundDroppedWhileDecodingStopsItsWorker) {
     NullRig rig;
     const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");

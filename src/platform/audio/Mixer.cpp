@@ -113,6 +113,17 @@ void Mixer::deliverEnded(runtime::TaskQueue& tasks) {
     // The released sounds go here, outside the lock.
 }
 
+void Mixer::addSlicedDecode(const std::shared_ptr<Sound>& sound) {
+    if (sound) sliced_.push_back(sound);
+}
+
+void Mixer::decodeSlices() {
+    std::erase_if(sliced_, [](const std::weak_ptr<Sound>& held) {
+        const auto sound = held.lock();
+        return !sound || sound->decodeSlice();
+    });
+}
+
 std::size_t Mixer::activeVoices() const {
     std::lock_guard lock(mutex_);
     return static_cast<std::size_t>(
