@@ -113,14 +113,23 @@ void Mixer::deliverEnded(runtime::TaskQueue& tasks) {
     // The released sounds go here, outside the lock.
 }
 
-void Mixer::addSlicedDecode(const std::shared_ptr<Sound>& sound) {
-    if (sound) sliced_.push_back(sound);
+void Mixer::addSlicedDecode(const std::shared_ptr<Sound>& sound, double estimatedMs) {
+    if (!sound) return;
+    const auto after = std::upper_bound(sliced_.begin(), sliced_.end(), estimatedMs,
+                                        [](double ms, const Sliced& held) { return ms < held.estimatedMs; });
+    sliced_.insert(after, Sliced{sound, estimatedMs});
 }
 
 void Mixer::decodeSlices() {
-    std::erase_if(sliced_, [](const std::weak_ptr<Sound>& held) {
-        const auto sound = held.lock();
-        return !sound || sound->decodeSlice();
+    std::size_t budget = Sound::kSliceMpegFramesPerPump;
+    std::erase_if(sliced_, [&budget](const Sliced& held) {
+        const auto sound = held.sound.lock();
+        if (!sound) return true;
+        if (budget == 0) return false;
+        std::size_t decoded = 0;
+        const bool done = sound->decodeSlice(budget, decoded);
+        budget -= std::min(budget, decoded);
+        return done;
     });
 }
 

@@ -60,10 +60,11 @@ public:
     /// Voices taken, ended ones not yet collected included.
     [[nodiscard]] std::size_t activeVoices() const;
 
-    /// Game thread: a sound decoding in slices, held weakly; decodeSlices() moves it on until it is done.
-    void addSlicedDecode(const std::shared_ptr<Sound>& sound);
-    /// Game thread, once a pump of the device: one slice of each sound decoding in slices, in the order they
-    /// were added; sounds that finished or went are forgotten.
+    /// Game thread: a sound decoding in slices, held weakly, placed after those announcing no longer a stream;
+    /// decodeSlices() moves it on until it is done.
+    void addSlicedDecode(const std::shared_ptr<Sound>& sound, double estimatedMs);
+    /// Game thread, once a pump of the device: Sound::kSliceMpegFramesPerPump MPEG frames in all, the shortest
+    /// sounds first; sounds that finished or went are forgotten.
     void decodeSlices();
     [[nodiscard]] std::size_t slicedDecodes() const { return sliced_.size(); }
 
@@ -92,8 +93,12 @@ private:
     std::array<Voice, kMaxVoices> voices_;
     // Game thread only: the channel of each taken slot.
     std::array<std::shared_ptr<SoundChannel>, kMaxVoices> channels_;
-    // Game thread only: the sounds decoding in slices.
-    std::vector<std::weak_ptr<Sound>> sliced_;
+    // Game thread only: the sounds decoding in slices, shortest first.
+    struct Sliced {
+        std::weak_ptr<Sound> sound;
+        double estimatedMs;
+    };
+    std::vector<Sliced> sliced_;
 };
 
 }  // namespace platform::audio

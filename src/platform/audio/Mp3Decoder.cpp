@@ -126,10 +126,11 @@ bool Mp3Decoder::endSegment() {
     return ok;
 }
 
-Mp3Decoder::Progress Mp3Decoder::decodeSome(std::size_t mpegFrames) {
-    for (std::size_t decoded = 0; decoded < mpegFrames;) {
+Mp3Decoder::Progress Mp3Decoder::decodeSome(std::size_t mpegFrames, std::size_t& decoded) {
+    for (std::size_t count = 0; count < mpegFrames;) {
         switch (step()) {
             case Step::Audio:
+                ++count;
                 ++decoded;
                 break;
             case Step::Format:

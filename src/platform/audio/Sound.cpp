@@ -38,10 +38,11 @@ SoundResult Sound::fromMp3(IAudioDevice& device, std::vector<std::uint8_t> bytes
     auto opened = Mp3Decoder::open(std::move(bytes), mixer->sampleRate());
     if (!opened.decoder) return {nullptr, opened.error};
     auto sound = std::make_shared<Sound>(Passkey{}, mixer, mixer->sampleRate());
-    if (mode == Mp3Decode::Sliced && opened.decoder->estimatedMs() > kBackgroundDecodeMs) {
+    if (mode == Mp3Decode::Sliced) {
         sound->state_.store(State::Decoding, std::memory_order_relaxed);
+        const double estimatedMs = opened.decoder->estimatedMs();
         sound->sliced_ = std::move(opened.decoder);
-        mixer->addSlicedDecode(sound);
+        mixer->addSlicedDecode(sound, estimatedMs);
         return {std::move(sound), {}};
     }
     if (mode == Mp3Decode::Auto && opened.decoder->estimatedMs() > kBackgroundDecodeMs) {
@@ -75,9 +76,9 @@ void Sound::decodeInBackground(std::unique_ptr<Mp3Decoder>& decoder) {
     (void)decoder.release();
 }
 
-bool Sound::decodeSlice() {
+bool Sound::decodeSlice(std::size_t mpegFrames, std::size_t& decoded) {
     if (!sliced_) return true;
-    switch (sliced_->decodeSome(kSliceMpegFrames)) {
+    switch (sliced_->decodeSome(mpegFrames, decoded)) {
         case Mp3Decoder::Progress::More:
             return false;
         case Mp3Decoder::Progress::Done:

@@ -30,9 +30,10 @@ struct SoundResult {
 };
 
 /// How an MP3 is decoded. Auto decodes a stream announcing more than kBackgroundDecodeMs on a worker
-/// thread and shorter ones before returning; Sliced decodes such a stream on the game thread, a slice of
-/// kSliceMpegFrames at each pump of its device, so that no frame stalls and runs still repeat exactly (headless
-/// runs); Now always decodes before returning (tests).
+/// thread and shorter ones before returning; Sliced decodes every stream on the game thread, at most
+/// kSliceMpegFramesPerPump MPEG frames at each pump of its device for all such sounds together, the shortest first,
+/// so that no frame stalls however many sounds a list loads at once, and runs still repeat exactly (headless runs);
+/// Now always decodes before returning (tests).
 enum class Mp3Decode { Auto, Now, Sliced };
 
 class Sound : public std::enable_shared_from_this<Sound> {
@@ -46,8 +47,8 @@ public:
     };
 
     static constexpr double kBackgroundDecodeMs = 2000;
-    /// MPEG frames (about 26 ms of audio each) decoded per pump in Sliced mode.
-    static constexpr std::size_t kSliceMpegFrames = 20;
+    /// MPEG frames (about 26 ms of audio each) decoded per pump of a device in Sliced mode, for all its sounds.
+    static constexpr std::size_t kSliceMpegFramesPerPump = 60;
 
     /// Little-endian interleaved samples: `frames` frames of `channels` (1 or 2) samples each at `sampleRate`.
     /// Bytes past those frames are ignored; fewer bytes than they need are an error.
@@ -82,9 +83,9 @@ public:
     /// Null when the device has no free voice or is gone.
     std::shared_ptr<SoundChannel> play(double startMs = 0, SoundTransform transform = {});
 
-    /// Game thread, for the mixer: decodes the next slice of a Sliced sound; true once it is Ready or Failed
-    /// (at once for any other sound).
-    bool decodeSlice();
+    /// Game thread, for the mixer: decodes up to `mpegFrames` more of a Sliced sound, adding how many it decoded to
+    /// `decoded`; true once it is Ready or Failed (at once for any other sound).
+    bool decodeSlice(std::size_t mpegFrames, std::size_t& decoded);
 
 private:
     void decodeInBackground(std::unique_ptr<Mp3Decoder>& decoder);

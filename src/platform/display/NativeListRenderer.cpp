@@ -90,17 +90,24 @@ void NativeListRenderer::draw(RenderSupport& support, const native::NativeDispla
         return;
     }
     if (const auto* bitmap = dynamic_cast<const native::NativeBitmap*>(&object)) {
-        const ConcreteTexture* texture = textureOf(bitmap->picture());
-        if (texture == nullptr) return;
-        QuadVertices vertices = rectVertices(0, 0, bitmap->picture()->width, bitmap->picture()->height, 0xFFFFFF, 1);
-        texture->setupVertices(vertices);
+        const Held* held = textureOf(bitmap->picture());
+        if (held == nullptr) return;
+        const auto& picture = *bitmap->picture();
         const bool clipped = bitmap->mask != nullptr;
         if (clipped) {
             const auto bounds = bitmap->mask->getBounds(stage_);
             support.pushClip({bounds.x, bounds.y, bounds.width, bounds.height});
         }
-        support.batchQuad(vertices, texture, bitmap->smoothing ? TextureSmoothing::Bilinear : TextureSmoothing::None,
-                          state);
+        if (held->solid) {
+            if (combinedAlpha >= 1) state.blendMode = BlendMode::None;
+            support.batchQuad(rectVertices(0, 0, picture.width, picture.height, *held->solid, 1), nullptr,
+                              TextureSmoothing::None, state);
+        } else {
+            QuadVertices vertices = rectVertices(0, 0, picture.width, picture.height, 0xFFFFFF, 1);
+            held->texture->setupVertices(vertices);
+            support.batchQuad(vertices, held->texture.get(),
+                              bitmap->smoothing ? TextureSmoothing::Bilinear : TextureSmoothing::None, state);
+        }
         if (clipped) support.popClip();
         return;
     }
@@ -125,13 +132,26 @@ void NativeListRenderer::draw(RenderSupport& support, const native::NativeDispla
     }
 }
 
-const ConcreteTexture* NativeListRenderer::textureOf(const std::shared_ptr<const image::DecodedPicture>& picture) {
+const NativeListRenderer::Held* NativeListRenderer::textureOf(
+    const std::shared_ptr<const image::DecodedPicture>& picture) {
     if (!picture || picture->width <= 0 || picture->height <= 0) return nullptr;
     for (const Held& held : textures_)
-        if (held.key == picture.get() && !held.picture.expired()) return held.texture.get();
-    auto texture = Texture::fromPixels(context_, picture->rgba, picture->width, picture->height, 1, true);
-    textures_.push_back({picture, picture.get(), texture});
-    return texture.get();
+        if (held.key == picture.get() && !held.picture.expired()) return &held;
+    Held held{picture, picture.get(), nullptr, std::nullopt};
+    const auto& rgba = picture->rgba;
+    const bool uniform = rgba.size() >= 4 && rgba[3] == 255 && [&rgba] {
+        for (std::size_t i = 4; i + 3 < rgba.size(); i += 4)
+            if (rgba[i] != rgba[0] || rgba[i + 1] != rgba[1] || rgba[i + 2] != rgba[2] || rgba[i + 3] != 255)
+                return false;
+        return true;
+    }();
+    if (uniform) {
+        held.solid = (std::uint32_t{rgba[0]} << 16) | (std::uint32_t{rgba[1]} << 8) | rgba[2];
+    } else {
+        held.texture = Texture::fromPixels(context_, rgba, picture->width, picture->height, 1, true);
+    }
+    textures_.push_back(std::move(held));
+    return &textures_.back();
 }
 
 }  // namespace platform::display

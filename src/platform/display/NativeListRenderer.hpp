@@ -1,7 +1,9 @@
 // Draws the native stage's classic display list (bitmaps, shapes and text fields) over the GPU tree.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -22,8 +24,9 @@ class RenderSupport;
 
 /// Owned by the display framework; borrows the render context, which must outlive it. Keeps one texture per
 /// picture while the picture lives. Draws in native stage units, one unit a viewport pixel; a bitmap's mask
-/// clips it to the mask's axis-aligned bounds, and an object serving as a mask is not drawn itself. Text fields
-/// draw in the built-in font (ASCII).
+/// clips it to the mask's axis-aligned bounds, and an object serving as a mask is not drawn itself. A picture of
+/// one opaque colour is drawn as a plain rectangle (the software renderer fills those far faster than it samples).
+/// Text fields draw in the built-in font (ASCII).
 class NativeListRenderer {
 public:
     explicit NativeListRenderer(RenderContext& context);
@@ -41,12 +44,14 @@ private:
         std::weak_ptr<const image::DecodedPicture> picture;
         const image::DecodedPicture* key = nullptr;
         std::shared_ptr<ConcreteTexture> texture;
+        /// 0xRRGGBB of a picture whose every pixel is that one opaque colour: drawn as a plain rectangle.
+        std::optional<std::uint32_t> solid;
     };
 
     void collectMasks(const native::NativeDisplayObject& object);
     void draw(RenderSupport& support, const native::NativeDisplayObject& object, const geom::Matrix& parent,
               double alpha);
-    [[nodiscard]] const ConcreteTexture* textureOf(const std::shared_ptr<const image::DecodedPicture>& picture);
+    [[nodiscard]] const Held* textureOf(const std::shared_ptr<const image::DecodedPicture>& picture);
 
     RenderContext& context_;
     std::vector<Held> textures_;
