@@ -103,7 +103,7 @@ TEST(DeviceInfoExtension, ReportsFifteenPropertiesOnALaterTurn) {
     EXPECT_EQ(reader.label(3), "Screen density");
     EXPECT_EQ(reader.value(3), "160");
     EXPECT_EQ(reader.label(2), "OpenGL ES version");
-    EXPECT_THROW((void)reader.value(2), ext::DeviceInfoError) << "no renderer without a surface";
+    EXPECT_EQ(reader.value(2), "none") << "no renderer without a surface";
     EXPECT_THROW((void)reader.value(9), ext::DeviceInfoError);
 }
 

@@ -21,10 +21,12 @@ void DeviceInfoExtension::parse() {
 
 void DeviceInfoExtension::read() {
     properties_ = runtime_.system().deviceProperties();
-    std::optional<std::string> renderer;
+    std::optional<std::string> renderer = "none";  // no surface to draw on
     if (auto* surface = runtime_.stage().renderSurface(); surface != nullptr && surface->renderer() != nullptr) {
         SDL_RendererInfo info{};
-        if (SDL_GetRendererInfo(surface->renderer(), &info) == 0 && info.name != nullptr) renderer = info.name;
+        renderer = SDL_GetRendererInfo(surface->renderer(), &info) == 0 && info.name != nullptr
+                       ? std::optional<std::string>(info.name)
+                       : std::nullopt;
     }
     properties_.push_back({"OpenGL ES version", renderer});
     properties_.push_back(

@@ -25,7 +25,8 @@ public:
 
 /// Reads on a later loop turn (the system's files are read there, not inside the call that asks) and then sends
 /// "devicePropertiesParsed". Fifteen properties: the twelve of ISystemServices::deviceProperties(), then the
-/// renderer ("OpenGL ES version"), the screen density and the memory ("VM heap size"). The runtime must outlive
+/// renderer ("OpenGL ES version": the render surface's renderer, "none" without one), the screen density and the
+/// memory ("VM heap size"). The runtime must outlive
 /// the extension; a reading still pending when the extension goes is dropped.
 class DeviceInfoExtension : public events::EventDispatcher {
 public:
