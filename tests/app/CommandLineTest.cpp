@@ -29,9 +29,9 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale",
-                                               "de-DE", "--input", "taps.txt", "--assets", "/opt/soliva",
-                                               "--settings", "services.json"});
+    const CommandLine cl =
+        CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale", "de-DE", "--input",
+                            "taps.txt", "--assets", "/opt/soliva", "--settings", "services.json"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.assetsDir, "/opt/soliva");
     EXPECT_EQ(cl.frames, 120u);
