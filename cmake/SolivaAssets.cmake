@@ -63,6 +63,23 @@ add_custom_command(OUTPUT ${loading_outputs}
   COMMENT "Drawing the loading screen's pictures" VERBATIM)
 list(APPEND asset_outputs ${loading_outputs})
 
+# ... embedded in the executable as byte arrays: the loading screen shows before any file is read.
+set(embed_inputs)
+foreach(name IN LISTS loading_names)
+  list(APPEND embed_inputs "${name}_png=${PROJECT_BINARY_DIR}/embedded/${name}.png")
+endforeach()
+string(REPLACE ";" "|" embed_inputs "${embed_inputs}")
+set(embedded_source ${PROJECT_BINARY_DIR}/generated/EmbeddedPictures.cpp)
+add_custom_command(OUTPUT ${embedded_source}
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} -DHEADER=app/EmbeddedPictures.hpp -DNAMESPACE=app::embedded
+          "-DINPUTS=${embed_inputs}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+  DEPENDS ${loading_outputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+  COMMENT "Embedding the loading screen's pictures" VERBATIM)
+add_library(soliva_embedded STATIC ${embedded_source})
+target_include_directories(soliva_embedded PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(soliva_embedded PRIVATE soliva_warnings)
+target_link_libraries(soliva_product PRIVATE soliva_embedded)
+
 # Skeletal-animation libraries: assets/src/armatures/<library>/ holds images.txt, the SVG templates it names
 # and one armature source (*.json) per armature.
 function(soliva_animation_library library)

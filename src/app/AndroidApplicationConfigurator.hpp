@@ -1,18 +1,48 @@
-// The product's configurator. For now: no modules, the panel manager served directly, a stand-in game.
+// The product's configurator on the device: the base modules and parameters, the device properties, the
+// installation user id, then the social network, ads, game services, analytics and cross-promotion with their
+// settings.
 #pragma once
 
-#include "core/app/ApplicationConfigurator.hpp"
+#include <memory>
+#include <string_view>
+
+#include "app/Settings.hpp"
+#include "puzzle/app/BaseApplicationConfigurator.hpp"
+
+namespace device {
+class DeviceProperties;
+}
 
 namespace app {
 
-class AndroidApplicationConfigurator : public core::app::ApplicationConfigurator {
+/// Make it with ApplicationConfigurator::create<AndroidApplicationConfigurator>(actions, runtime, settings). Owns
+/// the device-properties reader it starts. Settings that are absent leave their service off, one debug line each.
+class AndroidApplicationConfigurator : public puzzle::app::BaseApplicationConfigurator {
 public:
-    using ApplicationConfigurator::ApplicationConfigurator;
+    static constexpr std::string_view USER_ID_KEY = "SolivaUserID";
+    static constexpr std::string_view USER_ID_STORE_PATH = "/";
+    static constexpr std::string_view FACEBOOK_API_VERSION = "2.5";
+    static constexpr std::string_view CROSS_PROMO_MANIFEST_PATH =
+        "/assets/playshed/orvena/heap/vel_xpromo_android_config.xml";
+    static constexpr std::string_view SAVE_ERROR_LINE =
+        "AndroidApplicationConfigurator.initialize() -- Error saving SharedObject data";
+
+    AndroidApplicationConfigurator(core::app::preloader::PreloaderActions actions, platform::runtime::Runtime& runtime,
+                                   Settings settings);
+    ~AndroidApplicationConfigurator() override;
 
     [[nodiscard]] std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override;
+    [[nodiscard]] const Settings& settings() const { return settings_; }
 
 protected:
     void initialize() override;
+
+private:
+    void writeUserId();
+    void logAbsentSettings() const;
+
+    Settings settings_;
+    std::unique_ptr<device::DeviceProperties> deviceProperties_;
 };
 
 }  // namespace app

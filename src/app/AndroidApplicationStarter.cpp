@@ -2,11 +2,16 @@
 
 #include "app/AndroidApplicationConfigurator.hpp"
 #include "app/AndroidApplicationView.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace app {
 
 std::shared_ptr<core::app::IApplicationConfigurator> AndroidApplicationStarter::createApplicationConfigurator() {
-    return core::app::ApplicationConfigurator::create<AndroidApplicationConfigurator>(getPreloaderActions());
+    auto* native = stage();
+    if (native == nullptr) return nullptr;  // the start-up reports the missing configurator
+    return core::app::ApplicationConfigurator::create<AndroidApplicationConfigurator>(
+        getPreloaderActions(), native->runtime(), options_.settings);
 }
 
 std::shared_ptr<core::app::IApplicationView> AndroidApplicationStarter::createApplicationView(int minWidth,

@@ -51,6 +51,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (flag == "--data-dir") {
             cl.dataDir = value();
             if (cl.dataDir->empty()) throw std::invalid_argument("--data-dir needs a folder");
+        } else if (flag == "--settings") {
+            cl.settingsFile = value();
+            if (cl.settingsFile->empty()) throw std::invalid_argument("--settings needs a file");
         } else if (flag == "--locale") {
             cl.locale = value();
             if (!isLocaleText(*cl.locale))
@@ -87,12 +90,14 @@ std::string CommandLine::seriesFile(const std::string& pattern, std::uint64_t ms
 }
 
 std::string CommandLine::usage() {
-    return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--locale xx-YY] [--input FILE]\n"
-           "              [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
+    return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--settings FILE] [--locale "
+           "xx-YY]\n"
+           "              [--input FILE] [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
            "  --assets DIR     the asset root, holding assets/ (default: the one built or installed beside soliva)\n"
            "  --data-dir DIR   where the save store lives (default: the user's preferences folder)\n"
+           "  --settings FILE  service ids, keys and addresses (JSON); absent ones leave their service off\n"
            "  --locale xx-YY   override the system language\n"
            "  --input FILE     timed touches and keys, e.g. \"500 down 240 400\", \"900 key back\"\n"
            "  --screenshot FILE        write the last frame as PNG\n"

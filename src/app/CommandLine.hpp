@@ -14,6 +14,8 @@ struct CommandLine {
     /// The asset root: the folder that holds assets/ and assetsPlatformSpecific/.
     std::optional<std::string> assetsDir;
     std::optional<std::string> dataDir;
+    /// The settings file (JSON) with the service ids, keys and addresses.
+    std::optional<std::string> settingsFile;
     std::optional<std::string> locale;
     std::optional<std::string> inputFile;
     /// PNG of the last frame, or with screenshotEveryMs the pattern of a numbered series.

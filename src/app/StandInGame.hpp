@@ -1,58 +1,61 @@
-// The game object until the real one arrives: it pauses and resumes, and shows a small placard.
+// The game object until the real one arrives: it reads its two parameters, pauses and resumes the sounds and
+// leaves the stage empty.
 #pragma once
 
 #include <memory>
 
+#include "core/IApplicationContext.hpp"
 #include "core/app/Application.hpp"
-#include "core/app/ApplicationView.hpp"
 #include "core/game/IGame.hpp"
-#include "platform/display/BitmapFont.hpp"
-#include "platform/display/Quad.hpp"
-#include "platform/display/TextField.hpp"
+#include "core/modules/Parameters.hpp"
+#include "core/sounds/ISoundManager.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
 
 namespace app {
 
+/// Holds the context and the display root it was given (the application keeps both alive).
 class StandInGame : public core::game::IGame {
 public:
-    void initialize() override {}
-    /// Puts a gradient backdrop, three tiles and a title on the display root.
-    void start() override {
-        const auto& view = core::app::Application::view();
-        if (!view || !view->displayView()) return;
-        const auto& root = view->displayView();
-        const double w = view->stageWidth();
-        const double h = view->stageHeight();
-        auto backdrop = std::make_shared<platform::display::Quad>(w, h, 0x1B2A4A);
-        backdrop->setVertexColor(2, 0x3C1E5A);
-        backdrop->setVertexColor(3, 0x3C1E5A);
-        root->addChild(backdrop);
-        constexpr std::uint32_t colors[3] = {0xE8A33C, 0x4CB5AE, 0xD9534F};
-        for (int i = 0; i < 3; ++i) {
-            auto tile = std::make_shared<platform::display::Quad>(96, 96, colors[i]);
-            tile->pivotX = tile->pivotY = 48;
-            tile->x = w / 2 + (i - 1) * 120;
-            tile->y = h / 2;
-            tile->rotation = 0.2 * (i - 1);
-            root->addChild(tile);
-        }
-        auto* appView = dynamic_cast<core::app::ApplicationView*>(view.get());
-        auto* framework = appView != nullptr ? appView->displayFramework() : nullptr;
-        if (framework != nullptr && framework->context() != nullptr) {
-            auto title = std::make_shared<platform::display::TextField>(
-                w, 40, "SOLIVA", platform::display::BitmapFont::builtin(*framework->context()), 27);
-            title->initialize();
-            title->y = h / 2 - 140;
-            root->addChild(title);
-        }
+    explicit StandInGame(const core::modules::ParametersPtr& params) {
+        using core::modules::parameterAs;
+        const auto* values = params.get();
+        if (const auto* context = parameterAs<std::shared_ptr<core::IApplicationContext>>(
+                values, core::app::Application::GAME_PARAM_APPCONTEXT))
+            context_ = *context;
+        if (const auto* root = parameterAs<std::shared_ptr<platform::display::Sprite>>(
+                values, core::app::Application::GAME_PARAM_DISPLAY_ROOT))
+            displayRoot_ = *root;
     }
-    void pause() override { paused_ = true; }
-    void resume() override { paused_ = false; }
+
+    void initialize() override {}
+    void start() override {}
+    void pause() override {
+        paused_ = true;
+        if (auto sounds = soundManager()) sounds->pauseAllSounds();
+    }
+    void resume() override {
+        paused_ = false;
+        if (auto sounds = soundManager()) sounds->resumeAllSounds();
+    }
     [[nodiscard]] bool isPaused() const override { return paused_; }
     void updateLogic(double /*dT*/) override {}
     void render(double /*phase*/) override {}
-    void destroy() override {}
+    void destroy() override {
+        context_.reset();
+        displayRoot_.reset();
+    }
+
+    [[nodiscard]] const std::shared_ptr<core::IApplicationContext>& context() const { return context_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& displayRoot() const { return displayRoot_; }
+
+protected:
+    [[nodiscard]] std::shared_ptr<core::sounds::ISoundManager> soundManager() const {
+        return context_ ? context_->getRealization<core::sounds::ISoundManager>() : nullptr;
+    }
 
 private:
+    std::shared_ptr<core::IApplicationContext> context_;
+    std::shared_ptr<platform::display::Sprite> displayRoot_;
     bool paused_ = false;
 };
 

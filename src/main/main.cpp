@@ -10,6 +10,7 @@
 
 #include "app/AndroidApplicationStarter.hpp"
 #include "app/CommandLine.hpp"
+#include "app/Settings.hpp"
 #include "core/app/Application.hpp"
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/SdlAudioDevice.hpp"
@@ -20,17 +21,24 @@
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/SystemServices.hpp"
-#include "platform/trace/Trace.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace {
 
 /// The audio output of a run: headless runs keep the runtime's null device on the manual clock; a window plays
 /// through SDL's output, or silently on a null device (with a line saying why) when SDL cannot open one.
 void chooseAudio(const app::CommandLine& cl, platform::runtime::Runtime::Services& services) {
-    if (cl.headless) return;
     auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+    if (cl.headless) {
+        // Repeatable, and the long music decodes a slice per frame instead of stalling one.
+        auto silent = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
+        silent->setMp3Decode(platform::audio::Mp3Decode::Sliced);
+        services.audio = std::move(silent);
+        services.tasks = std::move(tasks);
+        return;
+    }
     auto opened = platform::audio::SdlAudioDevice::open(*tasks);
     if (opened) {
         services.audio = std::move(opened.device);
@@ -79,7 +87,7 @@ std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& 
     };
 }
 
-int run(const app::CommandLine& cl) {
+int run(const app::CommandLine& cl, app::Settings settings) {
     using namespace platform::runtime;
     using platform::net::CurlHttpTransport;
     using platform::store::SqliteSharedObjectStore;
@@ -119,7 +127,7 @@ int run(const app::CommandLine& cl) {
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";
     auto starter = std::make_shared<app::AndroidApplicationStarter>(
-        app::AndroidApplicationStarter::Options{.showStats = cl.stats});
+        app::AndroidApplicationStarter::Options{.showStats = cl.stats, .settings = std::move(settings)});
     int code = 0;
     bool shotFailed = false;
     {
@@ -164,8 +172,17 @@ int main(int argc, char** argv) {
         std::fputs(app::CommandLine::usage().c_str(), stdout);
         return 0;
     }
+    app::Settings settings;
+    if (cl.settingsFile) {
+        try {
+            settings = app::Settings::load(*cl.settingsFile);
+        } catch (const app::SettingsError& e) {
+            std::fprintf(stderr, "soliva: %s\n", e.what());
+            return 2;
+        }
+    }
     try {
-        return run(cl);
+        return run(cl, std::move(settings));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soliva: %s\n", e.what());
         return 1;

@@ -19,6 +19,7 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
     EXPECT_FALSE(cl.frames.has_value());
     EXPECT_FALSE(cl.dataDir.has_value());
     EXPECT_FALSE(cl.assetsDir.has_value());
+    EXPECT_FALSE(cl.settingsFile.has_value());
     EXPECT_FALSE(cl.locale.has_value());
     EXPECT_FALSE(cl.inputFile.has_value());
     EXPECT_FALSE(cl.screenshot.has_value());
@@ -28,14 +29,16 @@ TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {
 }
 
 TEST(CommandLine, ReadsEveryFlag) {
-    const CommandLine cl = CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale",
-                                               "de-DE", "--input", "taps.txt", "--assets", "/opt/soliva"});
+    const CommandLine cl =
+        CommandLine::parse({"--headless", "--frames", "120", "--data-dir", "/tmp/save", "--locale", "de-DE", "--input",
+                            "taps.txt", "--assets", "/opt/soliva", "--settings", "services.json"});
     EXPECT_TRUE(cl.headless);
     EXPECT_EQ(cl.assetsDir, "/opt/soliva");
     EXPECT_EQ(cl.frames, 120u);
     EXPECT_EQ(cl.dataDir, "/tmp/save");
     EXPECT_EQ(cl.locale, "de-DE");
     EXPECT_EQ(cl.inputFile, "taps.txt");
+    EXPECT_EQ(cl.settingsFile, "services.json");
 
     const CommandLine shots =
         CommandLine::parse({"--screenshot", "out/shot.png", "--screenshot-every", "500", "--stats"});
@@ -95,6 +98,8 @@ TEST(CommandLine, ErrorsNameTheFlag) {
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--assets"}, "--assets needs a value"},
         {{"--assets", ""}, "--assets needs a folder"},
+        {{"--settings"}, "--settings needs a value"},
+        {{"--settings", ""}, "--settings needs a file"},
         {{"--locale", "bad"}, "--locale needs a language like en-US, not \"bad\""},
         {{"--locale", "e1"}, "--locale needs a language"},
         {{"--locale", "en-US-x"}, "--locale needs a language"},
@@ -138,8 +143,8 @@ TEST(CommandLine, TheDefaultAssetRootIsTheOneBuiltOrInstalledBesideTheExecutable
 
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::usage();
-    for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--locale", "--input", "--screenshot",
-                             "--screenshot-every", "--stats"})
+    for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--settings", "--locale", "--input",
+                             "--screenshot", "--screenshot-every", "--stats"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -48,6 +48,25 @@ struct RecordingGame : core::game::IGame {
     }
 };
 
+/// A preloader with nothing to load: "complete" on the next loop turn.
+struct ImmediatePreloader : core::app::preloader::IApplicationPreloadManager {
+    explicit ImmediatePreloader(platform::runtime::Runtime& runtime) : runtime_(runtime) {}
+    ~ImmediatePreloader() override { *alive_ = false; }
+    void initialize() override {
+        runtime_.tasks().post([this, alive = alive_] {
+            if (*alive) dispatchEventType(platform::events::Event::COMPLETE);
+        });
+    }
+    [[nodiscard]] std::shared_ptr<core::app::preloader::ApplicationPreloaderView> getView() const override {
+        return nullptr;
+    }
+    void destroy() override {}
+
+private:
+    platform::runtime::Runtime& runtime_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
 struct TestConfigurator : core::app::ApplicationConfigurator {
     std::optional<core::app::params::ApplicationMainLoopParameters> loop;
     std::shared_ptr<RecordingGame> game = std::make_shared<RecordingGame>();
@@ -62,6 +81,10 @@ struct TestConfigurator : core::app::ApplicationConfigurator {
         ApplicationConfigurator::initialize();
         if (loop) loopParameters_ = *loop;
         addRealizationFor<core::panels::panelManager::IPanelManager>(panels);
+    }
+    std::shared_ptr<core::app::preloader::IApplicationPreloadManager> getPreloadManager(
+        const std::shared_ptr<core::IApplicationContext>& context) override {
+        return std::make_shared<ImmediatePreloader>(runtime(context.get()));
     }
     std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override {
         ++gamesCreated;

@@ -157,6 +157,64 @@ TEST(Mp3Sound, DecodingNowGivesAReadySoundAndTheSameSamples) {
     EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), later.sound->samples().begin()));
 }
 
+TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
+    NullRig rig;
+    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto now = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
+    ASSERT_TRUE(now) << now.error;
+    const auto sliced = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Sliced);
+    ASSERT_TRUE(sliced) << sliced.error;
+    Sound& sound = *sliced.sound;
+    ASSERT_EQ(sound.state(), Sound::State::Decoding);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 1u);
+    auto channel = sound.play(500);
+    ASSERT_TRUE(channel);
+
+    // About 26 ms of audio per MPEG frame: a minute is some 2300 frames, 60 a pump.
+    int pumps = 0;
+    while (sound.state() == Sound::State::Decoding && pumps < 1000) {
+        rig.frame(16);
+        ++pumps;
+        if (sound.state() == Sound::State::Decoding) {
+            EXPECT_DOUBLE_EQ(channel->position(), 500) << "waits";
+        }
+    }
+    ASSERT_EQ(sound.state(), Sound::State::Ready) << sound.decodeError();
+    EXPECT_GE(pumps, 38);
+    EXPECT_LE(pumps, 40);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
+    ASSERT_EQ(sound.frames(), now.sound->frames());
+    EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), sound.samples().begin()));
+    rig.frame(16);
+    EXPECT_GT(channel->position(), 500);
+}
+
+TEST(Mp3Sound, SlicedDecodingSharesOnePumpBudgetShortestFirst) {
+    NullRig rig;
+    const auto longBytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto shortBytes = audio_test::readFixture("tone_1s_stereo_44k.mp3");
+    auto music = Sound::fromMp3(*rig.device, longBytes, Mp3Decode::Sliced);
+    auto first = Sound::fromMp3(*rig.device, shortBytes, Mp3Decode::Sliced);
+    auto second = Sound::fromMp3(*rig.device, shortBytes, Mp3Decode::Sliced);
+    ASSERT_TRUE(music && first && second);
+    EXPECT_EQ(first.sound->state(), Sound::State::Decoding) << "short ones wait for a pump too";
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 3u);
+    // One pump: a second of audio is some 39 frames, so the first short one ends and the second one begins.
+    rig.frame(16);
+    EXPECT_EQ(first.sound->state(), Sound::State::Ready);
+    EXPECT_EQ(second.sound->state(), Sound::State::Decoding);
+    EXPECT_EQ(music.sound->state(), Sound::State::Decoding);
+    rig.frame(16);
+    EXPECT_EQ(second.sound->state(), Sound::State::Ready);
+    EXPECT_DOUBLE_EQ(second.sound->lengthMs(), first.sound->lengthMs());
+    EXPECT_EQ(music.sound->state(), Sound::State::Decoding);
+
+    // A sound dropped while it waits is forgotten.
+    music.sound.reset();
+    rig.frame(16);
+    EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
+}
+
 TEST(Mp3Sound, ASoundDroppedWhileDecodingStopsItsWorker) {
     NullRig rig;
     const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");

@@ -72,13 +72,39 @@ TEST_F(HeadlessRun, PrintsTheStartUpLinesInOrderAndExitsCleanly) {
     const auto r = runSoliva("--headless --frames 120 --data-dir '" + dir_.string() + "/data'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const std::vector<std::string> expected = {
-        "this is the starter", "4: Log :  --- Game instance creation started ---", "4: Log :  --- Game createGame ---",
-        "4: Log :  --- Game instshed ---", "4: Log :  --- Game is starting  ---"};
+        "this is the starter",
+        "Module layer 1: AssetsModule,EventBusModule,NetworkServiceModule,PoolManagerModule,StorageModule,"
+        "EncryptionModule,FacebookModule,AdsModuleHeyzap,GameServicesModule,AnalyticModule",
+        "Module layer 2: AnimationModule,FSMModule,GUI MODULE,LocalizationModule,SoundManagerModule",
+        "Module layer 3: PanelManagerModule",
+        "Module layer 4: CrossPromoModule",
+        "All modules already initialized",
+        "4: Log :  progress,0,time,",
+        "4: Log :  ApplicationPreloadManager :: onCompleteLoadAssetsConfig",
+        "4: Log :  folder=assets/config/assets.xml",
+        "4: Log :  progress,0.05,time,",
+        "4: Log :  ApplicationPreloadManager :: onCompleteAssetBatchLoad",
+        "4: Log :  ApplicationPreloadManager :: onCompleteLoadPlatformSpecificAssetsConfig",
+        "4: Log :  folder=assetsPlatformSpecific/config/assets.xml",
+        "4: Log :  ApplicationPreloadManager :: onCompletePlatformSpecificAssetBatchLoad",
+        "4: Log :  progress,0.95,time,",
+        "4: Log :  --- Preloader action execution. Sound Manager initialization started",
+        "4: Log :  --- Preloader action execution. Sound Manager initialization completed",
+        "4: Log :  progress,1,time,",
+        "4: Log :  total initialization time ",
+        "4: Log :  progress,1,time,0",
+        "4: Log :  --- Game instance creation started ---",
+        "4: Log :  --- Game createGame ---",
+        "4: Log :  --- Game instshed ---",
+        "4: Log :  --- Game is starting  ---"};
     std::size_t next = 0;
     for (const auto& line : lines(r.out)) {
-        if (next < expected.size() && line == expected[next]) ++next;
+        if (next < expected.size() && line.starts_with(expected[next])) ++next;
     }
-    EXPECT_EQ(next, expected.size()) << r.out;
+    EXPECT_EQ(next, expected.size()) << "missing: " << (next < expected.size() ? expected[next] : "") << "\n" << r.out;
+    EXPECT_THAT(r.out, HasSubstr("OS name - Linux"));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("preloader action failed")));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Cannot decode sound")));
     EXPECT_TRUE(fs::exists(dir_ / "data" / "shared-objects.sqlite"));
 }
 
@@ -219,16 +245,78 @@ std::vector<std::uint32_t> pngPixels(const fs::path& path, int& width) {
     return out;
 }
 
-TEST_F(HeadlessRun, ScreenshotOfTheLastFrameShowsTheGame) {
-    const fs::path shot = dir_ / "out.png";
-    const auto r =
-        runSoliva("--headless --frames 60 --data-dir '" + dir_.string() + "' --screenshot '" + shot.string() + "'");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
+/// What a screenshot shows of the loading screen: whether the logo is there, and how many columns of the bar's fill
+/// are lit on its middle row (0 for no bar).
+struct LoadingScreen {
+    bool logo = false;
+    int fillColumns = 0;
+    int litPixels = 0;
+    int whiteBelowTheBar = 0;
+};
+
+LoadingScreen readLoadingScreen(const fs::path& shot) {
     int width = 0;
     const auto pixels = pngPixels(shot, width);
-    ASSERT_EQ(pixels.size(), 480u * 762u);
-    const auto lit = std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p != 0; });
-    EXPECT_GT(lit, static_cast<std::ptrdiff_t>(pixels.size() / 2));
+    LoadingScreen screen;
+    if (pixels.size() != 480u * 762u) return screen;
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    };
+    for (const std::uint32_t p : pixels)
+        if (p != 0) ++screen.litPixels;
+    // The logo's orange tile, right of the centre above the centre line (the logo is 384 x 192 over y 189-381).
+    for (int y = 200; y < 280; ++y)
+        for (int x = 250; x < 300; ++x) {
+            const std::uint32_t p = at(x, y);
+            if ((p >> 16) > 0xD0 && ((p >> 8) & 0xFF) > 0x80 && (p & 0xFF) < 0x90) screen.logo = true;
+        }
+    // The bar spans x 48-432 and y 399-435; its fill is a bright cyan to green, its back a dark grey.
+    for (int x = 48; x < 432; ++x)
+        if (((at(x, 417) >> 8) & 0xFF) > 0x90) ++screen.fillColumns;
+    for (int y = 460; y < 700; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (at(x, y) == 0xFFFFFF) ++screen.whiteBelowTheBar;
+    return screen;
+}
+
+TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheGamesEmptyStageShows) {
+    const fs::path pattern = dir_ / "frame.png";
+    const auto r = runSoliva("--headless --frames 40 --data-dir '" + dir_.string() + "' --screenshot '" +
+                             pattern.string() + "' --screenshot-every 16");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    std::vector<LoadingScreen> loading;
+    std::vector<LoadingScreen> after;
+    for (int ms = 0; ms <= 640; ms += 16) {
+        const fs::path shot = dir_ / ("frame-" + std::string(ms < 1000 ? "0" : "") + (ms < 100 ? "0" : "") +
+                                      (ms < 10 ? "0" : "") + std::to_string(ms) + ".png");
+        if (!fs::exists(shot)) continue;
+        const LoadingScreen screen = readLoadingScreen(shot);
+        if (screen.logo) {
+            ASSERT_TRUE(after.empty()) << "the loading screen came back at " << ms << " ms";
+            loading.push_back(screen);
+        } else if (!loading.empty()) {
+            after.push_back(screen);
+        }
+    }
+    ASSERT_GE(loading.size(), 3u) << r.out;
+    ASSERT_FALSE(after.empty());
+    for (std::size_t i = 1; i < loading.size(); ++i)
+        EXPECT_GE(loading[i].fillColumns, loading[i - 1].fillColumns) << "frame " << i;
+    EXPECT_GT(loading.back().fillColumns, loading.front().fillColumns + 20) << "the bar moved";
+    EXPECT_LT(loading.back().fillColumns, 384);
+    for (const auto& screen : after) EXPECT_EQ(screen.litPixels, 0) << "the game's stage is empty";
+}
+
+TEST_F(HeadlessRun, TheDoneWhenRunShowsTheLoadingScreenThenTheGame) {
+    const fs::path pattern = dir_ / "run.png";
+    const auto r = runSoliva("--headless --frames 300 --screenshot-every 100 --screenshot '" + pattern.string() +
+                             "' --data-dir '" + dir_.string() + "/data'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const LoadingScreen loadingShot = readLoadingScreen(dir_ / "run-0100.png");
+    EXPECT_TRUE(loadingShot.logo);
+    EXPECT_GT(loadingShot.fillColumns, 0);
+    for (const char* name : {"run-0300.png", "run-1000.png", "run-4900.png"})
+        EXPECT_EQ(readLoadingScreen(dir_ / name).litPixels, 0) << name;
 }
 
 TEST_F(HeadlessRun, ScreenshotSeriesIsNamedByTimeAndStatsDrawOnTop) {
@@ -258,6 +346,62 @@ TEST_F(HeadlessRun, ScreenshotThatCannotBeWrittenFailsTheRun) {
                              "/missing/out.png'");
     EXPECT_EQ(r.exitCode, 1) << r.out;
     EXPECT_THAT(r.out, HasSubstr("cannot write"));
+}
+
+/// An asset root with the texts but without the main manifest.
+fs::path rootWithoutManifest(const fs::path& dir) {
+    const fs::path root = dir / "root";
+    fs::create_directories(root / "assets");
+    fs::copy(fs::path(SOLIVA_ASSET_ROOT) / "assets" / "data", root / "assets" / "data", fs::copy_options::recursive);
+    return root;
+}
+
+TEST_F(HeadlessRun, AMissingMainManifestShowsTheMessageThenExitsWithOne) {
+    const fs::path root = rootWithoutManifest(dir_);
+    const fs::path shot = dir_ / "last.png";
+    const auto r = runSoliva("--headless --frames 600 --assets '" + root.string() + "' --data-dir '" + dir_.string() +
+                             "/data' --screenshot '" + shot.string() + "'");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("4: Log :  ApplicationPreloadManager :: onErrorLoadAssetsConfig"));
+    EXPECT_THAT(r.out,
+                HasSubstr("The game could not start: its file list assets/config/assets.xml could not be read."));
+    EXPECT_THAT(r.out, HasSubstr("--- Start-up stopped: the application exits in 3 s ---"));
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("--- Game is starting")));
+    // About 3 s of game time after the failure, long before the 600 frames.
+    EXPECT_LT(lines(r.out).size(), 300u);
+    const LoadingScreen screen = readLoadingScreen(shot);
+    EXPECT_TRUE(screen.logo) << "the message is on the loading screen";
+    EXPECT_GT(screen.whiteBelowTheBar, 50) << "the message's text";
+}
+
+TEST_F(HeadlessRun, BadSettingsFilesStopTheStartWithCodeTwo) {
+    struct Row {
+        std::string text;
+        std::string message;
+    };
+    const std::vector<Row> rows = {
+        {"{\"ads\": {\"publisherKey\": 7}}", "\"ads.publisherKey\" must be a text, not a number"},
+        {"{\"analytics\": ", "is not valid JSON"},
+    };
+    for (const auto& row : rows) {
+        const auto file = write("settings.json", row.text);
+        const auto r = runSoliva("--headless --frames 5 --data-dir '" + dir_.string() + "' --settings '" + file + "'");
+        EXPECT_EQ(r.exitCode, 2) << r.out;
+        EXPECT_THAT(r.out, HasSubstr("settings file " + file));
+        EXPECT_THAT(r.out, HasSubstr(row.message));
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr("this is the starter")));
+    }
+    const auto missing = runSoliva("--headless --frames 5 --settings '" + dir_.string() + "/none.json'");
+    EXPECT_EQ(missing.exitCode, 2);
+    EXPECT_THAT(missing.out, HasSubstr("cannot be read"));
+}
+
+TEST_F(HeadlessRun, TheSampleSettingsFileIsAccepted) {
+    const auto r = runSoliva("--headless --frames 30 --data-dir '" + dir_.string() + "' --settings '" +
+                             std::string(SOLIVA_SOURCE_DIR) + "/docs/settings.sample.json'");
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Settings: ads.publisherKey is not set")));
+    EXPECT_THAT(r.out, HasSubstr("--- Game is starting  ---"));
 }
 
 }  // namespace

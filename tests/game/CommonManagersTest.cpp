@@ -27,7 +27,10 @@ using core::game::CommonManagers;
 using puzzledata_test::DataWorld;
 using puzzledata_test::kFixtureLevels;
 
-struct CrossPromo : core::crosspromo::ICrossPromotionManager {};
+struct CrossPromo : core::crosspromo::ICrossPromotionManager {
+    [[nodiscard]] bool isEnabled() const override { return false; }
+    [[nodiscard]] bool hasWidget() const override { return false; }
+};
 
 struct RecordingGameServices : core::gameservice::IGameServicesManager {
     int initialized = 0;
@@ -213,9 +216,6 @@ TEST(AnalyticsAddress, TheAddressHandedOnIsTheSecureOne) {
     }
     AnalyticsProperties::TelvoServerUrl.clear();
     AnalyticsProperties::SecureTelvoServerUrl.clear();
-    EXPECT_EQ(AnalyticsProperties::sessionID().size(), 36U);
-    EXPECT_EQ(AnalyticsProperties::sessionID(), AnalyticsProperties::sessionID());
-    EXPECT_NE(AnalyticsProperties::sessionID(), AnalyticsProperties::userID());
     EXPECT_EQ(AnalyticsProperties::AppVersion, "1.0.37");
 }
 

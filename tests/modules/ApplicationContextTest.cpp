@@ -161,10 +161,10 @@ TEST_F(ContextTest, DebugLinesInOrderWithTimes) {
     clock.advance(7.9);
     a->report();
     EXPECT_EQ(trace.lines(),
-              (Names{"Module=[object TestModule]  name=A", "Module=[object TestModule]  name=B",
-                     "Start initialization of A module. Version=1.0", "Module A initialized. Time = 7 msc",
-                     "Start initialization of B module. Version=2.0", "Module B initialized with errors. Time = 0 msc",
-                     "All modules already initialized"}));
+              (Names{"Module=[object TestModule]  name=A", "Module=[object TestModule]  name=B", "Module layer 1: A",
+                     "Module layer 2: B", "Start initialization of A module. Version=1.0",
+                     "Module A initialized. Time = 7 msc", "Start initialization of B module. Version=2.0",
+                     "Module B initialized with errors. Time = 0 msc", "All modules already initialized"}));
     EXPECT_EQ(events, Names{"event.appContext.initialized"});
     EXPECT_EQ(a->state(), ModuleState::STATE_INITIALIZED);
     EXPECT_EQ(b->state(), ModuleState::STATE_INITIALIZED_WITH_ERRORS);

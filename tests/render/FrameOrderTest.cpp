@@ -51,6 +51,7 @@ public:
         return nullptr;
     }
     void pump() override { log_.push_back("store"); }
+    void flushAll() override {}
 
 private:
     Log& log_;

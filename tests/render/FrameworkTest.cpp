@@ -11,6 +11,9 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeBitmap.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeTextField.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
@@ -182,6 +185,89 @@ TEST_F(Framework, StatsOverlaySitsOnTopOfTheStage) {
     host->run(2);
     EXPECT_GE(framework->stats().drawCalls, 2);  // box, glyphs
     EXPECT_GT(framework->stats().quads, 20);
+}
+
+/// A picture of one colour (0xRRGGBB, opaque).
+std::shared_ptr<const platform::image::DecodedPicture> solidPicture(int width, int height, std::uint32_t rgb) {
+    auto picture = std::make_shared<platform::image::DecodedPicture>();
+    picture->width = width;
+    picture->height = height;
+    for (int i = 0; i < width * height; ++i)
+        picture->rgba.insert(picture->rgba.end(),
+                             {static_cast<std::uint8_t>(rgb >> 16), static_cast<std::uint8_t>(rgb >> 8),
+                              static_cast<std::uint8_t>(rgb), 255});
+    return picture;
+}
+
+TEST_F(Framework, NativeListIsDrawnOverTheTreeWithScaleAlphaAndMasks) {
+    make();
+    auto quad = std::make_shared<Quad>(120, 80, 0x0000FF);
+    framework->root()->addChild(quad);
+
+    auto screen = std::make_shared<platform::native::NativeSprite>();
+    auto backdrop = std::make_shared<platform::native::NativeBitmap>(solidPicture(10, 10, 0x000000));
+    backdrop->scaleX = 6;  // 60 x 40 at the top left
+    backdrop->scaleY = 4;
+    screen->addChild(backdrop);
+    auto fill = std::make_shared<platform::native::NativeBitmap>(solidPicture(40, 10, 0x00FF00));
+    fill->x = 70;
+    fill->y = 10;
+    screen->addChild(fill);
+    auto mask = std::make_shared<platform::native::NativeShape>();
+    mask->graphics.beginFill(0x000000);
+    mask->graphics.drawRect(0, 0, 1, 10);
+    mask->x = 70;
+    mask->y = 10;
+    mask->setWidth(20);  // half the fill shows
+    screen->addChild(mask);
+    fill->mask = mask;
+    auto shade = std::make_shared<platform::native::NativeShape>();
+    shade->graphics.beginFill(0xFF0000, 0.5);
+    shade->graphics.drawRect(0, 50, 40, 20);
+    screen->addChild(shade);
+    runtime->stage().addChild(screen);
+    host->run(1);
+
+    EXPECT_EQ(readBack(30, 20), 0x000000u);   // the stretched bitmap hides the tree
+    EXPECT_EQ(readBack(90, 40), 0x0000FFu);   // the tree elsewhere
+    EXPECT_EQ(readBack(75, 15), 0x00FF00u);   // the fill under its mask
+    EXPECT_EQ(readBack(100, 15), 0x0000FFu);  // beyond the mask: the tree; the mask itself is not drawn
+    const std::uint32_t blended = readBack(20, 60);
+    EXPECT_NEAR(static_cast<int>(blended >> 16), 128, 2);  // half red over blue
+    EXPECT_NEAR(static_cast<int>(blended & 0xFF), 127, 2);
+
+    mask->setWidth(40);
+    screen->alpha = 0;
+    host->run(1);
+    EXPECT_EQ(readBack(30, 20), 0x0000FFu);  // a transparent screen draws nothing
+    screen->alpha = 1;
+    host->run(1);
+    EXPECT_EQ(readBack(100, 15), 0x00FF00u);  // the wider mask shows more of the fill
+    runtime->stage().removeChild(screen);
+}
+
+TEST_F(Framework, NativeTextFieldDrawsItsTextInTheBuiltInFont) {
+    make();
+    auto field = std::make_shared<platform::native::NativeTextField>();
+    field->text = "HI";
+    field->textColor = 0xFFFFFF;
+    field->fontSize = 18;
+    field->setWidth(120);
+    field->setHeight(30);
+    field->align = platform::native::NativeTextField::Align::Center;
+    runtime->stage().addChild(field);
+    host->run(1);
+    int lit = 0;
+    int leftHalf = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (readBack(x, y) == 0xFFFFFFu) {
+                ++lit;
+                if (x < 45) ++leftHalf;
+            }
+    EXPECT_GT(lit, 20);
+    EXPECT_EQ(leftHalf, 0);  // centred: nothing near the left edge
+    runtime->stage().removeChild(field);
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 #include <set>
 #include <string>
 
+#include "platform/ext/DeviceInfoExtension.hpp"
 #include "platform/runtime/DeviceCapabilities.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/UniqueIds.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::runtime {
 using namespace platform::events;
@@ -76,6 +78,52 @@ TEST(DeviceCapabilities, DescriptionNamesEveryField) {
     caps.screenResolutionY = 1920;
     caps.screenDPI = 420.5;
     EXPECT_EQ(caps.description(), "OS=Linux&PT=Desktop&V=LNX 1,0,0,0&L=de&R=1080x1920&DP=420");
+}
+
+TEST(DeviceInfoExtension, ReportsFifteenPropertiesOnALaterTurn) {
+    Runtime::Services services;
+    auto system = std::make_unique<FakeSystemServices>();
+    system->properties = {{"OS name", "Linux"}, {"OS version", std::nullopt}};
+    services.system = std::move(system);
+    Runtime runtime(std::move(services));
+    runtime.capabilities.screenDPI = 160.4;
+    ext::DeviceInfoExtension reader(runtime);
+    int reports = 0;
+    reader.addEventListener(ext::DeviceInfoExtension::PROPERTIES_PARSED, [&](Event&) { ++reports; });
+    reader.setDebug(false);
+    platform::trace::TraceCapture trace;
+    reader.parse();
+    EXPECT_EQ(reports, 0);
+    runtime.pumpFrame();
+    ASSERT_EQ(reports, 1);
+    EXPECT_TRUE(trace.lines().empty()) << "debug output is off";
+    ASSERT_EQ(reader.count(), 5u);  // the system's two, then renderer, density and memory
+    EXPECT_EQ(reader.value(0), "Linux");
+    EXPECT_THROW((void)reader.value(1), ext::DeviceInfoError);
+    EXPECT_EQ(reader.label(3), "Screen density");
+    EXPECT_EQ(reader.value(3), "160");
+    EXPECT_EQ(reader.label(2), "OpenGL ES version");
+    EXPECT_EQ(reader.value(2), "none") << "no renderer without a surface";
+    EXPECT_THROW((void)reader.value(9), ext::DeviceInfoError);
+}
+
+TEST(DeviceInfoExtension, TheDesktopTellsTwelveSystemProperties) {
+    SdlSystemServices system;
+    const auto properties = system.deviceProperties();
+    ASSERT_EQ(properties.size(), 12u);
+    EXPECT_EQ(properties[0].label, "OS name");
+    EXPECT_EQ(properties[0].value, std::optional<std::string>("Linux"));
+    EXPECT_EQ(properties[11].label, "Manufacturer");
+    for (const auto& property : properties) EXPECT_TRUE(property.value.has_value()) << property.label;
+}
+
+TEST(DeviceInfoExtension, AReaderThatGoesFirstIsNeverCalled) {
+    Runtime runtime;
+    auto reader = std::make_unique<ext::DeviceInfoExtension>(runtime);
+    reader->parse();
+    reader.reset();
+    runtime.pumpFrame();  // the pending turn finds no reader
+    SUCCEED();
 }
 
 TEST(RuntimeDefaults, RepeatableIdsAndRandomNumbers) {

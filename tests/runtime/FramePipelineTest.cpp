@@ -56,6 +56,7 @@ public:
     void pump() override {
         if (on_) log_.push_back("store");
     }
+    void flushAll() override {}
 
 private:
     Log& log_;

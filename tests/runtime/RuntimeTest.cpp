@@ -56,6 +56,7 @@ public:
         return nullptr;
     }
     void pump() override { log_.push_back("store"); }
+    void flushAll() override {}
 
 private:
     Log& log_;

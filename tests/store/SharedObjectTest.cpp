@@ -8,6 +8,7 @@
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/store/SharedObject.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::store {
 using namespace platform::events;
@@ -205,6 +206,29 @@ TEST_F(SharedObjectTest, DroppingAnObjectWithAPendingFlushWritesIt) {
     ASSERT_EQ(so->flush(), FlushStatus::Pending);
     so.reset();
     EXPECT_TRUE(onDevice("a"));
+}
+
+TEST_F(SharedObjectTest, FlushAllWritesEveryHeldObjectAndGoesOnPastAFailure) {
+    auto save = open("save");
+    auto other = open("other");
+    save->set("a", 1);
+    other->set("b", 2);
+    store.flushAll();
+    EXPECT_EQ(onDevice("a"), StoreValue(1));
+    EXPECT_EQ(onDevice("b", "other"), StoreValue(2));
+    EXPECT_FALSE(save->isDirty());
+
+    const int writes = store.completedWrites();
+    store.flushAll();  // nothing left to write
+    EXPECT_EQ(store.completedWrites(), writes);
+
+    save->set("a", 3);
+    store.switches().failFlush = true;
+    trace::TraceCapture trace;
+    store.flushAll();
+    EXPECT_TRUE(save->isDirty());
+    ASSERT_EQ(trace.lines().size(), 1u);
+    EXPECT_NE(trace.lines()[0].find("SharedObject save not saved"), std::string::npos);
 }
 
 TEST_F(SharedObjectTest, GetLocalHandsOutOneObjectPerNameAndPath) {

@@ -1,8 +1,10 @@
-// How the play of a level ended, as reported to analytics.
+// How a play of a level ended, as analytics records it.
 #pragma once
+
+#include <cstdint>
 
 namespace core::analytic {
 
-enum class EndState { Succeeded, Failed, Quit };
+enum class EndState : std::uint8_t { Succeeded, Failed, Quit };
 
 }  // namespace core::analytic

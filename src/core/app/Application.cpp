@@ -15,6 +15,7 @@
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/Timer.hpp"
 
 namespace core::app {
 
@@ -23,6 +24,7 @@ using common::Logger;
 using platform::events::Event;
 
 Application::~Application() {
+    exitTimer_.reset();
     if (auto* stage = view_ ? view_->nativeStage() : nullptr) stage->removeEventListenersOf(this);
     if (view_) view_->removeEventListenersOf(this);
     if (context_) context_->removeEventListenersOf(this);
@@ -87,6 +89,8 @@ void Application::startResourcesPreloading() {
     }
     preloadManager_->addEventListener(
         Event::COMPLETE, [this](Event&) { onPreloadComplete(); }, this);
+    preloadManager_->addEventListener(
+        preloader::IApplicationPreloadManager::EVENT_FAILED, [this](Event&) { onPreloadFailed(); }, this);
     if (auto* stage = view_->nativeStage(); stage != nullptr && preloadManager_->getView()) {
         stage->addChild(preloadManager_->getView());
     }
@@ -100,6 +104,21 @@ void Application::onPreloadComplete() {
     }
     createGame();
     startGame();
+}
+
+void Application::onPreloadFailed() {
+    // The game cannot be made without its assets: the loading screen keeps the message for a moment, then the
+    // application ends instead of waiting on it.
+    preloadManager_->removeEventListenersOf(this);
+    auto* stage = view_ ? view_->nativeStage() : nullptr;
+    if (stage == nullptr) return;
+    Logger::log("--- Start-up stopped: the application exits in " +
+                std::to_string(static_cast<int>(START_FAILED_EXIT_DELAY_MS / 1000)) + " s ---");
+    exitTimer_ = std::make_unique<platform::runtime::Timer>(stage->runtime().timers(), START_FAILED_EXIT_DELAY_MS, 1);
+    auto& runtime = stage->runtime();
+    exitTimer_->addEventListener(
+        platform::runtime::TimerEvent::TIMER, [&runtime](Event&) { runtime.exit(EXIT_CODE_START_FAILED); }, this);
+    exitTimer_->start();
 }
 
 void Application::createGame() {

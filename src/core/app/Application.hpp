@@ -14,6 +14,9 @@ class Event;
 namespace platform::time {
 class IClock;
 }
+namespace platform::runtime {
+class Timer;
+}
 namespace core {
 class IApplicationContext;
 }
@@ -31,6 +34,10 @@ class Application {
 public:
     static constexpr std::string_view GAME_PARAM_APPCONTEXT = "game.parameter.appContext";
     static constexpr std::string_view GAME_PARAM_DISPLAY_ROOT = "game.parameter.displayRoot";
+    /// When preloading has failed, the message stays on the loading screen this long (runtime clock), then the
+    /// application exits with EXIT_CODE_START_FAILED.
+    static constexpr double START_FAILED_EXIT_DELAY_MS = 3000;
+    static constexpr int EXIT_CODE_START_FAILED = 1;
 
     Application() = default;
     virtual ~Application();
@@ -65,6 +72,7 @@ private:
     void initializeApplicationContext();
     void startResourcesPreloading();
     void onPreloadComplete();
+    void onPreloadFailed();
     void createGame();
     void startGame();
     [[nodiscard]] double now() const;
@@ -79,6 +87,7 @@ private:
     std::shared_ptr<preloader::IApplicationPreloadManager> preloadManager_;
     const platform::time::IClock* clock_ = nullptr;
     bool listeningFrames_ = false;
+    std::unique_ptr<platform::runtime::Timer> exitTimer_;
 };
 
 }  // namespace core::app

@@ -40,7 +40,9 @@ std::shared_ptr<IRealizationProvider> ApplicationConfigurator::getRealizationPro
     return std::static_pointer_cast<IRealizationProvider>(shared_from_this());
 }
 
-platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue(const IApplicationContext* context) {
+ApplicationConfigurator::~ApplicationConfigurator() = default;
+
+platform::runtime::Runtime& ApplicationConfigurator::runtime(const IApplicationContext* context) {
     platform::native::NativeStage* stage = stage_;
     if (stage == nullptr && context != nullptr) {
         // Not asked as resolver: the start-up put the stage into the shared parameters all the same.
@@ -48,14 +50,15 @@ platform::runtime::TaskQueue& ApplicationConfigurator::taskQueue(const IApplicat
                                                                                  CommonContextParams::PARAM_STAGE);
         if (param != nullptr) stage = *param;
     }
-    if (stage != nullptr) return stage->runtime().tasks();
-    if (!ownTasks_) ownTasks_ = std::make_unique<platform::runtime::TaskQueue>();
-    return *ownTasks_;
+    if (stage != nullptr) return stage->runtime();
+    if (!ownRuntime_) ownRuntime_ = std::make_unique<platform::runtime::Runtime>();
+    return *ownRuntime_;
 }
 
 std::shared_ptr<preloader::IApplicationPreloadManager> ApplicationConfigurator::getPreloadManager(
     const std::shared_ptr<IApplicationContext>& context) {
-    return std::make_shared<preloader::ApplicationPreloadManager>(context, actions_, taskQueue(context.get()));
+    return std::make_shared<preloader::ApplicationPreloadManager>(context, actions_, runtime(context.get()),
+                                                                  loadingPictures_);
 }
 
 std::shared_ptr<game::IGame> ApplicationConfigurator::createGame(const modules::ParametersPtr& /*params*/) {

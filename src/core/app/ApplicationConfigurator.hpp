@@ -13,6 +13,10 @@
 #include "core/app/preloader/ApplicationPreloadManager.hpp"
 #include "util/SimpleMap.hpp"
 
+namespace platform::runtime {
+class Runtime;
+}
+
 namespace core::app {
 
 /// Make one with `ApplicationConfigurator::create<T>(...)`: it constructs, then runs the most-derived
@@ -23,7 +27,7 @@ class ApplicationConfigurator : public IApplicationConfigurator,
                                 public std::enable_shared_from_this<ApplicationConfigurator> {
 public:
     explicit ApplicationConfigurator(preloader::PreloaderActions actions = {});
-    ~ApplicationConfigurator() override = default;
+    ~ApplicationConfigurator() override;
 
     template <class T, class... Args>
     [[nodiscard]] static std::shared_ptr<T> create(Args&&... args) {
@@ -75,19 +79,21 @@ protected:
     /// loop parameters. A derived form runs its parent's form first.
     virtual void initialize();
 
-    /// The task queue for the preloader's later turns: the runtime of the stage given to setStage, or of the
-    /// stage in the context's parameters.
-    [[nodiscard]] platform::runtime::TaskQueue& taskQueue(const IApplicationContext* context = nullptr);
+    /// The runtime the preloader loads and draws on: that of the stage given to setStage, or of the stage in the
+    /// context's parameters, else one of the configurator's own.
+    [[nodiscard]] platform::runtime::Runtime& runtime(const IApplicationContext* context = nullptr);
 
     std::vector<std::shared_ptr<modules::IModule>> modules_;
     modules::ParametersPtr parameters_;
     params::ApplicationMainLoopParameters loopParameters_;
     preloader::PreloaderActions actions_;
+    /// The loading screen's pictures; none in the base form.
+    preloader::LoadingScreenPictures loadingPictures_;
 
 private:
     util::SimpleMap<std::any> realizations_;
     platform::native::NativeStage* stage_ = nullptr;
-    std::unique_ptr<platform::runtime::TaskQueue> ownTasks_;
+    std::unique_ptr<platform::runtime::Runtime> ownRuntime_;
 };
 
 }  // namespace core::app

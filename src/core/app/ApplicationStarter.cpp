@@ -1,5 +1,6 @@
 #include "core/app/ApplicationStarter.hpp"
 
+#include "core/app/preloader/SoundManagerInitializationAction.hpp"
 #include "core/game/IGame.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -12,6 +13,7 @@ using platform::events::Event;
 ApplicationStarter::ApplicationStarter() {
     addEventListener(
         Event::ADDED_TO_STAGE, [this](Event&) { onAddedToStage(); }, this);
+    actions_.push_back(std::make_shared<preloader::SoundManagerInitializationAction>());
     platform::trace::Trace::write("this is the starter");
 }
 

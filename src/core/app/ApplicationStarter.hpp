@@ -14,7 +14,8 @@
 namespace core::app {
 
 /// Used through a product subclass that supplies the view and the configurator. Add it to the native stage
-/// to start; it owns the application and the view it makes.
+/// to start; it owns the application, the view it makes and the preloader actions (the sound manager's
+/// initialisation, made by the constructor).
 class ApplicationStarter : public platform::native::NativeSprite {
 public:
     ApplicationStarter();

@@ -62,7 +62,14 @@ void DefaultModuleRegistrator::startInitialization(IApplicationContext& context,
     context_ = &context;
     params_ = params;
     validate();
-    order_ = solver_.solve();
+    layers_ = solver_.solveLayers();
+    order_.clear();
+    for (std::size_t i = 0; i < layers_.size(); ++i) {
+        std::string names;
+        for (const auto& name : layers_[i]) names += (names.empty() ? "" : ",") + name;
+        Trace::write("Module layer " + std::to_string(i + 1) + ": " + names);
+        order_.insert(order_.end(), layers_[i].begin(), layers_[i].end());
+    }
     place_ = 0;
     if (order_.empty()) {
         // Nothing to wait for: complete at once.

@@ -34,6 +34,9 @@ public:
     void destroy() override;
     [[nodiscard]] std::any getRealization(std::string_view fullyQualifiedName) const override;
     [[nodiscard]] std::vector<std::shared_ptr<IModule>> getModulesInitializedWithErrors() const override;
+    /// The initialisation order in its dependency layers; empty until the start. Each layer is also written to
+    /// the debug output at the start ("Module layer 1: A,B").
+    [[nodiscard]] const std::vector<std::vector<std::string>>& initializationLayers() const { return layers_; }
 
 private:
     struct PendingReinit {
@@ -54,6 +57,7 @@ private:
     util::SimpleMap<std::any> realizations_;
     ModuleDependencySolver solver_;
     std::vector<std::string> order_;
+    std::vector<std::vector<std::string>> layers_;
     std::size_t place_ = 0;
     bool started_ = false;
     IApplicationContext* context_ = nullptr;

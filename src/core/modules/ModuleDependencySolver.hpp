@@ -15,6 +15,9 @@ public:
 
     /// The initialisation order; consumes the content. Throws CyclicModuleDependencyError naming what is left.
     [[nodiscard]] std::vector<std::string> solve();
+    /// The same order cut into its layers: each layer holds the modules whose last dependency lies in an
+    /// earlier one, in registration order.
+    [[nodiscard]] std::vector<std::vector<std::string>> solveLayers();
 
 private:
     // module name -> its dependency names (each mapped to itself, in insertion order)

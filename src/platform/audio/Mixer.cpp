@@ -113,6 +113,26 @@ void Mixer::deliverEnded(runtime::TaskQueue& tasks) {
     // The released sounds go here, outside the lock.
 }
 
+void Mixer::addSlicedDecode(const std::shared_ptr<Sound>& sound, double estimatedMs) {
+    if (!sound) return;
+    const auto after = std::upper_bound(sliced_.begin(), sliced_.end(), estimatedMs,
+                                        [](double ms, const Sliced& held) { return ms < held.estimatedMs; });
+    sliced_.insert(after, Sliced{sound, estimatedMs});
+}
+
+void Mixer::decodeSlices() {
+    std::size_t budget = Sound::kSliceMpegFramesPerPump;
+    std::erase_if(sliced_, [&budget](const Sliced& held) {
+        const auto sound = held.sound.lock();
+        if (!sound) return true;
+        if (budget == 0) return false;
+        std::size_t decoded = 0;
+        const bool done = sound->decodeSlice(budget, decoded);
+        budget -= std::min(budget, decoded);
+        return done;
+    });
+}
+
 std::size_t Mixer::activeVoices() const {
     std::lock_guard lock(mutex_);
     return static_cast<std::size_t>(

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/audio/SoundTransform.hpp"
 
@@ -59,6 +60,14 @@ public:
     /// Voices taken, ended ones not yet collected included.
     [[nodiscard]] std::size_t activeVoices() const;
 
+    /// Game thread: a sound decoding in slices, held weakly, placed after those announcing no longer a stream;
+    /// decodeSlices() moves it on until it is done.
+    void addSlicedDecode(const std::shared_ptr<Sound>& sound, double estimatedMs);
+    /// Game thread, once a pump of the device: Sound::kSliceMpegFramesPerPump MPEG frames in all, the shortest
+    /// sounds first; sounds that finished or went are forgotten.
+    void decodeSlices();
+    [[nodiscard]] std::size_t slicedDecodes() const { return sliced_.size(); }
+
     /// For SoundChannel: the playhead of a live voice in ms; nothing for a stale id.
     [[nodiscard]] std::optional<double> positionMs(VoiceId id) const;
     void setTransform(VoiceId id, const SoundTransform& transform);
@@ -84,6 +93,12 @@ private:
     std::array<Voice, kMaxVoices> voices_;
     // Game thread only: the channel of each taken slot.
     std::array<std::shared_ptr<SoundChannel>, kMaxVoices> channels_;
+    // Game thread only: the sounds decoding in slices, shortest first.
+    struct Sliced {
+        std::weak_ptr<Sound> sound;
+        double estimatedMs;
+    };
+    std::vector<Sliced> sliced_;
 };
 
 }  // namespace platform::audio

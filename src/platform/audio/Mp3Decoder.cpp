@@ -126,6 +126,28 @@ bool Mp3Decoder::endSegment() {
     return ok;
 }
 
+Mp3Decoder::Progress Mp3Decoder::decodeSome(std::size_t mpegFrames, std::size_t& decoded) {
+    for (std::size_t count = 0; count < mpegFrames;) {
+        switch (step()) {
+            case Step::Audio:
+                ++count;
+                ++decoded;
+                break;
+            case Step::Format:
+                if (!startSegment()) return Progress::Failed;
+                break;
+            case Step::End:
+                if (!endSegment()) return Progress::Failed;
+                bytes_.clear();
+                bytes_.shrink_to_fit();
+                return Progress::Done;
+            case Step::Fault:
+                return Progress::Failed;
+        }
+    }
+    return Progress::More;
+}
+
 bool Mp3Decoder::decodeRest(const std::atomic<bool>& cancel) {
     for (;;) {
         if (cancel.load(std::memory_order_relaxed)) {

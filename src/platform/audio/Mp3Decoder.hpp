@@ -34,6 +34,11 @@ public:
 
     /// Decodes the rest of the stream. False with error() on a decoding fault, or as soon as `cancel` is set.
     [[nodiscard]] bool decodeRest(const std::atomic<bool>& cancel);
+
+    enum class Progress { More, Done, Failed };
+    /// Decodes up to `mpegFrames` more frames of the stream, adding how many it decoded to `decoded`: More while
+    /// some are left, Done at its end (then takeSamples()), Failed with error() on a decoding fault.
+    [[nodiscard]] Progress decodeSome(std::size_t mpegFrames, std::size_t& decoded);
     /// The decoded samples, interleaved stereo at the target rate; valid after decodeRest succeeded.
     [[nodiscard]] std::vector<float> takeSamples() { return std::move(samples_); }
     [[nodiscard]] const std::string& error() const { return error_; }

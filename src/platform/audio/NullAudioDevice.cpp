@@ -40,6 +40,7 @@ void NullAudioDevice::advance() {
 }
 
 void NullAudioDevice::pump() {
+    mixer_->decodeSlices();
     advance();
     mixer_->deliverEnded(tasks_);
 }

@@ -33,8 +33,8 @@ public:
     void pause() override;
     void resume() override;
     [[nodiscard]] bool isPaused() const override { return paused_; }
-    /// Now unless set otherwise: headless runs and tests repeat exactly. A null device standing in for a
-    /// window's missing output uses Auto, so that a long MP3 does not stall a frame.
+    /// Now unless set otherwise: tests repeat exactly. Headless runs use Sliced (repeatable, and a long MP3 does
+    /// not stall a frame); a null device standing in for a window's missing output uses Auto.
     [[nodiscard]] Mp3Decode mp3Decode() const override { return mp3Decode_; }
     void setMp3Decode(Mp3Decode mode) { mp3Decode_ = mode; }
 

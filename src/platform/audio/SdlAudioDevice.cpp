@@ -50,6 +50,7 @@ SdlAudioDevice::~SdlAudioDevice() {
 }
 
 void SdlAudioDevice::pump() {
+    mixer_->decodeSlices();
     mixer_->deliverEnded(tasks_);
 }
 

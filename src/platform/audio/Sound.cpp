@@ -38,6 +38,13 @@ SoundResult Sound::fromMp3(IAudioDevice& device, std::vector<std::uint8_t> bytes
     auto opened = Mp3Decoder::open(std::move(bytes), mixer->sampleRate());
     if (!opened.decoder) return {nullptr, opened.error};
     auto sound = std::make_shared<Sound>(Passkey{}, mixer, mixer->sampleRate());
+    if (mode == Mp3Decode::Sliced) {
+        sound->state_.store(State::Decoding, std::memory_order_relaxed);
+        const double estimatedMs = opened.decoder->estimatedMs();
+        sound->sliced_ = std::move(opened.decoder);
+        mixer->addSlicedDecode(sound, estimatedMs);
+        return {std::move(sound), {}};
+    }
     if (mode == Mp3Decode::Auto && opened.decoder->estimatedMs() > kBackgroundDecodeMs) {
         sound->state_.store(State::Decoding, std::memory_order_relaxed);
         try {
@@ -67,6 +74,25 @@ void Sound::decodeInBackground(std::unique_ptr<Mp3Decoder>& decoder) {
         }
     });
     (void)decoder.release();
+}
+
+bool Sound::decodeSlice(std::size_t mpegFrames, std::size_t& decoded) {
+    if (!sliced_) return true;
+    switch (sliced_->decodeSome(mpegFrames, decoded)) {
+        case Mp3Decoder::Progress::More:
+            return false;
+        case Mp3Decoder::Progress::Done:
+            samples_ = sliced_->takeSamples();
+            sliced_.reset();
+            state_.store(State::Ready, std::memory_order_release);
+            return true;
+        case Mp3Decoder::Progress::Failed:
+            decodeError_ = "bad MP3 data: " + sliced_->error();
+            sliced_.reset();
+            state_.store(State::Failed, std::memory_order_release);
+            return true;
+    }
+    return true;
 }
 
 std::string Sound::decodeError() const {

@@ -30,9 +30,11 @@ struct SoundResult {
 };
 
 /// How an MP3 is decoded. Auto decodes a stream announcing more than kBackgroundDecodeMs on a worker
-/// thread and shorter ones before returning; Now always decodes before returning (for headless runs,
-/// where a repeatable run matters more than a frame's time).
-enum class Mp3Decode { Auto, Now };
+/// thread and shorter ones before returning; Sliced decodes every stream on the game thread, at most
+/// kSliceMpegFramesPerPump MPEG frames at each pump of its device for all such sounds together, the shortest first,
+/// so that no frame stalls however many sounds a list loads at once, and runs still repeat exactly (headless runs);
+/// Now always decodes before returning (tests).
+enum class Mp3Decode { Auto, Now, Sliced };
 
 class Sound : public std::enable_shared_from_this<Sound> {
     struct Passkey {};
@@ -45,6 +47,8 @@ public:
     };
 
     static constexpr double kBackgroundDecodeMs = 2000;
+    /// MPEG frames (about 26 ms of audio each) decoded per pump of a device in Sliced mode, for all its sounds.
+    static constexpr std::size_t kSliceMpegFramesPerPump = 60;
 
     /// Little-endian interleaved samples: `frames` frames of `channels` (1 or 2) samples each at `sampleRate`.
     /// Bytes past those frames are ignored; fewer bytes than they need are an error.
@@ -79,6 +83,10 @@ public:
     /// Null when the device has no free voice or is gone.
     std::shared_ptr<SoundChannel> play(double startMs = 0, SoundTransform transform = {});
 
+    /// Game thread, for the mixer: decodes up to `mpegFrames` more of a Sliced sound, adding how many it decoded to
+    /// `decoded`; true once it is Ready or Failed (at once for any other sound).
+    bool decodeSlice(std::size_t mpegFrames, std::size_t& decoded);
+
 private:
     void decodeInBackground(std::unique_ptr<Mp3Decoder>& decoder);
 
@@ -90,6 +98,8 @@ private:
     std::atomic<State> state_{State::Ready};
     std::atomic<bool> cancel_{false};
     std::thread worker_;
+    /// The decoder of a Sliced sound until its last slice (game thread only).
+    std::unique_ptr<Mp3Decoder> sliced_;
 };
 
 }  // namespace platform::audio

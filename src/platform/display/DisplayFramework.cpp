@@ -35,6 +35,7 @@ void DisplayFramework::createContext() {
     surface_ = native->renderSurface();
     context_ = std::make_unique<RenderContext>(surface_->renderer(), surface_->lifetime());
     support_ = std::make_unique<RenderSupport>(*context_);
+    nativeList_ = std::make_unique<NativeListRenderer>(*context_);
 }
 
 void DisplayFramework::createRoot() {
@@ -151,6 +152,7 @@ void DisplayFramework::render() {
     support_->setViewport(settings_.viewport, stage_->stageWidth(), stage_->stageHeight());
     support_->beginFrame(stage_->color);
     support_->renderTree(*stage_);
+    nativeList_->render(*support_, *native);
     support_->endFrame();
     surface_->present();
 }
@@ -164,6 +166,7 @@ void DisplayFramework::dispose() {
     if (stage_) stage_->dispose();
     root_.reset();
     statsOverlay_.reset();
+    nativeList_.reset();
     support_.reset();
     context_.reset();
     surface_ = nullptr;

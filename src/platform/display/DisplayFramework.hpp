@@ -7,6 +7,7 @@
 
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/EnterFrameEvent.hpp"
+#include "platform/display/NativeListRenderer.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
@@ -32,7 +33,8 @@ namespace platform::display {
 /// While started it has steps in the runtime's frame: touches are processed in the input phase; after the
 /// native stage's "enterFrame" listeners, an EnterFrameEvent goes to every object of the tree that listens
 /// for it; the stage's juggler advances in the animation phase; the tree is rendered and the surface
-/// presented in the render phase, last.
+/// presented in the render phase, last. The native stage's classic display list (the loading screen) is drawn
+/// over the tree in the same pass.
 class DisplayFramework : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view ROOT_CREATED = "rootCreated";
@@ -91,6 +93,7 @@ private:
     std::weak_ptr<platform::runtime::FramePipeline> frames_;
     std::unique_ptr<RenderContext> context_;
     std::unique_ptr<RenderSupport> support_;
+    std::unique_ptr<NativeListRenderer> nativeList_;
     std::unique_ptr<TouchProcessor> touches_;
     /// The surface the context was made on; compared with the stage's, never used once it changed.
     platform::native::IRenderSurface* surface_ = nullptr;

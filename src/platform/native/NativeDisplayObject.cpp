@@ -122,6 +122,10 @@ void NativeDisplayObject::setHeight(double value) {
     scaleY = std::copysign((value - rest) / per, scaleY);
 }
 
+geom::Matrix NativeDisplayObject::transformationMatrix() const {
+    return localMatrix(*this);
+}
+
 void NativeDisplayObject::removeFromParent() {
     if (parent_ != nullptr) parent_->removeChild(this);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/events/EventDispatcher.hpp"
+#include "platform/geom/Matrix.hpp"
 #include "platform/native/NativeBitmapFilter.hpp"
 
 namespace platform::native {
@@ -50,6 +51,9 @@ public:
     std::vector<std::shared_ptr<NativeBitmapFilter>> filters;
 
     void removeFromParent();
+
+    /// Scale, then rotation, then position: from the object's own space into its parent's.
+    [[nodiscard]] geom::Matrix transformationMatrix() const;
 
     /// What the object draws, in its own space; none for an object that draws nothing.
     [[nodiscard]] virtual std::optional<NativeRectangle> contentBounds() const { return std::nullopt; }

@@ -1,6 +1,8 @@
-// A classic display text field: a box with a text, measured by fixed metrics (nothing draws its glyphs yet).
+// A classic display text field: a box with a text, measured by fixed metrics; the display framework draws it
+// with its built-in font.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,8 +18,15 @@ public:
     static constexpr double kCharWidth = 7;
     static constexpr double kLineHeight = 14;
 
+    enum class Align : std::uint8_t { Left, Center, Right };
+
     /// UTF-8.
     std::string text;
+    /// 0xRRGGBB.
+    std::uint32_t textColor = 0x000000;
+    /// Pixels of a line when drawn; the metrics above stay fixed.
+    double fontSize = 12;
+    Align align = Align::Left;
 
     /// The widest line's cells; 0 for an empty text.
     [[nodiscard]] double textWidth() const;

@@ -1,9 +1,11 @@
 #include "platform/runtime/SystemServices.hpp"
 
 #include <SDL.h>
+#include <sys/utsname.h>
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <system_error>
 
@@ -70,6 +72,58 @@ std::string FakeSystemServices::defaultTestFolder() {
     std::error_code error;
     const std::filesystem::path tmp = std::filesystem::temp_directory_path(error);
     return ((error ? std::filesystem::path() : tmp) / "soliva-test-prefs" / "").string();
+}
+
+namespace {
+
+/// The first line of a small system file, trimmed; "unknown" when it cannot be read or is empty.
+std::string firstLine(const char* path) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line)) return "unknown";
+    while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back())) != 0) line.pop_back();
+    return line.empty() ? std::string("unknown") : line;
+}
+
+std::string processorModel() {
+    std::ifstream in("/proc/cpuinfo");
+    std::string line;
+    while (in && std::getline(in, line)) {
+        if (!line.starts_with("model name")) continue;
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) break;
+        std::string model = line.substr(colon + 1);
+        model.erase(0, model.find_first_not_of(' '));
+        return model + ", " + std::to_string(SDL_GetCPUCount()) + " cores";
+    }
+    return std::to_string(SDL_GetCPUCount()) + " cores";
+}
+
+}  // namespace
+
+std::vector<DeviceProperty> SdlSystemServices::deviceProperties() const {
+    SDL_version linked{};
+    SDL_GetVersion(&linked);
+    struct utsname names {};
+    const bool named = uname(&names) == 0;
+    auto uts = [named](const char* field) -> std::optional<std::string> {
+        return named ? std::optional<std::string>(field) : std::nullopt;
+    };
+    return {
+        {"OS name", SDL_GetPlatform()},
+        {"OS version", uts(names.release)},
+        {"OS build", uts(names.version)},
+        {"SDK version", "SDL " + std::to_string(linked.major) + "." + std::to_string(linked.minor) + "." +
+                            std::to_string(linked.patch)},
+        {"SDK description", SDL_GetRevision()},
+        {"Product model", uts(names.machine)},
+        {"Brand", firstLine("/sys/class/dmi/id/board_vendor")},
+        {"Product name", firstLine("/sys/class/dmi/id/product_name")},
+        {"Product version", firstLine("/sys/class/dmi/id/product_version")},
+        {"Board", firstLine("/sys/class/dmi/id/board_name")},
+        {"Processor", processorModel()},
+        {"Manufacturer", firstLine("/sys/class/dmi/id/sys_vendor")},
+    };
 }
 
 std::string SdlSystemServices::executableFolder() const {

@@ -1,11 +1,18 @@
 // What the device offers besides the stage: its languages, external links and the per-user data folder.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform::runtime {
+
+/// One thing the device tells about itself: its label and its text, none when the system could not tell.
+struct DeviceProperty {
+    std::string label;
+    std::optional<std::string> value;
+};
 
 /// Whether a link may be handed to the system: http, https or market scheme, no control characters.
 [[nodiscard]] bool isOpenableLink(std::string_view url);
@@ -22,6 +29,10 @@ public:
     [[nodiscard]] virtual std::string preferencesFolder() const = 0;
     /// The folder the executable was started from, ending in a separator; empty when the system cannot tell.
     [[nodiscard]] virtual std::string executableFolder() const { return {}; }
+    /// The operating system and the hardware, in this order: OS name, OS version, OS build, SDK version, SDK
+    /// description, product model, brand, product name, product version, board, processor, manufacturer. May
+    /// take a while (it reads the system's files): call it off the start-up's path.
+    [[nodiscard]] virtual std::vector<DeviceProperty> deviceProperties() const { return {}; }
 
     /// The first preferred language, or "en" when the system names none.
     [[nodiscard]] std::string language() const;
@@ -37,6 +48,9 @@ public:
     bool openURL(std::string_view url) override;
     [[nodiscard]] std::string preferencesFolder() const override;
     [[nodiscard]] std::string executableFolder() const override;
+    /// SDL's platform, version and revision, uname, the firmware's DMI names and the first processor's model;
+    /// "unknown" where the system has no such file.
+    [[nodiscard]] std::vector<DeviceProperty> deviceProperties() const override;
 
 private:
     std::string override_;
@@ -53,6 +67,8 @@ public:
     std::string prefsFolder = defaultTestFolder();
     /// What executableFolder() gives.
     std::string exeFolder;
+    /// What deviceProperties() gives.
+    std::vector<DeviceProperty> properties;
 
     [[nodiscard]] std::vector<std::string> preferredLanguages() const override { return languages; }
     bool openURL(std::string_view url) override {
@@ -65,6 +81,7 @@ public:
     /// "soliva-test-prefs/" under the system's temporary folder.
     [[nodiscard]] static std::string defaultTestFolder();
     [[nodiscard]] std::string executableFolder() const override { return exeFolder; }
+    [[nodiscard]] std::vector<DeviceProperty> deviceProperties() const override { return properties; }
 };
 
 }  // namespace platform::runtime

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/store/SharedObject.hpp"
+#include "platform/trace/Trace.hpp"
 
 namespace platform::store {
 
@@ -44,6 +45,20 @@ public:
             }
         }
         for (const auto& object : waiting) object->retryPending();
+    }
+
+    /// Flushes every held object that has unsaved values; a StoreError is traced and the next one goes on.
+    void flushAll() {
+        std::vector<std::shared_ptr<SharedObject>> dirty;
+        for (const auto& [key, held] : live_)
+            if (auto object = held.lock(); object && object->isDirty()) dirty.push_back(std::move(object));
+        for (const auto& object : dirty) {
+            try {
+                (void)object->flush();
+            } catch (const StoreError& e) {
+                trace::Trace::write(std::string("SharedObject ") + object->name() + " not saved: " + e.what());
+            }
+        }
     }
 
 private:

@@ -70,6 +70,10 @@ void MemorySharedObjectStore::pump() {
     impl_->live.retryPending();
 }
 
+void MemorySharedObjectStore::flushAll() {
+    impl_->live.flushAll();
+}
+
 MemorySharedObjectStore::Switches& MemorySharedObjectStore::switches() {
     return impl_->backend->switches;
 }

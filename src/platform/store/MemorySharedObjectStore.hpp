@@ -34,6 +34,7 @@ public:
     std::shared_ptr<SharedObject> getLocal(std::string_view name,
                                            const std::optional<std::string>& localPath = std::nullopt) override;
     void pump() override;
+    void flushAll() override;
 
     [[nodiscard]] Switches& switches();
     /// What the "device" holds for that object; none when nothing was ever written for it.

@@ -105,6 +105,9 @@ public:
                                                    const std::optional<std::string>& localPath = std::nullopt) = 0;
     /// Retries pending flushes; called once per frame.
     virtual void pump() = 0;
+    /// Writes the unsaved values of every object handed out and still held, at once (the application is
+    /// leaving); a write that fails is traced and the others go on.
+    virtual void flushAll() = 0;
 };
 
 }  // namespace platform::store

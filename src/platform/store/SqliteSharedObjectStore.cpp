@@ -381,6 +381,10 @@ void SqliteSharedObjectStore::pump() {
     impl_->live.retryPending();
 }
 
+void SqliteSharedObjectStore::flushAll() {
+    impl_->live.flushAll();
+}
+
 const std::string& SqliteSharedObjectStore::databasePath() const {
     return impl_->path;
 }

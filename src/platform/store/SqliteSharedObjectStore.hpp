@@ -28,6 +28,7 @@ public:
     std::shared_ptr<SharedObject> getLocal(std::string_view name,
                                            const std::optional<std::string>& localPath = std::nullopt) override;
     void pump() override;
+    void flushAll() override;
 
     /// The database file's path, whether or not it could be opened.
     [[nodiscard]] const std::string& databasePath() const;

@@ -4,28 +4,9 @@
 
 namespace puzzle::constants {
 
-namespace {
-
-std::string newId() {
-    platform::runtime::UuidGenerator ids;
-    return ids.next();
-}
-
-}  // namespace
-
-const std::string& AnalyticsProperties::sessionID() {
-    static const std::string id = newId();
-    return id;
-}
-
-const std::string& AnalyticsProperties::deviceID() {
-    static const std::string id = newId();
-    return id;
-}
-
-const std::string& AnalyticsProperties::userID() {
-    static const std::string id = newId();
-    return id;
+const std::string& AnalyticsProperties::sessionID(platform::runtime::IUniqueIdGenerator& ids) {
+    if (!sessionID_) sessionID_ = ids.next();
+    return *sessionID_;
 }
 
 std::string AnalyticsProperties::analyticsServerUrl() {

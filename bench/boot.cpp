@@ -1,0 +1,105 @@
+// The headless start-up of the product, from adding the root display object to the first frame after the
+// preloader's "complete": the seventeen modules, both asset manifests and everything they name from the build's
+// asset root, and the sound manager's initialisation, on SDL's software renderer and the sliced-decoding null
+// audio device (as `soliva --headless` runs). Each iteration is one whole start on a fresh runtime; the
+// counters give the frames it took and the longest single frame (wall time) while loading.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AndroidApplicationStarter.hpp"
+#include "core/app/Application.hpp"
+#include "platform/audio/NullAudioDevice.hpp"
+#include "platform/files/LocalFiles.hpp"
+#include "platform/runtime/HeadlessHost.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/store/MemorySharedObjectStore.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
+#include "puzzle/constants/AnalyticsProperties.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct StartResult {
+    double totalMs = 0;
+    double longestFrameMs = 0;
+    int frames = 0;
+    bool started = false;
+};
+
+StartResult startOnce() {
+    using namespace platform::runtime;
+    Runtime::Services services;
+    auto clock = std::make_unique<platform::time::ManualClock>();
+    auto* manual = clock.get();
+    services.clock = std::move(clock);
+    auto tasks = std::make_unique<TaskQueue>();
+    auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
+    audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
+    services.audio = std::move(audio);
+    services.tasks = std::move(tasks);
+    services.files = std::make_unique<platform::files::RootedLocalFiles>(
+        std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+    services.sharedObjects = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
+    services.system = std::make_unique<FakeSystemServices>();
+    Runtime runtime(std::move(services));
+    runtime.capabilities.playerType = "Headless";
+    runtime.stage().setSize(480, 762);
+
+    StartResult result;
+    const auto begin = Clock::now();
+    {
+        HeadlessHost host(runtime, *manual);
+        auto starter = std::make_shared<app::AndroidApplicationStarter>();
+        runtime.stage().addChild(starter);
+        bool gameSeen = false;
+        for (int frame = 0; frame < 600; ++frame) {
+            const auto frameStart = Clock::now();
+            host.run(1);
+            const double ms = std::chrono::duration<double, std::milli>(Clock::now() - frameStart).count();
+            ++result.frames;
+            if (gameSeen) break;  // the first frame after "complete"
+            result.longestFrameMs = std::max(result.longestFrameMs, ms);
+            gameSeen = starter->application() && starter->application()->game();
+        }
+        result.started = gameSeen;
+        result.totalMs = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        runtime.stage().removeChild(starter);
+        starter.reset();
+        core::app::Application::resetClassState();
+    }
+    puzzle::constants::AnalyticsProperties::reset();
+    return result;
+}
+
+void BM_HeadlessStartToFirstGameFrame(benchmark::State& state) {
+    const auto previous = platform::trace::Trace::setSink([](std::string_view) {});
+    double longest = 0;
+    double frames = 0;
+    for (auto _ : state) {
+        const StartResult result = startOnce();
+        if (!result.started) {
+            state.SkipWithError("the game was never created");
+            break;
+        }
+        state.SetIterationTime(result.totalMs / 1000.0);
+        longest = std::max(longest, result.longestFrameMs);
+        frames = result.frames;
+    }
+    platform::trace::Trace::setSink(previous);
+    state.counters["longest_frame_ms"] = longest;
+    state.counters["frames"] = frames;
+}
+BENCHMARK(BM_HeadlessStartToFirstGameFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,26 @@
+#include "core/gameservice/GameServicesModule.hpp"
+
+#include "core/CommonContextParams.hpp"
+#include "core/gameservice/GameServicesModuleInfo.hpp"
+
+namespace core::gameservice {
+
+GameServicesModule::GameServicesModule() {
+    interfaces_.emplace_back(INTERFACE_GAME_SERVICES_PROVIDER);
+    info_ = std::make_shared<GameServicesModuleInfo>();
+}
+
+void GameServicesModule::initialize(IApplicationContext& /*context*/, const modules::ParametersPtr& params) {
+    provider_ = std::make_shared<GameServicesProvider>();
+    const auto* stage =
+        modules::parameterAs<platform::native::NativeStage*>(params.get(), CommonContextParams::PARAM_STAGE);
+    provider_->initialize(stage != nullptr ? *stage : nullptr);
+    handleModuleInitialization();
+}
+
+std::any GameServicesModule::getRealization(std::string_view interfaceName) const {
+    if (interfaceName != INTERFACE_GAME_SERVICES_PROVIDER || !provider_) return {};
+    return std::shared_ptr<IGameServicesProvider>(provider_);
+}
+
+}  // namespace core::gameservice

@@ -1,0 +1,44 @@
+// The product's base configurator: the twelve framework modules, their parameters and the device's locale.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/app/ApplicationConfigurator.hpp"
+
+namespace platform::runtime {
+class Runtime;
+}
+
+namespace puzzle::app {
+
+/// Make it with ApplicationConfigurator::create<...>(actions, runtime). The runtime (its system language) must
+/// outlive the configurator.
+class BaseApplicationConfigurator : public core::app::ApplicationConfigurator {
+public:
+    static constexpr std::string_view DEFAULT_LOCALE = "en-US";
+    static constexpr std::string_view SHARED_OBJECT_NAME = "SolivaSO";
+
+    BaseApplicationConfigurator(core::app::preloader::PreloaderActions actions, platform::runtime::Runtime& runtime);
+
+    [[nodiscard]] std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override;
+
+    /// The locale handed to the texts: "xx-YY" from a language "xx", its region "US" for en, "BR" for pt, else
+    /// the language in upper case (ja: ja-JA). A language that already names its region ("zh-CN", "en_GB") is
+    /// passed on as "xx-YY"; any other form gives DEFAULT_LOCALE.
+    [[nodiscard]] static std::string localeFor(std::string_view systemLanguage);
+
+protected:
+    void initialize() override;
+    /// GlobalParams::baseURL + "assets/".
+    [[nodiscard]] std::string getBaseLocation() const;
+    [[nodiscard]] platform::runtime::Runtime& productRuntime() const { return runtime_; }
+
+private:
+    [[nodiscard]] std::string getLocale() const;
+
+    platform::runtime::Runtime& runtime_;
+};
+
+}  // namespace puzzle::app

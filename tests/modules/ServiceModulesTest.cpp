@@ -1,0 +1,154 @@
+// The modules of the services that later subsystems fill in: each reports ready at once and serves the least
+// realization of its interface, made from its parameters.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/ApplicationContext.hpp"
+#include "core/CommonContextParams.hpp"
+#include "core/ads/AdsModuleHeyzap.hpp"
+#include "core/analytic/AnalyticModule.hpp"
+#include "core/assets/AssetsModule.hpp"
+#include "core/crosspromo/CrossPromoModule.hpp"
+#include "core/gameservice/GameServicesModule.hpp"
+#include "core/modules/ModuleState.hpp"
+#include "core/modules/events/ModuleEvent.hpp"
+#include "core/networking/NetworkServiceModule.hpp"
+#include "core/social/FacebookModule.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace {
+
+using core::modules::ModuleState;
+
+class ServiceModules : public ::testing::Test {
+protected:
+    ~ServiceModules() override { context.destroy(); }
+    template <class M>
+    std::shared_ptr<M> add() {
+        auto module = std::make_shared<M>();
+        module->addEventListener(core::modules::events::ModuleEvent::EVENT_MODULE_INITIALIZED,
+                                 [this](platform::events::Event&) { ++reports; });
+        context.addModule(module);
+        return module;
+    }
+    void start() {
+        (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &runtime.stage();
+        context.initialize(params);
+    }
+
+    platform::runtime::Runtime runtime;
+    core::ApplicationContext context{&runtime.clock()};
+    core::modules::ParametersPtr params = std::make_shared<core::modules::Parameters>();
+    int reports = 0;
+};
+
+TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
+    auto network = add<core::networking::NetworkServiceModule>();
+    auto facebook = add<core::social::FacebookModule>();
+    auto ads = add<core::ads::AdsModuleHeyzap>();
+    auto games = add<core::gameservice::GameServicesModule>();
+    auto analytics = add<core::analytic::AnalyticModule>();
+    start();
+    EXPECT_EQ(reports, 5);
+    for (const auto& module : context.getModulesInitializedWithErrors()) ADD_FAILURE() << module->toString();
+    for (const core::modules::IModule* m :
+         {static_cast<core::modules::IModule*>(network.get()), static_cast<core::modules::IModule*>(facebook.get()),
+          static_cast<core::modules::IModule*>(ads.get()), static_cast<core::modules::IModule*>(games.get()),
+          static_cast<core::modules::IModule*>(analytics.get())})
+        EXPECT_EQ(m->getModuleInfo()->getModuleState().state(), ModuleState::STATE_INITIALIZED) << m->toString();
+
+    const auto creator = context.getRealization<core::networking::INetworkServiceCreator>();
+    ASSERT_NE(creator, nullptr);
+    EXPECT_TRUE(creator->isReady());
+    // Without their settings the services are off.
+    const auto social = context.getRealization<core::social::IFacebookManager>();
+    ASSERT_NE(social, nullptr);
+    EXPECT_FALSE(social->isEnabled());
+    EXPECT_FALSE(social->isLoggedIn());
+    const auto provider = context.getRealization<core::ads::IHeyzapProvider>();
+    ASSERT_NE(provider, nullptr);
+    EXPECT_FALSE(provider->isEnabled());
+    EXPECT_TRUE(provider->autoFetchEnabled()) << "an absent disableAutoFetch counts as false";
+    EXPECT_FALSE(provider->isInterstitialAvailable());
+    const auto gameServices = context.getRealization<core::gameservice::IGameServicesProvider>();
+    ASSERT_NE(gameServices, nullptr);
+    EXPECT_FALSE(gameServices->isSupported());
+    EXPECT_EQ(std::dynamic_pointer_cast<core::gameservice::GameServicesProvider>(gameServices)->stage(),
+              &runtime.stage());
+    const auto manager = std::dynamic_pointer_cast<core::analytic::AnalyticManager>(
+        context.getRealization<core::analytic::IAnalyticManager>());
+    ASSERT_NE(manager, nullptr);
+    EXPECT_FALSE(manager->isFake());
+    EXPECT_EQ(manager->configuration(), nullptr);
+    EXPECT_EQ(params->count(std::string(core::analytic::AnalyticModule::PARAM_USER_ID)), 0u);
+}
+
+TEST_F(ServiceModules, ParametersReachTheServices) {
+    auto facebook = add<core::social::FacebookModule>();
+    add<core::ads::AdsModuleHeyzap>();
+    add<core::analytic::AnalyticModule>();
+    (*params)["facebook.app.id"] = std::string("fb-1");
+    (*params)["facebook.api.version"] = std::string("2.5");
+    (*params)["facebook.api.facebook_platform_authentificate_location"] = std::string("loc");
+    (*params)["param.AdsModuleHeyzapMobile.appId"] = std::string("key");
+    (*params)["param.AdsModuleHeyzapMobile.disableAutoFetch"] = true;
+    (*params)["param.AnalyticModule.useFakeImplementation"] = true;
+    const auto configuration = std::make_shared<const core::analytic::AnalyticConfiguration>(
+        false, std::any(), false, std::any(), false, std::nullopt, true, core::analytic::GAMInfo("UA-1"));
+    (*params)["param.AnalyticModule.configuration"] = configuration;
+    start();
+    const auto social = std::dynamic_pointer_cast<core::social::FacebookManager>(
+        context.getRealization<core::social::IFacebookManager>());
+    ASSERT_NE(social, nullptr);
+    EXPECT_TRUE(social->isEnabled());
+    EXPECT_TRUE(social->initialized());
+    EXPECT_EQ(social->apiVersion(), "2.5");
+    EXPECT_EQ(social->authenticateLocation(), "loc");
+    EXPECT_EQ(social->authenticateResource(), "");
+    const auto provider = context.getRealization<core::ads::IHeyzapProvider>();
+    EXPECT_TRUE(provider->isEnabled());
+    EXPECT_FALSE(provider->autoFetchEnabled());
+    const auto manager = std::dynamic_pointer_cast<core::analytic::AnalyticManager>(
+        context.getRealization<core::analytic::IAnalyticManager>());
+    EXPECT_TRUE(manager->isFake());
+    EXPECT_EQ(manager->configuration(), configuration);
+
+    // A second initialisation of the social-network module does nothing, and reports nothing.
+    const int before = reports;
+    facebook->initialize(context, params);
+    EXPECT_EQ(reports, before);
+    EXPECT_EQ(context.getRealization<core::social::IFacebookManager>(), social);
+}
+
+TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServices) {
+    const auto info = core::crosspromo::CrossPromoModule().getModuleInfo();
+    EXPECT_EQ(info->getDependencies(), (std::vector<std::string>{"GUI MODULE", "PanelManagerModule", "AssetsModule"}));
+    EXPECT_EQ(info->getVersion(), "1.0.1");
+
+    // Alone with the assets module (its other two dependencies are not asked for here).
+    auto module = std::make_shared<core::crosspromo::CrossPromoModule>();
+    core::ApplicationContext alone{&runtime.clock()};
+    alone.addModule(std::make_shared<core::assets::AssetsModule>());
+    (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &runtime.stage();
+    (*params)["param.CrossPromoModuleMobile.remoteServerURL"] = std::string("https://cdn.test/x.xml");
+    alone.initialize(params);
+    module->initialize(alone, params);
+    const auto manager = std::dynamic_pointer_cast<core::crosspromo::CrossPromotionManager>(
+        std::any_cast<std::shared_ptr<core::crosspromo::ICrossPromotionManager>>(
+            module->getRealization(core::crosspromo::ICrossPromotionManager::kQualifiedName)));
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->isEnabled());
+    EXPECT_FALSE(manager->hasWidget());
+    EXPECT_EQ(manager->remoteServerUrl(), "https://cdn.test/x.xml");
+    EXPECT_EQ(manager->services().fileManager, alone.getRealization<core::assets::fileManager::IFileManager>());
+    EXPECT_EQ(manager->services().textureManager,
+              alone.getRealization<core::assets::textureManager::ITextureManager>());
+    EXPECT_NE(manager->services().resourceManager, nullptr);
+    EXPECT_EQ(manager->services().guiBuilder, nullptr);
+    module->destroy();
+    alone.destroy();
+}
+
+}  // namespace

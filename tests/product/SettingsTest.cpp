@@ -1,0 +1,82 @@
+// The settings file: what it may hold, and the files that stop the start-up.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/Settings.hpp"
+
+namespace {
+
+using app::Settings;
+using app::SettingsError;
+using ::testing::HasSubstr;
+
+TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
+    const Settings s = Settings::parse(R"({
+        "socialNetwork": {"appId": "fb"}, "ads": {"publisherKey": "k"},
+        "analytics": {"appId": "a", "hostId": "h", "serverUrl": "https://x", "trackingId": ""},
+        "crossPromotion": {"host": "https://cdn"}, "platformService": {"signingSalt": "s"},
+        "unknown": 5, "ads2": {"x": 1}
+    })",
+                                       "s.json");
+    EXPECT_EQ(s.socialNetworkAppId, "fb");
+    EXPECT_EQ(s.adsPublisherKey, "k");
+    EXPECT_EQ(s.analyticsAppId, "a");
+    EXPECT_EQ(s.analyticsHostId, "h");
+    EXPECT_EQ(s.analyticsServerUrl, "https://x");
+    EXPECT_FALSE(s.analyticsTrackingId.has_value());
+    EXPECT_EQ(s.crossPromotionHost, "https://cdn");
+    EXPECT_EQ(s.platformSigningSalt, "s");
+    EXPECT_EQ(s.value("ads.publisherKey"), "k");
+    EXPECT_FALSE(s.value("no.such").has_value());
+    EXPECT_EQ(Settings::keys().size(), 8u);
+
+    const Settings empty = Settings::parse("{}", "empty.json");
+    for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
+}
+
+TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"", "settings file bad.json is not valid JSON"},
+             Case{"{\"ads\": {\"publisherKey\": \"k\"", "settings file bad.json is not valid JSON (at byte"},
+             Case{"[1, 2]", "settings file bad.json: the top level must be an object, not an array"},
+             Case{R"({"ads": {"publisherKey": 42}})",
+                  R"(settings file bad.json: "ads.publisherKey" must be a text, not a number)"},
+             Case{R"({"analytics": {"trackingId": null}})", R"("analytics.trackingId" must be a text, not null)"},
+             Case{R"({"crossPromotion": {"host": ["a"]}})", R"("crossPromotion.host" must be a text, not an array)"},
+             Case{R"({"socialNetwork": "fb"})",
+                  R"(settings file bad.json: "socialNetwork" must be an object, not a text)"},
+             Case{R"({"platformService": {"signingSalt": true}})",
+                  R"("platformService.signingSalt" must be a text, not a Boolean)"},
+         }) {
+        try {
+            (void)Settings::parse(c.text, "bad.json");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.text;
+        }
+    }
+}
+
+TEST(SettingsFile, LoadReadsTheFileOrSaysItCannot) {
+    namespace fs = std::filesystem;
+    const fs::path path = fs::temp_directory_path() / ("soliva-settings-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(path) << R"({"ads": {"publisherKey": "k"}})";
+    EXPECT_EQ(Settings::load(path.string()).adsPublisherKey, "k");
+    fs::remove(path);
+    try {
+        (void)Settings::load(path.string());
+        ADD_FAILURE() << "a missing file was read";
+    } catch (const SettingsError& e) {
+        EXPECT_THAT(e.what(), HasSubstr("settings file " + path.string() + " cannot be read"));
+    }
+}
+
+}  // namespace
