@@ -69,6 +69,8 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
     } catch (const nlohmann::json::parse_error& e) {
         throw SettingsError("settings file " + fileName + " is not valid JSON (at byte " + std::to_string(e.byte) +
                             ")");
+    } catch (const nlohmann::json::exception& e) {  // a number beyond a double's range
+        throw SettingsError("settings file " + fileName + " is not valid JSON (" + e.what() + ")");
     }
     if (!root.is_object())
         throw SettingsError("settings file " + fileName + ": the top level must be an object, not " + kindOf(root));

@@ -46,6 +46,7 @@ TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
     for (const Case& c : {
              Case{"", "settings file bad.json is not valid JSON"},
              Case{"{\"ads\": {\"publisherKey\": \"k\"", "settings file bad.json is not valid JSON (at byte"},
+             Case{R"({"ads": 1e99999, "x": 1})", "settings file bad.json is not valid JSON ("},
              Case{"[1, 2]", "settings file bad.json: the top level must be an object, not an array"},
              Case{R"({"ads": {"publisherKey": 42}})",
                   R"(settings file bad.json: "ads.publisherKey" must be a text, not a number)"},
