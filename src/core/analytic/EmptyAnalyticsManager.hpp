@@ -5,7 +5,7 @@
 
 namespace core::analytic {
 
-class EmptyAnalyticsManager final : public IAnalyticManager {
+class EmptyAnalyticsManager : public IAnalyticManager {
 public:
     void beginGamePlay(std::string_view /*gamePlayId*/, std::string_view /*level*/, bool /*isReplay*/,
                        const std::optional<std::string>& /*gameMode*/,
