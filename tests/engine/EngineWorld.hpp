@@ -64,6 +64,24 @@ public:
         listen();
         build(seed);
     }
+    /// A whole level file; the level of that type and index.
+    struct FileLevel {
+        std::string fileText;
+        std::string type;
+        int index = 0;
+    };
+    EngineWorld(const FileLevel& level, double seed) : data(level.fileText) {
+        data.start();
+        dm = data.locator().dataManager();
+        dm->setCurrentLevelData(level.type, level.index);
+        listen();
+        build(seed);
+    }
+    /// Another level of the same file.
+    void useLevel(const std::string& type, int index, double seed) {
+        dm->setCurrentLevelData(type, index);
+        build(seed);
+    }
     ~EngineWorld() {
         if (board) board->destroy();
     }
