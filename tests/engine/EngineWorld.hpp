@@ -88,6 +88,7 @@ public:
 
     void build(double seed) {
         if (board) board->destroy();
+        dm->onResetGame();  // as the game panel does when it opens a level
         core::common::util::RandomSeed::seed(seed);
         puzzle::engine::board::BoardServices services;
         services.dataManager = dm;
