@@ -41,6 +41,7 @@ void FullMoveOnTheBusiestLevel(benchmark::State& state) {
     state.SetLabel(busiest.first + std::to_string(busiest.second) + ", " + std::to_string(most) + " tiles");
     std::mt19937 random(7);
     std::int64_t moves = 0;
+    std::int64_t counted = 0;
     for (auto _ : state) {
         const auto& props = w.board->gridProperties();
         const int col = static_cast<int>(random() % static_cast<unsigned>(props.cols));
@@ -49,7 +50,9 @@ void FullMoveOnTheBusiestLevel(benchmark::State& state) {
         const int dx = dir == 0 ? 1 : (dir == 1 ? -1 : 0);
         const int dy = dir == 2 ? 1 : (dir == 3 ? -1 : 0);
         w.dragFinger(col, row, dx, dy);
+        const int before = w.dm->numMovesMade();
         w.release();
+        counted += w.dm->numMovesMade() - before;
         w.settle();
         ++moves;
         if (moves % 200 == 0) {
@@ -60,6 +63,9 @@ void FullMoveOnTheBusiestLevel(benchmark::State& state) {
         }
     }
     state.counters["moves_per_second"] = benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+    // Moves that moved a tile and so ran a check and its cascade.
+    state.counters["counted_moves_per_second"] =
+        benchmark::Counter(static_cast<double>(counted), benchmark::Counter::kIsRate);
 }
 BENCHMARK(FullMoveOnTheBusiestLevel)->Unit(benchmark::kMicrosecond);
 

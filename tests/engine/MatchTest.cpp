@@ -251,3 +251,34 @@ TEST(CascadeTimingTest, StartAnnouncesTheScoreTwiceAndTakesInputAfterTheIntro) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(MatchTest, ARunOfThreeFoldsEveryValue) {
+    EngineWorld w("<MatchSize>3</MatchSize><GridLayout>ooo\nooo\nooo</GridLayout>");
+    w.start();
+    place(w, {{1, 0, 1, 1, false, 1}, {1, 1, 1, 1, false, 2}, {1, 2, 1, 1, false, 4}});
+    checkAndClear(w);
+    const Tile* t = w.at(1, 0);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->gridHeight(), 3);
+    EXPECT_EQ(t->generation().toString(), "7");
+    EXPECT_EQ(w.at(1, 2), t);
+}
+
+TEST(MatchTest, ACountedMoveThatMergesNothingEndsItsSequenceBeforeTheReleaseNotice) {
+    EngineWorld w("<GridLayout>1o2\no3o\n2o1</GridLayout>");
+    w.start();
+    w.host.calls.clear();
+    w.move(0, 0, 1, 0);
+    ASSERT_EQ(w.dm->numMovesMade(), 1);
+    const auto end = std::find(w.host.calls.begin(), w.host.calls.end(), "onMergingSequenceFinish");
+    const auto released = std::find(w.host.calls.begin(), w.host.calls.end(), "onReleaseTileDragging");
+    ASSERT_NE(end, w.host.calls.end());
+    ASSERT_NE(released, w.host.calls.end());
+    EXPECT_LT(end, released);
+}
+
+}  // namespace
+}  // namespace engine_test
