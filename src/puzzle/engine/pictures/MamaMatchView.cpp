@@ -24,10 +24,15 @@ constexpr double kMoveTime = 0.16;
 
 void MamaMatchView::beginTweeningIn(double ttds) {
     TileView::beginTweeningIn(ttds);
-    afterDelay(kSpreadAfter * ttds, [this, ttds] { spreadNumbers(ttds); });
+    // Every step is timed from the appear start, so that no step drifts by the frame of the one before.
+    const double spread = kSpreadAfter * ttds;
+    afterDelay(spread, [this] { spreadNumbers(); });
+    afterDelay(spread + kWindUpAfter, [this] { windUp(); });
+    afterDelay(spread + kWindUpAfter + kMoveTime, [this] { slamDown(); });
+    afterDelay(spread + kWindUpAfter + 2 * kMoveTime, [this] { land(); });
 }
 
-void MamaMatchView::spreadNumbers(double ttds) {
+void MamaMatchView::spreadNumbers() {
     if (number_ && topLayer_) {
         const double unit = measures_.unit;
         const int cells = look_.gridWidth * look_.gridHeight;
@@ -72,7 +77,6 @@ void MamaMatchView::spreadNumbers(double ttds) {
         numberHighlight_.reset();
         PictureServices::playSound("MamaMatchNumbersSpread", 0.6);
     }
-    afterDelay(kWindUpAfter * ttds, [this] { windUp(); });
 }
 
 void MamaMatchView::windUp() {
@@ -83,7 +87,6 @@ void MamaMatchView::windUp() {
                         {prop<&DisplayObject::y>(topLayer_->y - 0.14 * measures_.unit)}, vars);
     }
     PictureServices::playSound("MamaMatchWindUp");
-    afterDelay(kMoveTime, [this] { slamDown(); });
 }
 
 void MamaMatchView::slamDown() {
@@ -104,7 +107,6 @@ void MamaMatchView::slamDown() {
         tweenTo<Sprite>(tweens.get(), topLayer_, kMoveTime, {prop<&DisplayObject::y>(0)}, drop);
     }
     PictureServices::playSound("MamaMatchSlamDown");
-    afterDelay(kMoveTime, [this] { land(); });
 }
 
 void MamaMatchView::land() {

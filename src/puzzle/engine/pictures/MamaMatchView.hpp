@@ -27,7 +27,7 @@ protected:
     void beginTweeningIn(double ttds) override;
 
 private:
-    void spreadNumbers(double ttds);
+    void spreadNumbers();
     void windUp();
     void slamDown();
     void land();

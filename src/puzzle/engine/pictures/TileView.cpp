@@ -280,6 +280,7 @@ void TileView::beginTweeningIn(double ttds) {
 void TileView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    cellSource_ = nullptr;
     killDelayedSteps();
     killAllTweens();
     if (movedIcon_) movedIcon_->destroy();
@@ -308,7 +309,15 @@ void TileView::setCell(int col, int row) {
     row_ = row;
 }
 
+void TileView::refreshCell() {
+    if (!cellSource_) return;
+    const auto [col, row] = cellSource_();
+    col_ = col;
+    row_ = row;
+}
+
 void TileView::placeAtCell() {
+    refreshCell();
     if (const auto tweens = engine()) tweens->killTweensOf(this);
     x = cellX();
     y = cellY();
@@ -316,6 +325,7 @@ void TileView::placeAtCell() {
 
 void TileView::easeToCell() {
     if (destroyed_) return;
+    refreshCell();
     if (const auto tweens = engine()) {
         if (body_) tweens->killTweensOf(body_);
         if (topLayer_) tweens->killTweensOf(topLayer_);
@@ -328,6 +338,7 @@ void TileView::easeToCell() {
 void TileView::slideStep(int part, double overshootX, double overshootY) {
     if (destroyed_) return;
     // Each part aims at the cell the tile holds when the part begins.
+    refreshCell();
     static constexpr double kDurations[3] = {0.15, 0.08, 0.06};
     const double factor = part == 0 ? 1 : (part == 1 ? -0.2 : 0);
     TweenVars vars = eased(part == 0 ? Ease::QuartOut : platform::tween::kDefaultEase);
@@ -344,6 +355,7 @@ void TileView::slideStep(int part, double overshootX, double overshootY) {
 
 void TileView::glideToCell() {
     if (destroyed_) return;
+    refreshCell();
     const auto self = std::static_pointer_cast<TileView>(shared_from_this());
     tweenTo<TileView>(engine().get(), self, 0.5, {prop<kX>(cellX()), prop<kY>(cellY())}, eased(Ease::BackOut));
 }
@@ -423,6 +435,7 @@ void TileView::animateIn(double delay, double ttds) {
 
 void TileView::animateInInitialBoard(double baseDelay) {
     if (destroyed_) return;
+    refreshCell();
     const double start = baseDelay + (col_ + row_) * 0.09;
     alpha = 0;
     const auto self = std::static_pointer_cast<TileView>(shared_from_this());

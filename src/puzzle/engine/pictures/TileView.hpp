@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/common/BigInt.hpp"
@@ -69,6 +71,9 @@ public:
 
     // Cell and position.
     void setCell(int col, int row);
+    /// Where the view reads its cell from before it places or slides itself (the tile's data); without one the
+    /// last cell set stays.
+    void setCellSource(std::function<std::pair<int, int>()> source) { cellSource_ = std::move(source); }
     [[nodiscard]] int col() const { return col_; }
     [[nodiscard]] int row() const { return row_; }
     /// Places the view at its cell at once, stopping its running slides.
@@ -152,6 +157,8 @@ protected:
     /// Runs `step` after `seconds` unless the view is destroyed first; at once for 0.
     void afterDelay(double seconds, std::function<void()> step);
     [[nodiscard]] std::weak_ptr<TileView> weakSelf();
+    /// Takes the cell from the source, if there is one.
+    void refreshCell();
     /// The body's resting position.
     [[nodiscard]] double bodyRestX() const { return body_ ? body_->pivotX : 0; }
     [[nodiscard]] double bodyRestY() const { return body_ ? body_->pivotY : 0; }
@@ -177,6 +184,7 @@ protected:
     std::shared_ptr<platform::display::Image> border_;
     std::shared_ptr<platform::display::Image> calloutHighlight_;
     std::shared_ptr<TileHasBeenMovedIcon> movedIcon_;
+    std::function<std::pair<int, int>()> cellSource_;
 
 private:
     /// A highlight image (pivot at its centre, additive, white, alpha 0.4) over the body rectangle.

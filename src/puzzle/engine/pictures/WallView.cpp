@@ -68,6 +68,7 @@ void WallView::showHit(int hitsLeft) {
 
 void WallView::animateInInitialBoard(double baseDelay) {
     if (destroyed_) return;
+    refreshCell();
     const double start = baseDelay + (col_ + row_) * 0.09;
     alpha = 0;
     const auto self = std::static_pointer_cast<WallView>(shared_from_this());
