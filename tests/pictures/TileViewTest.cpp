@@ -142,7 +142,8 @@ TEST_F(TileViewTest, FillScaleFollowsTheLongSide) {
 TEST_F(TileViewTest, TextureNamesByShape) {
     EXPECT_EQ(TileArt::fillTextureName(4, false, true, 1), "tile_2x1");
     EXPECT_EQ(TileArt::fillTextureName(2, true, false, 2), "tileImmovable2_1x2");
-    EXPECT_EQ(TileArt::fillTextureName(5, false, true, 1), "");
+    EXPECT_EQ(TileArt::fillTextureName(5, false, true, 1), "tile_2x2");
+    EXPECT_EQ(TileArt::fillTextureName(6, false, true, 1), "");
     EXPECT_EQ(TileArt::backTextureName(4, 2, 4), "tileBack_2x1");
     EXPECT_EQ(TileArt::backTextureName(4, 4, 5), "tileBack_2x2");
     EXPECT_EQ(TileArt::highlightTextureName(2, 4), "tileBack_1x2");
@@ -151,10 +152,11 @@ TEST_F(TileViewTest, TextureNamesByShape) {
     EXPECT_EQ(TileArt::calloutBorderTextureName(4, 2), "tileCalloutBorder_2x2");
 }
 
-TEST_F(TileViewTest, SizeFiveHasABackButNoFaceAndDrawsWithoutThrowing) {
+TEST_F(TileViewTest, SizeFiveStretchesTheSquareFace) {
     auto view = make(lookOf(5, false, "16"));
-    EXPECT_FALSE(view->fillImage());
-    EXPECT_FALSE(view->outlineImage());
+    ASSERT_TRUE(view->fillImage());
+    EXPECT_NEAR(view->fillImage()->width(), (4 * 68 - 1) * 0.96, 1e-9);
+    EXPECT_NEAR(view->outlineImage()->height(), 4 * 68 - 1, 1e-9);
     ASSERT_TRUE(view->backImage());
     EXPECT_TRUE(view->shadows().empty());
     EXPECT_NO_THROW(canvas.draw(*layer));
