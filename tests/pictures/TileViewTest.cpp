@@ -7,6 +7,7 @@
 
 #include "PictureWorld.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/trace/Trace.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/engine/pictures/TileArt.hpp"
 #include "puzzle/engine/pictures/TileHasBeenMovedIcon.hpp"
@@ -165,12 +166,25 @@ TEST_F(TileViewTest, SizeFiveStretchesTheSquareFace) {
 TEST_F(TileViewTest, MissingTextureDrawsNothingAndIsLoggedOnce) {
     world.textures->regions.erase("tile_1x1");
     world.textures->regions.erase("tileBack_1x1");
+    platform::trace::TraceCapture trace;
     auto first = make(lookOf(1, false, "2"));
     auto second = make(lookOf(1, false, "2"));
     EXPECT_FALSE(first->fillImage());
+    EXPECT_FALSE(first->outlineImage());
     EXPECT_FALSE(second->backImage());
+    ASSERT_TRUE(second->numberField());
+    int fillMisses = 0;
+    int backMisses = 0;
+    for (const auto& line : trace.lines()) {
+        fillMisses += line.find("tile_1x1") != std::string::npos ? 1 : 0;
+        backMisses += line.find("tileBack_1x1") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(fillMisses, 1);
+    EXPECT_EQ(backMisses, 1);
     EXPECT_NO_THROW(canvas.draw(*layer));
     EXPECT_NO_THROW(first->addCalloutHighlight());
+    EXPECT_NO_THROW(first->animateIn(0, 1));
+    EXPECT_NO_THROW(run(1.5));
 }
 
 struct ShadowCase {
