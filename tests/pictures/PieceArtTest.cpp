@@ -335,7 +335,7 @@ TEST_F(PieceArtTest, OverlaysHighlightPlayableCellsAndPlaceTheSilhouette) {
     run(0.1);
     EXPECT_NEAR(concrete.mergeHighlights().at(1, 4)->alpha, 0, 1e-5);
 
-    const auto& silhouette = concrete.silhouette();
+    const auto silhouette = concrete.silhouette();
     ASSERT_TRUE(silhouette);
     EXPECT_EQ(board->getChildIndex(silhouette.get()), board->getChildIndex(layers.tileLayer.get()) + 1);
     EXPECT_LT(board->getChildIndex(silhouette.get()), board->getChildIndex(layers.glassLayer.get()));
