@@ -225,3 +225,16 @@ TEST(LevelMakerTest, StartingPairsMergeWhileBuildingWithTheirValuesAdded) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(LevelMakerTest, AColourClashingWithItsNeighboursIsRedrawnAtMostFortyTwoTimes) {
+    // One spawn colour: the "." beside the "1" clashes on every draw; 1 draw and 42 redraws, then it stands.
+    EngineWorld w("<TileSpawnColors>1</TileSpawnColors><GridLayout>1.</GridLayout>");
+    ASSERT_FALSE(w.refusal);
+    EXPECT_EQ(core::common::util::RandomSeed::pointer(), 43U);
+}
+
+}  // namespace
+}  // namespace engine_test

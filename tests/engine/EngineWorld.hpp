@@ -64,12 +64,31 @@ public:
         listen();
         build(seed);
     }
+    /// A whole level file; the level of that type and index.
+    struct FileLevel {
+        std::string fileText;
+        std::string type;
+        int index = 0;
+    };
+    EngineWorld(const FileLevel& level, double seed) : data(level.fileText) {
+        data.start();
+        dm = data.locator().dataManager();
+        dm->setCurrentLevelData(level.type, level.index);
+        listen();
+        build(seed);
+    }
+    /// Another level of the same file.
+    void useLevel(const std::string& type, int index, double seed) {
+        dm->setCurrentLevelData(type, index);
+        build(seed);
+    }
     ~EngineWorld() {
         if (board) board->destroy();
     }
 
     void build(double seed) {
         if (board) board->destroy();
+        dm->onResetGame();  // as the game panel does when it opens a level
         core::common::util::RandomSeed::seed(seed);
         puzzle::engine::board::BoardServices services;
         services.dataManager = dm;
@@ -104,18 +123,21 @@ public:
     [[nodiscard]] double cx(int col) const { return board->gridProperties().gridX + (col + 0.5) * unit(); }
     [[nodiscard]] double cy(int row) const { return board->gridProperties().gridY + (row + 0.5) * unit(); }
 
-    /// Touch at (col, row), then the finger moves by (dx, dy) cells in half-cell moves with 0.06 s between.
-    void dragFinger(int col, int row, int dx, int dy) {
+    /// Touch at (col, row), then the finger travels (dx, dy) cells (a unit direction) times `halves` / 2, in
+    /// half-cell moves 0.07 s apart; by default one cell per unit of (dx, dy).
+    void dragFinger(int col, int row, int dx, int dy, int halves = 0) {
         board->onInputDown(cx(col), cy(row));
-        const int halves = 2 * std::max(std::abs(dx), std::abs(dy));
+        if (halves == 0) halves = 2 * std::max(std::abs(dx), std::abs(dy));
+        const int n = std::max(std::abs(dx), std::abs(dy));
+        const int ux = n == 0 ? 0 : dx / n;
+        const int uy = n == 0 ? 0 : dy / n;
         for (int i = 1; i <= halves; ++i) {
-            const double f = static_cast<double>(i) / halves;
-            board->onInputMove(cx(col) + dx * unit() * f, cy(row) + dy * unit() * f);
+            board->onInputMove(cx(col) + ux * unit() * i / 2.0, cy(row) + uy * unit() * i / 2.0);
             data.tweens->advanceTime(0.07);
         }
         data.tweens->advanceTime(0.5);
-        fingerX = cx(col) + dx * unit();
-        fingerY = cy(row) + dy * unit();
+        fingerX = cx(col) + ux * unit() * halves / 2.0;
+        fingerY = cy(row) + uy * unit() * halves / 2.0;
     }
     void release() { board->onInputUp(fingerX, fingerY); }
     /// A full move: drag, release, cascade to rest.

@@ -58,11 +58,9 @@ std::optional<std::string> Board::initialize(std::shared_ptr<data::LevelData> le
     boardFrame_ = art_->makeBoardFrame(layers_);
     particles_ = art_->makeParticles(layers_);
     addChild(layers_.tileLayer);
-    const auto& dm = dataManager();
     hasIllegalSwapSilhouette_ =
         level_ && (level_->isTutorial() || (level_->isStage() && level_->index() == 0) ||
                    (level_->isStage() && level_->index() < 3 && level_->numCumulativeRoundsPlayed() == 0));
-    (void)dm;
     addChild(layers_.glassLayer);
 
     std::optional<std::string> refused;
@@ -402,6 +400,7 @@ void Board::destroy() {
     unsubscribe();
     if (services_.tweens) {
         services_.tweens->killDelayedCallsTo(this);
+        services_.tweens->killDelayedCallsTo(&isTileDraggingMovingToMouse_);
         if (layers_.tileLayer) services_.tweens->killTweensOf(layers_.tileLayer.get());
     }
     tileDragging_ = nullptr;
