@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineWorld.hpp"
+#include "puzzle/engine/pieces/DestructibleTile.hpp"
 
 namespace engine_test {
 namespace {
@@ -181,7 +182,10 @@ TEST(UndoTest, RestoresWallsGlassDivisiblePiecesScoreAndMoves) {
     const std::string score = w.dm->score().toString();
     w.move(1, 1, -1, 0);
     ASSERT_NE(w.describe(), before);
+    // The pair at (0,0)-(0,1) broke the glass under it, hit the wall and broke the divisible tile below it.
     EXPECT_TRUE(w.board->glassSpaces().empty());
+    EXPECT_EQ(static_cast<const puzzle::engine::pieces::DestructibleTile*>(w.at(1, 0))->numDestructibleWallLeft(), 1);
+    EXPECT_NE(w.at(0, 2)->kind(), TileKind::Divisible);
     EXPECT_TRUE(w.board->isUndoAvailable());
     w.events.clear();
     w.board->undoLastMove();

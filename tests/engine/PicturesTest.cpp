@@ -121,6 +121,10 @@ TEST(PicturesTest, TheBoardMakesAndDrivesPicturesOnTheDisplayTree) {
     EXPECT_GE(art->log.calls["onStopDraggingMe"], 2);
     EXPECT_GE(art->log.calls["easeToNewLocation"], 1);
     w.settle();
+    w.board->tweenBoardToPositionY(500, 0.7, 0.1);
+    w.data.tweens->advanceTime(0.85);
+    EXPECT_DOUBLE_EQ(layers.tileLayer->y, 500);
+    EXPECT_DOUBLE_EQ(layers.glassLayer->y, 500);
     w.board->onGameEnd();
     EXPECT_EQ(art->log.calls["disappear"], static_cast<int>(w.board->tiles().size()));
     w.board->destroy();

@@ -376,11 +376,23 @@ bool Board::isFirstStage() const {
 
 // ---- level end ----
 
+void Board::tweenBoardToPositionY(double targetY, double duration, double delay) {
+    if (gridBacking_) gridBacking_->tweenToY(targetY - props_.gridY, duration, delay);
+    if (boardFrame_) boardFrame_->tweenToY(targetY - props_.gridY, duration, delay);
+    if (!services_.tweens) return;
+    platform::tween::TweenVars vars;
+    vars.delay = delay;
+    vars.ease = platform::tween::Ease::QuartInOut;
+    for (const auto& layer : {layers_.tileLayer, layers_.glassLayer}) {
+        if (layer)
+            services_.tweens->to(layer, duration, {platform::tween::prop<&platform::display::Sprite::y>(targetY)},
+                                 vars);
+    }
+}
+
 void Board::onGameEnd() {
     if (!built_) return;
-    const double targetY = props_.gridY;
-    if (gridBacking_) gridBacking_->tweenToY(targetY - props_.gridY, 0.7, 0.1);
-    if (boardFrame_) boardFrame_->tweenToY(targetY - props_.gridY, 0.7, 0.1);
+    tweenBoardToPositionY(props_.gridY, 0.7, 0.1);
     std::vector<Tile*> order;
     order.reserve(tiles_.size());
     for (auto& tile : tiles_) order.push_back(tile.get());
@@ -402,6 +414,7 @@ void Board::destroy() {
         services_.tweens->killDelayedCallsTo(this);
         services_.tweens->killDelayedCallsTo(&isTileDraggingMovingToMouse_);
         if (layers_.tileLayer) services_.tweens->killTweensOf(layers_.tileLayer.get());
+        if (layers_.glassLayer) services_.tweens->killTweensOf(layers_.glassLayer.get());
     }
     tileDragging_ = nullptr;
     fueTileForcedToDrag_ = nullptr;
