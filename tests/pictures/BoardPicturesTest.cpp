@@ -10,6 +10,7 @@
 #include "puzzle/engine/board/Board.hpp"
 #include "puzzle/engine/pictures/BoardOverlays.hpp"
 #include "puzzle/engine/pictures/GlassView.hpp"
+#include "puzzle/engine/pictures/IllegalSwapSilhouette.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
 #include "puzzle/engine/pictures/TilePicture.hpp"
 #include "puzzle/engine/pictures/WallView.hpp"
@@ -104,9 +105,97 @@ protected:
         }
     }
 
+    /// Plays until no tween or delayed call is left (a cascade may run on), then a little more.
+    void settle() {
+        for (int i = 0; i < 120 && world.tweens->activeCount() > 0; ++i) play(0.5);
+        play(1);
+    }
+    /// A touch's path from one cell's centre to another's, in steps of a tenth of a cell.
+    void drag(int fromCol, int fromRow, int toCol, int toRow) {
+        const auto& grid = board->gridProperties();
+        auto at = [&](double col, double row) {
+            return std::pair<double, double>(grid.gridX + (col + 0.5) * grid.unitSize,
+                                             grid.gridY + (row + 0.5) * grid.unitSize);
+        };
+        auto [x, y] = at(fromCol, fromRow);
+        board->onInputDown(x, y);
+        for (int step = 1; step <= 10; ++step) {
+            const double t = step / 10.0;
+            const auto [mx, my] = at(fromCol + (toCol - fromCol) * t, fromRow + (toRow - fromRow) * t);
+            board->onInputMove(mx, my);
+            play(0.03);
+            x = mx;
+            y = my;
+        }
+        board->onInputUp(x, y);
+    }
+    /// Every tile drawn at rest on its own cell in its depth layer.
+    void expectAtRest() {
+        const double unit = board->gridProperties().unitSize;
+        for (const auto& tile : board->tiles()) {
+            const auto& view = dynamic_cast<TilePicture&>(tile->picture()).view();
+            const int bottom = tile->row() + tile->gridHeight() - 1;
+            EXPECT_EQ(view->parent(), board->layers().depthLayers[static_cast<std::size_t>(bottom)].get());
+            EXPECT_NEAR(view->x, tile->col() * unit, 1e-5) << tile->col() << "," << tile->row();
+            EXPECT_NEAR(view->y, tile->row() * unit, 1e-5) << tile->col() << "," << tile->row();
+            EXPECT_NEAR(view->alpha, 1, 1e-5);
+            EXPECT_TRUE(view->visible);
+            EXPECT_NEAR(view->body()->scaleX, 1, 1e-5);
+            EXPECT_NEAR(view->body()->scaleY, 1, 1e-5);
+            if (view->highlight()) {
+                EXPECT_TRUE(!view->highlight()->visible || view->highlight()->alpha < 1e-5);
+            }
+        }
+    }
+
     std::shared_ptr<PieceArt> art = std::make_shared<PieceArt>();
     std::shared_ptr<Board> board;
 };
+
+TEST_F(BoardPictures, DragsReleasesAndUndoLeaveEveryPictureAtRest) {
+    board->onStartNewGame(false);
+    play(3);
+    const auto& data = *world.locator().dataManager();
+    // The single tile may not push into the taller one below it: the silhouette shows the refused cell.
+    drag(5, 1, 5, 3);
+    const puzzle::engine::pictures::IllegalSwapSilhouette* silhouette = nullptr;
+    for (const auto& child : board->children()) {
+        if (auto* found = dynamic_cast<puzzle::engine::pictures::IllegalSwapSilhouette*>(child.get()))
+            silhouette = found;
+    }
+    ASSERT_NE(silhouette, nullptr);
+    EXPECT_TRUE(silhouette->visible);
+    settle();
+    EXPECT_FALSE(silhouette->visible);
+    EXPECT_EQ(data.numMovesMade(), 0);
+    expectAtRest();
+    // Then moves until one counts.
+    const int tries[][4] = {{5, 1, 4, 1}, {0, 3, 1, 3}, {4, 2, 4, 3}, {0, 4, 0, 5}, {2, 5, 2, 6}, {3, 6, 4, 6}};
+    for (const auto& t : tries) {
+        drag(t[0], t[1], t[2], t[3]);
+        settle();
+        expectAtRest();
+        if (data.numMovesMade() > 0) break;
+    }
+    ASSERT_EQ(data.numMovesMade(), 1);
+    board->undoLastMove();
+    EXPECT_EQ(data.numMovesMade(), 0);
+    // Restored at a time factor of 0: every tile is whole at once.
+    for (const auto& tile : board->tiles()) {
+        EXPECT_TRUE(dynamic_cast<TilePicture&>(tile->picture()).view()->visible);
+    }
+    settle();
+    expectAtRest();
+    for (const auto& t : tries) {
+        drag(t[0], t[1], t[2], t[3]);
+        settle();
+        expectAtRest();
+    }
+    canvas.draw(*board, 0x1F3B4D);
+    namespace fs = std::filesystem;
+    fs::create_directories(SOLIVA_PICTURES_OUT);
+    EXPECT_EQ(IMG_SavePNG(canvas.surface(), (fs::path(SOLIVA_PICTURES_OUT) / "board_after_drags.png").c_str()), 0);
+}
 
 TEST_F(BoardPictures, EveryPieceIsDrawnInItsLayer) {
     ASSERT_FALSE(board->tiles().empty());
