@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/StandInGame.hpp"
 #include "core/animation/AnimationModule.hpp"
 #include "core/app/params/GlobalParams.hpp"
 #include "core/assets/AssetsModule.hpp"
@@ -17,6 +16,8 @@
 #include "core/storage/StorageModule.hpp"
 #include "core/ui/guiSystem/GuiModule.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "puzzle/engine/art/GameArt.hpp"
+#include "puzzle/game/Game.hpp"
 
 namespace puzzle::app {
 
@@ -70,7 +71,11 @@ void BaseApplicationConfigurator::initialize() {
 }
 
 std::shared_ptr<core::game::IGame> BaseApplicationConfigurator::createGame(const core::modules::ParametersPtr& params) {
-    return std::make_shared<::app::StandInGame>(params);
+    auto launch = launch_;
+    if (!launch.parts.board) launch.parts = engine::art::GameArt::parts();
+    auto game = std::make_shared<game::Game>(params, std::move(launch));
+    game->initialize();
+    return game;
 }
 
 std::string BaseApplicationConfigurator::getBaseLocation() const {
