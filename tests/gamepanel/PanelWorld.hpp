@@ -272,7 +272,10 @@ public:
         puzzle::engine::panel::GamePanelParts parts;
         parts.board = [this] { return board; };
         parts.backdrop = [this] { return backdrop; };
-        parts.gameUI = [this] { return gameUI; };
+        parts.gameUI = [this]() -> std::shared_ptr<puzzle::engine::panel::IGameUI> {
+            if (hud) return hud;
+            return gameUI;
+        };
         parts.fueUI = [this] { return fueUI; };
         parts.messagingHandler = [this](core::IApplicationContext*) { return script; };
         parts.extraMovesEffect = [this](std::int32_t n, double x, double y, std::function<void(std::int32_t)> set,
@@ -324,6 +327,8 @@ public:
     std::shared_ptr<FakeBoard> board = std::make_shared<FakeBoard>(log);
     std::shared_ptr<FakeBackdrop> backdrop = std::make_shared<FakeBackdrop>(log);
     std::shared_ptr<FakeGameUI> gameUI = std::make_shared<FakeGameUI>(log);
+    /// When set, the HUD the panel gets instead of the fake.
+    std::shared_ptr<puzzle::engine::panel::IGameUI> hud;
     std::shared_ptr<FakeFUEUI> fueUI = std::make_shared<FakeFUEUI>(log);
     std::shared_ptr<FakeScript> script = std::make_shared<FakeScript>(log);
     std::shared_ptr<GamePanel> panel;
