@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -100,15 +101,17 @@ TEST_F(BackdropTest, TheLevelSelectGlowAndDecorTakeTheStageColours) {
     EXPECT_EQ(glow.tint(), 0xDF9D00U);
     EXPECT_NEAR(glow.width(), 960, 1e-9);
     EXPECT_NEAR(glow.height(), 1.8 * 762, 1e-9);
-    const auto& piece = *backdrop->decorArmatures()[0]->display();
-    ASSERT_GT(piece.numChildren(), 0U);
-    const auto* image = dynamic_cast<const platform::display::Image*>(piece.getChildAt(0).get());
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->tint(), 0x585500U);
-
     backdrop->playLevelSelectIntroAnimations();
     world.run(1.01);
     EXPECT_DOUBLE_EQ(glow.alpha, 1);
+    // The tint outlasts the intro's poses.
+    for (const auto& armature : backdrop->decorArmatures())
+        EXPECT_EQ(armature->display()->filter, platform::display::ColorFilter::tint(0x585500));
+    // Everything is tinted without blue but the near-black square: the cyan art of the decor must not show.
+    world.canvas.draw(*screen, 0);
+    std::uint32_t blue = 0;
+    for (const std::uint32_t argb : world.canvas.pixels()) blue = std::max(blue, argb & 0xFF);
+    EXPECT_LE(blue, 8U);
     backdrop->hideGlow();
     world.run(0.61);
     EXPECT_DOUBLE_EQ(glow.alpha, 0);

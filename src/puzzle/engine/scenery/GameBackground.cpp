@@ -3,10 +3,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/display/BlendMode.hpp"
 #include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/engine/scenery/SceneryServices.hpp"
 #include "puzzle/engine/scenery/StageColors.hpp"
-#include "puzzle/utils/GameUtility.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -75,9 +75,10 @@ void GameBackground::addDecor() {
 }
 
 void GameBackground::setDecorColor(std::int32_t levelIndex) {
+    // The armature sets its slots' colours on its images at every pose, which would undo a tint of the images
+    // as soon as the intro plays; the tint goes on each piece as a whole instead.
     for (const auto& armature : decorArmatures_)
-        puzzle::utils::GameUtility::colorAllImagesInSprite(*armature->display(),
-                                                           byColorIndex(GRADIENT_COLORS, levelIndex));
+        armature->display()->filter = platform::display::ColorFilter::tint(byColorIndex(GRADIENT_COLORS, levelIndex));
 }
 
 void GameBackground::addGlow() {

@@ -28,7 +28,7 @@ public:
     GameBackground();
 
     void addDecor();
-    /// Tints every image of every decor piece (no decor: nothing).
+    /// Tints every decor piece as a whole, so the armature's own colours do not undo it (no decor: nothing).
     void setDecorColor(std::int32_t levelIndex);
     void addGlow();
     void setGlowColor(std::int32_t levelIndex);
