@@ -1,0 +1,79 @@
+// The picture of a board tile (plain, wall or divisible), drawn by a TileView (a WallView for walls) that the
+// picture puts into the board's depth layers.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "puzzle/engine/pictures/TileView.hpp"
+#include "puzzle/engine/pieces/BoardLayers.hpp"
+#include "puzzle/engine/pieces/ITilePicture.hpp"
+
+namespace puzzle::engine::board {
+class GridProperties;
+}
+namespace puzzle::engine::pieces {
+class Tile;
+}
+
+namespace puzzle::engine::pictures {
+
+/// Reads the tile's data when it is made and on each call; the tile outlives the picture. Owns its view, which
+/// it takes off the display tree and stops in `destroy` (also on destruction).
+class TilePicture final : public pieces::ITilePicture {
+public:
+    /// `timeFactor` gives the board's animation-time factor (1 in play, 0 while a level is built or an undo is
+    /// restored); `tutorialLayer` (may be null) is where the tutorial lifts tiles, at the grid origin.
+    TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers, std::function<double()> timeFactor,
+                platform::display::Sprite* tutorialLayer);
+    ~TilePicture() override;
+    TilePicture(const TilePicture&) = delete;
+    TilePicture& operator=(const TilePicture&) = delete;
+
+    /// What the tile shows, from its data and the level in play.
+    [[nodiscard]] static TileLook lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers);
+    [[nodiscard]] static TileMeasures measuresOf(const pieces::BoardLayers& layers);
+    /// The palette index of a colour: shifted by 3 when the level in play uses the alternate colours.
+    [[nodiscard]] static int colorIndexOf(int color);
+    /// Whether the number meets the level's all-tiles goal and is drawn in the goal colour.
+    [[nodiscard]] static bool meetsTileGoal(const core::common::BigInt& number, const board::GridProperties* grid);
+
+    [[nodiscard]] const std::shared_ptr<TileView>& view() const { return view_; }
+
+    void putIntoDepthLayer(int layerIndex) override;
+    void moveOverTutorialLayer() override;
+    void onStartDraggingMe() override;
+    void onStopDraggingMe() override;
+    void easeToNewLocation() override;
+    void placeAtCell() override;
+    void onMoveTileInDirectionFail(bool isThisTileDragging) override;
+    void shakeMeFromPreventingTileDraggingMove(int directionX, int directionY) override;
+    void updateShadowFromMe(const pieces::Tile* tileAboveL, const pieces::Tile* tileAboveR) override;
+    void onMatch(double mergeX, double mergeY) override;
+    void animateIn(double delay, double duration) override;
+    void animateInInitialBoard(double baseDelay) override;
+    void disappear(double delay) override;
+    void checkHighestValueTiles(const core::common::BigInt& highestOnBoard, double threshold) override;
+    void onTakeDamage(int hitsLeft) override;
+    void updateMovedMarker(bool hasBeenMoved) override;
+    void addHasBeenMovedIcon() override;
+    void destroyHasBeenMovedIcon() override;
+    [[nodiscard]] bool hasBeenMovedIconExists() const override;
+    void addFUECalloutBorder() override;
+    void removeFUECalloutBorder() override;
+    void addFUECalloutHighlight() override;
+    void removeFUECalloutHighlight() override;
+    void update(double elapsedTime) override;
+    void destroy() override;
+
+private:
+    [[nodiscard]] double timeFactor() const;
+
+    const pieces::Tile& tile_;
+    pieces::BoardLayers layers_;
+    std::function<double()> timeFactor_;
+    platform::display::Sprite* tutorialLayer_ = nullptr;
+    std::shared_ptr<TileView> view_;
+};
+
+}  // namespace puzzle::engine::pictures

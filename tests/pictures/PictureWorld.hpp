@@ -1,0 +1,102 @@
+// A headless world for the board's pictures: the game-data world on the manual clock, a software canvas, the
+// build's game atlas, fonts and flower armature; the world owns all of it and the service locator it starts.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/animation/IDragonBonesManager.hpp"
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "core/ui/text/VelTextField.hpp"
+#include "pipeline/AssetRoot.hpp"
+#include "platform/skeleton/ArmatureFactory.hpp"
+#include "platform/skeleton/WorldClock.hpp"
+#include "puzzle/constants/Colors.hpp"
+#include "puzzle/engine/pictures/PictureServices.hpp"
+#include "puzzledata/DataWorld.hpp"
+#include "puzzledata/Fixture.hpp"
+#include "render/SoftwareCanvas.hpp"
+
+namespace pictures_test {
+
+/// Armatures from the factory, advanced by the test through `clock`.
+class FakeDragonBones : public core::animation::IDragonBonesManager {
+public:
+    platform::skeleton::ArmatureFactory factory;
+    platform::skeleton::WorldClock clock;
+    std::vector<std::weak_ptr<platform::skeleton::Armature>> made;
+
+    void initialize() override {}
+    void destroy() override {}
+    [[nodiscard]] std::shared_ptr<core::assets::fileManager::IResource> createLibraryFromUrls(
+        const std::string&, const std::string&, const std::string&, const std::string&) override {
+        return nullptr;
+    }
+    void removeLibrary(std::string_view) override {}
+    [[nodiscard]] std::string createAnimation(const std::string&, std::shared_ptr<platform::display::Texture>,
+                                              const std::string&, const nlohmann::json&,
+                                              const nlohmann::json&) override {
+        return "not supported";
+    }
+    [[nodiscard]] std::shared_ptr<platform::skeleton::Armature> getMovie(std::string_view libraryId,
+                                                                         std::string_view movieId) override {
+        auto built = factory.buildArmature(movieId, libraryId);
+        if (!built) return nullptr;
+        clock.add(built.armature);
+        made.push_back(built.armature);
+        return built.armature;
+    }
+    void pause() override {}
+    void resume() override {}
+};
+
+/// Cell size 68 (a 6-column board) unless a test says otherwise.
+class PictureWorld : public ::testing::Test {
+protected:
+    PictureWorld() {
+        atlas = assets_test::AssetRoot::gameAtlas(canvas.context());
+        for (const auto& name : atlas->getNames()) world.textures->regions[name] = atlas->getTexture(name);
+        for (const auto& face : assets_test::kGothamFaces) {
+            auto font = std::make_shared<core::ui::text::VelBitmapFont>(
+                atlas,
+                assets_test::AssetRoot::readFile(assets_test::AssetRoot::path("assets/config/fonts/" + face + ".xml")));
+            core::ui::text::VelTextField::registerBitmapFont(font);
+        }
+        assets_test::AssetRoot::addLibrary(bones->factory, canvas.context(), "dbFrames");
+        world.context->put<core::animation::IDragonBonesManager>(bones);
+        world.texts->texts["utility_bigNumber_delimiter"] = ",";
+        world.texts->texts["level0fue_pushThroughMe"] = "push me";
+        world.start();
+        puzzle::constants::Colors::resetSandCounter();
+        puzzle::engine::pictures::PictureServices::resetMissLog();
+    }
+    ~PictureWorld() override {
+        world.tweens->killAll();
+        core::ui::text::VelTextField::clearRegistry();
+    }
+
+    /// Moves the tweens and the armatures on, in frames of 1/60 s, and a hair more so that what is due at the
+    /// end has run; `each` (if any) is called after every frame.
+    void run(double seconds, const std::function<void()>& each = {}) {
+        const double frame = 1.0 / 60;
+        double left = seconds + 1e-7;
+        while (left > 0) {
+            const double step = left < frame ? left : frame;
+            world.tweens->advanceTime(step);
+            bones->clock.advanceTime(step);
+            if (each) each();
+            left -= step;
+        }
+    }
+
+    render_test::SoftwareCanvas canvas{480, 762};
+    std::shared_ptr<platform::display::TextureAtlas> atlas;
+    std::shared_ptr<FakeDragonBones> bones = std::make_shared<FakeDragonBones>();
+    puzzledata_test::DataWorld world{puzzledata_test::kFixtureLevels};
+};
+
+}  // namespace pictures_test
