@@ -1,0 +1,36 @@
+// Builds one level of the level file into a board: rules, geometry, cells, glass, tiles and starting values,
+// all drawn from the seeded generator in a fixed order. Keeps nothing between calls.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/common/BigInt.hpp"
+
+namespace puzzle::data {
+class LevelData;
+}
+
+namespace puzzle::engine::board {
+
+class Board;
+
+class LevelMaker {
+public:
+    /// A character grid: the text trimmed, tabs and carriage returns deleted, split at line feeds.
+    [[nodiscard]] static std::vector<std::string> splitGrid(std::string_view text);
+    /// The value shares of a starting total over n cells with the level's variance (draws from the seeded
+    /// generator); none for a total of 0.
+    [[nodiscard]] static std::vector<core::common::BigInt> makeValueShares(const core::common::BigInt& total, int n,
+                                                                           double variance);
+    /// Builds the level into the board. The reason when the level is refused (nothing is placed then).
+    [[nodiscard]] static std::optional<std::string> makeLayoutAndTiles(Board& board, const data::LevelData& level);
+
+    static constexpr int kMaxColumns = 12;
+    static constexpr int kSpecificTileTries = 99;
+    static constexpr int kMaxColourRedraws = 42;
+};
+
+}  // namespace puzzle::engine::board
