@@ -127,6 +127,9 @@ public:
     [[nodiscard]] double gridY() const override { return gridY_; }
     [[nodiscard]] double gridWidthWithMargins() const override { return 480; }
     [[nodiscard]] double gridHeight() const override { return gridHeight_; }
+    [[nodiscard]] std::int32_t gridCols() const override { return 6; }
+    [[nodiscard]] std::int32_t gridRows() const override { return 7; }
+    [[nodiscard]] double unitSize() const override { return 68; }
     void destroy() override {
         destroyed = true;
         log_.push_back("board.destroy");
@@ -278,8 +281,8 @@ public:
         };
         parts.fueUI = [this] { return fueUI; };
         parts.messagingHandler = [this](core::IApplicationContext*) { return script; };
-        parts.extraMovesEffect = [this](std::int32_t n, double x, double y, std::function<void(std::int32_t)> set,
-                                        std::function<void()> update) {
+        parts.extraMovesEffect = [this](const puzzle::engine::panel::IPlayBoard&, std::int32_t n, double x, double y,
+                                        std::function<void(std::int32_t)> set, std::function<void()> update) {
             log.push_back("effect " + std::to_string(n) + " " + FakeBoard::xy(x, y));
             setMoves = std::move(set);
             updateMoves = std::move(update);

@@ -27,11 +27,15 @@ std::unique_ptr<pieces::IMamaMatchPicture> SurroundingsArt::makeMamaMatchPicture
 }
 
 std::unique_ptr<pieces::IBoardFrame> SurroundingsArt::makeBoardFrame(const pieces::BoardLayers& layers) {
-    return std::make_unique<BoardFrameArt>(layers);
+    auto frame = std::make_unique<BoardFrameArt>(layers);
+    frame_ = frame->frame();
+    return frame;
 }
 
 std::unique_ptr<pieces::IGridBacking> SurroundingsArt::makeGridBacking(const pieces::BoardLayers& layers) {
-    return std::make_unique<GridBackingArt>(layers);
+    auto backing = std::make_unique<GridBackingArt>(layers);
+    backing_ = backing->backs();
+    return backing;
 }
 
 std::unique_ptr<pieces::IParticles> SurroundingsArt::makeParticles(const pieces::BoardLayers& layers) {

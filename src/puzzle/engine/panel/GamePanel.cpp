@@ -393,7 +393,7 @@ void GamePanel::onExtraMovesGranted(platform::display::Event& event) {
     if (parts_.extraMovesEffect) {
         std::weak_ptr<IGameUI> hud = gameUI_;
         auto effect = parts_.extraMovesEffect(
-            numMoves, gameUI_->movesUIX(), gameUI_->movesUIY(),
+            *board_, numMoves, gameUI_->movesUIX(), gameUI_->movesUIY(),
             [hud](std::int32_t moves) {
                 if (auto ui = hud.lock()) ui->setMovesText(moves);
             },
@@ -502,12 +502,9 @@ void GamePanel::destroy() {
     removeListeners();
     if (gameTimer_) gameTimer_->stop();
     gameTimer_.reset();
-    for (auto* layer : {&uiOverFUEUILayer_, &tilesOverFUEUILayer_}) {
-        if (*layer) {
-            (*layer)->removeFromParent(true);
-            layer->reset();
-        }
-    }
+    // The lifted layers leave the tree now; the pieces may still name them while they are destroyed.
+    for (const auto& layer : {uiOverFUEUILayer_, tilesOverFUEUILayer_})
+        if (layer) layer->removeFromParent(true);
     if (board_) board_->destroy();
     if (fueUI_) fueUI_->destroy();
     if (gameUI_) gameUI_->destroy();
@@ -519,6 +516,8 @@ void GamePanel::destroy() {
     eventBus_.reset();
     gameServicesManager_.reset();
     networkCommunicator_.reset();
+    uiOverFUEUILayer_.reset();
+    tilesOverFUEUILayer_.reset();
     BaseGamePanel::destroy();
 }
 

@@ -23,11 +23,11 @@ struct GamePanelParts {
     std::function<std::shared_ptr<IGameUI>()> gameUI;
     std::function<std::shared_ptr<IFUEUI>()> fueUI;
     std::function<std::shared_ptr<IZorbelMessagingHandler>(core::IApplicationContext*)> messagingHandler;
-    /// numMoves orbs from the grid's centre to (movesX, movesY); the two callbacks set and refresh the moves
-    /// display as they arrive. The effect removes itself when done.
-    std::function<std::shared_ptr<platform::display::DisplayObject>(std::int32_t numMoves, double movesX, double movesY,
-                                                                    std::function<void(std::int32_t)> setMovesText,
-                                                                    std::function<void()> updateMovesText)>
+    /// numMoves orbs from the centre of the board's grid to (movesX, movesY); the two callbacks set and refresh the
+    /// moves display as they arrive. The effect removes itself when done.
+    std::function<std::shared_ptr<platform::display::DisplayObject>(
+        const IPlayBoard& board, std::int32_t numMoves, double movesX, double movesY,
+        std::function<void(std::int32_t)> setMovesText, std::function<void()> updateMovesText)>
         extraMovesEffect;
 };
 

@@ -1,6 +1,7 @@
 // The board as the game panel drives it: set-up, intro, tick, touches, score, slides and the level end.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,9 @@ public:
     [[nodiscard]] virtual double gridY() const = 0;
     [[nodiscard]] virtual double gridWidthWithMargins() const = 0;
     [[nodiscard]] virtual double gridHeight() const = 0;
+    [[nodiscard]] virtual std::int32_t gridCols() const = 0;
+    [[nodiscard]] virtual std::int32_t gridRows() const = 0;
+    [[nodiscard]] virtual double unitSize() const = 0;
     /// Releases what the board holds and cancels its pending steps; nothing of it runs afterwards.
     virtual void destroy() = 0;
 };
