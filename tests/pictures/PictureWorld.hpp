@@ -57,7 +57,7 @@ public:
 /// Cell size 68 (a 6-column board) unless a test says otherwise.
 class PictureWorld : public ::testing::Test {
 protected:
-    PictureWorld() {
+    explicit PictureWorld(std::string levels = puzzledata_test::kFixtureLevels) : world(std::move(levels)) {
         atlas = assets_test::AssetRoot::gameAtlas(canvas.context());
         for (const auto& name : atlas->getNames()) world.textures->regions[name] = atlas->getTexture(name);
         for (const auto& face : assets_test::kGothamFaces) {
@@ -96,7 +96,7 @@ protected:
     render_test::SoftwareCanvas canvas{480, 762};
     std::shared_ptr<platform::display::TextureAtlas> atlas;
     std::shared_ptr<FakeDragonBones> bones = std::make_shared<FakeDragonBones>();
-    puzzledata_test::DataWorld world{puzzledata_test::kFixtureLevels};
+    puzzledata_test::DataWorld world;
 };
 
 }  // namespace pictures_test

@@ -1,5 +1,6 @@
 #include "puzzle/engine/pictures/PieceArt.hpp"
 
+#include "puzzle/engine/board/Board.hpp"
 #include "puzzle/engine/pictures/BoardOverlays.hpp"
 #include "puzzle/engine/pictures/GlassPicture.hpp"
 #include "puzzle/engine/pictures/MamaMatchPicture.hpp"
@@ -9,9 +10,14 @@
 
 namespace puzzle::engine::pictures {
 
+std::function<double()> PieceArt::timeFactor() const {
+    if (options_.timeFactor) return options_.timeFactor;
+    return [] { return board::Board::TTDS; };
+}
+
 std::unique_ptr<pieces::ITilePicture> PieceArt::makeTilePicture(const pieces::Tile& tile,
                                                                 const pieces::BoardLayers& layers) {
-    return std::make_unique<TilePicture>(tile, layers, options_.timeFactor, options_.tilesOverTutorialLayer);
+    return std::make_unique<TilePicture>(tile, layers, timeFactor(), options_.tilesOverTutorialLayer);
 }
 
 std::unique_ptr<pieces::IToxinPicture> PieceArt::makeToxinPicture(const pieces::Tile& tile, int /*index*/,
@@ -30,7 +36,7 @@ std::unique_ptr<pieces::IGlassPicture> PieceArt::makeGlassPicture(const pieces::
 
 std::unique_ptr<pieces::IMamaMatchPicture> PieceArt::makeMamaMatchPicture(const pieces::MamaMatchTile& tile,
                                                                           const pieces::BoardLayers& layers) {
-    return std::make_unique<MamaMatchPicture>(tile, layers, options_.timeFactor);
+    return std::make_unique<MamaMatchPicture>(tile, layers, timeFactor());
 }
 
 std::unique_ptr<pieces::IBoardFrame> PieceArt::makeBoardFrame(const pieces::BoardLayers& layers) {

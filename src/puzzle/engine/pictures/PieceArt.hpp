@@ -18,7 +18,7 @@ namespace puzzle::engine::pictures {
 class PieceArt final : public pieces::IPieceArt {
 public:
     struct Options {
-        /// The board's animation-time factor; 1 when not given.
+        /// The board's animation-time factor; `Board::TTDS` when not given.
         std::function<double()> timeFactor;
         /// Makes the frame, grid backing and particles; none are made without it.
         std::shared_ptr<pieces::IPieceArt> surroundings;
@@ -47,6 +47,8 @@ public:
                                                                             bool withIllegalSwapSilhouette) override;
 
 private:
+    [[nodiscard]] std::function<double()> timeFactor() const;
+
     Options options_;
 };
 

@@ -67,8 +67,8 @@ TileLook TilePicture::lookOf(const pieces::Tile& tile, const pieces::BoardLayers
 }
 
 TilePicture::TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers,
-                         std::function<double()> timeFactor, platform::display::Sprite* tutorialLayer)
-    : tile_(tile), layers_(layers), timeFactor_(std::move(timeFactor)), tutorialLayer_(tutorialLayer) {
+                         std::function<double()> timeFactorSource, platform::display::Sprite* tutorialLayer)
+    : tile_(tile), layers_(layers), timeFactor_(std::move(timeFactorSource)), tutorialLayer_(tutorialLayer) {
     const TileLook look = lookOf(tile, layers);
     const TileMeasures measures = measuresOf(layers);
     if (tile.kind() == TileKind::Destructible) {
@@ -78,7 +78,7 @@ TilePicture::TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& la
         view_ = wall;
     } else {
         view_ = std::make_shared<TileView>();
-        view_->build(look, measures, timeFactor());
+        view_->build(look, measures, this->timeFactor());
     }
     const pieces::Tile* source = &tile_;
     view_->setCellSource([source] { return std::pair<int, int>(source->col(), source->row()); });

@@ -22,9 +22,9 @@ namespace puzzle::engine::pictures {
 /// it takes off the display tree and stops in `destroy` (also on destruction).
 class TilePicture final : public pieces::ITilePicture {
 public:
-    /// `timeFactor` gives the board's animation-time factor (1 in play, 0 while a level is built or an undo is
+    /// `timeFactorSource` gives the board's animation-time factor (1 in play, 0 while a level is built or an undo is
     /// restored); `tutorialLayer` (may be null) is where the tutorial lifts tiles, at the grid origin.
-    TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers, std::function<double()> timeFactor,
+    TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers, std::function<double()> timeFactorSource,
                 platform::display::Sprite* tutorialLayer);
     ~TilePicture() override;
     TilePicture(const TilePicture&) = delete;
