@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/analytic/IAnalyticManager.hpp"
+#include "core/common/util/RandomSeed.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
@@ -19,6 +20,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "puzzle/engine/art/GameArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/engine/panel/NullFUEUI.hpp"
 #include "puzzle/engine/panel/NullGameUI.hpp"
@@ -289,6 +291,15 @@ public:
             return std::make_shared<platform::display::Sprite>();
         };
         panel = std::make_shared<GamePanel>(data.context.get(), parts);
+        panel->initialize("GamePanel", {}, 480, 762);
+        return *panel;
+    }
+
+    /// Opens the game panel on the level with the game's real pieces, the draws seeded with `seed`.
+    GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed) {
+        dm().setCurrentLevelData(type, index);
+        core::common::util::RandomSeed::seed(seed);
+        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::engine::art::GameArt::parts());
         panel->initialize("GamePanel", {}, 480, 762);
         return *panel;
     }

@@ -49,6 +49,10 @@ BaseApplicationConfigurator::BaseApplicationConfigurator(core::app::preloader::P
 
 void BaseApplicationConfigurator::initialize() {
     ApplicationConfigurator::initialize();
+    // The game's tweens and delayed calls run on one engine, stepped by the frame's animation phase.
+    tweens_ = std::make_shared<platform::tween::TweenEngine>();
+    tweenDriver_ = std::make_unique<platform::tween::EngineDriver>(runtime_, *tweens_);
+    addRealizationFor<platform::tween::TweenEngine>(tweens_);
     modules_.push_back(std::make_shared<core::animation::AnimationModule>());
     modules_.push_back(std::make_shared<core::assets::AssetsModule>());
     modules_.push_back(std::make_shared<core::eventbus::EventBusModule>());

@@ -6,6 +6,8 @@
 #include <string_view>
 
 #include "core/app/ApplicationConfigurator.hpp"
+#include "platform/tween/EngineDriver.hpp"
+#include "platform/tween/TweenEngine.hpp"
 #include "puzzle/game/GameLaunch.hpp"
 
 namespace platform::runtime {
@@ -46,6 +48,9 @@ private:
 
     platform::runtime::Runtime& runtime_;
     puzzle::game::GameLaunch launch_;
+    /// The game's tweening engine, served to the context, and its step in every frame (declared after it).
+    std::shared_ptr<platform::tween::TweenEngine> tweens_;
+    std::unique_ptr<platform::tween::EngineDriver> tweenDriver_;
 };
 
 }  // namespace puzzle::app

@@ -20,12 +20,17 @@ StandInGameUI::~StandInGameUI() {
 
 void StandInGameUI::initialize(GamePanel& panel, const std::shared_ptr<platform::display::Sprite>& hudLayer) {
     if (auto* managers = core::game::CommonManagers::instance()) data_ = managers->dataManager();
-    if (panel.board()) width_ = panel.board()->gridWidthWithMargins();
+    panel_ = &panel;
     const int width = static_cast<int>(width_);
-    score_ = std::make_shared<core::ui::text::VelTextField>(width, 44, "", constants::FontTypes::MEDIUM, 40, 0xFFFFFF);
-    moves_ = std::make_shared<core::ui::text::VelTextField>(width, 28, "", constants::FontTypes::BOOK, 24, 0xFFFFFF);
-    score_->y = SCORE_Y - 22;
-    moves_->y = MOVES_Y - 14;
+    score_ = std::make_shared<core::ui::text::VelTextField>(width, 60, "", constants::FontTypes::MEDIUM, 40, 0xFFFFFF);
+    moves_ = std::make_shared<core::ui::text::VelTextField>(width, 36, "", constants::FontTypes::BOOK, 24, 0xFFFFFF);
+    for (const auto& field : {score_, moves_}) {
+        field->setAutoScale(true);
+        field->setHAlign("center");
+        field->touchable = false;
+    }
+    score_->y = SCORE_Y - 30;
+    moves_->y = MOVES_Y - 18;
     hudLayer->addChild(score_);
     hudLayer->addChild(moves_);
     if (data_) {
@@ -34,6 +39,15 @@ void StandInGameUI::initialize(GamePanel& panel, const std::shared_ptr<platform:
         movesListener_ = data_->addEventListener(
             data::DataManager::NUM_MOVES_MADE_CHANGED, [this](platform::display::Event&) { updateMovesText(); }, this);
     }
+    updateScoreText();
+    updateMovesText();
+}
+
+void StandInGameUI::onStartNewGame(bool /*longIntro*/) {
+    // The grid's size is known once the board has built the level.
+    if (panel_ != nullptr && panel_->board()) width_ = panel_->board()->gridWidthWithMargins();
+    for (const auto& field : {score_, moves_})
+        if (field) field->setWidth(width_);
     updateScoreText();
     updateMovesText();
 }
@@ -90,6 +104,7 @@ void StandInGameUI::stopListening() {
 void StandInGameUI::destroy() {
     stopListening();
     data_.reset();
+    panel_ = nullptr;
     if (score_) score_->removeFromParent(true);
     if (moves_) moves_->removeFromParent(true);
     score_.reset();

@@ -22,6 +22,8 @@ public:
     ~StandInGameUI() override;
 
     void initialize(GamePanel& panel, const std::shared_ptr<platform::display::Sprite>& hudLayer) override;
+    /// Sizes the fields to the built grid.
+    void onStartNewGame(bool longIntro) override;
     void updateMovesText() override;
     void setMovesText(std::int32_t moves) override;
     [[nodiscard]] double movesUIX() const override;
@@ -39,6 +41,7 @@ private:
     void updateScoreText();
     void stopListening();
 
+    GamePanel* panel_ = nullptr;
     std::shared_ptr<data::DataManager> data_;
     std::shared_ptr<core::ui::text::VelTextField> score_;
     std::shared_ptr<core::ui::text::VelTextField> moves_;

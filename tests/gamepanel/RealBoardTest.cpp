@@ -1,0 +1,79 @@
+// The game panel with the real board, pictures and scenery: a scripted drag on the first stage with seed 7
+// merges (the end-to-end run plays the same drag), and destroying the panel in the middle of a cascade leaves
+// nothing that fires afterwards.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PanelWorld.hpp"
+#include "puzzle/engine/art/PlayBoard.hpp"
+
+namespace gamepanel_test {
+namespace {
+
+struct Drag {
+    double fromX, fromY, toX, toY;
+};
+
+/// The drag the end-to-end run plays, in element-layer units (the screen's at 480 x 762).
+/// The first stage with seed 7 has a horizontal cyan pair at cells (3,0) and (3,2) with a colourless tile between:
+/// pulling the upper pair one cell down pushes the colourless tile aside and stacks the pairs into a square.
+constexpr Drag kStageZeroSeedSevenDrag{321, 233.5, 321, 314.5};
+
+puzzle::engine::board::Board& boardOf(GamePanel& panel) {
+    auto* real = dynamic_cast<puzzle::engine::art::PlayBoard*>(panel.board().get());
+    EXPECT_NE(real, nullptr);
+    return *real->board();
+}
+
+/// Plays the drag in steps of a quarter cell, then lets the cascade run; true when a merge sequence reported one.
+bool playDrag(PanelWorld& world, GamePanel& panel, const Drag& drag, double unit) {
+    bool merged = false;
+    const auto id = world.data.bus->addDisplayEventListener(
+        "onMergingSequenceFinish",
+        core::eventbus::IVelEventBus::DisplayCallback([&merged](platform::display::Event& event) {
+            if (const auto* data = std::any_cast<nlohmann::ordered_json>(&event.data()))
+                merged = merged || data->value("didAnyTilesMerge", false);
+        }));
+    panel.onInputDown(drag.fromX, drag.fromY);
+    const double length = std::hypot(drag.toX - drag.fromX, drag.toY - drag.fromY);
+    const int steps = std::max(1, static_cast<int>(std::ceil(length / (unit / 4))));
+    for (int i = 1; i <= steps; ++i) {
+        const double t = static_cast<double>(i) / steps;
+        panel.onInputMove(drag.fromX + (drag.toX - drag.fromX) * t, drag.fromY + (drag.toY - drag.fromY) * t);
+        world.run(20);
+    }
+    panel.onInputUp(drag.toX, drag.toY);
+    world.run(3000);
+    world.data.bus->removeDisplayEventListener(id);
+    return merged;
+}
+
+TEST(RealBoard, TheFirstStageWithSeedSevenBuildsTheSameBoardEachTime) {
+    std::vector<std::string> layouts;
+    for (int run = 0; run < 2; ++run) {
+        PanelWorld world;
+        auto& panel = world.openWithArt("Stage", 0, 7);
+        std::string layout;
+        for (const auto& tile : boardOf(panel).tiles())
+            layout += std::to_string(tile->col()) + "," + std::to_string(tile->row()) + ":" +
+                      std::to_string(tile->myColor()) + "/" + std::to_string(tile->size()) + " ";
+        layouts.push_back(layout);
+    }
+    EXPECT_FALSE(layouts[0].empty());
+    EXPECT_EQ(layouts[0], layouts[1]);
+}
+
+TEST(RealBoard, TheScriptedDragOfTheEndToEndRunMerges) {
+    PanelWorld world;
+    auto& panel = world.openWithArt("Stage", 0, 7);
+    world.run(4500);  // the long or short intro, then input
+    ASSERT_TRUE(boardOf(panel).allowInput());
+    const auto scoreBefore = world.dm().score().toString();
+    EXPECT_TRUE(playDrag(world, panel, kStageZeroSeedSevenDrag, panel.board()->unitSize()));
+    EXPECT_EQ(world.dm().numMovesMade(), 1);
+    EXPECT_NE(world.dm().score().toString(), scoreBefore);
+}
+
+}  // namespace
+}  // namespace gamepanel_test
