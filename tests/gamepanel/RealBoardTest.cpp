@@ -75,5 +75,68 @@ TEST(RealBoard, TheScriptedDragOfTheEndToEndRunMerges) {
     EXPECT_NE(world.dm().score().toString(), scoreBefore);
 }
 
+/// Where a level is cut short: the panel is destroyed and closed there, then the clock runs on for 5 s with
+/// the panel's timer, the board's steps and the pictures' tweens all due (checked under AddressSanitizer).
+enum class Cut { DuringTheIntro, DuringTheSlide, MidCascade, DuringTheExtraMovesEffect, AtTheLevelEnd };
+
+class CutShort : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(CutShort, NothingOfTheLevelRunsAfterDestroy) {
+    PanelWorld world;
+    // A daily level whose goal is not met gets the offer of extra moves.
+    const bool daily = GetParam() == Cut::DuringTheExtraMovesEffect;
+    auto& panel = world.openWithArt(daily ? "DailyChallenge" : "Stage", 0, 7);
+    const double unit = panel.board()->unitSize();
+    const Drag& drag = kStageZeroSeedSevenDrag;
+    switch (GetParam()) {
+        case Cut::DuringTheIntro:
+            world.run(700);
+            break;
+        case Cut::DuringTheSlide:
+            world.run(4500);
+            panel.onInputDown(drag.fromX, drag.fromY);
+            panel.onInputMove(drag.fromX, drag.fromY + unit * 0.6);
+            world.run(30);
+            break;
+        case Cut::MidCascade:
+            world.run(4500);
+            panel.onInputDown(drag.fromX, drag.fromY);
+            panel.onInputMove(drag.toX, drag.toY);
+            world.run(200);
+            panel.onInputUp(drag.toX, drag.toY);
+            world.run(250);  // the clear is due, the next check and the refill are not
+            break;
+        case Cut::DuringTheExtraMovesEffect:
+            world.unlockExtraMoves();
+            world.run(4500);
+            world.useUpMoves();
+            panel.onMergingSequenceFinish(false);
+            ASSERT_EQ(panel.gameState(), GamePanel::STATE_OUT_OF_MOVES);
+            world.data.bus->dispatchDisplayEventWith("extraMovesGranted", nlohmann::ordered_json{{"numMoves", 3}});
+            world.run(900);
+            break;
+        case Cut::AtTheLevelEnd:
+            world.run(4500);
+            world.useUpMoves();
+            panel.onMergingSequenceFinish(false);
+            ASSERT_EQ(panel.gameState(), GamePanel::STATE_GAME_OVER);
+            world.run(200);
+            break;
+    }
+    auto board = std::static_pointer_cast<puzzle::engine::board::Board>(boardOf(panel).shared_from_this());
+    world.panel->destroy();
+    world.panel.reset();
+    const auto made = world.dm().numMovesMade();
+    const auto score = world.dm().score().toString();
+    world.run(5000);
+    EXPECT_EQ(world.dm().numMovesMade(), made);
+    EXPECT_EQ(world.dm().score().toString(), score);
+    EXPECT_EQ(board->numChildren(), 0) << "the board let go of its layers";
+}
+
+INSTANTIATE_TEST_SUITE_P(RealBoard, CutShort,
+                         ::testing::Values(Cut::DuringTheIntro, Cut::DuringTheSlide, Cut::MidCascade,
+                                           Cut::DuringTheExtraMovesEffect, Cut::AtTheLevelEnd));
+
 }  // namespace
 }  // namespace gamepanel_test
