@@ -18,6 +18,8 @@ const std::string kLevels = "assets/config/levels.xml";
 // The characters a grid layout may hold in our file (a space would be an indentation slip: the builder reads it
 // as a cell).
 const std::string kLayoutChars = "#,123oda@xXyYzZ=|.";
+// A glass grid lays glass of strength 1 or 2 with "s" or "S" and none with ".".
+const std::string kGlassChars = "sS.";
 
 std::vector<pugi::xml_node> elementChildren(const pugi::xml_node& node) {
     std::vector<pugi::xml_node> out;
@@ -71,8 +73,9 @@ TEST_F(LevelFile, EveryLayoutIsAGridOfKnownCellsAtMostNineRowsHigh) {
                 EXPECT_LE(rows.size(), 9U) << where;
                 for (const auto& row : rows) {
                     EXPECT_EQ(row.size(), rows.front().size()) << where << " row '" << row << "'";
+                    const std::string& known = std::string(tag) == "GridLayout" ? kLayoutChars : kGlassChars;
                     for (char ch : row)
-                        EXPECT_NE(kLayoutChars.find(ch), std::string::npos)
+                        EXPECT_NE(known.find(ch), std::string::npos)
                             << where << " has '" << ch << "' in row '" << row << "'";
                 }
             }

@@ -58,11 +58,9 @@ std::optional<std::string> Board::initialize(std::shared_ptr<data::LevelData> le
     boardFrame_ = art_->makeBoardFrame(layers_);
     particles_ = art_->makeParticles(layers_);
     addChild(layers_.tileLayer);
-    const auto& dm = dataManager();
     hasIllegalSwapSilhouette_ =
         level_ && (level_->isTutorial() || (level_->isStage() && level_->index() == 0) ||
                    (level_->isStage() && level_->index() < 3 && level_->numCumulativeRoundsPlayed() == 0));
-    (void)dm;
     addChild(layers_.glassLayer);
 
     std::optional<std::string> refused;
@@ -378,11 +376,23 @@ bool Board::isFirstStage() const {
 
 // ---- level end ----
 
+void Board::tweenBoardToPositionY(double targetY, double duration, double delay) {
+    if (gridBacking_) gridBacking_->tweenToY(targetY - props_.gridY, duration, delay);
+    if (boardFrame_) boardFrame_->tweenToY(targetY - props_.gridY, duration, delay);
+    if (!services_.tweens) return;
+    platform::tween::TweenVars vars;
+    vars.delay = delay;
+    vars.ease = platform::tween::Ease::QuartInOut;
+    for (const auto& layer : {layers_.tileLayer, layers_.glassLayer}) {
+        if (layer)
+            services_.tweens->to(layer, duration, {platform::tween::prop<&platform::display::Sprite::y>(targetY)},
+                                 vars);
+    }
+}
+
 void Board::onGameEnd() {
     if (!built_) return;
-    const double targetY = props_.gridY;
-    if (gridBacking_) gridBacking_->tweenToY(targetY - props_.gridY, 0.7, 0.1);
-    if (boardFrame_) boardFrame_->tweenToY(targetY - props_.gridY, 0.7, 0.1);
+    tweenBoardToPositionY(props_.gridY, 0.7, 0.1);
     std::vector<Tile*> order;
     order.reserve(tiles_.size());
     for (auto& tile : tiles_) order.push_back(tile.get());
@@ -402,7 +412,9 @@ void Board::destroy() {
     unsubscribe();
     if (services_.tweens) {
         services_.tweens->killDelayedCallsTo(this);
+        services_.tweens->killDelayedCallsTo(&isTileDraggingMovingToMouse_);
         if (layers_.tileLayer) services_.tweens->killTweensOf(layers_.tileLayer.get());
+        if (layers_.glassLayer) services_.tweens->killTweensOf(layers_.glassLayer.get());
     }
     tileDragging_ = nullptr;
     fueTileForcedToDrag_ = nullptr;

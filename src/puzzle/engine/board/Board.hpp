@@ -85,6 +85,9 @@ public:
     bool checkForMatches(bool actuallyMergeTiles = true);
     void onGameEnd();
     void destroy();
+    /// Slides the board vertically: the backing and frame to targetY - gridY, the tile and glass layers to
+    /// targetY, with quartic ease-in-out.
+    void tweenBoardToPositionY(double targetY, double duration, double delay);
 
     // Touches, in design pixels of the game panel's element layer.
     void onInputDown(double touchX, double touchY);

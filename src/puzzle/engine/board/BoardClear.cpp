@@ -102,7 +102,10 @@ void Board::doOneDamageToDestructibleTileAt(int col, int row) {
 }
 
 void Board::removeTileButLeaveAnimationRunning(Tile* wall) {
-    auto owned = takeTile(wall);
+    // The wall may have left the board meanwhile (a tutorial command replacing tiles).
+    const bool onBoard =
+        std::any_of(tiles_.begin(), tiles_.end(), [wall](const auto& tile) { return tile.get() == wall; });
+    auto owned = onBoard ? takeTile(wall) : nullptr;
     --numWallAnimationsRunning_;
     if (owned) {
         closingWalls_.push_back(std::move(owned));

@@ -15,25 +15,6 @@ namespace puzzle::engine::board {
 using core::common::BigInt;
 using pieces::Tile;
 
-namespace {
-/// Whether the merged footprint at `origin` is exactly the cells of a and b.
-bool coversExactly(const GridProperties& props, int col, int row, int size, bool isVertical, const Tile& a,
-                   const Tile& b) {
-    const int w = props.getTileGridWidthFromSize(size, isVertical);
-    const int h = props.getTileGridHeightFromSize(size, isVertical);
-    if (w * h != a.cellCount() + b.cellCount()) return false;
-    const auto inside = [](const Tile& t, int c, int r) {
-        return c >= t.col() && c < t.col() + t.gridWidth() && r >= t.row() && r < t.row() + t.gridHeight();
-    };
-    for (int i = 0; i < w; ++i) {
-        for (int j = 0; j < h; ++j) {
-            if (!inside(a, col + i, row + j) && !inside(b, col + i, row + j)) return false;
-        }
-    }
-    return true;
-}
-}  // namespace
-
 bool Board::checkForMatches(bool actuallyMergeTiles) {
     if (!built_ && !isMakingInitialBoardLayout_) return false;
     if (tileDragging_ != nullptr && tileDragging_->myColor() != 0) checkPriorityPair(actuallyMergeTiles);
@@ -120,10 +101,6 @@ void Board::checkPriorityPair(bool actuallyMerge) {
         return;
     }
     const int newSize = d->size() + 1;
-    // The pair stands only where the merged tile would cover exactly the two tiles' cells.
-    if (newSize <= props_.maxTileSize && !coversExactly(props_, origin.col, origin.row, newSize, vertical, *d, *o)) {
-        return;
-    }
     if (!actuallyMerge) {
         d->setIsQueuedToClear(true);
         o->setIsQueuedToClear(true);

@@ -90,7 +90,10 @@ void Board::onTutorialCommand(std::string_view type, const std::any& data) {
         if (Tile* t = getTileAt(3, 3)) t->picture().animateIn(0.06, 1);
     } else if (type == GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE) {
         replaceAllTilesWithColorlessTiles();
-        onFUENextButtonClicked(0, 1);
+        replaceTile(4, 1, 2, 1, false, BigInt(4));
+        if (Tile* t = getTileAt(4, 1)) t->picture().animateIn(0.03, 1);
+        replaceTile(0, 3, 2, 1, false, BigInt(10));
+        if (Tile* t = getTileAt(0, 3)) t->picture().animateIn(0.06, 1);
         updateTileShadows();
     } else if (type == GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY) {
         FUEEvent_addSize1TilesIfNecessary();

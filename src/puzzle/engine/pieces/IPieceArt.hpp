@@ -16,7 +16,7 @@
 namespace puzzle::engine::pieces {
 
 class GlassSpace;
-class MamaMatchTile;
+struct MamaMatchTile;
 class Tile;
 
 /// Each made picture belongs to the caller. A piece's picture reads the piece's data when it is made and on
