@@ -97,7 +97,8 @@ void BM_RefillBurstToTheEnd(benchmark::State& state) {
             ++ticks;
         }
     }
-    state.counters["ticks/burst"] = benchmark::Counter(static_cast<double>(ticks) / state.iterations());
+    state.counters["ticks/burst"] =
+        benchmark::Counter(static_cast<double>(ticks) / static_cast<double>(state.iterations()));
     state.SetItemsProcessed(state.iterations() * 104);
 }
 BENCHMARK(BM_RefillBurstToTheEnd)->Unit(benchmark::kMicrosecond);

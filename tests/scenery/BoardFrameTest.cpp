@@ -25,8 +25,8 @@ protected:
 
     /// The drawn length of a line along its own axis.
     static double length(const platform::display::Image& line) { return line.scaleX * line.texture()->width(); }
-    double innerSide(int k) const { return length(*frame->innerLine(k)); }
-    double outerSide(int k) const { return length(*frame->outerLine(k)); }
+    [[nodiscard]] double innerSide(int k) const { return length(*frame->innerLine(k)); }
+    [[nodiscard]] double outerSide(int k) const { return length(*frame->outerLine(k)); }
 
     SceneryWorld world;
     GridGeometry grid = scenery_test::sixBySeven();
@@ -38,8 +38,9 @@ TEST_F(BoardFrameTest, SixteenLinesInInnerOuterPairs) {
     const auto& layer = frame->frameLayer();
     ASSERT_EQ(layer->numChildren(), 16U);
     for (int k = 0; k < 8; ++k) {
-        EXPECT_EQ(layer->getChildAt(2 * k), frame->innerLine(k));
-        EXPECT_EQ(layer->getChildAt(2 * k + 1), frame->outerLine(k));
+        const auto pair = static_cast<std::size_t>(k) * 2;
+        EXPECT_EQ(layer->getChildAt(pair), frame->innerLine(k));
+        EXPECT_EQ(layer->getChildAt(pair + 1), frame->outerLine(k));
         EXPECT_EQ(world.regionOf(frame->innerLine(k)->texture()), "whiteRectangle512x4");
     }
 }

@@ -50,7 +50,8 @@ TEST_F(BackdropTest, EightDecorPiecesTurnedInMirroredPairsAroundTheCentre) {
         EXPECT_EQ(piece.parent(), backdrop.get());
         EXPECT_DOUBLE_EQ(piece.scaleX, k % 2 == 1 ? -0.33 : 0.33) << k;
         EXPECT_DOUBLE_EQ(piece.scaleY, 0.33);
-        EXPECT_DOUBLE_EQ(piece.rotation, std::numbers::pi / 2 * (k / 2)) << k;
+        const int quarterTurns = k / 2;
+        EXPECT_DOUBLE_EQ(piece.rotation, std::numbers::pi / 2 * quarterTurns) << k;
         EXPECT_FALSE(piece.visible);
         EXPECT_DOUBLE_EQ(piece.alpha, 0.25);
         // The rosette's centre, the piece's right-bottom corner, lies on the backdrop's origin.

@@ -31,7 +31,7 @@ protected:
     GridBacksTest() { board->addChild(backs); }
 
     /// The region names of the border pieces drawn in the hole at that cell.
-    std::set<std::string> borderAt(std::int32_t col, std::int32_t row, double unit) const {
+    [[nodiscard]] std::set<std::string> borderAt(std::int32_t col, std::int32_t row, double unit) const {
         std::set<std::string> names;
         const auto& cells = *backs->cellLayer();
         for (std::size_t i = 0; i < cells.numChildren(); ++i) {

@@ -66,7 +66,8 @@ void GameBackground::addDecor() {
         piece->pivotY = bounds.y + bounds.height;
         piece->scaleX = (k % 2 == 1 ? -1 : 1) * kDecorScale;
         piece->scaleY = kDecorScale;
-        piece->rotation = std::numbers::pi / 2 * (k / 2);
+        const int quarterTurns = k / 2;  // the pairs turn by quarter turns
+        piece->rotation = std::numbers::pi / 2 * quarterTurns;
         piece->visible = false;
         piece->alpha = kDecorAlpha;
         addChild(piece);
