@@ -110,7 +110,7 @@ TEST_F(ArtSheet, EverySizeAndColourWithObstacles) {
 
     // A colour-1 single tile: its fill colour at the middle of its top face.
     const auto fill = puzzle::constants::Colors::getTileFill(1, 1);
-    const auto middle = canvas.pixel(10 + static_cast<int>(kUnit / 2), 20 + kUnit * 2.2 + 8);
+    const auto middle = canvas.pixel(10 + static_cast<int>(kUnit / 2), 20 + static_cast<int>(kUnit * 2.2) + 8);
     EXPECT_NEAR(static_cast<int>((rgb(middle) >> 16) & 0xFF), static_cast<int>((fill >> 16) & 0xFF), 24);
     EXPECT_NEAR(static_cast<int>((rgb(middle) >> 8) & 0xFF), static_cast<int>((fill >> 8) & 0xFF), 24);
 }

@@ -173,7 +173,7 @@ protected:
         layer->addChild(view);
         return view;
     }
-    int plays(const std::string& name) const {
+    [[nodiscard]] int plays(const std::string& name) const {
         int n = 0;
         for (const auto& play : world.sounds->plays) n += play.name == name ? 1 : 0;
         return n;

@@ -105,6 +105,10 @@ TEST_F(PieceArtTest, AlternateColoursShiftThePalette) {
     world.locator().dataManager()->setCurrentLevelData("DailyChallenge", 1);  // a subtracting level
     const auto shifted = tile(0, 0, 1, 1, false);
     EXPECT_EQ(viewOf(*shifted).fillImage()->tint(), puzzle::constants::Colors::getTileFill(4, 1));
+    puzzle::constants::Colors::resetSandCounter();
+    const auto sand = tile(1, 0, 0, 1, false);
+    EXPECT_EQ(viewOf(*sand).fillImage()->tint(), puzzle::constants::Colors::SAND_TILES[1]);
+    EXPECT_EQ(viewOf(*sand).outlineImage()->tint(), puzzle::constants::Colors::getTileOutline(0, 1));
 }
 
 TEST_F(PieceArtTest, GoalColourForTilesThatMeetTheAllTilesGoal) {
@@ -269,16 +273,21 @@ TEST_F(PieceArtTest, MamaMatchOfTwoUprightPairsOnASixColumnBoard) {
     mama.generation = BigInt(64);
     mama.gridWidth = 2;
     mama.gridHeight = 2;
+    mama.numToxins = 1;
     auto picture = art.makeMamaMatchPicture(mama, layers);
     auto* concrete = dynamic_cast<puzzle::engine::pictures::MamaMatchPicture*>(picture.get());
     ASSERT_NE(concrete, nullptr);
     const auto view = concrete->view();
     EXPECT_EQ(view->parent(), layers.depthLayers[3].get());
+    ASSERT_EQ(view->toxins().size(), 1u);
+    const double toxinX = view->toxins()[0]->group()->x;
     run(0.7 + 0.4);
     ASSERT_EQ(view->numberCopies().size(), 4u);
     EXPECT_NEAR(view->numberCopies()[3]->x, 102, 1e-2);
     EXPECT_NEAR(view->numberCopies()[3]->y, 102, 1e-2);
     EXPECT_FALSE(picture->isFinished());
+    // Not stepped by the board: its toxin stands still.
+    EXPECT_DOUBLE_EQ(view->toxins()[0]->group()->x, toxinX);
     run(0.34);
     EXPECT_TRUE(picture->isFinished());
     EXPECT_EQ(view->parent(), nullptr);
@@ -326,7 +335,7 @@ TEST_F(PieceArtTest, OverlaysHighlightPlayableCellsAndPlaceTheSilhouette) {
     run(0.1);
     EXPECT_NEAR(concrete.mergeHighlights().at(1, 4)->alpha, 0, 1e-5);
 
-    const auto& silhouette = concrete.silhouette();
+    const auto silhouette = concrete.silhouette();
     ASSERT_TRUE(silhouette);
     EXPECT_EQ(board->getChildIndex(silhouette.get()), board->getChildIndex(layers.tileLayer.get()) + 1);
     EXPECT_LT(board->getChildIndex(silhouette.get()), board->getChildIndex(layers.glassLayer.get()));

@@ -7,6 +7,7 @@
 
 #include "PictureWorld.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/trace/Trace.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/engine/pictures/TileArt.hpp"
 #include "puzzle/engine/pictures/TileHasBeenMovedIcon.hpp"
@@ -142,7 +143,8 @@ TEST_F(TileViewTest, FillScaleFollowsTheLongSide) {
 TEST_F(TileViewTest, TextureNamesByShape) {
     EXPECT_EQ(TileArt::fillTextureName(4, false, true, 1), "tile_2x1");
     EXPECT_EQ(TileArt::fillTextureName(2, true, false, 2), "tileImmovable2_1x2");
-    EXPECT_EQ(TileArt::fillTextureName(5, false, true, 1), "");
+    EXPECT_EQ(TileArt::fillTextureName(5, false, true, 1), "tile_2x2");
+    EXPECT_EQ(TileArt::fillTextureName(6, false, true, 1), "");
     EXPECT_EQ(TileArt::backTextureName(4, 2, 4), "tileBack_2x1");
     EXPECT_EQ(TileArt::backTextureName(4, 4, 5), "tileBack_2x2");
     EXPECT_EQ(TileArt::highlightTextureName(2, 4), "tileBack_1x2");
@@ -151,10 +153,11 @@ TEST_F(TileViewTest, TextureNamesByShape) {
     EXPECT_EQ(TileArt::calloutBorderTextureName(4, 2), "tileCalloutBorder_2x2");
 }
 
-TEST_F(TileViewTest, SizeFiveHasABackButNoFaceAndDrawsWithoutThrowing) {
+TEST_F(TileViewTest, SizeFiveStretchesTheSquareFace) {
     auto view = make(lookOf(5, false, "16"));
-    EXPECT_FALSE(view->fillImage());
-    EXPECT_FALSE(view->outlineImage());
+    ASSERT_TRUE(view->fillImage());
+    EXPECT_NEAR(view->fillImage()->width(), (4 * 68 - 1) * 0.96, 1e-9);
+    EXPECT_NEAR(view->outlineImage()->height(), 4 * 68 - 1, 1e-9);
     ASSERT_TRUE(view->backImage());
     EXPECT_TRUE(view->shadows().empty());
     EXPECT_NO_THROW(canvas.draw(*layer));
@@ -163,12 +166,25 @@ TEST_F(TileViewTest, SizeFiveHasABackButNoFaceAndDrawsWithoutThrowing) {
 TEST_F(TileViewTest, MissingTextureDrawsNothingAndIsLoggedOnce) {
     world.textures->regions.erase("tile_1x1");
     world.textures->regions.erase("tileBack_1x1");
+    platform::trace::TraceCapture trace;
     auto first = make(lookOf(1, false, "2"));
     auto second = make(lookOf(1, false, "2"));
     EXPECT_FALSE(first->fillImage());
+    EXPECT_FALSE(first->outlineImage());
     EXPECT_FALSE(second->backImage());
+    ASSERT_TRUE(second->numberField());
+    int fillMisses = 0;
+    int backMisses = 0;
+    for (const auto& line : trace.lines()) {
+        fillMisses += line.find("tile_1x1") != std::string::npos ? 1 : 0;
+        backMisses += line.find("tileBack_1x1") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(fillMisses, 1);
+    EXPECT_EQ(backMisses, 1);
     EXPECT_NO_THROW(canvas.draw(*layer));
     EXPECT_NO_THROW(first->addCalloutHighlight());
+    EXPECT_NO_THROW(first->animateIn(0, 1));
+    EXPECT_NO_THROW(run(1.5));
 }
 
 struct ShadowCase {

@@ -21,8 +21,8 @@ MamaMatchPicture::MamaMatchPicture(const pieces::MamaMatchTile& tile, const piec
     look.isFromVerticalMerge = tile.isFromVerticalMerge;
     look.generation = tile.generation;
     look.isMovable = tile.isMovable;
-    // It is not stepped: its toxins would stand still, so none are drawn.
-    look.numToxins = 0;
+    // It is not stepped: its toxins stand still at their first places.
+    look.numToxins = tile.numToxins;
     look.gridWidth = tile.gridWidth;
     look.gridHeight = tile.gridHeight;
     look.meetsTileGoal = TilePicture::meetsTileGoal(tile.generation, layers.grid);

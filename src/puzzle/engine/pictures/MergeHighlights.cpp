@@ -18,7 +18,7 @@ void MergeHighlights::redraw(const board::BoardGrid& grid) {
     destroy();
     cols_ = grid.cols();
     rows_ = grid.rows();
-    highlights_.assign(static_cast<std::size_t>(cols_ * rows_), nullptr);
+    highlights_.assign(static_cast<std::size_t>(cols_) * static_cast<std::size_t>(rows_), nullptr);
     for (int col = 0; col < cols_; ++col) {
         for (int row = 0; row < rows_; ++row) {
             const auto* space = grid.at(col, row);
@@ -27,7 +27,7 @@ void MergeHighlights::redraw(const board::BoardGrid& grid) {
             highlight->initialize(col, row, unit_);
             const int layer = std::clamp(row, 0, pieces::BoardLayers::kNumDepthLayers - 1);
             if (const auto& depthLayer = layers_[static_cast<std::size_t>(layer)]) depthLayer->addChild(highlight);
-            highlights_[static_cast<std::size_t>(col * rows_ + row)] = std::move(highlight);
+            highlights_[indexOf(col, row)] = std::move(highlight);
         }
     }
 }
@@ -40,7 +40,7 @@ void MergeHighlights::hideAllMergeHighlights() {
 
 MergeHighlight* MergeHighlights::at(int col, int row) const {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return nullptr;
-    return highlights_[static_cast<std::size_t>(col * rows_ + row)].get();
+    return highlights_[indexOf(col, row)].get();
 }
 
 void MergeHighlights::destroy() {

@@ -31,6 +31,10 @@ public:
     void destroy();
 
 private:
+    [[nodiscard]] std::size_t indexOf(int col, int row) const {
+        return static_cast<std::size_t>(col) * static_cast<std::size_t>(rows_) + static_cast<std::size_t>(row);
+    }
+
     std::array<pieces::BoardLayers::Layer, pieces::BoardLayers::kNumDepthLayers> layers_;
     double unit_;
     int cols_ = 0;

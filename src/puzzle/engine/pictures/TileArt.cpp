@@ -27,6 +27,8 @@ std::string TileArt::fillShape(int size, bool isVertical) {
         case 4:
             return isVertical ? "1x2" : "2x1";
         case 3:
+        case 5:
+            // The square face stretched over the 4 x 4 footprint.
             return "2x2";
         default:
             return {};

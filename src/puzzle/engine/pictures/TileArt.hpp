@@ -18,8 +18,8 @@ struct TileArt {
     static constexpr double kSmallFaceSize = 16;
 
     [[nodiscard]] static double depthFactor(int size);
-    /// "1x1", "1x2" (size 2 or 4 vertical), "2x1" (size 2 or 4 horizontal), "2x2" (size 3); empty for size 5
-    /// and anything else.
+    /// "1x1", "1x2" (size 2 or 4 vertical), "2x1" (size 2 or 4 horizontal), "2x2" (sizes 3 and 5, which has no
+    /// face of its own); empty for anything else.
     [[nodiscard]] static std::string fillShape(int size, bool isVertical);
     /// "tile_" + shape for a movable tile, "tileImmovable" + colour digit + "_" + shape otherwise; empty
     /// without a shape.

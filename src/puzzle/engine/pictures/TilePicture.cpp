@@ -21,6 +21,8 @@ using pieces::TileKind;
 }  // namespace
 
 int TilePicture::colorIndexOf(int color) {
+    // Colourless tiles keep the sand shades in every level.
+    if (color == 0) return 0;
     const auto data = PictureServices::dataManager();
     const auto level = data ? data->currentLevelData() : nullptr;
     return level && level->isUsingAlternateColors() ? color + 3 : color;

@@ -33,7 +33,8 @@ public:
     /// What the tile shows, from its data and the level in play.
     [[nodiscard]] static TileLook lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers);
     [[nodiscard]] static TileMeasures measuresOf(const pieces::BoardLayers& layers);
-    /// The palette index of a colour: shifted by 3 when the level in play uses the alternate colours.
+    /// The palette index of a colour: shifted by 3 when the level in play uses the alternate colours; 0 (the sand
+    /// shades) for colourless tiles in every level.
     [[nodiscard]] static int colorIndexOf(int color);
     /// Whether the number meets the level's all-tiles goal and is drawn in the goal colour.
     [[nodiscard]] static bool meetsTileGoal(const core::common::BigInt& number, const board::GridProperties* grid);

@@ -100,12 +100,10 @@ void TileView::killAllTweens() {
     const auto tweens = engine();
     if (!tweens) return;
     tweens->killTweensOf(this);
-    for (const DisplayObject* part :
-         {static_cast<const DisplayObject*>(body_.get()), static_cast<const DisplayObject*>(topLayer_.get()),
-          static_cast<const DisplayObject*>(highlight_.get()), static_cast<const DisplayObject*>(number_.get()),
-          static_cast<const DisplayObject*>(numberHighlight_.get()),
-          static_cast<const DisplayObject*>(calloutHighlight_.get()),
-          static_cast<const DisplayObject*>(border_.get())}) {
+    const DisplayObject* parts[] = {body_.get(),   topLayer_.get(),        highlight_.get(),
+                                    number_.get(), numberHighlight_.get(), calloutHighlight_.get(),
+                                    border_.get()};
+    for (const DisplayObject* part : parts) {
         if (part != nullptr) tweens->killTweensOf(part);
     }
 }
