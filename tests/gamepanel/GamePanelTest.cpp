@@ -10,7 +10,7 @@ namespace {
 
 platform::display::TouchEvent touchEvent(
     const std::shared_ptr<platform::display::DisplayObject>& target,
-    std::vector<std::tuple<int, platform::display::TouchPhase, double, double>> ts) {
+    const std::vector<std::tuple<int, platform::display::TouchPhase, double, double>>& ts) {
     std::vector<platform::display::Touch> touches;
     for (const auto& [id, phase, x, y] : ts) {
         platform::display::Touch t;
@@ -21,7 +21,7 @@ platform::display::TouchEvent touchEvent(
         t.setTarget(target);
         touches.push_back(t);
     }
-    return platform::display::TouchEvent(std::move(touches), 0);
+    return {std::move(touches), 0};
 }
 
 TEST(GamePanelBuild, BuildsInOrderAndStartsTheLevel) {

@@ -402,7 +402,11 @@ void GamePanel::onExtraMovesGranted(platform::display::Event& event) {
             });
         if (effect) {
             const int boardIndex = elementsLayer_->getChildIndex(board_->view().get());
-            elementsLayer_->addChildAt(effect, static_cast<std::size_t>(boardIndex + 1));
+            if (boardIndex < 0) {
+                elementsLayer_->addChild(effect);
+            } else {
+                elementsLayer_->addChildAt(effect, static_cast<std::size_t>(boardIndex) + 1);
+            }
         }
     }
     gameUI_->onExtraMovesGranted();
