@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelWorld.hpp"
+#include "app/AndroidGame.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "puzzle/game/Game.hpp"
@@ -26,6 +27,7 @@ public:
         data.managers.reset();
     }
 
+    template <class G = puzzle::game::Game>
     puzzle::game::Game& start(puzzle::game::GameLaunch launch) {
         launch.parts.board = [this] { return board; };
         launch.parts.gameUI = [this] { return std::make_shared<FakeGameUI>(log); };
@@ -33,7 +35,7 @@ public:
         auto params = std::make_shared<core::modules::Parameters>();
         (*params)["game.parameter.appContext"] = std::shared_ptr<core::IApplicationContext>(data.context);
         (*params)["game.parameter.displayRoot"] = std::shared_ptr<platform::display::Sprite>(root);
-        game = std::make_shared<puzzle::game::Game>(params, std::move(launch));
+        game = std::make_shared<G>(params, std::move(launch));
         game->initialize();
         return *game;
     }
@@ -133,6 +135,16 @@ TEST(Game, PauseAsksForThePausePopup) {
     EXPECT_EQ(heard.size(), 1u);
     game.resume();
     EXPECT_FALSE(game.isPaused());
+}
+
+TEST(Game, TheDeviceGamePutsTheContextsAnalyticsIntoTheLocatorBeforeItSetsUp) {
+    GameWorld world;
+    auto analytics = std::make_shared<RecordingAnalytics>();
+    world.data.context->put<core::analytic::IAnalyticManager>(analytics);
+    auto& game = world.start<app::AndroidGame>({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
+    EXPECT_EQ(game.managers()->analyticsManager(), analytics);
+    // The level's start went to it.
+    EXPECT_EQ(analytics->names("page"), (std::vector<std::string>{"GamePanel"}));
 }
 
 }  // namespace
