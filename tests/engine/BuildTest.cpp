@@ -238,3 +238,20 @@ TEST(LevelMakerTest, AColourClashingWithItsNeighboursIsRedrawnAtMostFortyTwoTime
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(LevelMakerTest, ATwoCellTileWithoutItsPartnerCellStandsAsOneCell) {
+    EngineWorld w("<GridLayout>oo=\n|oo\n#oo</GridLayout>");
+    ASSERT_FALSE(w.refusal);
+    for (const auto& t : w.board->tiles()) {
+        EXPECT_TRUE(w.board->fits(t->col(), t->row(), t->size(), t->isVertical(), false));
+    }
+    EXPECT_EQ(w.at(2, 0)->size(), 1);
+    EXPECT_EQ(w.at(0, 1)->size(), 1);
+    EXPECT_EQ(w.colours()[8], '#');
+}
+
+}  // namespace
+}  // namespace engine_test

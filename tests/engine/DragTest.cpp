@@ -243,3 +243,25 @@ TEST(UndoTest, TheSnapshotHoldsAWholeLargeBoard) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(DragTest, ADiagonalFingerStepsAcrossFirstThenDownOneWalkStepLater) {
+    EngineWorld w("<GridLayout>1o2\no3o\n2o1</GridLayout>");
+    w.start();
+    const Tile* t = w.at(0, 0);
+    w.board->onInputDown(w.cx(0), w.cy(0));
+    w.board->onInputMove(w.cx(1), w.cy(1));
+    EXPECT_EQ(t->col(), 1);
+    EXPECT_EQ(t->row(), 0);
+    w.data.tweens->advanceTime(0.07);
+    EXPECT_EQ(t->col(), 1);
+    EXPECT_EQ(t->row(), 1);
+    EXPECT_EQ(w.board->movesMadeThisTileDrag(), 2);
+    w.board->onInputUp(w.cx(1), w.cy(1));
+    EXPECT_EQ(w.dm->numMovesMade(), 1);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -33,6 +33,10 @@ public:
         board = std::make_shared<Board>(services);
         refusal = board->initialize(dm->currentLevelData());
     }
+    // The board leaves the script before the host that owns it goes.
+    ~TutorialWorld() { board->destroy(); }
+    TutorialWorld(const TutorialWorld&) = delete;
+    TutorialWorld& operator=(const TutorialWorld&) = delete;
     void send(std::string_view type, std::any data = {}) {
         GameMessagingEvent event(type, std::move(data));
         tutorial.script.dispatchEvent(event);

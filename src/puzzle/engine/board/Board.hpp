@@ -336,6 +336,8 @@ private:
     // Tutorial.
     Tile* fueTileForcedToDrag_ = nullptr;
     std::optional<std::vector<std::array<int, 2>>> fueCurrentTilePath_;
+    platform::display::EventDispatcher* script_ = nullptr;
+    platform::display::EventDispatcher* overlay_ = nullptr;
     std::vector<platform::events::ListenerId> scriptListeners_;
     std::vector<platform::events::ListenerId> overlayListeners_;
     platform::events::ListenerId undoListener_ = 0;

@@ -50,7 +50,9 @@ void Board::subscribe() {
             GameEvent::UNDO_BUTTON_CLICKED,
             core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event&) { undoLastMove(); }));
     }
-    if (auto* script = services_.host->tutorialScript()) {
+    script_ = services_.host->tutorialScript();
+    overlay_ = services_.host->tutorialOverlay();
+    if (auto* script = script_) {
         auto commands = std::vector<std::string_view>(kScriptCommands.begin(), kScriptCommands.end());
         commands.push_back(GameMessagingEvent::POPULATE_BOARD_WITH_MOSTLY1X1S);
         for (const auto type : commands) {
@@ -58,7 +60,7 @@ void Board::subscribe() {
                 type, [this](platform::display::Event& event) { onTutorialCommand(event.type(), event.data()); }));
         }
     }
-    if (auto* overlay = services_.host->tutorialOverlay()) {
+    if (auto* overlay = overlay_) {
         overlayListeners_.push_back(
             overlay->addEventListener(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY,
                                       [this](platform::display::Event&) { FUEEvent_addSize1TilesIfNecessary(); }));
@@ -70,14 +72,16 @@ void Board::unsubscribe() {
         services_.eventBus->removeDisplayEventListener(undoListener_);
     }
     undoListener_ = platform::events::kNoListener;
-    if (auto* script = services_.host->tutorialScript()) {
-        for (const auto id : scriptListeners_) script->removeEventListener(id);
+    if (script_ != nullptr) {
+        for (const auto id : scriptListeners_) script_->removeEventListener(id);
     }
     scriptListeners_.clear();
-    if (auto* overlay = services_.host->tutorialOverlay()) {
-        for (const auto id : overlayListeners_) overlay->removeEventListener(id);
+    if (overlay_ != nullptr) {
+        for (const auto id : overlayListeners_) overlay_->removeEventListener(id);
     }
     overlayListeners_.clear();
+    script_ = nullptr;
+    overlay_ = nullptr;
 }
 
 void Board::onTutorialCommand(std::string_view type, const std::any& data) {

@@ -256,18 +256,18 @@ std::optional<std::string> Builder::build() {
     // 7. Value shares.
     shares_ = LevelMaker::makeValueShares(level_.startingTotalScore(), shareCells, props_.percentTileScoreVariance);
     // 8. Specific tiles.
-    for (const auto spec : xml.child("SpecificTiles").children()) {
-        if (spec.type() != pugi::node_element) continue;
-        int col = spec.attribute("col").as_int(-1);
-        int row = spec.attribute("row").as_int(-1);
-        int colour = spec.attribute("color").as_int(-1);
-        const int size = std::clamp(spec.attribute("size").as_int(1), 1, GridProperties::kMaxSize);
-        const bool vertical = std::string_view(spec.attribute("isVertical").as_string()) == "1";
-        const bool divisible = std::string_view(spec.attribute("isDivisibleTile").as_string()) == "1";
-        const bool immovable = std::string_view(spec.attribute("isImmovable").as_string()) == "1";
+    for (const auto tileNode : xml.child("SpecificTiles").children()) {
+        if (tileNode.type() != pugi::node_element) continue;
+        int col = tileNode.attribute("col").as_int(-1);
+        int row = tileNode.attribute("row").as_int(-1);
+        int colour = tileNode.attribute("color").as_int(-1);
+        const int size = std::clamp(tileNode.attribute("size").as_int(1), 1, GridProperties::kMaxSize);
+        const bool vertical = std::string_view(tileNode.attribute("isVertical").as_string()) == "1";
+        const bool divisible = std::string_view(tileNode.attribute("isDivisibleTile").as_string()) == "1";
+        const bool immovable = std::string_view(tileNode.attribute("isImmovable").as_string()) == "1";
         std::optional<BigInt> value;
-        if (const auto attr = spec.attribute("generation")) value = BigInt::fromDecimal(trimmed(attr.as_string()));
-        const int toxins = std::max(0, spec.attribute("numToxins").as_int(0));
+        if (const auto attr = tileNode.attribute("generation")) value = BigInt::fromDecimal(trimmed(attr.as_string()));
+        const int toxins = std::max(0, tileNode.attribute("numToxins").as_int(0));
         bool placed = true;
         if (col == -1 || row == -1) {
             placed = false;
