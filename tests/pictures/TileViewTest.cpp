@@ -388,13 +388,11 @@ TEST_F(TileViewTest, MergeSlideAndGlideBack) {
     EXPECT_NEAR(view->x, 0, 1e-5);
 }
 
-TEST_F(TileViewTest, DragHighlightAndGrabSound) {
+TEST_F(TileViewTest, DragHighlight) {
     auto view = make(lookOf(1, false, "2"));
     view->showDragHighlight();
     EXPECT_TRUE(view->highlight()->visible);
     EXPECT_DOUBLE_EQ(view->highlight()->alpha, 0.2);
-    ASSERT_FALSE(world.sounds->plays.empty());
-    EXPECT_EQ(world.sounds->plays.back().name, "TileGrab");
     view->hideDragHighlight();
     EXPECT_FALSE(view->highlight()->visible);
 }

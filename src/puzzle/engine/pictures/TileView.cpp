@@ -377,7 +377,7 @@ void TileView::shake(int directionX, int directionY) {
 }
 
 void TileView::showDragHighlight() {
-    PictureServices::playSound("TileGrab");
+    // The board plays the grab sound as it picks the tile up.
     if (!highlight_) return;
     highlight_->visible = true;
     highlight_->alpha = 0.2;
