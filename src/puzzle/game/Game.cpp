@@ -108,7 +108,7 @@ void Game::registerFonts() {
 void Game::listenToFlowCommands() {
     const auto& bus = managers_->eventBus();
     if (!bus) return;
-    // The flow director's part for the level's popups, until it arrives.
+    // What the flow director will do for the level's popups, until it arrives.
     const auto opener = [this](std::string_view panelName) {
         return core::eventbus::IVelEventBus::DisplayCallback(
             [this, name = std::string(panelName)](platform::display::Event&) {
