@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "app/AndroidGame.hpp"
 #include "app/EmbeddedPictures.hpp"
-#include "app/StandInAndroidGame.hpp"
 #include "app/Version.hpp"
 #include "core/ads/AdsModuleHeyzap.hpp"
 #include "core/analytic/AnalyticConfiguration.hpp"
@@ -16,6 +16,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
+#include "puzzle/engine/art/GameArt.hpp"
 
 namespace app {
 
@@ -119,7 +120,11 @@ void AndroidApplicationConfigurator::logAbsentSettings() const {
 
 std::shared_ptr<core::game::IGame> AndroidApplicationConfigurator::createGame(
     const core::modules::ParametersPtr& params) {
-    return std::make_shared<StandInAndroidGame>(params);
+    auto game_launch = launch();
+    if (!game_launch.parts.board) game_launch.parts = puzzle::engine::art::GameArt::parts();
+    auto game = std::make_shared<AndroidGame>(params, std::move(game_launch));
+    game->initialize();
+    return game;
 }
 
 }  // namespace app

@@ -10,8 +10,10 @@ namespace app {
 std::shared_ptr<core::app::IApplicationConfigurator> AndroidApplicationStarter::createApplicationConfigurator() {
     auto* native = stage();
     if (native == nullptr) return nullptr;  // the start-up reports the missing configurator
-    return core::app::ApplicationConfigurator::create<AndroidApplicationConfigurator>(
+    auto configurator = core::app::ApplicationConfigurator::create<AndroidApplicationConfigurator>(
         getPreloaderActions(), native->runtime(), options_.settings);
+    configurator->setLaunch(options_.launch);
+    return configurator;
 }
 
 std::shared_ptr<core::app::IApplicationView> AndroidApplicationStarter::createApplicationView(int minWidth,

@@ -3,6 +3,7 @@
 
 #include "app/Settings.hpp"
 #include "core/app/ApplicationStarter.hpp"
+#include "puzzle/game/GameLaunch.hpp"
 
 namespace app {
 
@@ -13,6 +14,8 @@ public:
         bool showStats = false;
         /// The service ids, keys and addresses (none: those services stay off).
         Settings settings;
+        /// The level the game opens and the seed of its draws.
+        puzzle::game::GameLaunch launch;
     };
 
     AndroidApplicationStarter() = default;

@@ -6,6 +6,9 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "puzzle/constants/LevelTypes.hpp"
+#include "puzzle/data/LevelFile.hpp"
+
 namespace app {
 
 namespace {
@@ -28,6 +31,36 @@ std::uint64_t wholeNumber(const std::string& flag, const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(flag + " needs a whole number, not \"" + text + "\"");
+    return n;
+}
+
+/// "Stage:0", "Tutorial:2", "DailyChallenge:3" (or "Daily:3"): the type and a decimal index.
+void levelChoice(const std::string& text, CommandLine& cl) {
+    const std::string bad =
+        "--level needs KIND:INDEX with KIND Stage, Tutorial or DailyChallenge (Daily) and "
+        "INDEX a whole number, not \"" +
+        text + "\"";
+    const auto colon = text.find(':');
+    if (colon == std::string::npos) throw std::invalid_argument(bad);
+    std::string kind = text.substr(0, colon);
+    const std::string index = text.substr(colon + 1);
+    if (kind == "Daily") kind = std::string(puzzle::constants::LevelTypes::DAILY_CHALLENGE);
+    if (kind != puzzle::constants::LevelTypes::STAGE && kind != puzzle::constants::LevelTypes::TUTORIAL &&
+        kind != puzzle::constants::LevelTypes::DAILY_CHALLENGE)
+        throw std::invalid_argument(bad);
+    std::int32_t n = 0;
+    const auto [end, ec] = std::from_chars(index.data(), index.data() + index.size(), n);
+    if (index.empty() || index.front() == '-' || ec != std::errc() || end != index.data() + index.size())
+        throw std::invalid_argument(bad);
+    cl.levelType = kind;
+    cl.levelIndex = n;
+}
+
+std::uint32_t seedValue(const std::string& text) {
+    std::uint32_t n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || text.front() == '-' || ec != std::errc() || end != text.data() + text.size())
+        throw std::invalid_argument("--seed needs a whole number from 0 to 4294967295, not \"" + text + "\"");
     return n;
 }
 
@@ -66,6 +99,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (flag == "--screenshot-every") {
             cl.screenshotEveryMs = wholeNumber(flag, value());
             if (*cl.screenshotEveryMs == 0) throw std::invalid_argument("--screenshot-every needs at least 1 ms");
+        } else if (flag == "--level") {
+            levelChoice(value(), cl);
+        } else if (flag == "--seed") {
+            cl.seed = seedValue(value());
         } else if (flag == "--stats") {
             cl.stats = true;
         } else if (flag == "--help" || flag == "-h") {
@@ -89,10 +126,24 @@ std::string CommandLine::seriesFile(const std::string& pattern, std::uint64_t ms
     return pattern.substr(0, dot) + number + pattern.substr(dot);
 }
 
+void CommandLine::checkLevelIn(std::string_view levelFileText) const {
+    if (!levelType) return;
+    const auto file = puzzle::data::LevelFile::parse(levelFileText);
+    const std::size_t section = *levelType == puzzle::constants::LevelTypes::STAGE      ? 0
+                                : *levelType == puzzle::constants::LevelTypes::TUTORIAL ? 1
+                                                                                        : 2;
+    const std::size_t count = file.section(section).size();
+    if (static_cast<std::size_t>(levelIndex) < count) return;
+    throw std::invalid_argument("--level " + *levelType + ":" + std::to_string(levelIndex) + ": the level file has " +
+                                std::to_string(count) + " " + *levelType + " level" + (count == 1 ? "" : "s") +
+                                (count == 0 ? "" : " (0 to " + std::to_string(count - 1) + ")"));
+}
+
 std::string CommandLine::usage() {
     return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--settings FILE] [--locale "
            "xx-YY]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
+           "              [--level KIND:INDEX] [--seed N]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
            "  --assets DIR     the asset root, holding assets/ (default: the one built or installed beside soliva)\n"
@@ -103,7 +154,9 @@ std::string CommandLine::usage() {
            "  --screenshot FILE        write the last frame as PNG\n"
            "  --screenshot-every MS    with --screenshot: a series, FILE with the time before the extension\n"
            "                           (out.png: out-0000.png, out-0500.png, ...)\n"
-           "  --stats          draw the renderer's counters (draw calls, quads, frame ms) over the game\n";
+           "  --stats          draw the renderer's counters (draw calls, quads, frame ms) over the game\n"
+           "  --level KIND:INDEX  open that level at start (Stage:0, Tutorial:2, DailyChallenge:3 or Daily:3)\n"
+           "  --seed N         the seed of every draw of the level (0 to 4294967295; default: from the clock)\n";
 }
 
 std::string CommandLine::defaultAssetRoot(const std::string& executableFolder) {

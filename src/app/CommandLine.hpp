@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -23,6 +24,11 @@ struct CommandLine {
     std::optional<std::uint64_t> screenshotEveryMs;
     bool stats = false;
     bool help = false;
+    /// --level KIND:INDEX: a level type of the catalogue ("Daily" stands for "DailyChallenge") and its index.
+    std::optional<std::string> levelType;
+    std::int32_t levelIndex = 0;
+    /// --seed N: the seed of every draw of the level.
+    std::optional<std::uint32_t> seed;
 
     /// Throws std::invalid_argument with a message naming the bad flag.
     [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args);
@@ -34,6 +40,9 @@ struct CommandLine {
     /// The file of a series shot at `ms`: the time, four digits at least, before the extension
     /// ("out.png", 500 -> "out-0500.png").
     [[nodiscard]] static std::string seriesFile(const std::string& pattern, std::uint64_t ms);
+    /// Throws std::invalid_argument naming --level when the level file's section of the chosen type has no
+    /// level of that index; a text that is no level file throws the level file's own error.
+    void checkLevelIn(std::string_view levelFileText) const;
 };
 
 }  // namespace app

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -126,8 +128,11 @@ int run(const app::CommandLine& cl, app::Settings settings) {
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";
-    auto starter = std::make_shared<app::AndroidApplicationStarter>(
-        app::AndroidApplicationStarter::Options{.showStats = cl.stats, .settings = std::move(settings)});
+    auto starter = std::make_shared<app::AndroidApplicationStarter>(app::AndroidApplicationStarter::Options{
+        .showStats = cl.stats,
+        .settings = std::move(settings),
+        .launch = puzzle::game::GameLaunch{
+            .levelType = cl.levelType, .levelIndex = cl.levelIndex, .seed = cl.seed, .parts = {}}});
     int code = 0;
     bool shotFailed = false;
     {
@@ -171,6 +176,24 @@ int main(int argc, char** argv) {
     if (cl.help) {
         std::fputs(app::CommandLine::usage().c_str(), stdout);
         return 0;
+    }
+    if (cl.levelType) {
+        // The index is checked against the level file the run will read; a missing file is the start-up's to report.
+        const std::string root =
+            cl.assetsDir
+                ? *cl.assetsDir
+                : app::CommandLine::defaultAssetRoot(platform::runtime::SdlSystemServices("").executableFolder());
+        std::ifstream in(std::filesystem::path(root) / "assets/config/levels.xml");
+        if (in) {
+            std::stringstream text;
+            text << in.rdbuf();
+            try {
+                cl.checkLevelIn(text.str());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "soliva: %s\n", e.what());
+                return 2;
+            }
+        }
     }
     app::Settings settings;
     if (cl.settingsFile) {

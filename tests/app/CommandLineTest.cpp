@@ -112,6 +112,19 @@ TEST(CommandLine, ErrorsNameTheFlag) {
         {{"--screenshot", "a.png", "--screenshot-every", "0"}, "--screenshot-every needs at least 1 ms"},
         {{"--screenshot", "a.png", "--screenshot-every", "soon"}, "--screenshot-every needs a whole number"},
         {{"--screenshot-every", "500"}, "--screenshot-every needs --screenshot FILE"},
+        {{"--level"}, "--level needs a value"},
+        {{"--level", "Stage"}, "--level needs KIND:INDEX"},
+        {{"--level", "Boss:1"}, "--level needs KIND:INDEX with KIND Stage, Tutorial or DailyChallenge"},
+        {{"--level", "stage:1"}, "--level needs KIND:INDEX"},
+        {{"--level", "Stage:"}, "--level needs KIND:INDEX"},
+        {{"--level", "Stage:-1"}, "--level needs KIND:INDEX"},
+        {{"--level", "Stage:1x"}, "--level needs KIND:INDEX"},
+        {{"--level", "Stage:99999999999"}, "--level needs KIND:INDEX"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--seed", "-7"}, "--seed needs a whole number from 0 to 4294967295, not \"-7\""},
+        {{"--seed", "4294967296"}, "--seed needs a whole number"},
+        {{"--seed", "7.5"}, "--seed needs a whole number"},
+        {{"--seed", ""}, "--seed needs a whole number"},
     };
     for (const auto& c : cases) {
         try {
@@ -119,6 +132,48 @@ TEST(CommandLine, ErrorsNameTheFlag) {
             ADD_FAILURE() << "no error for " << c.args[0];
         } catch (const std::invalid_argument& e) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(CommandLine, LevelAndSeedTable) {
+    struct Case {
+        Args args;
+        std::optional<std::string> type;
+        std::int32_t index;
+        std::optional<std::uint32_t> seed;
+    };
+    const std::vector<Case> cases = {
+        {{}, {}, 0, {}},
+        {{"--level", "Stage:0", "--seed", "7"}, "Stage", 0, 7u},
+        {{"--level", "Tutorial:2"}, "Tutorial", 2, {}},
+        {{"--level", "Daily:3"}, "DailyChallenge", 3, {}},
+        {{"--level", "DailyChallenge:6", "--seed", "4294967295"}, "DailyChallenge", 6, 4294967295u},
+        {{"--seed", "0"}, {}, 0, 0u},
+    };
+    for (const auto& c : cases) {
+        const CommandLine cl = CommandLine::parse(c.args);
+        EXPECT_EQ(cl.levelType, c.type);
+        EXPECT_EQ(cl.levelIndex, c.index);
+        EXPECT_EQ(cl.seed, c.seed);
+    }
+}
+
+TEST(CommandLine, TheLevelMustBeInTheLevelFile) {
+    const std::string file = "<data><A><Level/><Level/></A><B><Level/></B><C><Level/></C></data>";
+    EXPECT_NO_THROW(CommandLine::parse({"--level", "Stage:1"}).checkLevelIn(file));
+    EXPECT_NO_THROW(CommandLine::parse({}).checkLevelIn(file));
+    const std::vector<std::pair<Args, std::string>> bad = {
+        {{"--level", "Stage:2"}, "--level Stage:2: the level file has 2 Stage levels (0 to 1)"},
+        {{"--level", "Tutorial:1"}, "--level Tutorial:1: the level file has 1 Tutorial level (0 to 0)"},
+        {{"--level", "Daily:4"}, "--level DailyChallenge:4: the level file has 1 DailyChallenge level"},
+    };
+    for (const auto& [args, message] : bad) {
+        try {
+            CommandLine::parse(args).checkLevelIn(file);
+            ADD_FAILURE() << "no error for " << args[1];
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
         }
     }
 }
@@ -144,7 +199,7 @@ TEST(CommandLine, TheDefaultAssetRootIsTheOneBuiltOrInstalledBesideTheExecutable
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--settings", "--locale", "--input",
-                             "--screenshot", "--screenshot-every", "--stats"})
+                             "--screenshot", "--screenshot-every", "--stats", "--level", "--seed"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -127,6 +127,9 @@ TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
         {"--no-such-flag", 2, "unknown flag --no-such-flag"},
         {"--headless --frames many", 2, "--frames needs a whole number"},
         {"--headless --locale 'en US'", 2, "--locale needs a language"},
+        {"--headless --level Boss:1", 2, "--level needs KIND:INDEX"},
+        {"--headless --level Stage:400", 2, "--level Stage:400: the level file has"},
+        {"--headless --seed -3", 2, "--seed needs a whole number from 0 to 4294967295"},
         {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + badScript + "'", 1,
          "input script line 2: unknown action"},
         {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + dir_.string() + "/missing.txt'", 1,
@@ -279,7 +282,7 @@ LoadingScreen readLoadingScreen(const fs::path& shot) {
     return screen;
 }
 
-TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheGamesEmptyStageShows) {
+TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
     const fs::path pattern = dir_ / "frame.png";
     const auto r = runSoliva("--headless --frames 40 --data-dir '" + dir_.string() + "' --screenshot '" +
                              pattern.string() + "' --screenshot-every 16");
@@ -304,7 +307,8 @@ TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheGamesEmptyStageShows
         EXPECT_GE(loading[i].fillColumns, loading[i - 1].fillColumns) << "frame " << i;
     EXPECT_GT(loading.back().fillColumns, loading.front().fillColumns + 20) << "the bar moved";
     EXPECT_LT(loading.back().fillColumns, 384);
-    for (const auto& screen : after) EXPECT_EQ(screen.litPixels, 0) << "the game's stage is empty";
+    // The game opens the first stage at once: its backdrop, frame and tiles fill the screen.
+    EXPECT_GT(after.back().litPixels, 480 * 762 / 2) << "the level shows";
 }
 
 TEST_F(HeadlessRun, TheDoneWhenRunShowsTheLoadingScreenThenTheGame) {
@@ -315,8 +319,10 @@ TEST_F(HeadlessRun, TheDoneWhenRunShowsTheLoadingScreenThenTheGame) {
     const LoadingScreen loadingShot = readLoadingScreen(dir_ / "run-0100.png");
     EXPECT_TRUE(loadingShot.logo);
     EXPECT_GT(loadingShot.fillColumns, 0);
-    for (const char* name : {"run-0300.png", "run-1000.png", "run-4900.png"})
-        EXPECT_EQ(readLoadingScreen(dir_ / name).litPixels, 0) << name;
+    for (const char* name : {"run-1000.png", "run-4900.png"}) {
+        const LoadingScreen game = readLoadingScreen(dir_ / name);
+        EXPECT_GT(game.litPixels, 480 * 762 / 2) << name << ": the first stage shows";
+    }
 }
 
 TEST_F(HeadlessRun, ScreenshotSeriesIsNamedByTimeAndStatsDrawOnTop) {
@@ -402,6 +408,68 @@ TEST_F(HeadlessRun, TheSampleSettingsFileIsAccepted) {
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Settings: ads.publisherKey is not set")));
     EXPECT_THAT(r.out, HasSubstr("--- Game is starting  ---"));
+}
+
+/// The share of pixels inside the box (x0, y0)-(x1, y1) that differ clearly between two shots of one size.
+double changedShare(const fs::path& a, const fs::path& b, int x0, int y0, int x1, int y1) {
+    int wa = 0;
+    int wb = 0;
+    const auto pa = pngPixels(a, wa);
+    const auto pb = pngPixels(b, wb);
+    if (pa.empty() || pa.size() != pb.size() || wa != wb) return -1;
+    const auto channelGap = [](std::uint32_t p, std::uint32_t q) {
+        int gap = 0;
+        for (int shift : {0, 8, 16})
+            gap =
+                std::max(gap, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+        return gap;
+    };
+    int changed = 0;
+    int total = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const auto i = static_cast<std::size_t>(y) * static_cast<std::size_t>(wa) + static_cast<std::size_t>(x);
+            ++total;
+            if (channelGap(pa[i], pb[i]) > 40) ++changed;
+        }
+    return total > 0 ? static_cast<double>(changed) / total : -1;
+}
+
+TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreChanges) {
+    // With seed 7 the first stage has a cyan pair on cells (3,0)-(4,0) and another on (3,2)-(4,2), a colourless
+    // tile between them on (3,1); the grid's top-left corner is at (39, 193) on screen and a cell is 81 px.
+    // Pulling the upper pair down one cell pushes the colourless tile aside and stacks the pairs: they merge.
+    const auto script = write("drag.txt",
+                              "4500 down 322 234\n4550 move 322 254\n4600 move 322 274\n4650 move 322 294\n"
+                              "4700 move 322 315\n4800 up 322 315\n");
+    const fs::path pattern = dir_ / "play.png";
+    const auto r =
+        runSoliva("--headless --level Stage:0 --seed 7 --frames 420 --input '" + script + "' --screenshot '" +
+                  pattern.string() + "' --screenshot-every 250 --data-dir '" + dir_.string() + "/data'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("Game: opening Stage:0 with seed 7"));
+    const auto shot = [&](const char* ms) { return dir_ / (std::string("play-") + ms + ".png"); };
+
+    // The level is on screen before the drag: backdrop, frame and tiles light most of it.
+    int width = 0;
+    const auto before = pngPixels(shot("4250"), width);
+    ASSERT_EQ(before.size(), 480u * 762u);
+    std::size_t lit = 0;
+    for (const std::uint32_t p : before)
+        if (p != 0) ++lit;
+    EXPECT_GT(lit, before.size() / 2);
+    // Nothing moves on the board while nobody touches it.
+    EXPECT_LT(changedShare(shot("3750"), shot("4250"), 39, 193, 444, 679), 0.02);
+
+    // The two cells of the pulled pair and the one below change while it slides...
+    const double sliding = changedShare(shot("4250"), shot("4750"), 282, 193, 444, 355);
+    EXPECT_GT(sliding, 0.2) << "the pair slides";
+    // ...the merge leaves them unlike the frame after the release...
+    EXPECT_GT(changedShare(shot("5000"), shot("6750"), 282, 193, 444, 355), 0.2) << "the pair merged";
+    // ...the far corner of the board stays as it was...
+    EXPECT_LT(changedShare(shot("4250"), shot("6750"), 39, 598, 120, 679), 0.05);
+    // ...and the score above the board changes.
+    EXPECT_GT(changedShare(shot("4250"), shot("6750"), 140, 0, 340, 60), 0.01) << "the score changed";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <cctype>
 
-#include "app/StandInGame.hpp"
 #include "core/animation/AnimationModule.hpp"
 #include "core/app/params/GlobalParams.hpp"
 #include "core/assets/AssetsModule.hpp"
@@ -17,6 +16,8 @@
 #include "core/storage/StorageModule.hpp"
 #include "core/ui/guiSystem/GuiModule.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "puzzle/engine/art/GameArt.hpp"
+#include "puzzle/game/Game.hpp"
 
 namespace puzzle::app {
 
@@ -48,6 +49,10 @@ BaseApplicationConfigurator::BaseApplicationConfigurator(core::app::preloader::P
 
 void BaseApplicationConfigurator::initialize() {
     ApplicationConfigurator::initialize();
+    // The game's tweens and delayed calls run on one engine, stepped by the frame's animation phase.
+    tweens_ = std::make_shared<platform::tween::TweenEngine>();
+    tweenDriver_ = std::make_unique<platform::tween::EngineDriver>(runtime_, *tweens_);
+    addRealizationFor<platform::tween::TweenEngine>(tweens_);
     modules_.push_back(std::make_shared<core::animation::AnimationModule>());
     modules_.push_back(std::make_shared<core::assets::AssetsModule>());
     modules_.push_back(std::make_shared<core::eventbus::EventBusModule>());
@@ -70,7 +75,11 @@ void BaseApplicationConfigurator::initialize() {
 }
 
 std::shared_ptr<core::game::IGame> BaseApplicationConfigurator::createGame(const core::modules::ParametersPtr& params) {
-    return std::make_shared<::app::StandInGame>(params);
+    auto launch = launch_;
+    if (!launch.parts.board) launch.parts = engine::art::GameArt::parts();
+    auto game = std::make_shared<game::Game>(params, std::move(launch));
+    game->initialize();
+    return game;
 }
 
 std::string BaseApplicationConfigurator::getBaseLocation() const {

@@ -6,6 +6,9 @@
 #include <string_view>
 
 #include "core/app/ApplicationConfigurator.hpp"
+#include "platform/tween/EngineDriver.hpp"
+#include "platform/tween/TweenEngine.hpp"
+#include "puzzle/game/GameLaunch.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -22,7 +25,12 @@ public:
 
     BaseApplicationConfigurator(core::app::preloader::PreloaderActions actions, platform::runtime::Runtime& runtime);
 
+    /// A new game object on the launch level, initialised.
     [[nodiscard]] std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override;
+    /// The level the game opens at start and the seed of its draws (the level's pieces come from the game's art
+    /// when the launch names none).
+    void setLaunch(puzzle::game::GameLaunch launch) { launch_ = std::move(launch); }
+    [[nodiscard]] const puzzle::game::GameLaunch& launch() const { return launch_; }
 
     /// The locale handed to the texts: "xx-YY" from a language "xx", its region "US" for en, "BR" for pt, else
     /// the language in upper case (ja: ja-JA). A language that already names its region ("zh-CN", "en_GB") is
@@ -39,6 +47,10 @@ private:
     [[nodiscard]] std::string getLocale() const;
 
     platform::runtime::Runtime& runtime_;
+    puzzle::game::GameLaunch launch_;
+    /// The game's tweening engine, served to the context, and its step in every frame (declared after it).
+    std::shared_ptr<platform::tween::TweenEngine> tweens_;
+    std::unique_ptr<platform::tween::EngineDriver> tweenDriver_;
 };
 
 }  // namespace puzzle::app

@@ -1,0 +1,163 @@
+// The screen of one level: it builds backdrop, HUD, tutorial overlay and script and the board, runs the level's
+// 30 ms tick, routes touches to the board, and carries the level through playing, out of moves and game over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "core/analytic/EndState.hpp"
+#include "core/panels/BaseGamePanel.hpp"
+#include "platform/events/Listener.hpp"
+#include "platform/runtime/Timer.hpp"
+#include "puzzle/engine/panel/GamePanelParts.hpp"
+
+namespace core::eventbus {
+class IVelEventBus;
+}
+namespace core::gameservice {
+class IGameServicesManager;
+}
+namespace core::social {
+class INetworkCommunicator;
+}
+namespace platform::display {
+class TouchEvent;
+}
+namespace puzzle::data {
+class DataManager;
+class DataSyncManager;
+class LevelData;
+}  // namespace puzzle::data
+
+namespace puzzle::engine::panel {
+
+/// The data of "openGameOverPopup".
+struct GameOverPopupData {
+    bool didWinLevel = true;
+    std::shared_ptr<data::LevelData> currentLevelData;
+};
+
+/// Owns every piece it builds (through its layers and its references) until destroy(), after which nothing it
+/// started runs: its timer, listeners and the pieces' pending steps are gone. Services come from the locator.
+class GamePanel : public core::panels::BaseGamePanel {
+public:
+    static constexpr std::string_view STATE_PLAYING = "statePlaying";
+    static constexpr std::string_view STATE_OUT_OF_MOVES = "stateOutOfMoves";
+    static constexpr std::string_view STATE_GAME_OVER = "stateGameOver";
+
+    static constexpr std::string_view EXTRA_MOVES_GRANTED = "extraMovesGranted";
+    static constexpr std::string_view EXTRA_MOVES_DECLINED = "extraMovesDeclined";
+    static constexpr std::string_view HIDE_GAME_PANEL_CONTENT = "hideGamePanelContent";
+    static constexpr std::string_view REQUEST_SAVE_DATA = "requestSaveData";
+    static constexpr std::string_view ON_START_LEVEL = "onStartLevel";
+    static constexpr std::string_view GAME_END_SOUND = "game_end";
+    static constexpr double TICK_MS = 30;
+
+    GamePanel(core::IApplicationContext* context, GamePanelParts parts);
+    ~GamePanel() override;
+
+    // Read by the board, the overlay, the HUD and the tutorial script.
+    [[nodiscard]] const std::shared_ptr<IFUEUI>& fueUI() const { return fueUI_; }
+    [[nodiscard]] const std::shared_ptr<IGameUI>& gameUI() const { return gameUI_; }
+    [[nodiscard]] const std::shared_ptr<IPlayBoard>& board() const { return board_; }
+    [[nodiscard]] const std::shared_ptr<IGameBackdrop>& backdrop() const { return backdrop_; }
+    [[nodiscard]] const std::shared_ptr<IZorbelMessagingHandler>& messagingHandler() const { return messagingHandler_; }
+    /// Empty until the panel is built.
+    [[nodiscard]] const std::string& gameState() const { return gameState_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& uiOverFUEUILayer() const {
+        return uiOverFUEUILayer_;
+    }
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& tilesOverFUEUILayer() const {
+        return tilesOverFUEUILayer_;
+    }
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& elementsLayer() const { return elementsLayer_; }
+    [[nodiscard]] std::int32_t numExtraMovesPacksTaken() const { return numExtraMovesPacksTaken_; }
+
+    // Board hooks.
+    void onMergingSequenceFinish(bool didAnyTilesMerge);
+    void onUndoLastMove();
+    void onSetTileDragging();
+    void onMamaMatch();
+    /// {levelNum, levelType, didWinLevel, movesRemaining}.
+    [[nodiscard]] nlohmann::ordered_json getLevelAndBoardParams(bool didWinLevel);
+
+    /// {Score, NumLevelsFinishedThisSession, NumLevelsStartedThisSession, NumMovesMade, NumExtraMovePacksTaken}.
+    [[nodiscard]] nlohmann::ordered_json getLevelEndPayload();
+    /// Backdrop, HUD and board play their end; the state stays.
+    void hideContentOnGameEnd();
+    void hideGlow();
+
+    /// Touch positions, already in element-layer units; each is gated as the touch handler gates it.
+    void onInputDown(double x, double y);
+    void onInputMove(double x, double y);
+    void onInputUp(double x, double y);
+    /// Playing, the overlay and the script allow it, and play is not paused.
+    [[nodiscard]] bool canBoardReceiveInput() const;
+
+    void deactivate() override;
+    void destroy() override;
+
+protected:
+    void loadAssets() override;
+    void buildElements() override;
+    void positionElements() override;
+
+private:
+    void onDisplayTouch(platform::display::TouchEvent& event);
+    void onTimerUpdate();
+    void onCompleteIntroAnimation();
+    void onFUENextButtonClicked(platform::display::Event& event);
+    void onExtraMovesGranted(platform::display::Event& event);
+    void onExtraMovesDeclined();
+    void onLift(std::string_view request);
+    void onOutOfMoves();
+    void onGameEnd();
+    void finishTutorialLevel();
+    void sendAnalyticsEndGameplay(core::analytic::EndState endState);
+    void sendFlowEvent(std::string_view type, std::any data = {});
+    [[nodiscard]] std::string dailyLabel() const;
+    [[nodiscard]] std::shared_ptr<data::LevelData> levelData() const;
+    [[nodiscard]] double nowSeconds() const;
+    void removeListeners();
+
+    GamePanelParts parts_;
+    std::string gameState_;
+    std::int32_t numExtraMovesPacksTaken_ = 0;
+    bool destroyed_ = false;
+
+    std::shared_ptr<data::DataManager> dataManager_;
+    std::shared_ptr<data::DataSyncManager> dataSyncManager_;
+    std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
+    std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager_;
+    std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator_;
+
+    std::shared_ptr<IPlayBoard> board_;
+    std::shared_ptr<IGameBackdrop> backdrop_;
+    std::shared_ptr<IFUEUI> fueUI_;
+    std::shared_ptr<IGameUI> gameUI_;
+    std::shared_ptr<IZorbelMessagingHandler> messagingHandler_;
+
+    int touchID_ = -1;
+    std::unique_ptr<platform::runtime::Timer> gameTimer_;
+    double previousTime_ = 0;
+
+    std::shared_ptr<platform::display::Sprite> elementsLayer_;
+    std::shared_ptr<platform::display::Sprite> hudLayer_;
+    std::shared_ptr<platform::display::Sprite> uiOverFUEUILayer_;
+    std::shared_ptr<platform::display::Sprite> tilesOverFUEUILayer_;
+    std::shared_ptr<platform::display::Sprite> messagingLayer_;
+
+    platform::events::ListenerId touchListener_ = 0;
+    platform::events::ListenerId timerListener_ = 0;
+    platform::events::ListenerId grantedListener_ = 0;
+    platform::events::ListenerId declinedListener_ = 0;
+    platform::events::ListenerId hideListener_ = 0;
+    platform::events::ListenerId introListener_ = 0;
+    platform::events::ListenerId fueNextListener_ = 0;
+    std::vector<platform::events::ListenerId> scriptListeners_;
+};
+
+}  // namespace puzzle::engine::panel

@@ -1,0 +1,34 @@
+// The per-level tutorial overlay as the game panel and the board use it; it sends "fueNextButtonClicked" on itself.
+#pragma once
+
+#include <string_view>
+
+#include "platform/display/DisplayObjectContainer.hpp"
+
+namespace puzzle::engine::panel {
+
+class GamePanel;
+class IPlayBoard;
+
+/// A display object over the board; owns what it builds.
+class IFUEUI : public platform::display::Sprite {
+public:
+    static constexpr std::string_view kQualifiedName = "puzzle.engine.panel::IFUEUI";
+    static constexpr std::string_view FUE_NEXT_BUTTON_CLICKED = "fueNextButtonClicked";
+
+    /// Both borrowed: the panel owns them and outlives the overlay's use of them.
+    virtual void initialize(GamePanel& panel, IPlayBoard& board) = 0;
+    virtual void onStartNewGame() = 0;
+    virtual void update(double elapsedSeconds) = 0;
+    /// False while the overlay's game scrim holds the board.
+    [[nodiscard]] virtual bool isGameplayAllowed() const = 0;
+    virtual void onInputDown(double x, double y) = 0;
+    virtual void onInputUp(double x, double y) = 0;
+    virtual void onMergingSequenceFinish() = 0;
+    virtual void onUndoLastMove() = 0;
+    virtual void onMamaMatch() = 0;
+    virtual void onSetTileDragging() = 0;
+    virtual void destroy() = 0;
+};
+
+}  // namespace puzzle::engine::panel

@@ -1,0 +1,214 @@
+#include "puzzle/game/Game.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/IApplicationContext.hpp"
+#include "core/app/IScreenResolutionResolver.hpp"
+#include "core/assets/fileManager/IFileManager.hpp"
+#include "core/assets/textureManager/ITextureManager.hpp"
+#include "core/common/Logger.hpp"
+#include "core/common/util/RandomSeed.hpp"
+#include "core/eventbus/IVelEventBus.hpp"
+#include "core/localization/ILocalizationManager.hpp"
+#include "core/panels/BaseGamePanel.hpp"
+#include "core/panels/panelManager/IPanelManager.hpp"
+#include "core/sounds/ISoundManager.hpp"
+#include "core/ui/text/VelTextField.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/tween/TweenEngine.hpp"
+#include "puzzle/constants/FontTypes.hpp"
+#include "puzzle/constants/LevelTypes.hpp"
+#include "puzzle/constants/PanelNames.hpp"
+#include "puzzle/constants/ScreenProperties.hpp"
+#include "puzzle/data/DailyChallengeData.hpp"
+#include "puzzle/data/DataManager.hpp"
+#include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/LevelsData.hpp"
+#include "puzzle/engine/panel/GamePanelRegistry.hpp"
+#include "puzzle/events/GameFlowEvent.hpp"
+
+namespace puzzle::game {
+
+using constants::PanelNames;
+using core::common::Logger;
+
+namespace {
+
+constexpr std::string_view kAtlasPath = "assets/textures/{r}x/game-atlas.atf";
+constexpr std::string_view kFontFolder = "assets/config/fonts/";
+
+}  // namespace
+
+Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch)
+    : BaseGame(params), launch_(std::move(launch)) {
+    managers_ = std::make_unique<core::game::CommonManagers>(appContext());
+    ownsLocator_ = core::game::CommonManagers::instance() == managers_.get();
+}
+
+Game::~Game() {
+    if (!destroyed_) destroy();
+    if (ownsLocator_ && core::game::CommonManagers::instance() == managers_.get())
+        core::game::CommonManagers::resetInstance();
+}
+
+void Game::initialize() {
+    installServices(*managers_);
+    managers_->initialize();
+    updateStageSize();
+    if (auto* runtime = managers_->runtime())
+        resizeListener_ = runtime->stage().addEventListener(
+            platform::events::Event::RESIZE, [this](platform::events::Event&) { updateStageSize(); }, this);
+    registerFonts();
+    if (const auto& panels = managers_->panelManager())
+        engine::panel::GamePanelRegistry::registerPanels(*panels, launch_.parts);
+    listenToFlowCommands();
+    openLaunchLevel();
+}
+
+void Game::updateStageSize() {
+    auto* runtime = managers_ ? managers_->runtime() : nullptr;
+    if (runtime == nullptr) return;
+    const auto& stage = runtime->stage();
+    constants::ScreenProperties::StageDimensions = {static_cast<double>(stage.stageWidth()),
+                                                    static_cast<double>(stage.stageHeight())};
+    constants::ScreenProperties::updateScaleFactors();
+    for (const auto& screen : openScreens()) screen->resizeStageHandler();
+}
+
+void Game::registerFonts() {
+    const auto& textures = managers_->textureManager();
+    const auto& files = managers_->fileManager();
+    if (!textures || !files) return;
+    std::string path(kAtlasPath);
+    const auto& resolver = managers_->screenResolutionResolver();
+    path.replace(path.find("{r}"), 3, std::to_string(resolver ? resolver->getAssetsSubFolderIndexForTextures() : 1));
+    auto atlas = textures->getTextureAtlas(path);
+    if (!atlas) {
+        Logger::log("Game: no game atlas for the fonts", path);
+        return;
+    }
+    if (const auto& texts = managers_->localizationManager();
+        texts && constants::FontTypes::isCyrillicLanguage(texts->currentLanguage()))
+        constants::FontTypes::useCyrillicFaces();
+    for (const std::string* face : {&constants::FontTypes::BOOK, &constants::FontTypes::BOOK_SMALL,
+                                    &constants::FontTypes::MEDIUM, &constants::FontTypes::MEDIUM_SMALL}) {
+        const auto file = files->getFile(std::string(kFontFolder) + *face + ".xml");
+        if (!file) {
+            Logger::log("Game: font description not loaded", *face);
+            continue;
+        }
+        core::ui::text::VelTextField::registerBitmapFont(
+            std::make_shared<core::ui::text::VelBitmapFont>(atlas, file->content().asText()), *face);
+    }
+}
+
+void Game::listenToFlowCommands() {
+    const auto& bus = managers_->eventBus();
+    if (!bus) return;
+    // What the flow director will do for the level's popups, until it arrives.
+    const auto opener = [this](std::string_view panelName) {
+        return core::eventbus::IVelEventBus::DisplayCallback(
+            [this, name = std::string(panelName)](platform::display::Event&) {
+                if (const auto& panels = managers_->panelManager()) panels->open(name);
+            });
+    };
+    busListeners_.push_back(bus->addDisplayEventListener(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP,
+                                                         opener(PanelNames::OUT_OF_MOVES_POPUP)));
+    busListeners_.push_back(
+        bus->addDisplayEventListener(events::GameFlowEvent::OPEN_GAME_OVER_POPUP, opener(PanelNames::GAME_OVER_POPUP)));
+}
+
+void Game::openLaunchLevel() {
+    const auto& data = managers_->dataManager();
+    const auto& panels = managers_->panelManager();
+    if (!data || !panels) return;
+    if (!launch_.parts.board) {
+        Logger::log("Game: no board to play a level on");
+        return;
+    }
+    const std::string type = launch_.levelType.value_or(std::string(constants::LevelTypes::STAGE));
+    const std::int32_t index = launch_.levelType ? launch_.levelIndex : 0;
+    data->setCurrentLevelData(type, index);
+    const auto level = data->currentLevelData();
+    if (!level) {
+        Logger::log("Game: no level " + type + ":" + std::to_string(index));
+        return;
+    }
+    data->setCurrentDailyChallengeData(nullptr);
+    if (level->isDailyChallenge() && data->levelsData())
+        for (const auto& day : data->levelsData()->dailyChallengeDatas())
+            if (day->levelData() == level) {
+                data->setCurrentDailyChallengeData(day);
+                break;
+            }
+    const std::uint32_t seed = launch_.seed.value_or(
+        static_cast<std::uint32_t>(core::game::CommonManagers::clockOf(managers_.get()).wallClockMs()));
+    core::common::util::RandomSeed::seed(static_cast<double>(seed));
+    data->setIsReplay(data->previousLevelType() == type && data->previousLevelIndex() == index);
+    data->setPreviousLevelIndex(index);
+    data->setPreviousLevelType(type);
+    Logger::log("Game: opening " + type + ":" + std::to_string(index) + " with seed " + std::to_string(seed));
+    panels->open(std::string(PanelNames::GAME_PANEL));
+}
+
+std::vector<std::shared_ptr<core::panels::BaseGamePanel>> Game::openScreens() const {
+    std::vector<std::shared_ptr<core::panels::BaseGamePanel>> screens;
+    const auto& panels = managers_ ? managers_->panelManager() : nullptr;
+    if (!panels) return screens;
+    if (const auto open = panels->getPanel(std::string(PanelNames::GAME_PANEL)))
+        for (const auto& panel : *open)
+            if (auto screen = std::dynamic_pointer_cast<core::panels::BaseGamePanel>(panel)) screens.push_back(screen);
+    return screens;
+}
+
+std::shared_ptr<core::panels::BaseGamePanel> Game::gamePanel() const {
+    const auto screens = openScreens();
+    return screens.empty() ? nullptr : screens.back();
+}
+
+void Game::pause() {
+    BaseGame::pause();
+    if (const auto& sounds = managers_->soundManager()) sounds->pauseAllSounds();
+    for (const auto& screen : openScreens()) screen->deactivate();
+}
+
+void Game::resume() {
+    BaseGame::resume();
+    if (const auto& sounds = managers_->soundManager()) sounds->resumeAllSounds();
+    for (const auto& screen : openScreens()) screen->activate();
+}
+
+void Game::updateLogic(double dT) {
+    for (const auto& screen : openScreens()) screen->updateLogic(dT);
+}
+
+void Game::render(double phase) {
+    for (const auto& screen : openScreens()) screen->renderDisplay(phase);
+}
+
+void Game::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    if (const auto& bus = managers_->eventBus())
+        for (const auto id : busListeners_) bus->removeDisplayEventListener(id);
+    busListeners_.clear();
+    if (auto* runtime = managers_->runtime(); runtime != nullptr && resizeListener_ != 0)
+        runtime->stage().removeEventListener(resizeListener_);
+    resizeListener_ = 0;
+    if (const auto& panels = managers_->panelManager()) {
+        if (const auto& context = appContext())
+            if (auto engine = context->getRealization<platform::tween::TweenEngine>()) engine->killAll();
+        auto screens = openScreens();
+        std::reverse(screens.begin(), screens.end());
+        for (const auto& screen : screens) {
+            screen->destroy();
+            panels->close(screen);
+        }
+    }
+    managers_->destroy();
+}
+
+}  // namespace puzzle::game

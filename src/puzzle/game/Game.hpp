@@ -1,0 +1,61 @@
+// The game object: it makes the service locator, sets the game's managers and fonts up, follows the stage's
+// size, and, until the flow director arrives, opens the game panel on the launch level and the level's popups.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/game/BaseGame.hpp"
+#include "core/game/CommonManagers.hpp"
+#include "platform/events/Listener.hpp"
+#include "puzzle/game/GameLaunch.hpp"
+
+namespace core::panels {
+class BaseGamePanel;
+}
+
+namespace puzzle::game {
+
+/// Owns the service locator; the screens it opens are the panel manager's. Construct, then initialize().
+class Game : public core::game::BaseGame {
+public:
+    Game(const core::modules::ParametersPtr& params, GameLaunch launch);
+    ~Game() override;
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// Hook for the platform's services, then the locator's initialize(), the stage size, the fonts, the
+    /// screens, and the launch level.
+    void initialize() override;
+    void pause() override;
+    void resume() override;
+    void updateLogic(double dT) override;
+    void render(double phase) override;
+    /// Closes the open screens (each destroyed first), then destroys the locator.
+    void destroy() override;
+
+    [[nodiscard]] core::game::CommonManagers* managers() const { return managers_.get(); }
+    /// The game panel while it is open, else null.
+    [[nodiscard]] std::shared_ptr<core::panels::BaseGamePanel> gamePanel() const;
+
+protected:
+    /// Runs before the locator initialises: a platform puts its own services into it here.
+    virtual void installServices(core::game::CommonManagers& /*managers*/) {}
+
+private:
+    void updateStageSize();
+    void registerFonts();
+    void listenToFlowCommands();
+    void openLaunchLevel();
+    /// The open game screens, oldest first.
+    [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
+
+    GameLaunch launch_;
+    std::unique_ptr<core::game::CommonManagers> managers_;
+    bool ownsLocator_ = false;
+    bool destroyed_ = false;
+    std::vector<platform::events::ListenerId> busListeners_;
+    platform::events::ListenerId resizeListener_ = 0;
+};
+
+}  // namespace puzzle::game
