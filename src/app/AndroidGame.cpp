@@ -5,7 +5,7 @@
 
 namespace app {
 
-void AndroidGame::installServices(core::game::CommonManagers& managers) {
+void AndroidGame::installServices(puzzle::game::CommonManagers& managers) {
     // The ad mediator, the game-services and the notification managers keep their null forms until the
     // device services behind them exist.
     if (const auto& context = managers.appContext())

@@ -12,7 +12,7 @@ public:
     using Game::Game;
 
 protected:
-    void installServices(core::game::CommonManagers& managers) override;
+    void installServices(puzzle::game::CommonManagers& managers) override;
 };
 
 }  // namespace app

@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "core/ApplicationContext.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
 #include "platform/trace/Trace.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 #include "support/UiContext.hpp"
 
 namespace {
@@ -29,11 +29,11 @@ struct Setup {
         platform::trace::Trace::setSink([](std::string_view) {});
         storage = std::make_shared<core::storage::StorageManagerSharedObject>(nullptr, std::nullopt);
         ui.add<core::storage::IStorageManager>(storage);
-        managers = std::make_unique<core::game::CommonManagers>(ui.context);
+        managers = std::make_unique<puzzle::game::CommonManagers>(ui.context);
     }
     ui_test::UiContext ui;
     std::shared_ptr<core::storage::StorageManagerSharedObject> storage;
-    std::unique_ptr<core::game::CommonManagers> managers;
+    std::unique_ptr<puzzle::game::CommonManagers> managers;
 };
 
 }  // namespace

@@ -5,25 +5,25 @@
 #include "core/app/Application.hpp"
 #include "core/crosspromo/ICrossPromotionManager.hpp"
 #include "core/game/BaseGame.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/gameservice/IGameServicesManager.hpp"
 #include "core/social/INetworkCommunicator.hpp"
 #include "core/splittest/ISplitTestManager.hpp"
 #include "core/timer/ITimerManager.hpp"
-#include "game/achievements/AchievementManager.hpp"
-#include "game/notifications/INotificationManager.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "puzzle/achievements/AchievementManager.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
 #include "puzzle/data/MusicManager.hpp"
+#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/notifications/INotificationManager.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
 
 namespace {
 
-using core::game::CommonManagers;
+using puzzle::game::CommonManagers;
 using puzzledata_test::DataWorld;
 using puzzledata_test::kFixtureLevels;
 

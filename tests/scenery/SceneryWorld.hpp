@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/animation/IDragonBonesManager.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "pipeline/AssetRoot.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/skeleton/ArmatureFactory.hpp"
@@ -20,6 +19,7 @@
 #include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/engine/scenery/GridGeometry.hpp"
 #include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "render/SoftwareCanvas.hpp"
 #include "support/FakeTextureManager.hpp"
@@ -87,11 +87,11 @@ public:
         context->put<platform::tween::TweenEngine>(tweens);
         context->put<core::assets::textureManager::ITextureManager>(textures);
         context->put<core::animation::IDragonBonesManager>(animations);
-        managers = std::make_unique<core::game::CommonManagers>(context);
+        managers = std::make_unique<puzzle::game::CommonManagers>(context);
     }
     ~SceneryWorld() {
         managers.reset();
-        core::game::CommonManagers::resetInstance();
+        puzzle::game::CommonManagers::resetInstance();
     }
     SceneryWorld(const SceneryWorld&) = delete;
     SceneryWorld& operator=(const SceneryWorld&) = delete;
@@ -125,7 +125,7 @@ public:
     std::shared_ptr<platform::tween::TweenEngine> tweens = std::make_shared<platform::tween::TweenEngine>();
     std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
     std::shared_ptr<FakeAnimations> animations = std::make_shared<FakeAnimations>();
-    std::unique_ptr<core::game::CommonManagers> managers;
+    std::unique_ptr<puzzle::game::CommonManagers> managers;
 };
 
 }  // namespace scenery_test

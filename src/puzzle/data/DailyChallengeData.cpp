@@ -7,13 +7,13 @@
 #include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/data/JsonText.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/DailyChallengeTypes.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -27,7 +27,7 @@ namespace {
 constexpr std::int64_t kLowerIsBetterStart = 999999999;
 
 std::shared_ptr<core::storage::IStorageManager> storage() {
-    const auto* managers = core::game::CommonManagers::instance();
+    const auto* managers = puzzle::game::CommonManagers::instance();
     return managers != nullptr ? managers->storageManager() : nullptr;
 }
 

@@ -6,7 +6,6 @@
 
 #include "core/common/Logger.hpp"
 #include "core/common/util/SharedRandomSource.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/localization/ILocalizationManager.hpp"
 #include "core/social/FacebookLeaderboardType.hpp"
 #include "core/storage/IStorageManager.hpp"
@@ -16,13 +15,14 @@
 #include "puzzle/data/LevelFile.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using constants::LevelTypes;
 using core::common::BigInt;
 using core::common::Logger;
-using core::game::CommonManagers;
+using puzzle::game::CommonManagers;
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "puzzle/data/LevelsData.hpp"
 
 #include "core/assets/fileManager/IFileManager.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -13,7 +13,7 @@ using constants::LevelTypes;
 namespace {
 
 std::string levelFileText() {
-    const auto* managers = core::game::CommonManagers::instance();
+    const auto* managers = puzzle::game::CommonManagers::instance();
     const auto files = managers != nullptr ? managers->fileManager() : nullptr;
     const auto file = files ? files->getFile(LevelFile::PATH) : nullptr;
     if (!file || file->content().empty())
@@ -47,7 +47,8 @@ void LevelsData::build(std::string_view levelFileText) {
     tutorialDatas_ = levelsOf(file_, 1, LevelTypes::TUTORIAL);
     dailyChallengeLevelDatas_ = levelsOf(file_, 2, LevelTypes::DAILY_CHALLENGE);
 
-    const std::int64_t now = core::game::CommonManagers::clockOf(core::game::CommonManagers::instance()).wallClockMs();
+    const std::int64_t now =
+        puzzle::game::CommonManagers::clockOf(puzzle::game::CommonManagers::instance()).wallClockMs();
     todaysDate_ = platform::time::LocalCalendar::midnightDaysBefore(now, 0);
     for (std::int32_t i = 0; i < DailyChallengeData::kDays; ++i) {
         auto day = std::make_shared<DailyChallengeData>(platform::time::LocalCalendar::midnightDaysBefore(now, i), i);

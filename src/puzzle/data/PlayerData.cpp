@@ -5,17 +5,17 @@
 #include "core/common/Logger.hpp"
 #include "core/data/JsonText.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/Clock.hpp"
 #include "puzzle/constants/AdTypes.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using core::common::Logger;
-using core::game::CommonManagers;
+using puzzle::game::CommonManagers;
 using Json = nlohmann::ordered_json;
 
 namespace {

@@ -44,14 +44,14 @@ constexpr std::string_view kFontFolder = "assets/config/fonts/";
 
 Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch)
     : BaseGame(params), launch_(std::move(launch)) {
-    managers_ = std::make_unique<core::game::CommonManagers>(appContext());
-    ownsLocator_ = core::game::CommonManagers::instance() == managers_.get();
+    managers_ = std::make_unique<puzzle::game::CommonManagers>(appContext());
+    ownsLocator_ = puzzle::game::CommonManagers::instance() == managers_.get();
 }
 
 Game::~Game() {
     if (!destroyed_) destroy();
-    if (ownsLocator_ && core::game::CommonManagers::instance() == managers_.get())
-        core::game::CommonManagers::resetInstance();
+    if (ownsLocator_ && puzzle::game::CommonManagers::instance() == managers_.get())
+        puzzle::game::CommonManagers::resetInstance();
 }
 
 void Game::initialize() {
@@ -145,7 +145,7 @@ void Game::openLaunchLevel() {
                 break;
             }
     const std::uint32_t seed = launch_.seed.value_or(
-        static_cast<std::uint32_t>(core::game::CommonManagers::clockOf(managers_.get()).wallClockMs()));
+        static_cast<std::uint32_t>(puzzle::game::CommonManagers::clockOf(managers_.get()).wallClockMs()));
     core::common::util::RandomSeed::seed(static_cast<double>(seed));
     data->setIsReplay(data->previousLevelType() == type && data->previousLevelIndex() == index);
     data->setPreviousLevelIndex(index);

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/game/BaseGame.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "platform/events/Listener.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 #include "puzzle/game/GameLaunch.hpp"
 
 namespace core::panels {
@@ -34,13 +34,13 @@ public:
     /// Closes the open screens (each destroyed first), then destroys the locator.
     void destroy() override;
 
-    [[nodiscard]] core::game::CommonManagers* managers() const { return managers_.get(); }
+    [[nodiscard]] puzzle::game::CommonManagers* managers() const { return managers_.get(); }
     /// The game panel while it is open, else null.
     [[nodiscard]] std::shared_ptr<core::panels::BaseGamePanel> gamePanel() const;
 
 protected:
     /// Runs before the locator initialises: a platform puts its own services into it here.
-    virtual void installServices(core::game::CommonManagers& /*managers*/) {}
+    virtual void installServices(puzzle::game::CommonManagers& /*managers*/) {}
 
 private:
     void updateStageSize();
@@ -51,7 +51,7 @@ private:
     [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
 
     GameLaunch launch_;
-    std::unique_ptr<core::game::CommonManagers> managers_;
+    std::unique_ptr<puzzle::game::CommonManagers> managers_;
     bool ownsLocator_ = false;
     bool destroyed_ = false;
     std::vector<platform::events::ListenerId> busListeners_;

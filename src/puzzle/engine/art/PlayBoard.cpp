@@ -2,12 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/game/CommonManagers.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/art/SurroundingsArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::engine::art {
 
@@ -15,7 +15,7 @@ namespace {
 
 board::BoardServices servicesFor(const std::shared_ptr<pieces::IPieceArt>& art, board::IBoardHost* host) {
     board::BoardServices services;
-    if (auto* managers = core::game::CommonManagers::instance()) {
+    if (auto* managers = puzzle::game::CommonManagers::instance()) {
         services.dataManager = managers->dataManager();
         services.eventBus = managers->eventBus();
         services.sounds = managers->soundManager();
@@ -51,7 +51,7 @@ void PlayBoard::initialize(panel::GamePanel& panel, panel::IZorbelMessagingHandl
     panel_ = &panel;
     script_ = &script;
     pieceArt_->setTilesOverTutorialLayer(panel.tilesOverFUEUILayer().get());
-    auto* managers = core::game::CommonManagers::instance();
+    auto* managers = puzzle::game::CommonManagers::instance();
     auto level = managers != nullptr && managers->dataManager() ? managers->dataManager()->currentLevelData() : nullptr;
     (void)board_->initialize(std::move(level));  // a refused level is logged by the board, which stays empty
 }
@@ -83,7 +83,7 @@ core::common::BigInt PlayBoard::processScoreBasedOnTiles() {
 void PlayBoard::slideLayers(double y, double duration, double delay) {
     const auto& layers = board_->layers();
     const double offset = y - board_->gridProperties().gridY;
-    auto* managers = core::game::CommonManagers::instance();
+    auto* managers = puzzle::game::CommonManagers::instance();
     auto tweens = managers != nullptr && managers->appContext()
                       ? managers->appContext()->getRealization<platform::tween::TweenEngine>()
                       : nullptr;
@@ -152,7 +152,7 @@ void PlayBoard::onUndoLastMove() {
 }
 
 int PlayBoard::movesRemaining() const {
-    auto* managers = core::game::CommonManagers::instance();
+    auto* managers = puzzle::game::CommonManagers::instance();
     return managers != nullptr && managers->dataManager() ? managers->dataManager()->numMovesLeft() : 0;
 }
 

@@ -1,12 +1,12 @@
 #include "puzzle/engine/art/SceneryGeometry.hpp"
 
-#include "core/game/CommonManagers.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
 #include "puzzle/engine/board/GridProperties.hpp"
 #include "puzzle/engine/pieces/GlassSpace.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::engine::art {
 
@@ -42,7 +42,7 @@ scenery::GridPiece SceneryGeometry::piece(const pieces::GlassSpace& glass, doubl
 }
 
 std::int32_t SceneryGeometry::currentColorIndex() {
-    auto* managers = core::game::CommonManagers::instance();
+    auto* managers = puzzle::game::CommonManagers::instance();
     if (managers == nullptr || !managers->dataManager()) return 0;
     const auto level = managers->dataManager()->currentLevelData();
     return level ? level->colorIndex() : 0;

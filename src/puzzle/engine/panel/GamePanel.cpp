@@ -6,10 +6,8 @@
 #include "core/analytic/IAnalyticManager.hpp"
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/gameservice/IGameServicesManager.hpp"
 #include "core/sounds/ISoundManager.hpp"
-#include "game/notifications/INotificationManager.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
@@ -29,17 +27,19 @@
 #include "puzzle/engine/panel/NullZorbelMessagingHandler.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
+#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/notifications/INotificationManager.hpp"
 
 namespace puzzle::engine::panel {
 
 using core::analytic::EndState;
-using core::game::CommonManagers;
 using platform::display::Sprite;
 using platform::display::Touch;
 using platform::display::TouchEvent;
 using platform::display::TouchPhase;
 using puzzle::constants::AnalyticsProperties;
 using puzzle::constants::ScreenProperties;
+using puzzle::game::CommonManagers;
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "puzzle/engine/panel/NullGameOverPopup.hpp"
 
-#include "core/game/CommonManagers.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::engine::panel {
 
@@ -11,7 +11,7 @@ int NullGameOverPopup::layer() const {
 }
 
 void NullGameOverPopup::open() {
-    if (auto* managers = core::game::CommonManagers::instance())
+    if (auto* managers = puzzle::game::CommonManagers::instance())
         if (const auto& sync = managers->dataSyncManager()) sync->saveCurrentLevelScores(true, true);
 }
 

@@ -1,11 +1,11 @@
 #include "puzzle/engine/panel/NullOutOfMovesPopup.hpp"
 
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/game/CommonManagers.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 namespace puzzle::engine::panel {
 
@@ -18,7 +18,7 @@ int NullOutOfMovesPopup::layer() const {
 }
 
 void NullOutOfMovesPopup::open() {
-    auto* managers = core::game::CommonManagers::instance();
+    auto* managers = puzzle::game::CommonManagers::instance();
     auto engine = context_ != nullptr ? context_->getRealization<platform::tween::TweenEngine>() : nullptr;
     if (managers == nullptr || !engine) return;
     std::weak_ptr<core::eventbus::IVelEventBus> bus = managers->eventBus();

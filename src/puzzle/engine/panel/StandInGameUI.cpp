@@ -1,9 +1,9 @@
 #include "puzzle/engine/panel/StandInGameUI.hpp"
 
-#include "core/game/CommonManagers.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 
 namespace puzzle::engine::panel {
@@ -19,7 +19,7 @@ StandInGameUI::~StandInGameUI() {
 }
 
 void StandInGameUI::initialize(GamePanel& panel, const std::shared_ptr<platform::display::Sprite>& hudLayer) {
-    if (auto* managers = core::game::CommonManagers::instance()) data_ = managers->dataManager();
+    if (auto* managers = puzzle::game::CommonManagers::instance()) data_ = managers->dataManager();
     panel_ = &panel;
     const int width = static_cast<int>(width_);
     score_ = std::make_shared<core::ui::text::VelTextField>(width, 60, "", constants::FontTypes::MEDIUM, 40, 0xFFFFFF);

@@ -1,4 +1,4 @@
-#include "core/game/CommonManagers.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
 #include "core/CommonContextParams.hpp"
 #include "core/IApplicationContext.hpp"
@@ -23,27 +23,27 @@
 #include "core/storage/IStorageManager.hpp"
 #include "core/timer/TimerManager.hpp"
 #include "core/ui/guiSystem/IGuiBuilder.hpp"
-#include "game/achievements/AchievementManager.hpp"
-#include "game/notifications/EmptyNotificationManager.hpp"
-#include "game/social/MobileNetworkCommunicator.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
+#include "puzzle/achievements/AchievementManager.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
 #include "puzzle/data/MusicManager.hpp"
+#include "puzzle/notifications/EmptyNotificationManager.hpp"
+#include "puzzle/social/MobileNetworkCommunicator.hpp"
 
-namespace core::game {
+namespace puzzle::game {
 
-CommonManagers::CommonManagers(std::shared_ptr<IApplicationContext> context) {
+CommonManagers::CommonManagers(std::shared_ptr<core::IApplicationContext> context) {
     if (instance_ != nullptr) return;
     appContext_ = std::move(context);
     instance_ = this;
-    const IApplicationContext* ctx = appContext_.get();
+    const core::IApplicationContext* ctx = appContext_.get();
     if (ctx != nullptr) {
         const auto params = ctx->getInitParameters();
-        if (const auto* stage =
-                modules::parameterAs<platform::native::NativeStage*>(params.get(), CommonContextParams::PARAM_STAGE);
+        if (const auto* stage = core::modules::parameterAs<platform::native::NativeStage*>(
+                params.get(), core::CommonContextParams::PARAM_STAGE);
             stage != nullptr && *stage != nullptr)
             runtime_ = &(*stage)->runtime();
     }
@@ -51,9 +51,9 @@ CommonManagers::CommonManagers(std::shared_ptr<IApplicationContext> context) {
         if (ctx != nullptr) into = ctx->getRealization<I>();
     };
 
-    achievementManager_ = std::make_shared<::game::achievements::AchievementManager>(appContext_);
-    adMediator_ = std::make_shared<ads::EmptyAdMediator>();
-    analyticsManager_ = std::make_shared<analytic::EmptyAnalyticsManager>();
+    achievementManager_ = std::make_shared<::puzzle::achievements::AchievementManager>(appContext_);
+    adMediator_ = std::make_shared<core::ads::EmptyAdMediator>();
+    analyticsManager_ = std::make_shared<core::analytic::EmptyAnalyticsManager>();
     fetch(communicationManager_);
     fetch(crossPromoManager_);
     dataManager_ = std::make_shared<puzzle::data::DataManager>();
@@ -62,21 +62,21 @@ CommonManagers::CommonManagers(std::shared_ptr<IApplicationContext> context) {
     fetch(eventBus_);
     fetch(fileManager_);
     fetch(fsmFactory_);
-    gameServicesManager_ = std::make_shared<gameservice::EmptyGameServicesManager>(eventBus_);
+    gameServicesManager_ = std::make_shared<core::gameservice::EmptyGameServicesManager>(eventBus_);
     fetch(guiBuilder_);
     fetch(localizationManager_);
     musicManager_ = std::make_shared<puzzle::data::MusicManager>();
-    networkCommunicator_ = std::make_shared<::game::social::MobileNetworkCommunicator>(appContext_);
-    notificationManager_ = std::make_shared<::game::notifications::EmptyNotificationManager>();
+    networkCommunicator_ = std::make_shared<::puzzle::social::MobileNetworkCommunicator>(appContext_);
+    notificationManager_ = std::make_shared<::puzzle::notifications::EmptyNotificationManager>();
     fetch(panelManager_);
-    persistentDataManager_ = std::make_shared<data::PersistentDataManager>(appContext_);
+    persistentDataManager_ = std::make_shared<core::data::PersistentDataManager>(appContext_);
     fetch(poolManager_);
     fetch(screenResolutionResolver_);
     fetch(soundManager_);
-    splitTestManager_ = std::make_shared<splittest::SplitTestManager>(appContext_);
+    splitTestManager_ = std::make_shared<core::splittest::SplitTestManager>(appContext_);
     fetch(storageManager_);
     fetch(textureManager_);
-    if (runtime_ != nullptr) timerManager_ = std::make_shared<timer::TimerManager>(runtime_->stage());
+    if (runtime_ != nullptr) timerManager_ = std::make_shared<core::timer::TimerManager>(runtime_->stage());
 }
 
 CommonManagers::~CommonManagers() {
@@ -139,12 +139,12 @@ const platform::time::IClock& CommonManagers::clockOf(const CommonManagers* mana
 
 bool CommonManagers::openLink(std::string_view url) {
     if (runtime_ == nullptr) {
-        common::Logger::log("CommonManagers.openLink: no runtime to open", std::string(url));
+        core::common::Logger::log("CommonManagers.openLink: no runtime to open", std::string(url));
         return false;
     }
     if (runtime_->system().openURL(url)) return true;
-    common::Logger::log("CommonManagers.openLink: the system did not open", std::string(url));
+    core::common::Logger::log("CommonManagers.openLink: the system did not open", std::string(url));
     return false;
 }
 
-}  // namespace core::game
+}  // namespace puzzle::game

@@ -1,9 +1,9 @@
 // The notifications of a device without local notifications: nothing is scheduled.
 #pragma once
 
-#include "game/notifications/INotificationManager.hpp"
+#include "puzzle/notifications/INotificationManager.hpp"
 
-namespace game::notifications {
+namespace puzzle::notifications {
 
 class EmptyNotificationManager final : public INotificationManager {
 public:
@@ -11,4 +11,4 @@ public:
     void schedulePleaseComeBackNotifications() override {}
 };
 
-}  // namespace game::notifications
+}  // namespace puzzle::notifications

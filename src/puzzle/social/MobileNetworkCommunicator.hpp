@@ -12,7 +12,7 @@ namespace core::eventbus {
 class IVelEventBus;
 }
 
-namespace game::social {
+namespace puzzle::social {
 
 /// Keeps the context and its event bus. With no social login to start, it is never initialised: every board is
 /// answered with null at once and nothing is saved.
@@ -31,4 +31,4 @@ private:
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
 };
 
-}  // namespace game::social
+}  // namespace puzzle::social

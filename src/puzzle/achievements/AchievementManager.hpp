@@ -13,7 +13,7 @@ namespace core::storage {
 class IStorageManager;
 }
 
-namespace game::achievements {
+namespace puzzle::achievements {
 
 /// Shares the services it takes; the trackers of the achievement file come with the achievements themselves.
 class AchievementManager {
@@ -34,4 +34,4 @@ private:
     std::shared_ptr<core::storage::IStorageManager> storageManager_;
 };
 
-}  // namespace game::achievements
+}  // namespace puzzle::achievements

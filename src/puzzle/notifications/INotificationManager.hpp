@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace game::notifications {
+namespace puzzle::notifications {
 
 class INotificationManager {
 public:
@@ -16,4 +16,4 @@ public:
     virtual void schedulePleaseComeBackNotifications() = 0;
 };
 
-}  // namespace game::notifications
+}  // namespace puzzle::notifications

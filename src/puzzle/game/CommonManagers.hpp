@@ -71,10 +71,10 @@ class ITimerManager;
 namespace core::ui::guiSystem {
 class IGuiBuilder;
 }
-namespace game::achievements {
+namespace puzzle::achievements {
 class AchievementManager;
 }
-namespace game::notifications {
+namespace puzzle::notifications {
 class INotificationManager;
 }
 namespace platform::runtime {
@@ -89,7 +89,7 @@ class DataSyncManager;
 class MusicManager;
 }  // namespace puzzle::data
 
-namespace core::game {
+namespace puzzle::game {
 
 /// The first object constructed becomes the instance and stays it for the process (also after destroy());
 /// resetInstance() forgets it for tests. Construction only creates and fetches; initialize() sets the game's
@@ -97,7 +97,7 @@ namespace core::game {
 class CommonManagers {
 public:
     /// A second object, while an instance exists, stays empty and does not become the instance.
-    explicit CommonManagers(std::shared_ptr<IApplicationContext> context);
+    explicit CommonManagers(std::shared_ptr<core::IApplicationContext> context);
     ~CommonManagers();
     CommonManagers(const CommonManagers&) = delete;
     CommonManagers& operator=(const CommonManagers&) = delete;
@@ -114,76 +114,80 @@ public:
     /// persistent-data manager and the split-test manager, then drops every reference.
     void destroy();
 
-    [[nodiscard]] const std::shared_ptr<IApplicationContext>& appContext() const { return appContext_; }
-    [[nodiscard]] const std::shared_ptr<::game::achievements::AchievementManager>& achievementManager() const {
+    [[nodiscard]] const std::shared_ptr<core::IApplicationContext>& appContext() const { return appContext_; }
+    [[nodiscard]] const std::shared_ptr<::puzzle::achievements::AchievementManager>& achievementManager() const {
         return achievementManager_;
     }
-    [[nodiscard]] const std::shared_ptr<ads::IAdMediator>& adMediator() const { return adMediator_; }
-    void setAdMediator(std::shared_ptr<ads::IAdMediator> value) { adMediator_ = std::move(value); }
-    [[nodiscard]] const std::shared_ptr<analytic::IAnalyticManager>& analyticsManager() const {
+    [[nodiscard]] const std::shared_ptr<core::ads::IAdMediator>& adMediator() const { return adMediator_; }
+    void setAdMediator(std::shared_ptr<core::ads::IAdMediator> value) { adMediator_ = std::move(value); }
+    [[nodiscard]] const std::shared_ptr<core::analytic::IAnalyticManager>& analyticsManager() const {
         return analyticsManager_;
     }
-    void setAnalyticsManager(std::shared_ptr<analytic::IAnalyticManager> value) {
+    void setAnalyticsManager(std::shared_ptr<core::analytic::IAnalyticManager> value) {
         analyticsManager_ = std::move(value);
     }
     /// Null in this game: nothing registers a hosting-page bridge.
-    [[nodiscard]] const std::shared_ptr<networking::ICommunicationManager>& communicationManager() const {
+    [[nodiscard]] const std::shared_ptr<core::networking::ICommunicationManager>& communicationManager() const {
         return communicationManager_;
     }
     /// Null when the context serves none.
-    [[nodiscard]] const std::shared_ptr<crosspromo::ICrossPromotionManager>& crossPromoManager() const {
+    [[nodiscard]] const std::shared_ptr<core::crosspromo::ICrossPromotionManager>& crossPromoManager() const {
         return crossPromoManager_;
     }
     [[nodiscard]] const std::shared_ptr<puzzle::data::DataManager>& dataManager() const { return dataManager_; }
     [[nodiscard]] const std::shared_ptr<puzzle::data::DataSyncManager>& dataSyncManager() const {
         return dataSyncManager_;
     }
-    [[nodiscard]] const std::shared_ptr<animation::IDragonBonesManager>& dragonBonesManager() const {
+    [[nodiscard]] const std::shared_ptr<core::animation::IDragonBonesManager>& dragonBonesManager() const {
         return dragonBonesManager_;
     }
-    [[nodiscard]] const std::shared_ptr<eventbus::IVelEventBus>& eventBus() const { return eventBus_; }
-    [[nodiscard]] const std::shared_ptr<assets::fileManager::IFileManager>& fileManager() const { return fileManager_; }
-    [[nodiscard]] const std::shared_ptr<fsm::IFSMFactory>& fsmFactory() const { return fsmFactory_; }
-    [[nodiscard]] const std::shared_ptr<gameservice::IGameServicesManager>& gameServicesManager() const {
+    [[nodiscard]] const std::shared_ptr<core::eventbus::IVelEventBus>& eventBus() const { return eventBus_; }
+    [[nodiscard]] const std::shared_ptr<core::assets::fileManager::IFileManager>& fileManager() const {
+        return fileManager_;
+    }
+    [[nodiscard]] const std::shared_ptr<core::fsm::IFSMFactory>& fsmFactory() const { return fsmFactory_; }
+    [[nodiscard]] const std::shared_ptr<core::gameservice::IGameServicesManager>& gameServicesManager() const {
         return gameServicesManager_;
     }
-    void setGameServicesManager(std::shared_ptr<gameservice::IGameServicesManager> value) {
+    void setGameServicesManager(std::shared_ptr<core::gameservice::IGameServicesManager> value) {
         gameServicesManager_ = std::move(value);
     }
-    [[nodiscard]] const std::shared_ptr<ui::guiSystem::IGuiBuilder>& guiBuilder() const { return guiBuilder_; }
-    [[nodiscard]] const std::shared_ptr<localization::ILocalizationManager>& localizationManager() const {
+    [[nodiscard]] const std::shared_ptr<core::ui::guiSystem::IGuiBuilder>& guiBuilder() const { return guiBuilder_; }
+    [[nodiscard]] const std::shared_ptr<core::localization::ILocalizationManager>& localizationManager() const {
         return localizationManager_;
     }
     [[nodiscard]] const std::shared_ptr<puzzle::data::MusicManager>& musicManager() const { return musicManager_; }
-    [[nodiscard]] const std::shared_ptr<social::INetworkCommunicator>& networkCommunicator() const {
+    [[nodiscard]] const std::shared_ptr<core::social::INetworkCommunicator>& networkCommunicator() const {
         return networkCommunicator_;
     }
-    [[nodiscard]] const std::shared_ptr<::game::notifications::INotificationManager>& notificationManager() const {
+    [[nodiscard]] const std::shared_ptr<::puzzle::notifications::INotificationManager>& notificationManager() const {
         return notificationManager_;
     }
-    void setNotificationManager(std::shared_ptr<::game::notifications::INotificationManager> value) {
+    void setNotificationManager(std::shared_ptr<::puzzle::notifications::INotificationManager> value) {
         notificationManager_ = std::move(value);
     }
-    [[nodiscard]] const std::shared_ptr<panels::panelManager::IPanelManager>& panelManager() const {
+    [[nodiscard]] const std::shared_ptr<core::panels::panelManager::IPanelManager>& panelManager() const {
         return panelManager_;
     }
-    [[nodiscard]] const std::shared_ptr<data::IPersistentDataManager>& persistentDataManager() const {
+    [[nodiscard]] const std::shared_ptr<core::data::IPersistentDataManager>& persistentDataManager() const {
         return persistentDataManager_;
     }
-    [[nodiscard]] const std::shared_ptr<poolmanager::IPoolManager>& poolManager() const { return poolManager_; }
-    [[nodiscard]] const std::shared_ptr<app::IScreenResolutionResolver>& screenResolutionResolver() const {
+    [[nodiscard]] const std::shared_ptr<core::poolmanager::IPoolManager>& poolManager() const { return poolManager_; }
+    [[nodiscard]] const std::shared_ptr<core::app::IScreenResolutionResolver>& screenResolutionResolver() const {
         return screenResolutionResolver_;
     }
-    [[nodiscard]] const std::shared_ptr<sounds::ISoundManager>& soundManager() const { return soundManager_; }
-    [[nodiscard]] const std::shared_ptr<splittest::ISplitTestManager>& splitTestManager() const {
+    [[nodiscard]] const std::shared_ptr<core::sounds::ISoundManager>& soundManager() const { return soundManager_; }
+    [[nodiscard]] const std::shared_ptr<core::splittest::ISplitTestManager>& splitTestManager() const {
         return splitTestManager_;
     }
-    [[nodiscard]] const std::shared_ptr<storage::IStorageManager>& storageManager() const { return storageManager_; }
-    [[nodiscard]] const std::shared_ptr<assets::textureManager::ITextureManager>& textureManager() const {
+    [[nodiscard]] const std::shared_ptr<core::storage::IStorageManager>& storageManager() const {
+        return storageManager_;
+    }
+    [[nodiscard]] const std::shared_ptr<core::assets::textureManager::ITextureManager>& textureManager() const {
         return textureManager_;
     }
     /// Null when the start-up parameters name no stage to time it by.
-    [[nodiscard]] const std::shared_ptr<timer::ITimerManager>& timerManager() const { return timerManager_; }
+    [[nodiscard]] const std::shared_ptr<core::timer::ITimerManager>& timerManager() const { return timerManager_; }
 
     /// The runtime of the stage the context's start-up parameters name; null without one (tests).
     [[nodiscard]] platform::runtime::Runtime* runtime() const { return runtime_; }
@@ -195,34 +199,34 @@ public:
 private:
     static inline CommonManagers* instance_ = nullptr;
 
-    std::shared_ptr<IApplicationContext> appContext_;
+    std::shared_ptr<core::IApplicationContext> appContext_;
     platform::runtime::Runtime* runtime_ = nullptr;
-    std::shared_ptr<::game::achievements::AchievementManager> achievementManager_;
-    std::shared_ptr<ads::IAdMediator> adMediator_;
-    std::shared_ptr<analytic::IAnalyticManager> analyticsManager_;
-    std::shared_ptr<networking::ICommunicationManager> communicationManager_;
-    std::shared_ptr<crosspromo::ICrossPromotionManager> crossPromoManager_;
+    std::shared_ptr<::puzzle::achievements::AchievementManager> achievementManager_;
+    std::shared_ptr<core::ads::IAdMediator> adMediator_;
+    std::shared_ptr<core::analytic::IAnalyticManager> analyticsManager_;
+    std::shared_ptr<core::networking::ICommunicationManager> communicationManager_;
+    std::shared_ptr<core::crosspromo::ICrossPromotionManager> crossPromoManager_;
     std::shared_ptr<puzzle::data::DataManager> dataManager_;
     std::shared_ptr<puzzle::data::DataSyncManager> dataSyncManager_;
-    std::shared_ptr<animation::IDragonBonesManager> dragonBonesManager_;
-    std::shared_ptr<eventbus::IVelEventBus> eventBus_;
-    std::shared_ptr<assets::fileManager::IFileManager> fileManager_;
-    std::shared_ptr<fsm::IFSMFactory> fsmFactory_;
-    std::shared_ptr<gameservice::IGameServicesManager> gameServicesManager_;
-    std::shared_ptr<ui::guiSystem::IGuiBuilder> guiBuilder_;
-    std::shared_ptr<localization::ILocalizationManager> localizationManager_;
+    std::shared_ptr<core::animation::IDragonBonesManager> dragonBonesManager_;
+    std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
+    std::shared_ptr<core::assets::fileManager::IFileManager> fileManager_;
+    std::shared_ptr<core::fsm::IFSMFactory> fsmFactory_;
+    std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager_;
+    std::shared_ptr<core::ui::guiSystem::IGuiBuilder> guiBuilder_;
+    std::shared_ptr<core::localization::ILocalizationManager> localizationManager_;
     std::shared_ptr<puzzle::data::MusicManager> musicManager_;
-    std::shared_ptr<social::INetworkCommunicator> networkCommunicator_;
-    std::shared_ptr<::game::notifications::INotificationManager> notificationManager_;
-    std::shared_ptr<panels::panelManager::IPanelManager> panelManager_;
-    std::shared_ptr<data::IPersistentDataManager> persistentDataManager_;
-    std::shared_ptr<poolmanager::IPoolManager> poolManager_;
-    std::shared_ptr<app::IScreenResolutionResolver> screenResolutionResolver_;
-    std::shared_ptr<sounds::ISoundManager> soundManager_;
-    std::shared_ptr<splittest::ISplitTestManager> splitTestManager_;
-    std::shared_ptr<storage::IStorageManager> storageManager_;
-    std::shared_ptr<assets::textureManager::ITextureManager> textureManager_;
-    std::shared_ptr<timer::ITimerManager> timerManager_;
+    std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator_;
+    std::shared_ptr<::puzzle::notifications::INotificationManager> notificationManager_;
+    std::shared_ptr<core::panels::panelManager::IPanelManager> panelManager_;
+    std::shared_ptr<core::data::IPersistentDataManager> persistentDataManager_;
+    std::shared_ptr<core::poolmanager::IPoolManager> poolManager_;
+    std::shared_ptr<core::app::IScreenResolutionResolver> screenResolutionResolver_;
+    std::shared_ptr<core::sounds::ISoundManager> soundManager_;
+    std::shared_ptr<core::splittest::ISplitTestManager> splitTestManager_;
+    std::shared_ptr<core::storage::IStorageManager> storageManager_;
+    std::shared_ptr<core::assets::textureManager::ITextureManager> textureManager_;
+    std::shared_ptr<core::timer::ITimerManager> timerManager_;
 };
 
-}  // namespace core::game
+}  // namespace puzzle::game

@@ -1,11 +1,11 @@
-#include "game/achievements/AchievementManager.hpp"
+#include "puzzle/achievements/AchievementManager.hpp"
 
-#include "core/game/CommonManagers.hpp"
+#include "puzzle/game/CommonManagers.hpp"
 
-namespace game::achievements {
+namespace puzzle::achievements {
 
 void AchievementManager::initialize() {
-    const auto* managers = core::game::CommonManagers::instance();
+    const auto* managers = puzzle::game::CommonManagers::instance();
     if (managers == nullptr) return;
     gameServicesManager_ = managers->gameServicesManager();
     storageManager_ = managers->storageManager();
@@ -17,4 +17,4 @@ void AchievementManager::destroy() {
     context_.reset();
 }
 
-}  // namespace game::achievements
+}  // namespace puzzle::achievements

@@ -1,9 +1,9 @@
-#include "game/social/MobileNetworkCommunicator.hpp"
+#include "puzzle/social/MobileNetworkCommunicator.hpp"
 
 #include "core/IApplicationContext.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 
-namespace game::social {
+namespace puzzle::social {
 
 MobileNetworkCommunicator::MobileNetworkCommunicator(std::shared_ptr<core::IApplicationContext> context)
     : context_(std::move(context)) {
@@ -16,4 +16,4 @@ void MobileNetworkCommunicator::loadLeaderboardDataById(std::string_view /*key*/
     if (callback) callback(nullptr);
 }
 
-}  // namespace game::social
+}  // namespace puzzle::social
