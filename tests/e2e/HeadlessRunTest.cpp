@@ -435,6 +435,22 @@ double changedShare(const fs::path& a, const fs::path& b, int x0, int y0, int x1
     return total > 0 ? static_cast<double>(changed) / total : -1;
 }
 
+TEST_F(HeadlessRun, EachKindOfLevelOpensFromTheCommandLine) {
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"--level Daily:3 --seed 11", "Game: opening DailyChallenge:3 with seed 11"},
+        {"--level Tutorial:2 --seed 0", "Game: opening Tutorial:2 with seed 0"},
+        {"", "Game: opening Stage:0 with seed "},
+    };
+    for (const auto& [flags, line] : rows) {
+        const fs::path shot = dir_ / "level.png";
+        const auto r = runSoliva("--headless --frames 90 " + flags + " --screenshot '" + shot.string() +
+                                 "' --data-dir '" + dir_.string() + "/data'");
+        ASSERT_EQ(r.exitCode, 0) << flags << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr(line)) << flags;
+        EXPECT_GT(readLoadingScreen(shot).litPixels, 480 * 762 / 2) << flags << ": the level shows";
+    }
+}
+
 TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreChanges) {
     // With seed 7 the first stage has a cyan pair on cells (3,0)-(4,0) and another on (3,2)-(4,2), a colourless
     // tile between them on (3,1); the grid's top-left corner is at (39, 193) on screen and a cell is 81 px.
