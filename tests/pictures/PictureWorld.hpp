@@ -20,39 +20,11 @@
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
 #include "render/SoftwareCanvas.hpp"
+#include "support/FakeAnimations.hpp"
 
 namespace pictures_test {
 
-/// Armatures from the factory, advanced by the test through `clock`.
-class FakeDragonBones : public core::animation::IDragonBonesManager {
-public:
-    platform::skeleton::ArmatureFactory factory;
-    platform::skeleton::WorldClock clock;
-    std::vector<std::weak_ptr<platform::skeleton::Armature>> made;
-
-    void initialize() override {}
-    void destroy() override {}
-    [[nodiscard]] std::shared_ptr<core::assets::fileManager::IResource> createLibraryFromUrls(
-        const std::string&, const std::string&, const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    void removeLibrary(std::string_view) override {}
-    [[nodiscard]] std::string createAnimation(const std::string&, std::shared_ptr<platform::display::Texture>,
-                                              const std::string&, const nlohmann::json&,
-                                              const nlohmann::json&) override {
-        return "not supported";
-    }
-    [[nodiscard]] std::shared_ptr<platform::skeleton::Armature> getMovie(std::string_view libraryId,
-                                                                         std::string_view movieId) override {
-        auto built = factory.buildArmature(movieId, libraryId);
-        if (!built) return nullptr;
-        clock.add(built.armature);
-        made.push_back(built.armature);
-        return built.armature;
-    }
-    void pause() override {}
-    void resume() override {}
-};
+using FakeDragonBones = support_test::FakeAnimations;
 
 /// Cell size 68 (a 6-column board) unless a test says otherwise.
 class PictureWorld : public ::testing::Test {

@@ -22,38 +22,12 @@
 #include "puzzle/game/CommonManagers.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "render/SoftwareCanvas.hpp"
+#include "support/FakeAnimations.hpp"
 #include "support/FakeTextureManager.hpp"
 
 namespace scenery_test {
 
-/// Armatures built from the libraries added to its factory, on one clock the test advances.
-class FakeAnimations : public core::animation::IDragonBonesManager {
-public:
-    void initialize() override {}
-    void destroy() override { clock.clear(); }
-    [[nodiscard]] std::shared_ptr<core::assets::fileManager::IResource> createLibraryFromUrls(
-        const std::string&, const std::string&, const std::string&, const std::string&) override {
-        return nullptr;
-    }
-    void removeLibrary(std::string_view) override {}
-    [[nodiscard]] std::string createAnimation(const std::string&, std::shared_ptr<platform::display::Texture>,
-                                              const std::string&, const nlohmann::json&,
-                                              const nlohmann::json&) override {
-        return "unsupported";
-    }
-    [[nodiscard]] std::shared_ptr<platform::skeleton::Armature> getMovie(std::string_view library,
-                                                                         std::string_view movie) override {
-        auto built = factory.buildArmature(movie, library);
-        if (!built) return nullptr;
-        clock.add(built.armature);
-        return built.armature;
-    }
-    void pause() override {}
-    void resume() override {}
-
-    platform::skeleton::ArmatureFactory factory;
-    platform::skeleton::WorldClock clock;
-};
+using FakeAnimations = support_test::FakeAnimations;
 
 /// The 480 x 762 design canvas at scale 1.
 inline void useDesignCanvas() {
