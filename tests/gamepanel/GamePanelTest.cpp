@@ -163,8 +163,9 @@ TEST_P(InputGate, LetsTouchesReachTheBoardOnlyWhenOpen) {
         EXPECT_EQ(world.board->inputs, (std::vector<std::string>{"down 10 20", "move 30 20", "up 30 20"}));
         EXPECT_EQ(world.logFrom(mark), (Log{"fueUI.down", "gameUI.down", "fueUI.up"}));
     } else {
-        EXPECT_TRUE(world.board->inputs.empty());
-        // A tap still reaches the overlay and the HUD; a release goes nowhere.
+        // The release only takes back a drag the board may still hold.
+        EXPECT_EQ(world.board->inputs, (std::vector<std::string>{"cancel"}));
+        // A tap still reaches the overlay and the HUD; a release goes nowhere else.
         EXPECT_EQ(world.logFrom(mark), (Log{"fueUI.down", "gameUI.down"}));
     }
 }
@@ -176,6 +177,16 @@ INSTANTIATE_TEST_SUITE_P(GamePanel, InputGate,
                                            GateCase{"Paused", false, true, true, true, false},
                                            GateCase{"OutOfMoves", true, true, true, false, false}),
                          [](const auto& p) { return std::string(p.param.name); });
+
+TEST(GamePanelTouches, ADragWhoseReleaseComesWhilePausedIsTakenBack) {
+    PanelWorld world;
+    auto& panel = world.open();
+    panel.onInputDown(10, 20);
+    panel.onInputMove(30, 20);
+    world.dm().setIsGamePaused(true);
+    panel.onInputUp(30, 20);
+    EXPECT_EQ(world.board->inputs, (std::vector<std::string>{"down 10 20", "move 30 20", "cancel"}));
+}
 
 TEST(GamePanelTouches, FollowsOneTouchAndASingleLiftEndsIt) {
     using P = platform::display::TouchPhase;

@@ -112,6 +112,7 @@ public:
     void onInputDown(double x, double y) override { inputs.push_back("down " + xy(x, y)); }
     void onInputMove(double x, double y) override { inputs.push_back("move " + xy(x, y)); }
     void onInputUp(double x, double y) override { inputs.push_back("up " + xy(x, y)); }
+    void cancelDrag() override { inputs.push_back("cancel"); }
     [[nodiscard]] core::common::BigInt processScoreBasedOnTiles() override {
         log_.push_back("board.score");
         return tilesScore;

@@ -76,6 +76,10 @@ void PlayBoard::onInputUp(double x, double y) {
     if (!destroyed_) board_->onInputUp(x, y);
 }
 
+void PlayBoard::cancelDrag() {
+    if (!destroyed_) board_->cancelDrag();
+}
+
 core::common::BigInt PlayBoard::processScoreBasedOnTiles() {
     return board_->processScoreBasedOnTiles();
 }

@@ -33,6 +33,7 @@ public:
     void onInputDown(double x, double y) override;
     void onInputMove(double x, double y) override;
     void onInputUp(double x, double y) override;
+    void cancelDrag() override;
     [[nodiscard]] core::common::BigInt processScoreBasedOnTiles() override;
     /// The tiles, glass and particles' layers move to y, frame and backing with them; quartic ease-in-out.
     void tweenBoardToPositionY(double y, double duration, double delay) override;

@@ -282,7 +282,12 @@ void GamePanel::onInputMove(double x, double y) {
 
 void GamePanel::onInputUp(double x, double y) {
     if (destroyed_ || !board_) return;
-    if (!canBoardReceiveInput()) return;
+    if (!canBoardReceiveInput()) {
+        // The release of a drag that began while the gate was open: the drag is taken back, never kept as a
+        // move that was not counted.
+        board_->cancelDrag();
+        return;
+    }
     board_->onInputUp(x, y);
     fueUI_->onInputUp(x, y);
 }

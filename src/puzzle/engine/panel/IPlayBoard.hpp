@@ -31,6 +31,8 @@ public:
     virtual void onInputDown(double x, double y) = 0;
     virtual void onInputMove(double x, double y) = 0;
     virtual void onInputUp(double x, double y) = 0;
+    /// A release that may not reach the board (the input gate is closed): a drag still open is taken back.
+    virtual void cancelDrag() = 0;
     [[nodiscard]] virtual core::common::BigInt processScoreBasedOnTiles() = 0;
     virtual void tweenBoardToPositionY(double y, double duration, double delay) = 0;
     virtual void onGameEnd() = 0;
