@@ -6,26 +6,6 @@
 
 namespace puzzle::engine::art {
 
-std::unique_ptr<pieces::ITilePicture> SurroundingsArt::makeTilePicture(const pieces::Tile& /*tile*/,
-                                                                       const pieces::BoardLayers& /*layers*/) {
-    return nullptr;
-}
-
-std::unique_ptr<pieces::IToxinPicture> SurroundingsArt::makeToxinPicture(const pieces::Tile& /*tile*/, int /*index*/,
-                                                                         const pieces::BoardLayers& /*layers*/) {
-    return nullptr;
-}
-
-std::unique_ptr<pieces::IGlassPicture> SurroundingsArt::makeGlassPicture(const pieces::GlassSpace& /*glass*/,
-                                                                         const pieces::BoardLayers& /*layers*/) {
-    return nullptr;
-}
-
-std::unique_ptr<pieces::IMamaMatchPicture> SurroundingsArt::makeMamaMatchPicture(
-    const pieces::MamaMatchTile& /*tile*/, const pieces::BoardLayers& /*layers*/) {
-    return nullptr;
-}
-
 std::unique_ptr<pieces::IBoardFrame> SurroundingsArt::makeBoardFrame(const pieces::BoardLayers& layers) {
     auto frame = std::make_unique<BoardFrameArt>(layers);
     frame_ = frame->frame();
@@ -40,11 +20,6 @@ std::unique_ptr<pieces::IGridBacking> SurroundingsArt::makeGridBacking(const pie
 
 std::unique_ptr<pieces::IParticles> SurroundingsArt::makeParticles(const pieces::BoardLayers& layers) {
     return std::make_unique<ParticlesArt>(layers);
-}
-
-std::unique_ptr<pieces::IBoardOverlays> SurroundingsArt::makeBoardOverlays(const pieces::BoardLayers& /*layers*/,
-                                                                           bool /*withIllegalSwapSilhouette*/) {
-    return nullptr;
 }
 
 }  // namespace puzzle::engine::art

@@ -2,30 +2,23 @@
 // the piece pictures' factory hands these three on to it.
 #pragma once
 
-#include "puzzle/engine/pieces/IPieceArt.hpp"
+#include <memory>
+
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "puzzle/engine/pieces/ISurroundingsArt.hpp"
 
 namespace puzzle::engine::art {
 
-/// Every surrounding it makes belongs to the caller; it makes no piece pictures (null for those). It remembers,
-/// weakly, the last frame and backing it made, so that the board's owner can slide them with the board.
-class SurroundingsArt final : public pieces::IPieceArt {
+/// Every surrounding it makes belongs to the caller. It remembers, weakly, the last frame and backing it made,
+/// so that the board's owner can slide them with the board.
+class SurroundingsArt final : public pieces::ISurroundingsArt {
 public:
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> frame() const { return frame_.lock(); }
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> backing() const { return backing_.lock(); }
 
-    [[nodiscard]] std::unique_ptr<pieces::ITilePicture> makeTilePicture(const pieces::Tile& tile,
-                                                                        const pieces::BoardLayers& layers) override;
-    [[nodiscard]] std::unique_ptr<pieces::IToxinPicture> makeToxinPicture(const pieces::Tile& tile, int index,
-                                                                          const pieces::BoardLayers& layers) override;
-    [[nodiscard]] std::unique_ptr<pieces::IGlassPicture> makeGlassPicture(const pieces::GlassSpace& glass,
-                                                                          const pieces::BoardLayers& layers) override;
-    [[nodiscard]] std::unique_ptr<pieces::IMamaMatchPicture> makeMamaMatchPicture(
-        const pieces::MamaMatchTile& tile, const pieces::BoardLayers& layers) override;
     [[nodiscard]] std::unique_ptr<pieces::IBoardFrame> makeBoardFrame(const pieces::BoardLayers& layers) override;
     [[nodiscard]] std::unique_ptr<pieces::IGridBacking> makeGridBacking(const pieces::BoardLayers& layers) override;
     [[nodiscard]] std::unique_ptr<pieces::IParticles> makeParticles(const pieces::BoardLayers& layers) override;
-    [[nodiscard]] std::unique_ptr<pieces::IBoardOverlays> makeBoardOverlays(const pieces::BoardLayers& layers,
-                                                                            bool withIllegalSwapSilhouette) override;
 
 private:
     std::weak_ptr<platform::display::Sprite> frame_;

@@ -21,7 +21,7 @@ public:
         /// The board's animation-time factor; `Board::TTDS` when not given.
         std::function<double()> timeFactor;
         /// Makes the frame, grid backing and particles; none are made without it.
-        std::shared_ptr<pieces::IPieceArt> surroundings;
+        std::shared_ptr<pieces::ISurroundingsArt> surroundings;
         /// The layer of tiles the tutorial lifts above its overlay, at the grid origin; may be null.
         platform::display::Sprite* tilesOverTutorialLayer = nullptr;
     };

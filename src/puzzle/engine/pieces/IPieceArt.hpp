@@ -4,12 +4,10 @@
 #include <memory>
 
 #include "puzzle/engine/pieces/BoardLayers.hpp"
-#include "puzzle/engine/pieces/IBoardFrame.hpp"
 #include "puzzle/engine/pieces/IBoardOverlays.hpp"
 #include "puzzle/engine/pieces/IGlassPicture.hpp"
-#include "puzzle/engine/pieces/IGridBacking.hpp"
 #include "puzzle/engine/pieces/IMamaMatchPicture.hpp"
-#include "puzzle/engine/pieces/IParticles.hpp"
+#include "puzzle/engine/pieces/ISurroundingsArt.hpp"
 #include "puzzle/engine/pieces/ITilePicture.hpp"
 #include "puzzle/engine/pieces/IToxinPicture.hpp"
 
@@ -21,10 +19,8 @@ class Tile;
 
 /// Each made picture belongs to the caller. A piece's picture reads the piece's data when it is made and on
 /// each call; the piece outlives its picture.
-class IPieceArt {
+class IPieceArt : public ISurroundingsArt {
 public:
-    virtual ~IPieceArt() = default;
-
     /// For a plain, wall or divisible tile (tile.getType() tells which), after its data is set.
     [[nodiscard]] virtual std::unique_ptr<ITilePicture> makeTilePicture(const Tile& tile,
                                                                         const BoardLayers& layers) = 0;
@@ -36,9 +32,6 @@ public:
     /// Starts the mama match's sequence at once.
     [[nodiscard]] virtual std::unique_ptr<IMamaMatchPicture> makeMamaMatchPicture(const MamaMatchTile& tile,
                                                                                   const BoardLayers& layers) = 0;
-    [[nodiscard]] virtual std::unique_ptr<IBoardFrame> makeBoardFrame(const BoardLayers& layers) = 0;
-    [[nodiscard]] virtual std::unique_ptr<IGridBacking> makeGridBacking(const BoardLayers& layers) = 0;
-    [[nodiscard]] virtual std::unique_ptr<IParticles> makeParticles(const BoardLayers& layers) = 0;
     /// With or without the illegal-swap silhouette.
     [[nodiscard]] virtual std::unique_ptr<IBoardOverlays> makeBoardOverlays(const BoardLayers& layers,
                                                                             bool withIllegalSwapSilhouette) = 0;
