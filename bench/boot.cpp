@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AndroidApplicationStarter.hpp"
 #include "core/app/Application.hpp"
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/files/LocalFiles.hpp"
@@ -22,6 +21,7 @@
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "product/AndroidApplicationStarter.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
 
 namespace {
@@ -58,7 +58,7 @@ StartResult startOnce() {
     const auto begin = Clock::now();
     {
         HeadlessHost host(runtime, *manual);
-        auto starter = std::make_shared<app::AndroidApplicationStarter>();
+        auto starter = std::make_shared<product::AndroidApplicationStarter>();
         runtime.stage().addChild(starter);
         bool gameSeen = false;
         for (int frame = 0; frame < 600; ++frame) {

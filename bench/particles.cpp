@@ -14,7 +14,7 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TextureAtlas.hpp"
 #include "puzzle/engine/scenery/ParticleManager.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "support/FakeTextureManager.hpp"
 #include "support/UiContext.hpp"
 
@@ -43,7 +43,7 @@ public:
             platform::display::Texture::fromAtf(*context_, bytes), readFile("assets/textures/1x/game-atlas.xml"));
         for (const auto& name : atlas_->getNames()) textures_->regions[name] = atlas_->getTexture(name);
         ui_.add<core::assets::textureManager::ITextureManager>(textures_);
-        managers_ = std::make_unique<puzzle::game::CommonManagers>(ui_.context);
+        managers_ = std::make_unique<puzzle::locator::CommonManagers>(ui_.context);
         board_->addChild(tileLayer_);
         board_->addChild(particleLayer_);
         tileLayer_->x = 36;
@@ -53,7 +53,7 @@ public:
     ~Board() {
         particles.destroy();
         managers_.reset();
-        puzzle::game::CommonManagers::resetInstance();
+        puzzle::locator::CommonManagers::resetInstance();
         atlas_.reset();
         textures_.reset();
         context_.reset();
@@ -75,7 +75,7 @@ private:
     std::shared_ptr<platform::display::TextureAtlas> atlas_;
     std::shared_ptr<ui_test::FakeTextureManager> textures_ = std::make_shared<ui_test::FakeTextureManager>();
     ui_test::UiContext ui_;
-    std::unique_ptr<puzzle::game::CommonManagers> managers_;
+    std::unique_ptr<puzzle::locator::CommonManagers> managers_;
     std::shared_ptr<platform::display::Sprite> board_ = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> tileLayer_ = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> particleLayer_ = std::make_shared<platform::display::Sprite>();

@@ -71,7 +71,7 @@ endforeach()
 string(REPLACE ";" "|" embed_inputs "${embed_inputs}")
 set(embedded_source ${PROJECT_BINARY_DIR}/generated/EmbeddedPictures.cpp)
 add_custom_command(OUTPUT ${embedded_source}
-  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} -DHEADER=app/EmbeddedPictures.hpp -DNAMESPACE=app::embedded
+  COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} -DHEADER=product/EmbeddedPictures.hpp -DNAMESPACE=product::embedded
           "-DINPUTS=${embed_inputs}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
   DEPENDS ${loading_outputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
   COMMENT "Embedding the loading screen's pictures" VERBATIM)

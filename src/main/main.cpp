@@ -10,9 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/AndroidApplicationStarter.hpp"
-#include "app/CommandLine.hpp"
-#include "app/Settings.hpp"
 #include "core/app/Application.hpp"
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/SdlAudioDevice.hpp"
@@ -26,12 +23,15 @@
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "product/AndroidApplicationStarter.hpp"
+#include "product/CommandLine.hpp"
+#include "product/Settings.hpp"
 
 namespace {
 
 /// The audio output of a run: headless runs keep the runtime's null device on the manual clock; a window plays
 /// through SDL's output, or silently on a null device (with a line saying why) when SDL cannot open one.
-void chooseAudio(const app::CommandLine& cl, platform::runtime::Runtime::Services& services) {
+void chooseAudio(const product::CommandLine& cl, platform::runtime::Runtime::Services& services) {
     auto tasks = std::make_unique<platform::runtime::TaskQueue>();
     if (cl.headless) {
         // Repeatable, and the long music decodes a slice per frame instead of stalling one.
@@ -61,7 +61,7 @@ std::string defaultDataDir(const platform::runtime::ISystemServices& system) {
 
 /// The after-frame hook of --screenshot: the last frame, or with --screenshot-every one shot each period
 /// (named by the period's start in ms since the run began). A failed write is reported and fails the run.
-std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& cl,
+std::function<void(std::uint64_t, bool)> screenshotHook(const product::CommandLine& cl,
                                                         platform::native::IRenderSurface& surface,
                                                         const platform::time::IClock& clock, bool& failed) {
     if (!cl.screenshot) return {};
@@ -75,7 +75,7 @@ std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& 
             const std::int64_t period = ms / every;
             if (period <= *lastShot) return;
             *lastShot = period;
-            path = app::CommandLine::seriesFile(*cl.screenshot, static_cast<std::uint64_t>(period * every));
+            path = product::CommandLine::seriesFile(*cl.screenshot, static_cast<std::uint64_t>(period * every));
         } else if (last) {
             path = *cl.screenshot;
         } else {
@@ -89,7 +89,7 @@ std::function<void(std::uint64_t, bool)> screenshotHook(const app::CommandLine& 
     };
 }
 
-int run(const app::CommandLine& cl, app::Settings settings) {
+int run(const product::CommandLine& cl, product::Settings settings) {
     using namespace platform::runtime;
     using platform::net::CurlHttpTransport;
     using platform::store::SqliteSharedObjectStore;
@@ -119,7 +119,7 @@ int run(const app::CommandLine& cl, app::Settings settings) {
         services.random = std::make_unique<SeededRandomSource>();
     }
     const std::string assetRoot =
-        cl.assetsDir ? *cl.assetsDir : app::CommandLine::defaultAssetRoot(services.system->executableFolder());
+        cl.assetsDir ? *cl.assetsDir : product::CommandLine::defaultAssetRoot(services.system->executableFolder());
     services.files = std::make_unique<platform::files::RootedLocalFiles>(
         std::vector<std::filesystem::path>{std::filesystem::absolute(assetRoot)});
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
@@ -128,7 +128,7 @@ int run(const app::CommandLine& cl, app::Settings settings) {
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";
-    auto starter = std::make_shared<app::AndroidApplicationStarter>(app::AndroidApplicationStarter::Options{
+    auto starter = std::make_shared<product::AndroidApplicationStarter>(product::AndroidApplicationStarter::Options{
         .showStats = cl.stats,
         .settings = std::move(settings),
         .launch = puzzle::game::GameLaunch{
@@ -166,15 +166,15 @@ int run(const app::CommandLine& cl, app::Settings settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::CommandLine cl;
+    product::CommandLine cl;
     try {
-        cl = app::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
+        cl = product::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "soliva: %s\n%s", e.what(), app::CommandLine::usage().c_str());
+        std::fprintf(stderr, "soliva: %s\n%s", e.what(), product::CommandLine::usage().c_str());
         return 2;
     }
     if (cl.help) {
-        std::fputs(app::CommandLine::usage().c_str(), stdout);
+        std::fputs(product::CommandLine::usage().c_str(), stdout);
         return 0;
     }
     if (cl.levelType) {
@@ -182,7 +182,7 @@ int main(int argc, char** argv) {
         const std::string root =
             cl.assetsDir
                 ? *cl.assetsDir
-                : app::CommandLine::defaultAssetRoot(platform::runtime::SdlSystemServices("").executableFolder());
+                : product::CommandLine::defaultAssetRoot(platform::runtime::SdlSystemServices("").executableFolder());
         std::ifstream in(std::filesystem::path(root) / "assets/config/levels.xml");
         if (in) {
             std::stringstream text;
@@ -195,11 +195,11 @@ int main(int argc, char** argv) {
             }
         }
     }
-    app::Settings settings;
+    product::Settings settings;
     if (cl.settingsFile) {
         try {
-            settings = app::Settings::load(*cl.settingsFile);
-        } catch (const app::SettingsError& e) {
+            settings = product::Settings::load(*cl.settingsFile);
+        } catch (const product::SettingsError& e) {
             std::fprintf(stderr, "soliva: %s\n", e.what());
             return 2;
         }

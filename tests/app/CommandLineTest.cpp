@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.hpp"
+#include "product/CommandLine.hpp"
 
 namespace {
 
-using app::CommandLine;
+using product::CommandLine;
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, NoFlagsMeansAWindowedRunWithDefaults) {

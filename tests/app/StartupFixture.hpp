@@ -11,15 +11,15 @@
 #include "core/app/ApplicationConfigurator.hpp"
 #include "core/app/ApplicationStarter.hpp"
 #include "core/app/ApplicationView.hpp"
+#include "core/app/IGame.hpp"
 #include "core/common/ErrorLog.hpp"
-#include "core/game/IGame.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace testing_app {
 
-struct RecordingGame : core::game::IGame {
+struct RecordingGame : core::app::IGame {
     bool paused = false;
     int starts = 0;
     int pauses = 0;
@@ -86,7 +86,7 @@ struct TestConfigurator : core::app::ApplicationConfigurator {
         const std::shared_ptr<core::IApplicationContext>& context) override {
         return std::make_shared<ImmediatePreloader>(runtime(context.get()));
     }
-    std::shared_ptr<core::game::IGame> createGame(const core::modules::ParametersPtr& params) override {
+    std::shared_ptr<core::app::IGame> createGame(const core::modules::ParametersPtr& params) override {
         ++gamesCreated;
         game->params = params;
         return game;

@@ -7,8 +7,8 @@
 namespace engine_test {
 namespace {
 
-using puzzle::engine::board::GridProperties;
 using puzzle::engine::board::LevelMaker;
+using puzzle::engine::pieces::GridProperties;
 using puzzle::engine::pieces::TileKind;
 
 TEST(GridPropertiesTest, GeometryFollowsTheColumnsAndRows) {

@@ -14,7 +14,7 @@
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "support/UiContext.hpp"
 
 namespace {
@@ -29,11 +29,11 @@ struct Setup {
         platform::trace::Trace::setSink([](std::string_view) {});
         storage = std::make_shared<core::storage::StorageManagerSharedObject>(nullptr, std::nullopt);
         ui.add<core::storage::IStorageManager>(storage);
-        managers = std::make_unique<puzzle::game::CommonManagers>(ui.context);
+        managers = std::make_unique<puzzle::locator::CommonManagers>(ui.context);
     }
     ui_test::UiContext ui;
     std::shared_ptr<core::storage::StorageManagerSharedObject> storage;
-    std::unique_ptr<puzzle::game::CommonManagers> managers;
+    std::unique_ptr<puzzle::locator::CommonManagers> managers;
 };
 
 }  // namespace

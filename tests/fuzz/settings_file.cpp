@@ -4,20 +4,20 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/Settings.hpp"
+#include "product/Settings.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const auto settings = app::Settings::parse(text, "fuzz.json");
+        const auto settings = product::Settings::parse(text, "fuzz.json");
         std::size_t total = 0;
-        for (const auto key : app::Settings::keys()) {
+        for (const auto key : product::Settings::keys()) {
             const auto& value = settings.value(key);
             if (value && value->empty()) __builtin_trap();  // an empty text counts as absent
             if (value) total += value->size();
         }
         if (total > size) __builtin_trap();  // nothing is read that the bytes do not hold
-    } catch (const app::SettingsError&) {
+    } catch (const product::SettingsError&) {
     }
     return 0;
 }

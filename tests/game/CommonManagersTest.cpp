@@ -1,38 +1,38 @@
 #include <gtest/gtest.h>
 
-#include "core/ads/IAdMediator.hpp"
-#include "core/analytic/IAnalyticManager.hpp"
 #include "core/app/Application.hpp"
-#include "core/crosspromo/ICrossPromotionManager.hpp"
-#include "core/game/BaseGame.hpp"
-#include "core/gameservice/IGameServicesManager.hpp"
-#include "core/social/INetworkCommunicator.hpp"
-#include "core/splittest/ISplitTestManager.hpp"
+#include "core/app/BaseGame.hpp"
 #include "core/timer/ITimerManager.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
-#include "puzzle/achievements/AchievementManager.hpp"
+#include "puzzle/connected/AchievementManager.hpp"
+#include "puzzle/connected/INotificationManager.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
 #include "puzzle/data/MusicManager.hpp"
-#include "puzzle/game/CommonManagers.hpp"
-#include "puzzle/notifications/INotificationManager.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
+#include "services/ads/IAdMediator.hpp"
+#include "services/analytics/IAnalyticManager.hpp"
+#include "services/crosspromo/ICrossPromotionManager.hpp"
+#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/social/INetworkCommunicator.hpp"
+#include "services/splittest/ISplitTestManager.hpp"
 
 namespace {
 
-using puzzle::game::CommonManagers;
+using puzzle::locator::CommonManagers;
 using puzzledata_test::DataWorld;
 using puzzledata_test::kFixtureLevels;
 
-struct CrossPromo : core::crosspromo::ICrossPromotionManager {
+struct CrossPromo : services::crosspromo::ICrossPromotionManager {
     [[nodiscard]] bool isEnabled() const override { return false; }
     [[nodiscard]] bool hasWidget() const override { return false; }
 };
 
-struct RecordingGameServices : core::gameservice::IGameServicesManager {
+struct RecordingGameServices : services::gameservices::IGameServicesManager {
     int initialized = 0;
     void initialize() override { ++initialized; }
     [[nodiscard]] bool isSignedIn() const override { return true; }
@@ -78,7 +78,7 @@ TEST(ServiceLocator, MakesEveryServiceWithoutInitialisingAny) {
 
 TEST(ServiceLocator, ASecondLocatorStaysEmptyAndLeavesTheFirstAlone) {
     DataWorld world{kFixtureLevels};
-    world.context->put<core::crosspromo::ICrossPromotionManager>(std::make_shared<CrossPromo>());
+    world.context->put<services::crosspromo::ICrossPromotionManager>(std::make_shared<CrossPromo>());
     world.start();
     const auto data = world.locator().dataManager();
     CommonManagers second(world.context);
@@ -109,7 +109,7 @@ TEST(ServiceLocator, TheNullServicesAnswerAsAServicelessDevice) {
     managers.analyticsManager()->pageView("GamePanel");
     managers.notificationManager()->schedulePleaseComeBackNotifications();
     EXPECT_FALSE(managers.networkCommunicator()->isFbLeaderBoardCommunicatorReady());
-    std::shared_ptr<core::social::LeaderboardData> board = std::make_shared<core::social::LeaderboardData>();
+    std::shared_ptr<services::social::LeaderboardData> board = std::make_shared<services::social::LeaderboardData>();
     bool called = false;
     managers.networkCommunicator()->loadLeaderboardDataById("egg", [&](auto b) {
         called = true;
@@ -220,7 +220,7 @@ TEST(AnalyticsAddress, TheAddressHandedOnIsTheSecureOne) {
 }
 
 TEST(BaseGameTest, KeepsTheContextAndRootAndThePausedFlag) {
-    struct Game : core::game::BaseGame {
+    struct Game : core::app::BaseGame {
         using BaseGame::appContext;
         using BaseGame::BaseGame;
         using BaseGame::displayRoot;

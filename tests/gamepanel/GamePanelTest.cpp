@@ -271,7 +271,7 @@ TEST(GamePanelDestroy, ReportsQuitOnceReleasesThePiecesAndStopsTicking) {
     panel.destroy();
     EXPECT_EQ(world.logFrom(mark), (Log{"analytics.custom endedLevel_Stage_0", "analytics.end", "board.destroy",
                                         "fueUI.destroy", "gameUI.destroy", "script.destroy", "backdrop.destroy"}));
-    EXPECT_EQ(world.analytics->calls.back().endState, core::analytic::EndState::Quit);
+    EXPECT_EQ(world.analytics->calls.back().endState, services::analytics::EndState::Quit);
     EXPECT_TRUE(puzzle::constants::AnalyticsProperties::gameplayID.empty());
     panel.destroy();
     world.board->updates.clear();

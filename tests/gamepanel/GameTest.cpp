@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "PanelWorld.hpp"
-#include "app/AndroidGame.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
+#include "product/AndroidGame.hpp"
 #include "puzzle/game/Game.hpp"
 
 namespace gamepanel_test {
@@ -140,8 +140,8 @@ TEST(Game, PauseAsksForThePausePopup) {
 TEST(Game, TheDeviceGamePutsTheContextsAnalyticsIntoTheLocatorBeforeItSetsUp) {
     GameWorld world;
     auto analytics = std::make_shared<RecordingAnalytics>();
-    world.data.context->put<core::analytic::IAnalyticManager>(analytics);
-    auto& game = world.start<app::AndroidGame>({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
+    world.data.context->put<services::analytics::IAnalyticManager>(analytics);
+    auto& game = world.start<product::AndroidGame>({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
     EXPECT_EQ(game.managers()->analyticsManager(), analytics);
     // The level's start went to it.
     EXPECT_EQ(analytics->names("page"), (std::vector<std::string>{"GamePanel"}));

@@ -161,7 +161,7 @@ TEST_F(OutOfMoves, DecliningEndsTheLevelWithItsCallsInOrder) {
     EXPECT_EQ(world.dm().playerData()->numLevelsFinishedThisSession(), finishedBefore + 1);
 
     const auto& end = world.analytics->calls.back();
-    EXPECT_EQ(end.endState, won ? core::analytic::EndState::Succeeded : core::analytic::EndState::Failed);
+    EXPECT_EQ(end.endState, won ? services::analytics::EndState::Succeeded : services::analytics::EndState::Failed);
     EXPECT_EQ(end.score, kBigScore.toString().size());
     EXPECT_EQ(end.payload, (nlohmann::ordered_json{{"Score", kBigScore.toString()},
                                                    {"NumLevelsFinishedThisSession", finishedBefore},
@@ -205,7 +205,7 @@ TEST_F(OutOfMoves, HidingTheContentKeepsTheStateAndQuitIsReportedOnClose) {
     EXPECT_EQ(panel.gameState(), GamePanel::STATE_PLAYING);
     panel.destroy();
     EXPECT_FALSE(logged("bus openGameOverPopup"));
-    EXPECT_EQ(world.analytics->calls.back().endState, core::analytic::EndState::Quit);
+    EXPECT_EQ(world.analytics->calls.back().endState, services::analytics::EndState::Quit);
     EXPECT_EQ(world.analytics->names("end").size(), 1u);
 }
 

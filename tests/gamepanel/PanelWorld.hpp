@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "core/analytic/IAnalyticManager.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -20,12 +19,13 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
-#include "puzzle/engine/art/GameArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
-#include "puzzle/engine/panel/NullFUEUI.hpp"
-#include "puzzle/engine/panel/NullGameUI.hpp"
-#include "puzzle/engine/panel/NullZorbelMessagingHandler.hpp"
+#include "puzzle/game/GameParts.hpp"
+#include "puzzle/hud/NullGameUI.hpp"
+#include "puzzle/tutorial/NullFUEUI.hpp"
+#include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
 #include "puzzledata/DataWorld.hpp"
+#include "services/analytics/IAnalyticManager.hpp"
 
 namespace gamepanel_test {
 
@@ -40,14 +40,14 @@ inline std::string shippedLevelFile() {
 }
 
 /// Every call, with its payload.
-class RecordingAnalytics : public core::analytic::IAnalyticManager {
+class RecordingAnalytics : public services::analytics::IAnalyticManager {
 public:
     struct Call {
         std::string what;
         std::string name;
         Payload payload;
         double score = 0;
-        core::analytic::EndState endState = core::analytic::EndState::Quit;
+        services::analytics::EndState endState = services::analytics::EndState::Quit;
     };
     std::vector<Call> calls;
     Log* log = nullptr;
@@ -59,7 +59,7 @@ public:
             {"begin", std::string(level), Payload{{"id", id}, {"replay", isReplay}, {"mode", mode.value_or("")}}});
         if (log) log->push_back("analytics.begin");
     }
-    void endGamePlay(std::string_view id, std::string_view level, double score, core::analytic::EndState endState,
+    void endGamePlay(std::string_view id, std::string_view level, double score, services::analytics::EndState endState,
                      const Payload& payload) override {
         calls.push_back({"end", std::string(level), payload, score, endState});
         (void)id;
@@ -168,7 +168,7 @@ private:
     Log& log_;
 };
 
-class FakeGameUI : public puzzle::engine::panel::NullGameUI {
+class FakeGameUI : public puzzle::hud::NullGameUI {
 public:
     explicit FakeGameUI(Log& log) : log_(log) {}
     std::shared_ptr<platform::display::Sprite> moves = std::make_shared<platform::display::Sprite>();
@@ -195,7 +195,7 @@ private:
     Log& log_;
 };
 
-class FakeFUEUI : public puzzle::engine::panel::NullFUEUI {
+class FakeFUEUI : public puzzle::tutorial::NullFUEUI {
 public:
     explicit FakeFUEUI(Log& log) : log_(log) {}
     bool gameplayAllowed = true;
@@ -214,7 +214,7 @@ private:
     Log& log_;
 };
 
-class FakeScript : public puzzle::engine::panel::NullZorbelMessagingHandler {
+class FakeScript : public puzzle::tutorial::NullZorbelMessagingHandler {
 public:
     explicit FakeScript(Log& log) : log_(log) {}
     bool boardInputAllowed = true;
@@ -300,7 +300,7 @@ public:
     GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed) {
         dm().setCurrentLevelData(type, index);
         core::common::util::RandomSeed::seed(seed);
-        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::engine::art::GameArt::parts());
+        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::game::GameParts::make());
         panel->initialize("GamePanel", {}, 480, 762);
         return *panel;
     }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "PanelWorld.hpp"
-#include "puzzle/engine/art/PlayBoard.hpp"
+#include "puzzle/engine/adapters/PlayBoard.hpp"
 
 namespace gamepanel_test {
 namespace {
@@ -21,7 +21,7 @@ struct Drag {
 constexpr Drag kStageZeroSeedSevenDrag{321, 233.5, 321, 314.5};
 
 puzzle::engine::board::Board& boardOf(GamePanel& panel) {
-    auto* real = dynamic_cast<puzzle::engine::art::PlayBoard*>(panel.board().get());
+    auto* real = dynamic_cast<puzzle::engine::adapters::PlayBoard*>(panel.board().get());
     EXPECT_NE(real, nullptr);
     return *real->board();
 }

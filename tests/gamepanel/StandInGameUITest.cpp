@@ -2,12 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "PanelWorld.hpp"
-#include "puzzle/engine/panel/StandInGameUI.hpp"
+#include "puzzle/hud/StandInGameUI.hpp"
 
 namespace gamepanel_test {
 namespace {
 
-using puzzle::engine::panel::StandInGameUI;
+using puzzle::hud::StandInGameUI;
 
 TEST(StandInGameUI, ShowsTheScoreAndTheMovesLeftAsTheyChange) {
     PanelWorld world;

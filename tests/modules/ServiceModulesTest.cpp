@@ -7,16 +7,16 @@
 
 #include "core/ApplicationContext.hpp"
 #include "core/CommonContextParams.hpp"
-#include "core/ads/AdsModuleHeyzap.hpp"
-#include "core/analytic/AnalyticModule.hpp"
 #include "core/assets/AssetsModule.hpp"
-#include "core/crosspromo/CrossPromoModule.hpp"
-#include "core/gameservice/GameServicesModule.hpp"
 #include "core/modules/ModuleState.hpp"
 #include "core/modules/events/ModuleEvent.hpp"
-#include "core/networking/NetworkServiceModule.hpp"
-#include "core/social/FacebookModule.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "services/ads/AdsModuleHeyzap.hpp"
+#include "services/analytics/AnalyticModule.hpp"
+#include "services/crosspromo/CrossPromoModule.hpp"
+#include "services/gameservices/GameServicesModule.hpp"
+#include "services/platformservice/NetworkServiceModule.hpp"
+#include "services/social/FacebookModule.hpp"
 
 namespace {
 
@@ -45,11 +45,11 @@ protected:
 };
 
 TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
-    auto network = add<core::networking::NetworkServiceModule>();
-    auto facebook = add<core::social::FacebookModule>();
-    auto ads = add<core::ads::AdsModuleHeyzap>();
-    auto games = add<core::gameservice::GameServicesModule>();
-    auto analytics = add<core::analytic::AnalyticModule>();
+    auto network = add<services::platformservice::NetworkServiceModule>();
+    auto facebook = add<services::social::FacebookModule>();
+    auto ads = add<services::ads::AdsModuleHeyzap>();
+    auto games = add<services::gameservices::GameServicesModule>();
+    auto analytics = add<services::analytics::AnalyticModule>();
     start();
     EXPECT_EQ(reports, 5);
     for (const auto& module : context.getModulesInitializedWithErrors()) ADD_FAILURE() << module->toString();
@@ -59,59 +59,59 @@ TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
           static_cast<core::modules::IModule*>(analytics.get())})
         EXPECT_EQ(m->getModuleInfo()->getModuleState().state(), ModuleState::STATE_INITIALIZED) << m->toString();
 
-    const auto creator = context.getRealization<core::networking::INetworkServiceCreator>();
+    const auto creator = context.getRealization<services::platformservice::INetworkServiceCreator>();
     ASSERT_NE(creator, nullptr);
     EXPECT_TRUE(creator->isReady());
     // Without their settings the services are off.
-    const auto social = context.getRealization<core::social::IFacebookManager>();
+    const auto social = context.getRealization<services::social::IFacebookManager>();
     ASSERT_NE(social, nullptr);
     EXPECT_FALSE(social->isEnabled());
     EXPECT_FALSE(social->isLoggedIn());
-    const auto provider = context.getRealization<core::ads::IHeyzapProvider>();
+    const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     ASSERT_NE(provider, nullptr);
     EXPECT_FALSE(provider->isEnabled());
     EXPECT_TRUE(provider->autoFetchEnabled()) << "an absent disableAutoFetch counts as false";
     EXPECT_FALSE(provider->isInterstitialAvailable());
-    const auto gameServices = context.getRealization<core::gameservice::IGameServicesProvider>();
+    const auto gameServices = context.getRealization<services::gameservices::IGameServicesProvider>();
     ASSERT_NE(gameServices, nullptr);
     EXPECT_FALSE(gameServices->isSupported());
-    EXPECT_EQ(std::dynamic_pointer_cast<core::gameservice::GameServicesProvider>(gameServices)->stage(),
+    EXPECT_EQ(std::dynamic_pointer_cast<services::gameservices::GameServicesProvider>(gameServices)->stage(),
               &runtime.stage());
-    const auto manager = std::dynamic_pointer_cast<core::analytic::AnalyticManager>(
-        context.getRealization<core::analytic::IAnalyticManager>());
+    const auto manager = std::dynamic_pointer_cast<services::analytics::AnalyticManager>(
+        context.getRealization<services::analytics::IAnalyticManager>());
     ASSERT_NE(manager, nullptr);
     EXPECT_FALSE(manager->isFake());
     EXPECT_EQ(manager->configuration(), nullptr);
-    EXPECT_EQ(params->count(std::string(core::analytic::AnalyticModule::PARAM_USER_ID)), 0u);
+    EXPECT_EQ(params->count(std::string(services::analytics::AnalyticModule::PARAM_USER_ID)), 0u);
 }
 
 TEST_F(ServiceModules, ParametersReachTheServices) {
-    auto facebook = add<core::social::FacebookModule>();
-    add<core::ads::AdsModuleHeyzap>();
-    add<core::analytic::AnalyticModule>();
+    auto facebook = add<services::social::FacebookModule>();
+    add<services::ads::AdsModuleHeyzap>();
+    add<services::analytics::AnalyticModule>();
     (*params)["facebook.app.id"] = std::string("fb-1");
     (*params)["facebook.api.version"] = std::string("2.5");
     (*params)["facebook.api.facebook_platform_authentificate_location"] = std::string("loc");
     (*params)["param.AdsModuleHeyzapMobile.appId"] = std::string("key");
     (*params)["param.AdsModuleHeyzapMobile.disableAutoFetch"] = true;
     (*params)["param.AnalyticModule.useFakeImplementation"] = true;
-    const auto configuration = std::make_shared<const core::analytic::AnalyticConfiguration>(
-        false, std::any(), false, std::any(), false, std::nullopt, true, core::analytic::GAMInfo("UA-1"));
+    const auto configuration = std::make_shared<const services::analytics::AnalyticConfiguration>(
+        false, std::any(), false, std::any(), false, std::nullopt, true, services::analytics::GAMInfo("UA-1"));
     (*params)["param.AnalyticModule.configuration"] = configuration;
     start();
-    const auto social = std::dynamic_pointer_cast<core::social::FacebookManager>(
-        context.getRealization<core::social::IFacebookManager>());
+    const auto social = std::dynamic_pointer_cast<services::social::FacebookManager>(
+        context.getRealization<services::social::IFacebookManager>());
     ASSERT_NE(social, nullptr);
     EXPECT_TRUE(social->isEnabled());
     EXPECT_TRUE(social->initialized());
     EXPECT_EQ(social->apiVersion(), "2.5");
     EXPECT_EQ(social->authenticateLocation(), "loc");
     EXPECT_EQ(social->authenticateResource(), "");
-    const auto provider = context.getRealization<core::ads::IHeyzapProvider>();
+    const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     EXPECT_TRUE(provider->isEnabled());
     EXPECT_FALSE(provider->autoFetchEnabled());
-    const auto manager = std::dynamic_pointer_cast<core::analytic::AnalyticManager>(
-        context.getRealization<core::analytic::IAnalyticManager>());
+    const auto manager = std::dynamic_pointer_cast<services::analytics::AnalyticManager>(
+        context.getRealization<services::analytics::IAnalyticManager>());
     EXPECT_TRUE(manager->isFake());
     EXPECT_EQ(manager->configuration(), configuration);
 
@@ -119,25 +119,25 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     const int before = reports;
     facebook->initialize(context, params);
     EXPECT_EQ(reports, before);
-    EXPECT_EQ(context.getRealization<core::social::IFacebookManager>(), social);
+    EXPECT_EQ(context.getRealization<services::social::IFacebookManager>(), social);
 }
 
 TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServices) {
-    const auto info = core::crosspromo::CrossPromoModule().getModuleInfo();
+    const auto info = services::crosspromo::CrossPromoModule().getModuleInfo();
     EXPECT_EQ(info->getDependencies(), (std::vector<std::string>{"GUI MODULE", "PanelManagerModule", "AssetsModule"}));
     EXPECT_EQ(info->getVersion(), "1.0.1");
 
     // Alone with the assets module (its other two dependencies are not asked for here).
-    auto module = std::make_shared<core::crosspromo::CrossPromoModule>();
+    auto module = std::make_shared<services::crosspromo::CrossPromoModule>();
     core::ApplicationContext alone{&runtime.clock()};
     alone.addModule(std::make_shared<core::assets::AssetsModule>());
     (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &runtime.stage();
     (*params)["param.CrossPromoModuleMobile.remoteServerURL"] = std::string("https://cdn.test/x.xml");
     alone.initialize(params);
     module->initialize(alone, params);
-    const auto manager = std::dynamic_pointer_cast<core::crosspromo::CrossPromotionManager>(
-        std::any_cast<std::shared_ptr<core::crosspromo::ICrossPromotionManager>>(
-            module->getRealization(core::crosspromo::ICrossPromotionManager::kQualifiedName)));
+    const auto manager = std::dynamic_pointer_cast<services::crosspromo::CrossPromotionManager>(
+        std::any_cast<std::shared_ptr<services::crosspromo::ICrossPromotionManager>>(
+            module->getRealization(services::crosspromo::ICrossPromotionManager::kQualifiedName)));
     ASSERT_NE(manager, nullptr);
     EXPECT_TRUE(manager->isEnabled());
     EXPECT_FALSE(manager->hasWidget());

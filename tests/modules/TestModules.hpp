@@ -11,9 +11,9 @@
 
 #include "core/IApplicationContext.hpp"
 #include "core/IRealizationProvider.hpp"
+#include "core/common/SimpleMap.hpp"
 #include "core/modules/BaseModule.hpp"
 #include "core/modules/BaseModuleInfo.hpp"
-#include "util/SimpleMap.hpp"
 
 namespace modules_test {
 
@@ -120,7 +120,7 @@ public:
 private:
     std::shared_ptr<TestModuleInfo> testInfo_;
     Report report_;
-    util::SimpleMap<std::any> realizations_;
+    core::common::SimpleMap<std::any> realizations_;
     core::IApplicationContext* context_ = nullptr;
     core::modules::ParametersPtr params_;
 };
@@ -141,7 +141,7 @@ public:
     mutable int asked = 0;
 
 private:
-    util::SimpleMap<std::any> map_;
+    core::common::SimpleMap<std::any> map_;
 };
 
 }  // namespace modules_test

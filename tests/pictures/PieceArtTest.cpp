@@ -10,7 +10,6 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
-#include "puzzle/engine/board/GridProperties.hpp"
 #include "puzzle/engine/pictures/BoardOverlays.hpp"
 #include "puzzle/engine/pictures/GlassPicture.hpp"
 #include "puzzle/engine/pictures/MamaMatchPicture.hpp"
@@ -21,6 +20,7 @@
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
 #include "puzzle/engine/pieces/DivisibleTile.hpp"
 #include "puzzle/engine/pieces/GlassSpace.hpp"
+#include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/MamaMatchTile.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
 
@@ -75,7 +75,7 @@ protected:
 
     double ttds = 0;
     PieceArt art{PieceArt::Options{[this] { return ttds; }, nullptr, &lifted}};
-    puzzle::engine::board::GridProperties grid;
+    puzzle::engine::pieces::GridProperties grid;
     std::shared_ptr<Sprite> board = std::make_shared<Sprite>();
     Sprite lifted;
     puzzle::engine::pieces::BoardLayers layers;

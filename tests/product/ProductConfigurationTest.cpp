@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "app/AndroidApplicationConfigurator.hpp"
-#include "app/Version.hpp"
-#include "core/analytic/AnalyticConfiguration.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "core/modules/ModuleDependencySolver.hpp"
-#include "device/DeviceProperties.hpp"
-#include "device/NativeAppUtility.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "product/AndroidApplicationConfigurator.hpp"
+#include "product/DeviceProperties.hpp"
+#include "product/NativeAppUtility.hpp"
+#include "product/Version.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
+#include "services/analytics/AnalyticConfiguration.hpp"
 
 namespace {
 
@@ -65,9 +65,9 @@ protected:
         services.sharedObjects = std::make_unique<SharedStore>(store);
         runtime = std::make_unique<platform::runtime::Runtime>(std::move(services));
     }
-    void configure(app::Settings settings = {}, const std::string& language = "en") {
+    void configure(product::Settings settings = {}, const std::string& language = "en") {
         startRuntime(language);
-        configurator = core::app::ApplicationConfigurator::create<app::AndroidApplicationConfigurator>(
+        configurator = core::app::ApplicationConfigurator::create<product::AndroidApplicationConfigurator>(
             core::app::preloader::PreloaderActions{}, *runtime, std::move(settings));
     }
     template <class T>
@@ -78,7 +78,7 @@ protected:
     platform::time::ManualClock clock;
     MemorySharedObjectStore store{clock};
     std::unique_ptr<platform::runtime::Runtime> runtime;
-    std::shared_ptr<app::AndroidApplicationConfigurator> configurator;
+    std::shared_ptr<product::AndroidApplicationConfigurator> configurator;
 };
 
 TEST_F(Product, SeventeenModulesInRegistrationOrderInitialiseInFourLayers) {
@@ -137,7 +137,7 @@ TEST_F(Product, SeventeenModulesInRegistrationOrderInitialiseInFourLayers) {
 }
 
 TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
-    app::Settings settings;
+    product::Settings settings;
     settings.socialNetworkAppId = "fb-1";
     settings.adsPublisherKey = "key-2";
     settings.analyticsAppId = "app-3";
@@ -162,7 +162,7 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
         EXPECT_EQ(configurator->getModulesParameteres()->count(unset), 0u) << unset;
 
     const auto* configuration =
-        param<std::shared_ptr<const core::analytic::AnalyticConfiguration>>("param.AnalyticModule.configuration");
+        param<std::shared_ptr<const services::analytics::AnalyticConfiguration>>("param.AnalyticModule.configuration");
     ASSERT_NE(configuration, nullptr);
     const auto& c = **configuration;
     EXPECT_FALSE(c.useGoogleAnalytic);
@@ -172,11 +172,11 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     ASSERT_TRUE(c.taInfo && c.gamInfo);
     EXPECT_EQ(c.gamInfo->trackingId(), "UA-5");
     EXPECT_EQ(c.taInfo->telvoServerUrl(), "https://analytics.test");
-    EXPECT_EQ(c.taInfo->validationOptions(), core::analytic::ValidationOptions::Silent);
+    EXPECT_EQ(c.taInfo->validationOptions(), services::analytics::ValidationOptions::Silent);
     EXPECT_EQ(c.taInfo->settings().offlineMessagesCount, 1000);
     EXPECT_EQ(c.taInfo->settings().batchMessagesCount, 1000);
     EXPECT_EQ(c.taInfo->settings().flushTime, 5);
-    EXPECT_EQ(c.taInfo->settings().validationOptions, core::analytic::ValidationOptions::RaiseErrors);
+    EXPECT_EQ(c.taInfo->settings().validationOptions, services::analytics::ValidationOptions::RaiseErrors);
     EXPECT_EQ(c.taInfo->settings().maxPayloadValueLength, 255);
     const auto& session = c.taInfo->sessionInfo();
     EXPECT_EQ(session.appVersion(), "1.0.37");
@@ -199,7 +199,7 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
     for (const char* key :
          {"facebook.app.id", "param.AdsModuleHeyzapMobile.appId", "param.CrossPromoModuleMobile.remoteServerURL"})
         EXPECT_EQ(configurator->getModulesParameteres()->count(key), 0u) << key;
-    for (const auto key : app::Settings::keys()) {
+    for (const auto key : product::Settings::keys()) {
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;
         });
@@ -216,7 +216,7 @@ TEST(ProductLocale, TheRegionRule) {
                           Case{"ru", "ru-RU"}, Case{"ja", "ja-JA"}, Case{"xu", "xu-XU"}, Case{"EN", "en-US"},
                           Case{"zh-CN", "zh-CN"}, Case{"en-GB", "en-GB"}, Case{"en_us", "en-US"},
                           Case{"zh-Hans-CN", "en-US"}, Case{"", "en-US"}, Case{"e1", "en-US"}, Case{"-US", "en-US"}})
-        EXPECT_EQ(puzzle::app::BaseApplicationConfigurator::localeFor(c.language), c.locale) << c.language;
+        EXPECT_EQ(product::BaseApplicationConfigurator::localeFor(c.language), c.locale) << c.language;
 }
 
 TEST_F(Product, TheUserIdIsWrittenOnceAndKeptOnTheNextStart) {
@@ -265,27 +265,27 @@ TEST_F(Product, DevicePropertiesWriteOneLinePerPropertyOrTheErrorLine) {
     for (const char* label : labels) system.properties.push_back({label, std::string("v-") + label});
     {
         platform::trace::TraceCapture trace;
-        device::DeviceProperties properties(*runtime);
+        product::DeviceProperties properties(*runtime);
         EXPECT_TRUE(trace.lines().empty()) << "read on a later turn";
         runtime->pumpFrame();
         ASSERT_EQ(trace.lines().size(), 15u);
         EXPECT_EQ(trace.lines()[0], "OS name - v-OS name");
         EXPECT_EQ(trace.lines()[11], "Manufacturer - v-Manufacturer");
         EXPECT_EQ(trace.lines()[13], "Screen density - 96");
-        EXPECT_FALSE(device::DeviceProperties::isAndroid());
+        EXPECT_FALSE(product::DeviceProperties::isAndroid());
     }
     system.properties[0].value = "Android";
     system.properties[3].value.reset();
     platform::trace::TraceCapture trace;
-    device::DeviceProperties properties(*runtime);
+    product::DeviceProperties properties(*runtime);
     runtime->pumpFrame();
     EXPECT_THAT(trace.lines(), ElementsAre("OS name - Android", "OS version - v-OS version", "OS build - v-OS build",
-                                           std::string(device::DeviceProperties::ERROR_LINE)));
-    EXPECT_TRUE(device::DeviceProperties::isAndroid());
+                                           std::string(product::DeviceProperties::ERROR_LINE)));
+    EXPECT_TRUE(product::DeviceProperties::isAndroid());
 }
 
 TEST(ProductVersion, IsCurrentVersionNewerThanTheRecordedOne) {
-    EXPECT_EQ(app::Version::getAsString(), "1.0.37");
+    EXPECT_EQ(product::Version::getAsString(), "1.0.37");
     struct Case {
         const char* recorded;
         bool newer;
@@ -294,19 +294,19 @@ TEST(ProductVersion, IsCurrentVersionNewerThanTheRecordedOne) {
          {Case{"", true}, Case{"1.0.36", true}, Case{"1.0.37", false}, Case{"1.0.38", false}, Case{"1.1.0", false},
           Case{"2.0", false}, Case{"0.9.99", true}, Case{"1.0", false}, Case{"1.0.37.5", false}, Case{"1.x.0", true},
           Case{"1", false}, Case{"0", true}, Case{"1.0.36x", true}, Case{"-1", true}})
-        EXPECT_EQ(app::Version::isCurrentVersionNewer(c.recorded), c.newer) << '"' << c.recorded << '"';
+        EXPECT_EQ(product::Version::isCurrentVersionNewer(c.recorded), c.newer) << '"' << c.recorded << '"';
 }
 
 TEST_F(Product, TheNativeExitWritesTheStoresAndEndsWithCodeZero) {
     startRuntime();
     auto saves = runtime->sharedObjects().getLocal("SolivaSO");
     saves->set("best", 4096);
-    device::NativeAppUtility::exit(*runtime);
+    product::NativeAppUtility::exit(*runtime);
     EXPECT_TRUE(runtime->exitRequested());
     EXPECT_EQ(runtime->exitCode(), 0);
     ASSERT_TRUE(store.deviceValues("SolivaSO").has_value());
     EXPECT_EQ(store.deviceValues("SolivaSO")->at("best"), StoreValue(4096));
-    device::NativeAppUtility::exit();  // no application running: nothing happens
+    product::NativeAppUtility::exit();  // no application running: nothing happens
 }
 
 TEST(ProductAnalytics, TheSessionIdIsMadeOnceARun) {

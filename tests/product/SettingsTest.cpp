@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/Settings.hpp"
+#include "product/Settings.hpp"
 
 namespace {
 
-using app::Settings;
-using app::SettingsError;
+using product::Settings;
+using product::SettingsError;
 using ::testing::HasSubstr;
 
 TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {

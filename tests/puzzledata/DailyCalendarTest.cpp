@@ -4,7 +4,7 @@
 
 #include "DataWorld.hpp"
 #include "Fixture.hpp"
-#include "core/data/JsonText.hpp"
+#include "core/records/JsonText.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
@@ -113,7 +113,7 @@ TEST(DailyCalendar, TheFirstStartWritesOneFreshRecordPerWeekday) {
     for (int weekday = 0; weekday < 7; ++weekday) {
         const auto stored = world.stored("dailyChallenge_" + std::to_string(weekday));
         ASSERT_TRUE(stored) << weekday;
-        const auto record = core::data::JsonText::read(std::get<std::string>(*stored));
+        const auto record = core::records::JsonText::read(std::get<std::string>(*stored));
         EXPECT_TRUE(record["highScore"].is_string());
         EXPECT_EQ(record["isCompleted"], false);
         EXPECT_EQ(record["lastDatePlayed"], 0);
@@ -162,7 +162,7 @@ TEST(DailyCalendar, ARecordFromALaterDateIsReset) {
     const double later = days(world)[0]->time() + 7.0 * kDay;
     nlohmann::ordered_json record{{"highScore", "55"}, {"isCompleted", true}, {"lastDatePlayed", later}};
     world.storage->saveData("dailyChallenge_" + std::to_string(days(world)[0]->dayOfWeek()),
-                            core::data::JsonText::write(record));
+                            core::records::JsonText::write(record));
     world.restart();
     EXPECT_EQ(days(world)[0]->highScore().toString(), "0");
     EXPECT_FALSE(days(world)[0]->isCompleted());
@@ -190,11 +190,11 @@ TEST(DailyCalendar, AMalformedRecordIsResetAndAReadableOneKeepsWhatItCan) {
         world.restart();
         EXPECT_EQ(days(world)[0]->highScore().toString(), "999999999");
         EXPECT_FALSE(days(world)[0]->isCompleted());
-        const auto stored = core::data::JsonText::read(std::get<std::string>(*world.stored(key)));
+        const auto stored = core::records::JsonText::read(std::get<std::string>(*world.stored(key)));
         EXPECT_EQ(stored["highScore"], "999999999") << "the reset is saved";
     }
     nlohmann::ordered_json partial{{"highScore", "0123"}, {"isCompleted", "yes"}, {"lastDatePlayed", time}};
-    world.storage->saveData(key, core::data::JsonText::write(partial));
+    world.storage->saveData(key, core::records::JsonText::write(partial));
     world.restart();
     EXPECT_EQ(days(world)[0]->highScore().toString(), "123");
     EXPECT_FALSE(days(world)[0]->isCompleted()) << "a completion flag that is no Boolean reads false";
@@ -240,7 +240,7 @@ TEST(DailyCalendar, SavingAScoreFollowsTheLevelsScoreSystem) {
     day->saveScore(BigInt(300));
     day->saveScore(BigInt(400));
     EXPECT_EQ(day->highScore().toString(), "300");
-    const auto stored = core::data::JsonText::read(
+    const auto stored = core::records::JsonText::read(
         std::get<std::string>(*world.stored("dailyChallenge_" + std::to_string(day->dayOfWeek()))));
     EXPECT_EQ(stored, (nlohmann::ordered_json{{"highScore", "300"},
                                               {"isCompleted", true},

@@ -2,7 +2,7 @@
 
 #include "DataWorld.hpp"
 #include "Fixture.hpp"
-#include "core/data/JsonText.hpp"
+#include "core/records/JsonText.hpp"
 #include "display/FakeTexture.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -184,7 +184,7 @@ TEST_F(DataManagerFixture, TheEndOfALevelCountsInTheRecordAndSavesOnlyAMetGoal) 
     EXPECT_EQ(player->numLevelsFinishedInLifetime(), 1);
     EXPECT_EQ(player->numLevelsFinishedThisSession(), 1);
     EXPECT_EQ(dm->currentLevelData()->numCumulativeRoundsPlayed(), 0);
-    const auto saved = core::data::JsonText::read(std::get<std::string>(*world.stored("playerData")));
+    const auto saved = core::records::JsonText::read(std::get<std::string>(*world.stored("playerData")));
     EXPECT_EQ(saved["numLevelsFinishedInLifetime"], 1);
 
     play("Stage", 2);
@@ -297,7 +297,7 @@ TEST_F(DataManagerFixture, ASubmissionsAnswerUpdatesTheStageThatWasSent) {
     dm->saveUnsubmittedHighScore(sent);
     EXPECT_EQ(slots()[2], "4200");
     EXPECT_EQ(slots()[0], "0");
-    const auto stored = core::data::JsonText::read(std::get<std::string>(*world.stored("playerData")));
+    const auto stored = core::records::JsonText::read(std::get<std::string>(*world.stored("playerData")));
     EXPECT_EQ(stored["unsubmittedHighScores"][2], "4200");
 
     dm->resetUnsubmittedHighScore(sent);

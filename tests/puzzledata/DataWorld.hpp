@@ -30,7 +30,7 @@
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/tween/TweenEngine.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "support/FakeTextureManager.hpp"
 
 namespace puzzledata_test {
@@ -302,13 +302,13 @@ public:
     DataWorld& operator=(const DataWorld&) = delete;
 
     void start() {
-        managers = std::make_unique<puzzle::game::CommonManagers>(context);
+        managers = std::make_unique<puzzle::locator::CommonManagers>(context);
         managers->initialize();
     }
     void stop() {
         if (managers) managers->destroy();
         managers.reset();
-        puzzle::game::CommonManagers::resetInstance();
+        puzzle::locator::CommonManagers::resetInstance();
     }
     /// A new run: the locator again, over a store opened afresh on the same folder.
     void restart() {
@@ -318,7 +318,7 @@ public:
     }
 
     [[nodiscard]] platform::time::ManualClock& clock() { return *clock_; }
-    [[nodiscard]] puzzle::game::CommonManagers& locator() { return *managers; }
+    [[nodiscard]] puzzle::locator::CommonManagers& locator() { return *managers; }
     /// The value stored under the key, as the device holds it now.
     [[nodiscard]] std::optional<platform::store::StoreValue> stored(std::string_view key) const {
         return storage->loadData(key);
@@ -335,7 +335,7 @@ public:
     std::shared_ptr<FakeSoundManager> sounds = std::make_shared<FakeSoundManager>();
     std::shared_ptr<platform::tween::TweenEngine> tweens = std::make_shared<platform::tween::TweenEngine>();
     std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
-    std::unique_ptr<puzzle::game::CommonManagers> managers;
+    std::unique_ptr<puzzle::locator::CommonManagers> managers;
 
 private:
     static int& counter() {

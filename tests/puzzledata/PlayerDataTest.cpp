@@ -2,7 +2,7 @@
 
 #include "DataWorld.hpp"
 #include "Fixture.hpp"
-#include "core/data/JsonText.hpp"
+#include "core/records/JsonText.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
@@ -20,7 +20,7 @@ protected:
     void SetUp() override { world.start(); }
     [[nodiscard]] PlayerData& player() { return *world.locator().dataManager()->playerData(); }
     [[nodiscard]] Json storedRecord() const {
-        return core::data::JsonText::read(std::get<std::string>(*world.stored("playerData")));
+        return core::records::JsonText::read(std::get<std::string>(*world.stored("playerData")));
     }
     void storeRecord(const std::string& text) {
         world.storage->saveData("playerData", text);

@@ -5,9 +5,7 @@
 
 #include "DataWorld.hpp"
 #include "Fixture.hpp"
-#include "core/data/JsonText.hpp"
-#include "core/gameservice/IGameServicesManager.hpp"
-#include "core/social/INetworkCommunicator.hpp"
+#include "core/records/JsonText.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -16,16 +14,18 @@
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
+#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/social/INetworkCommunicator.hpp"
 
 namespace {
 
 using core::common::BigInt;
-using core::social::LeaderboardData;
 using puzzle::data::DataSyncManager;
 using puzzledata_test::DataWorld;
 using puzzledata_test::kFixtureLevels;
+using services::social::LeaderboardData;
 
-struct Row : core::social::ILeaderboardItemData {
+struct Row : services::social::ILeaderboardItemData {
     Row(bool mine, double score) : mine(mine), value(score) {}
     [[nodiscard]] bool isMine() const override { return mine; }
     [[nodiscard]] double score() const override { return value; }
@@ -34,7 +34,7 @@ struct Row : core::social::ILeaderboardItemData {
 };
 
 /// Holds the board requests until the test answers them.
-class FakeCommunicator : public core::social::INetworkCommunicator {
+class FakeCommunicator : public services::social::INetworkCommunicator {
 public:
     struct Request {
         std::string key;
@@ -79,7 +79,7 @@ public:
 };
 
 /// Records the submissions and keeps their answers for the test.
-class FakeGameServices : public core::gameservice::IGameServicesManager {
+class FakeGameServices : public services::gameservices::IGameServicesManager {
 public:
     struct Submission {
         double score;
@@ -123,14 +123,14 @@ protected:
     }
     std::shared_ptr<puzzle::data::LevelData> stage(int i) { return dm->levelsData()->getLevelData("Stage", i); }
     void communicatorReady() {
-        world.bus->dispatchDisplayEventWith(core::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY);
+        world.bus->dispatchDisplayEventWith(services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY);
     }
     static std::vector<std::shared_ptr<Row>> own(double score) {
         return {std::make_shared<Row>(false, score + 100), std::make_shared<Row>(true, score),
                 std::make_shared<Row>(true, score + 50)};
     }
     [[nodiscard]] nlohmann::ordered_json storedPlayer() const {
-        return core::data::JsonText::read(std::get<std::string>(*world.stored("playerData")));
+        return core::records::JsonText::read(std::get<std::string>(*world.stored("playerData")));
     }
     void play(const char* type, int index, std::int64_t score) {
         dm->setCurrentLevelData(type, index);
@@ -320,7 +320,7 @@ TEST(ScoreSyncLocator, TheLocatorsSyncHearsTheCommunicatorOnTheBus) {
     world.bus->addDisplayEventListener(
         DataSyncManager::LEADERBOARD_SCORE_SYNC_FAILED,
         core::eventbus::IVelEventBus::DisplayCallback([&](auto& e) { events.push_back(e.type()); }));
-    world.bus->dispatchDisplayEventWith(core::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY);
+    world.bus->dispatchDisplayEventWith(services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY);
     EXPECT_EQ(events, (std::vector<std::string>{"leaderboard_score_sync_failed"}));
 }
 

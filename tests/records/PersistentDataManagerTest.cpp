@@ -14,8 +14,8 @@
 #include "core/ApplicationContext.hpp"
 #include "core/CommonContextParams.hpp"
 #include "core/common/BigInt.hpp"
-#include "core/data/JsonText.hpp"
-#include "core/data/PersistentDataManager.hpp"
+#include "core/records/JsonText.hpp"
+#include "core/records/PersistentDataManager.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "core/storage/StorageModule.hpp"
 #include "platform/native/NativeStage.hpp"
@@ -26,8 +26,8 @@ namespace {
 
 using core::common::BigInt;
 using core::common::BigIntOperand;
-using core::data::JsonText;
-using core::data::PersistentDataManager;
+using core::records::JsonText;
+using core::records::PersistentDataManager;
 using core::storage::IStorageManager;
 using nlohmann::ordered_json;
 using platform::store::StoreValue;
@@ -38,7 +38,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 /// A record with a number and a text, like the split-test record.
-class TestRecord : public core::data::IPersistentData {
+class TestRecord : public core::records::IPersistentData {
 public:
     void buildDefault() override {
         ++defaults;
@@ -63,7 +63,7 @@ public:
 };
 
 /// A record with a best score, a level and a score of any size kept as decimal text.
-class ScoreRecord : public core::data::IPersistentData {
+class ScoreRecord : public core::records::IPersistentData {
 public:
     void buildDefault() override {
         best = 0;

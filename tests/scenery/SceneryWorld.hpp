@@ -19,7 +19,7 @@
 #include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/engine/scenery/GridGeometry.hpp"
 #include "puzzle/engine/scenery/SceneryServices.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "render/SoftwareCanvas.hpp"
 #include "support/FakeAnimations.hpp"
@@ -61,11 +61,11 @@ public:
         context->put<platform::tween::TweenEngine>(tweens);
         context->put<core::assets::textureManager::ITextureManager>(textures);
         context->put<core::animation::IDragonBonesManager>(animations);
-        managers = std::make_unique<puzzle::game::CommonManagers>(context);
+        managers = std::make_unique<puzzle::locator::CommonManagers>(context);
     }
     ~SceneryWorld() {
         managers.reset();
-        puzzle::game::CommonManagers::resetInstance();
+        puzzle::locator::CommonManagers::resetInstance();
     }
     SceneryWorld(const SceneryWorld&) = delete;
     SceneryWorld& operator=(const SceneryWorld&) = delete;
@@ -99,7 +99,7 @@ public:
     std::shared_ptr<platform::tween::TweenEngine> tweens = std::make_shared<platform::tween::TweenEngine>();
     std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
     std::shared_ptr<FakeAnimations> animations = std::make_shared<FakeAnimations>();
-    std::unique_ptr<puzzle::game::CommonManagers> managers;
+    std::unique_ptr<puzzle::locator::CommonManagers> managers;
 };
 
 }  // namespace scenery_test

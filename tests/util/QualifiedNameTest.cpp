@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/common/QualifiedName.hpp"
 #include "core/poolmanager/IPoolManager.hpp"
-#include "util/QualifiedName.hpp"
 
 namespace util_test::inner {
 struct Base {
@@ -23,20 +23,20 @@ TEST(QualifiedName, FromCppNameTurnsNamespacesIntoDots) {
         {"C", "C"},
         {"a::b::c::D", "a.b.c::D"},
     };
-    for (const auto& c : cases) EXPECT_EQ(util::qualifiedNameFromCpp(c.cpp), c.expected) << c.cpp;
+    for (const auto& c : cases) EXPECT_EQ(core::common::qualifiedNameFromCpp(c.cpp), c.expected) << c.cpp;
 }
 
 TEST(QualifiedName, InterfacesUseTheirDeclaredName) {
-    EXPECT_EQ(util::qualifiedName<core::poolmanager::IPoolManager>(), "core.poolmanager::IPoolManager");
+    EXPECT_EQ(core::common::qualifiedName<core::poolmanager::IPoolManager>(), "core.poolmanager::IPoolManager");
 }
 
 TEST(QualifiedName, OtherTypesUseTheDemangledName) {
-    EXPECT_EQ(util::qualifiedName<util_test::inner::Derived>(), "util_test.inner::Derived");
-    EXPECT_EQ(util::qualifiedName<GlobalType>(), "GlobalType");
+    EXPECT_EQ(core::common::qualifiedName<util_test::inner::Derived>(), "util_test.inner::Derived");
+    EXPECT_EQ(core::common::qualifiedName<GlobalType>(), "GlobalType");
 }
 
 TEST(QualifiedName, ObjectGivesItsConcreteType) {
     util_test::inner::Derived derived;
     const util_test::inner::Base& base = derived;
-    EXPECT_EQ(util::qualifiedNameOfObject(base), "util_test.inner::Derived");
+    EXPECT_EQ(core::common::qualifiedNameOfObject(base), "util_test.inner::Derived");
 }

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "util/SimpleMap.hpp"
+#include "core/common/SimpleMap.hpp"
 
 namespace {
 
-std::vector<std::string> keysOf(const util::SimpleMap<int>& map) {
+std::vector<std::string> keysOf(const core::common::SimpleMap<int>& map) {
     std::vector<std::string> out;
     out.reserve(static_cast<std::size_t>(map.getKeysCount()));
     for (int i = 0; i < map.getKeysCount(); ++i) out.push_back(map.getKeyAt(i));
@@ -19,7 +19,7 @@ std::vector<std::string> keysOf(const util::SimpleMap<int>& map) {
 }  // namespace
 
 TEST(SimpleMap, PutOfPresentKeyReturnsTrueAndKeepsItsPlace) {
-    util::SimpleMap<int> map;
+    core::common::SimpleMap<int> map;
     EXPECT_FALSE(map.put("a", 1));
     EXPECT_FALSE(map.put("b", 2));
     EXPECT_FALSE(map.put("c", 3));
@@ -30,7 +30,7 @@ TEST(SimpleMap, PutOfPresentKeyReturnsTrueAndKeepsItsPlace) {
 }
 
 TEST(SimpleMap, MissingKeyAndStoredNullBothReadAsNull) {
-    util::SimpleMap<std::shared_ptr<int>> map;
+    core::common::SimpleMap<std::shared_ptr<int>> map;
     map.put("null", nullptr);
     EXPECT_EQ(map.get("null"), nullptr);
     EXPECT_EQ(map.get("missing"), nullptr);
@@ -39,7 +39,7 @@ TEST(SimpleMap, MissingKeyAndStoredNullBothReadAsNull) {
 }
 
 TEST(SimpleMap, KeysAreExactTexts) {
-    util::SimpleMap<int> map;
+    core::common::SimpleMap<int> map;
     map.put("Key", 1);
     EXPECT_EQ(map.get("key"), 0);
     EXPECT_EQ(map.get("Key "), 0);
@@ -48,7 +48,7 @@ TEST(SimpleMap, KeysAreExactTexts) {
 }
 
 TEST(SimpleMap, RemoveMovesLaterPairsUp) {
-    util::SimpleMap<int> map;
+    core::common::SimpleMap<int> map;
     map.put("a", 1);
     map.put("b", 2);
     map.put("c", 3);
@@ -61,14 +61,14 @@ TEST(SimpleMap, RemoveMovesLaterPairsUp) {
 }
 
 TEST(SimpleMap, GetKeyAtOutsideTheCountThrows) {
-    util::SimpleMap<int> map;
+    core::common::SimpleMap<int> map;
     map.put("a", 1);
     EXPECT_THROW((void)map.getKeyAt(1), std::out_of_range);
     EXPECT_THROW((void)map.getKeyAt(-1), std::out_of_range);
 }
 
 TEST(SimpleMap, ClearEmptiesBothLists) {
-    util::SimpleMap<int> map;
+    core::common::SimpleMap<int> map;
     map.put("a", 1);
     map.clear();
     EXPECT_EQ(map.getKeysCount(), 0);

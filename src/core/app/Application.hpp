@@ -20,7 +20,7 @@ class Timer;
 namespace core {
 class IApplicationContext;
 }
-namespace core::game {
+namespace core::app {
 class IGame;
 }
 namespace core::app::preloader {
@@ -51,7 +51,7 @@ public:
     void destroy();
 
     /// Null until the game is created.
-    [[nodiscard]] const std::shared_ptr<game::IGame>& game() const { return game_; }
+    [[nodiscard]] const std::shared_ptr<app::IGame>& game() const { return game_; }
     [[nodiscard]] double nextTickTime() const { return nextTickTime_; }
 
     // Class-wide state.
@@ -82,7 +82,7 @@ private:
     static inline params::ApplicationMainLoopParameters loopParameters_{};
 
     double nextTickTime_ = 0;
-    std::shared_ptr<game::IGame> game_;
+    std::shared_ptr<app::IGame> game_;
     std::shared_ptr<IApplicationConfigurator> configurator_;
     std::shared_ptr<preloader::IApplicationPreloadManager> preloadManager_;
     const platform::time::IClock* clock_ = nullptr;

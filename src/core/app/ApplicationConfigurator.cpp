@@ -61,7 +61,7 @@ std::shared_ptr<preloader::IApplicationPreloadManager> ApplicationConfigurator::
                                                                   loadingPictures_);
 }
 
-std::shared_ptr<game::IGame> ApplicationConfigurator::createGame(const modules::ParametersPtr& /*params*/) {
+std::shared_ptr<app::IGame> ApplicationConfigurator::createGame(const modules::ParametersPtr& /*params*/) {
     return nullptr;
 }
 

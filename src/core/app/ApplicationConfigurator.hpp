@@ -11,7 +11,7 @@
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IScreenResolutionResolver.hpp"
 #include "core/app/preloader/ApplicationPreloadManager.hpp"
-#include "util/SimpleMap.hpp"
+#include "core/common/SimpleMap.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] std::shared_ptr<preloader::IApplicationPreloadManager> getPreloadManager(
         const std::shared_ptr<IApplicationContext>& context) override;
     /// Nothing here; a product configurator returns its game object.
-    [[nodiscard]] std::shared_ptr<game::IGame> createGame(const modules::ParametersPtr& params) override;
+    [[nodiscard]] std::shared_ptr<app::IGame> createGame(const modules::ParametersPtr& params) override;
     [[nodiscard]] std::shared_ptr<IRealizationProvider> getRealizationProvider() override;
 
     // IScreenResolutionResolver
@@ -91,7 +91,7 @@ protected:
     preloader::LoadingScreenPictures loadingPictures_;
 
 private:
-    util::SimpleMap<std::any> realizations_;
+    core::common::SimpleMap<std::any> realizations_;
     platform::native::NativeStage* stage_ = nullptr;
     std::unique_ptr<platform::runtime::Runtime> ownRuntime_;
 };

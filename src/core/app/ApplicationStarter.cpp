@@ -1,7 +1,7 @@
 #include "core/app/ApplicationStarter.hpp"
 
+#include "core/app/IGame.hpp"
 #include "core/app/preloader/SoundManagerInitializationAction.hpp"
-#include "core/game/IGame.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"

@@ -12,7 +12,7 @@ namespace core {
 class IApplicationContext;
 class IRealizationProvider;
 }  // namespace core
-namespace core::game {
+namespace core::app {
 class IGame;
 }
 namespace core::app::preloader {
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] virtual const params::ApplicationMainLoopParameters& getMainLoopParameters() const = 0;
     [[nodiscard]] virtual std::shared_ptr<preloader::IApplicationPreloadManager> getPreloadManager(
         const std::shared_ptr<IApplicationContext>& context) = 0;
-    [[nodiscard]] virtual std::shared_ptr<game::IGame> createGame(const modules::ParametersPtr& params) = 0;
+    [[nodiscard]] virtual std::shared_ptr<app::IGame> createGame(const modules::ParametersPtr& params) = 0;
     [[nodiscard]] virtual std::shared_ptr<IRealizationProvider> getRealizationProvider() = 0;
 };
 

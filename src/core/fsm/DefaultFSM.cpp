@@ -1,9 +1,9 @@
 #include "core/fsm/DefaultFSM.hpp"
 
+#include "core/common/QualifiedName.hpp"
 #include "core/fsm/StateNotFoundError.hpp"
 #include "core/fsm/WrongStateError.hpp"
 #include "platform/trace/Trace.hpp"
-#include "util/QualifiedName.hpp"
 
 namespace core::fsm {
 
@@ -24,7 +24,7 @@ DefaultFSM::~DefaultFSM() {
 }
 
 const std::string& DefaultFSM::eventPoolType() {
-    static const std::string type = util::qualifiedNameOf(typeid(FSMEvent));
+    static const std::string type = core::common::qualifiedNameOf(typeid(FSMEvent));
     return type;
 }
 

@@ -2,7 +2,7 @@
 
 #include <typeinfo>
 
-#include "util/QualifiedName.hpp"
+#include "core/common/QualifiedName.hpp"
 
 namespace core::fsm {
 
@@ -12,7 +12,7 @@ void State::dispose() {
 }
 
 std::string State::toString() const {
-    const std::string qualified = util::qualifiedNameOf(typeid(*this));
+    const std::string qualified = core::common::qualifiedNameOf(typeid(*this));
     const auto last = qualified.rfind("::");
     return "[object " + (last == std::string::npos ? qualified : qualified.substr(last + 2)) + "]";
 }

@@ -2,8 +2,8 @@
 
 #include <typeinfo>
 
+#include "core/common/QualifiedName.hpp"
 #include "core/modules/events/ModuleEvent.hpp"
-#include "util/QualifiedName.hpp"
 
 namespace core::modules {
 
@@ -14,7 +14,7 @@ std::any BaseModule::getRealization(std::string_view /*interfaceName*/) const {
 }
 
 std::string BaseModule::toString() const {
-    const std::string qualified = util::qualifiedNameOf(typeid(*this));
+    const std::string qualified = core::common::qualifiedNameOf(typeid(*this));
     const auto last = qualified.rfind("::");
     return "[object " + (last == std::string::npos ? qualified : qualified.substr(last + 2)) + "]";
 }

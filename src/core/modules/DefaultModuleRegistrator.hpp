@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/SimpleMap.hpp"
 #include "core/modules/IModuleRegistrator.hpp"
 #include "core/modules/ModuleDependencySolver.hpp"
 #include "platform/time/Clock.hpp"
-#include "util/SimpleMap.hpp"
 
 namespace core::modules {
 
@@ -53,8 +53,8 @@ private:
     void storeRealizations(const IModule& module);
     [[nodiscard]] std::int64_t now() const { return clock_->getTimer(); }
 
-    util::SimpleMap<std::shared_ptr<IModule>> modules_;
-    util::SimpleMap<std::any> realizations_;
+    core::common::SimpleMap<std::shared_ptr<IModule>> modules_;
+    core::common::SimpleMap<std::any> realizations_;
     ModuleDependencySolver solver_;
     std::vector<std::string> order_;
     std::vector<std::vector<std::string>> layers_;

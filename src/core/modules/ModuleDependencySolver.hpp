@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "util/SimpleMap.hpp"
+#include "core/common/SimpleMap.hpp"
 
 namespace core::modules {
 
@@ -21,7 +21,7 @@ public:
 
 private:
     // module name -> its dependency names (each mapped to itself, in insertion order)
-    util::SimpleMap<util::SimpleMap<std::string>> entries_;
+    core::common::SimpleMap<core::common::SimpleMap<std::string>> entries_;
 };
 
 }  // namespace core::modules

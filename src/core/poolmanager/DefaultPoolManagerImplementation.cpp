@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
+#include "core/common/QualifiedName.hpp"
 #include "core/poolmanager/PoolNotRegistredError.hpp"
-#include "util/QualifiedName.hpp"
 
 namespace core::poolmanager {
 
@@ -28,7 +28,7 @@ bool DefaultPoolManagerImplementation::isObjectPoolRegistered(const std::string&
 }
 
 std::string DefaultPoolManagerImplementation::getObjectTypeForObject(const IPoolable& object) const {
-    return util::qualifiedNameOfObject(object);
+    return core::common::qualifiedNameOfObject(object);
 }
 
 Pool& DefaultPoolManagerImplementation::poolFor(const std::string& id) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/common/SimpleMap.hpp"
 #include "core/poolmanager/IPoolManager.hpp"
 #include "core/poolmanager/Pool.hpp"
-#include "util/SimpleMap.hpp"
 
 namespace core::poolmanager {
 
@@ -38,7 +38,7 @@ public:
 private:
     [[nodiscard]] Pool& poolFor(const std::string& id);
 
-    util::SimpleMap<std::shared_ptr<Pool>> pools_;
+    core::common::SimpleMap<std::shared_ptr<Pool>> pools_;
 };
 
 }  // namespace core::poolmanager

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/QualifiedName.hpp"
 #include "core/poolmanager/IObjectFactory.hpp"
 #include "core/poolmanager/IPoolable.hpp"
-#include "util/QualifiedName.hpp"
 
 namespace core::poolmanager {
 
@@ -41,12 +41,12 @@ public:
     template <class T>
     void registerObjectPoolFor(const std::optional<std::string>& objectInfo, std::shared_ptr<IObjectFactory> factory,
                                std::int32_t initialCapacity = 0, std::int32_t incrementValue = 1) {
-        registerObjectPool(util::qualifiedNameOf(typeid(T)), objectInfo, std::move(factory), initialCapacity,
+        registerObjectPool(core::common::qualifiedNameOf(typeid(T)), objectInfo, std::move(factory), initialCapacity,
                            incrementValue);
     }
     template <class T>
     [[nodiscard]] std::shared_ptr<T> getObjectFor(const std::optional<std::string>& objectInfo = std::nullopt) {
-        return std::dynamic_pointer_cast<T>(getObject(util::qualifiedNameOf(typeid(T)), objectInfo));
+        return std::dynamic_pointer_cast<T>(getObject(core::common::qualifiedNameOf(typeid(T)), objectInfo));
     }
 };
 

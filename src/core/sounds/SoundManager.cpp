@@ -405,7 +405,7 @@ void SoundManager::file(const std::string& name, const std::shared_ptr<SoundClip
     const auto multi = Utils::getMultiSoundName(name);
     if (!multi) return;
     const auto& [group, suffix] = *multi;
-    util::SimpleMap<std::shared_ptr<SoundClip>>* variants = multiSoundsList_.find(group);
+    core::common::SimpleMap<std::shared_ptr<SoundClip>>* variants = multiSoundsList_.find(group);
     if (variants == nullptr) {
         multiSoundsList_.put(group, {});
         variants = multiSoundsList_.find(group);

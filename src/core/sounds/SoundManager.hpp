@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "core/common/SimpleMap.hpp"
 #include "core/sounds/ISoundManager.hpp"
 #include "platform/events/Listener.hpp"
-#include "util/SimpleMap.hpp"
 
 namespace platform::audio {
 class IAudioDevice;
@@ -83,7 +83,7 @@ public:
     [[nodiscard]] const std::shared_ptr<platform::tween::TweenEngine>& tweens() const { return tweens_; }
 
 private:
-    using Paths = util::SimpleMap<std::string>;
+    using Paths = core::common::SimpleMap<std::string>;
     enum class Action { Add, Remove, Play, Stop, Pause, Resume };
 
     static void warn(Action action, std::string_view name, bool exists);
@@ -114,11 +114,11 @@ private:
     std::shared_ptr<platform::tween::TweenEngine> tweens_;
     std::unique_ptr<platform::tween::EngineDriver> driver_;
 
-    util::SimpleMap<std::shared_ptr<SoundClip>> soundList_;
-    util::SimpleMap<std::shared_ptr<SoundClipParams>> soundParams_;
-    util::SimpleMap<std::shared_ptr<SoundClipParams>> multiSoundsParams_;
-    util::SimpleMap<util::SimpleMap<std::shared_ptr<SoundClip>>> multiSoundsList_;
-    util::SimpleMap<std::shared_ptr<Queue>> multiSoundsListQueue_;
+    core::common::SimpleMap<std::shared_ptr<SoundClip>> soundList_;
+    core::common::SimpleMap<std::shared_ptr<SoundClipParams>> soundParams_;
+    core::common::SimpleMap<std::shared_ptr<SoundClipParams>> multiSoundsParams_;
+    core::common::SimpleMap<core::common::SimpleMap<std::shared_ptr<SoundClip>>> multiSoundsList_;
+    core::common::SimpleMap<std::shared_ptr<Queue>> multiSoundsListQueue_;
     std::optional<Paths> soundPaths_;
     std::map<std::int32_t, Paths> soundLoadPackPaths_;
     Paths duplicatePaths_;
@@ -132,7 +132,7 @@ private:
     std::shared_ptr<assets::fileManager::IFileManager> fileManager_;
     std::shared_ptr<ISoundLibrary> library_;
     /// The sound decoded from each path, while a clip holds it.
-    util::SimpleMap<std::weak_ptr<platform::audio::Sound>> decodedByPath_;
+    core::common::SimpleMap<std::weak_ptr<platform::audio::Sound>> decodedByPath_;
     /// Listeners on batches and on files of deferred plays, removed when they have heard their end.
     std::vector<std::pair<std::weak_ptr<platform::events::EventDispatcher>, platform::events::ListenerId>> listening_;
 };

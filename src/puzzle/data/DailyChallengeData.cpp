@@ -6,14 +6,14 @@
 
 #include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
-#include "core/data/JsonText.hpp"
+#include "core/records/JsonText.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/DailyChallengeTypes.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -27,7 +27,7 @@ namespace {
 constexpr std::int64_t kLowerIsBetterStart = 999999999;
 
 std::shared_ptr<core::storage::IStorageManager> storage() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     return managers != nullptr ? managers->storageManager() : nullptr;
 }
 
@@ -62,7 +62,7 @@ void DailyChallengeData::loadRecord() {
     nlohmann::ordered_json record;
     if (text != nullptr) {
         try {
-            record = core::data::JsonText::read(*text);
+            record = core::records::JsonText::read(*text);
         } catch (const std::exception& error) {
             Logger::log("DailyChallengeData: the record of weekday", dayOfWeek_, "is not JSON:", error.what());
             record = nullptr;
@@ -113,7 +113,7 @@ void DailyChallengeData::save() const {
     record["highScore"] = highScore_.toString();
     record["isCompleted"] = isCompleted_;
     record["lastDatePlayed"] = lastDatePlayed_;
-    store->saveData(SaveDataKeys::dailyChallengeData(dayOfWeek_), core::data::JsonText::write(record));
+    store->saveData(SaveDataKeys::dailyChallengeData(dayOfWeek_), core::records::JsonText::write(record));
 }
 
 std::string DailyChallengeData::leaderboardSuffix() const {

@@ -8,7 +8,7 @@
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/RecordValues.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -226,7 +226,7 @@ void DataManager::syncUnsubmittedHighScores() {
 }
 
 void DataManager::lookUpTileTextures() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto textures = managers != nullptr ? managers->textureManager() : nullptr;
     if (!textures) return;
     static constexpr std::array<const char*, kShapes> kKeys = {"1x1", "1x2", "2x1", "2x2", "1x2", "2x1"};

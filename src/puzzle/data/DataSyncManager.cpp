@@ -6,8 +6,6 @@
 
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/gameservice/IGameServicesManager.hpp"
-#include "core/social/INetworkCommunicator.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
@@ -16,6 +14,8 @@
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
+#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/social/INetworkCommunicator.hpp"
 
 namespace puzzle::data {
 
@@ -39,19 +39,19 @@ DataSyncManager::~DataSyncManager() {
 
 void DataSyncManager::initialize(std::shared_ptr<DataManager> dataManager,
                                  std::shared_ptr<core::eventbus::IVelEventBus> eventBus,
-                                 std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager,
-                                 std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator) {
+                                 std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager,
+                                 std::shared_ptr<services::social::INetworkCommunicator> networkCommunicator) {
     dataManager_ = std::move(dataManager);
     eventBus_ = std::move(eventBus);
     gameServicesManager_ = std::move(gameServicesManager);
     networkCommunicator_ = std::move(networkCommunicator);
     if (eventBus_) {
         std::weak_ptr<DataSyncManager> weak = weak_from_this();
-        readyListener_ =
-            eventBus_->addDisplayEventListener(core::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
-                                               core::eventbus::IVelEventBus::DisplayCallback([weak](auto&) {
-                                                   if (auto self = weak.lock()) self->reconcileStageScores();
-                                               }));
+        readyListener_ = eventBus_->addDisplayEventListener(
+            services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
+            core::eventbus::IVelEventBus::DisplayCallback([weak](auto&) {
+                if (auto self = weak.lock()) self->reconcileStageScores();
+            }));
     }
 }
 
@@ -81,21 +81,21 @@ void DataSyncManager::reconcileStageScores() {
     for (const char* key : {"caterpillar", "chrysalis", "egg", "soliva"}) {
         networkCommunicator_->loadLeaderboardDataById(
             key,
-            [weak](const std::shared_ptr<core::social::LeaderboardData>& board) {
+            [weak](const std::shared_ptr<services::social::LeaderboardData>& board) {
                 if (auto self = weak.lock()) self->onBoard(board);
             },
             false, "all", 30, 0, false);
     }
 }
 
-void DataSyncManager::onBoard(const std::shared_ptr<core::social::LeaderboardData>& board) {
+void DataSyncManager::onBoard(const std::shared_ptr<services::social::LeaderboardData>& board) {
     if (!dataManager_) return;
     if (board) reconcile(*board);
     if (--awaited_ == 0 && eventBus_)
         eventBus_->dispatchDisplayEventWith(raised_ ? LEADERBOARD_SCORE_SYNC_COMPLETED : LEADERBOARD_SCORE_SYNC_FAILED);
 }
 
-void DataSyncManager::reconcile(const core::social::LeaderboardData& board) {
+void DataSyncManager::reconcile(const services::social::LeaderboardData& board) {
     const auto index = stageIndexOfBoard(board.gameDivision);
     if (!index) {
         Logger::log("DataSyncManager: board", board.gameDivision, "is no stage's; ignored");

@@ -13,13 +13,13 @@
 namespace core::eventbus {
 class IVelEventBus;
 }
-namespace core::gameservice {
+namespace services::gameservices {
 class IGameServicesManager;
 }
-namespace core::social {
+namespace services::social {
 class INetworkCommunicator;
 struct LeaderboardData;
-}  // namespace core::social
+}  // namespace services::social
 
 namespace puzzle::data {
 
@@ -39,8 +39,8 @@ public:
 
     /// Keeps the services and listens on the bus for "leaderboard_communicator_is_ready".
     void initialize(std::shared_ptr<DataManager> dataManager, std::shared_ptr<core::eventbus::IVelEventBus> eventBus,
-                    std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager,
-                    std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator);
+                    std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager,
+                    std::shared_ptr<services::social::INetworkCommunicator> networkCommunicator);
     /// With the current level's goal met and a score above 0: saves it and submits it to the boards asked for.
     void saveCurrentLevelScores(bool shouldSubmitToGameServices = false, bool shouldSubmitToFacebook = false);
     /// With a total above 0: submits it to the combined boards asked for.
@@ -56,15 +56,15 @@ public:
     [[nodiscard]] static std::optional<std::int32_t> stageIndexOfBoard(std::string_view key);
 
 private:
-    void onBoard(const std::shared_ptr<core::social::LeaderboardData>& board);
-    void reconcile(const core::social::LeaderboardData& board);
+    void onBoard(const std::shared_ptr<services::social::LeaderboardData>& board);
+    void reconcile(const services::social::LeaderboardData& board);
     /// Sets a stage's unsubmitted slot and saves the player record.
     void writeSlot(std::int32_t index, const core::common::BigInt& value);
 
     std::shared_ptr<DataManager> dataManager_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
-    std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager_;
-    std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator_;
+    std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager_;
+    std::shared_ptr<services::social::INetworkCommunicator> networkCommunicator_;
     platform::events::ListenerId readyListener_ = platform::events::kNoListener;
     bool raised_ = false;
     std::int32_t awaited_ = 0;

@@ -7,7 +7,6 @@
 #include "core/common/Logger.hpp"
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/localization/ILocalizationManager.hpp"
-#include "core/social/FacebookLeaderboardType.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
@@ -15,14 +14,15 @@
 #include "puzzle/data/LevelFile.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+#include "services/social/FacebookLeaderboardType.hpp"
 
 namespace puzzle::data {
 
 using constants::LevelTypes;
 using core::common::BigInt;
 using core::common::Logger;
-using puzzle::game::CommonManagers;
+using puzzle::locator::CommonManagers;
 
 namespace {
 
@@ -117,7 +117,7 @@ std::string LevelData::leaderboardName() const {
 }
 
 std::string LevelData::facebookLeaderboardName() const {
-    return core::social::FacebookLeaderboardType::getLeaderboardName(type_, index_);
+    return services::social::FacebookLeaderboardType::getLeaderboardName(type_, index_);
 }
 
 void LevelData::setThresholdValueForGoalsWithSeed(double randomizer) {

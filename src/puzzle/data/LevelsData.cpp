@@ -4,7 +4,7 @@
 #include "platform/time/Clock.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -13,7 +13,7 @@ using constants::LevelTypes;
 namespace {
 
 std::string levelFileText() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto files = managers != nullptr ? managers->fileManager() : nullptr;
     const auto file = files ? files->getFile(LevelFile::PATH) : nullptr;
     if (!file || file->content().empty())
@@ -48,7 +48,7 @@ void LevelsData::build(std::string_view levelFileText) {
     dailyChallengeLevelDatas_ = levelsOf(file_, 2, LevelTypes::DAILY_CHALLENGE);
 
     const std::int64_t now =
-        puzzle::game::CommonManagers::clockOf(puzzle::game::CommonManagers::instance()).wallClockMs();
+        puzzle::locator::CommonManagers::clockOf(puzzle::locator::CommonManagers::instance()).wallClockMs();
     todaysDate_ = platform::time::LocalCalendar::midnightDaysBefore(now, 0);
     for (std::int32_t i = 0; i < DailyChallengeData::kDays; ++i) {
         auto day = std::make_shared<DailyChallengeData>(platform::time::LocalCalendar::midnightDaysBefore(now, i), i);

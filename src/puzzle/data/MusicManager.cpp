@@ -3,14 +3,14 @@
 #include "core/IApplicationContext.hpp"
 #include "core/sounds/ISoundClipChannel.hpp"
 #include "core/sounds/ISoundManager.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using core::sounds::ISoundClipChannel;
 
 std::shared_ptr<platform::tween::TweenEngine> MusicManager::tweens() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto& context = managers != nullptr ? managers->appContext() : nullptr;
     return context ? context->getRealization<platform::tween::TweenEngine>() : nullptr;
 }
@@ -32,7 +32,7 @@ void MusicManager::playOrResume() {
     if (channel_) {
         channel_->resume();
     } else {
-        const auto* managers = puzzle::game::CommonManagers::instance();
+        const auto* managers = puzzle::locator::CommonManagers::instance();
         const auto sounds = managers != nullptr ? managers->soundManager() : nullptr;
         if (!sounds) return;
         channel_ = sounds->playSound(GAME_MUSIC, 0, kVolume, kLoops);

@@ -3,19 +3,19 @@
 #include <exception>
 
 #include "core/common/Logger.hpp"
-#include "core/data/JsonText.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
+#include "core/records/JsonText.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/Clock.hpp"
 #include "puzzle/constants/AdTypes.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using core::common::Logger;
-using puzzle::game::CommonManagers;
+using puzzle::locator::CommonManagers;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -60,7 +60,7 @@ void PlayerData::load() {
     const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
     if (text != nullptr) {
         try {
-            const Json record = core::data::JsonText::read(*text);
+            const Json record = core::records::JsonText::read(*text);
             if (record.is_object()) {
                 parse(record);
             } else {
@@ -132,7 +132,7 @@ Json PlayerData::toJson() const {
 void PlayerData::save() const {
     const auto* managers = CommonManagers::instance();
     const auto store = managers != nullptr ? managers->storageManager() : nullptr;
-    if (store) store->saveData(SaveDataKeys::PLAYER_DATA, core::data::JsonText::write(toJson()));
+    if (store) store->saveData(SaveDataKeys::PLAYER_DATA, core::records::JsonText::write(toJson()));
 }
 
 void PlayerData::onPlayerWatchInterstitialAd() {

@@ -27,8 +27,9 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
-#include "puzzle/engine/panel/GamePanelRegistry.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
+#include "puzzle/flow/GamePanelRegistry.hpp"
+#include "puzzle/game/GameParts.hpp"
 
 namespace puzzle::game {
 
@@ -44,14 +45,14 @@ constexpr std::string_view kFontFolder = "assets/config/fonts/";
 
 Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch)
     : BaseGame(params), launch_(std::move(launch)) {
-    managers_ = std::make_unique<puzzle::game::CommonManagers>(appContext());
-    ownsLocator_ = puzzle::game::CommonManagers::instance() == managers_.get();
+    managers_ = std::make_unique<locator::CommonManagers>(appContext());
+    ownsLocator_ = locator::CommonManagers::instance() == managers_.get();
 }
 
 Game::~Game() {
     if (!destroyed_) destroy();
-    if (ownsLocator_ && puzzle::game::CommonManagers::instance() == managers_.get())
-        puzzle::game::CommonManagers::resetInstance();
+    if (ownsLocator_ && locator::CommonManagers::instance() == managers_.get())
+        locator::CommonManagers::resetInstance();
 }
 
 void Game::initialize() {
@@ -63,7 +64,7 @@ void Game::initialize() {
             platform::events::Event::RESIZE, [this](platform::events::Event&) { updateStageSize(); }, this);
     registerFonts();
     if (const auto& panels = managers_->panelManager())
-        engine::panel::GamePanelRegistry::registerPanels(*panels, launch_.parts);
+        flow::GamePanelRegistry::registerPanels(*panels, GameParts::withStandIns(launch_.parts));
     listenToFlowCommands();
     openLaunchLevel();
 }
@@ -145,7 +146,7 @@ void Game::openLaunchLevel() {
                 break;
             }
     const std::uint32_t seed = launch_.seed.value_or(
-        static_cast<std::uint32_t>(puzzle::game::CommonManagers::clockOf(managers_.get()).wallClockMs()));
+        static_cast<std::uint32_t>(locator::CommonManagers::clockOf(managers_.get()).wallClockMs()));
     core::common::util::RandomSeed::seed(static_cast<double>(seed));
     data->setIsReplay(data->previousLevelType() == type && data->previousLevelIndex() == index);
     data->setPreviousLevelIndex(index);

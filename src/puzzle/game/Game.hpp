@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "core/game/BaseGame.hpp"
+#include "core/app/BaseGame.hpp"
 #include "platform/events/Listener.hpp"
-#include "puzzle/game/CommonManagers.hpp"
 #include "puzzle/game/GameLaunch.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace core::panels {
 class BaseGamePanel;
@@ -17,7 +17,7 @@ class BaseGamePanel;
 namespace puzzle::game {
 
 /// Owns the service locator; the screens it opens are the panel manager's. Construct, then initialize().
-class Game : public core::game::BaseGame {
+class Game : public core::app::BaseGame {
 public:
     Game(const core::modules::ParametersPtr& params, GameLaunch launch);
     ~Game() override;
@@ -34,13 +34,13 @@ public:
     /// Closes the open screens (each destroyed first), then destroys the locator.
     void destroy() override;
 
-    [[nodiscard]] puzzle::game::CommonManagers* managers() const { return managers_.get(); }
+    [[nodiscard]] locator::CommonManagers* managers() const { return managers_.get(); }
     /// The game panel while it is open, else null.
     [[nodiscard]] std::shared_ptr<core::panels::BaseGamePanel> gamePanel() const;
 
 protected:
     /// Runs before the locator initialises: a platform puts its own services into it here.
-    virtual void installServices(puzzle::game::CommonManagers& /*managers*/) {}
+    virtual void installServices(locator::CommonManagers& /*managers*/) {}
 
 private:
     void updateStageSize();
@@ -51,7 +51,7 @@ private:
     [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
 
     GameLaunch launch_;
-    std::unique_ptr<puzzle::game::CommonManagers> managers_;
+    std::unique_ptr<locator::CommonManagers> managers_;
     bool ownsLocator_ = false;
     bool destroyed_ = false;
     std::vector<platform::events::ListenerId> busListeners_;

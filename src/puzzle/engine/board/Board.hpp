@@ -16,13 +16,13 @@
 #include "platform/events/Listener.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
 #include "puzzle/engine/board/BoardStats.hpp"
-#include "puzzle/engine/board/GridProperties.hpp"
 #include "puzzle/engine/board/IBoardHost.hpp"
 #include "puzzle/engine/board/SnapshotRecords.hpp"
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
 #include "puzzle/engine/pieces/DivisibleTile.hpp"
 #include "puzzle/engine/pieces/GlassSpace.hpp"
+#include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/IPieceArt.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
 
@@ -124,8 +124,8 @@ public:
 
     [[nodiscard]] const TileList& tiles() const { return tiles_; }
     [[nodiscard]] const std::vector<std::unique_ptr<pieces::GlassSpace>>& glassSpaces() const { return glass_; }
-    [[nodiscard]] GridProperties& gridProperties() { return props_; }
-    [[nodiscard]] const GridProperties& gridProperties() const { return props_; }
+    [[nodiscard]] pieces::GridProperties& gridProperties() { return props_; }
+    [[nodiscard]] const pieces::GridProperties& gridProperties() const { return props_; }
     [[nodiscard]] const BoardStats& boardStats() const { return stats_; }
     [[nodiscard]] const pieces::BoardLayers& layers() const { return layers_; }
     [[nodiscard]] data::DataManager& dataManager() const { return *services_.dataManager; }
@@ -262,7 +262,7 @@ private:
     BoardServices services_;
     std::shared_ptr<pieces::IPieceArt> art_;
     std::shared_ptr<data::LevelData> level_;
-    GridProperties props_;
+    pieces::GridProperties props_;
     BoardGrid grid_;
     BoardStats stats_;
     pieces::BoardLayers layers_;

@@ -125,7 +125,7 @@ void Board::scan(bool actuallyMerge, bool columns) {
     const int outer = columns ? props_.cols : props_.rows;
     const int inner = columns ? props_.rows : props_.cols;
     const auto cellAt = [&](int a, int b) { return columns ? grid_.at(a, b) : grid_.at(b, a); };
-    Tile* run[GridProperties::kMaxRows * 2 + 16];
+    Tile* run[pieces::GridProperties::kMaxRows * 2 + 16];
     for (int a = 0; a < outer; ++a) {
         Tile* p = nullptr;
         int c = 1;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
 #include "core/common/util/RandomSeed.hpp"
+#include "core/common/util/SharedRandomSource.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/board/Board.hpp"
@@ -21,9 +21,9 @@ using events::GameMessagingEvent;
 using pieces::Tile;
 
 namespace {
+/// The runtime's source, not the level's seeded generator.
 double unseededRandom() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    return core::common::util::SharedRandomSource::next();
 }
 
 constexpr std::string_view kColoredTiles = "coloredTiles";

@@ -98,7 +98,7 @@ private:
     std::optional<BigInt> takeShares(int count);
 
     Board& board_;
-    GridProperties& props_;
+    pieces::GridProperties& props_;
     const data::LevelData& level_;
     std::vector<std::string> layout_;
     std::vector<BigInt> shares_;
@@ -180,7 +180,7 @@ std::optional<std::string> Builder::build() {
         const auto lines = LevelMaker::splitGrid(node.text().as_string());
         const int rows = static_cast<int>(lines.size());
         const int cols = lines.empty() ? 0 : static_cast<int>(lines.front().size());
-        if (rows < 1 || rows > GridProperties::kMaxRows) return "layout of " + std::to_string(rows) + " rows";
+        if (rows < 1 || rows > pieces::GridProperties::kMaxRows) return "layout of " + std::to_string(rows) + " rows";
         if (cols < 1 || cols > LevelMaker::kMaxColumns) return "layout of " + std::to_string(cols) + " columns";
     }
 
@@ -261,7 +261,7 @@ std::optional<std::string> Builder::build() {
         int col = tileNode.attribute("col").as_int(-1);
         int row = tileNode.attribute("row").as_int(-1);
         int colour = tileNode.attribute("color").as_int(-1);
-        const int size = std::clamp(tileNode.attribute("size").as_int(1), 1, GridProperties::kMaxSize);
+        const int size = std::clamp(tileNode.attribute("size").as_int(1), 1, pieces::GridProperties::kMaxSize);
         const bool vertical = std::string_view(tileNode.attribute("isVertical").as_string()) == "1";
         const bool divisible = std::string_view(tileNode.attribute("isDivisibleTile").as_string()) == "1";
         const bool immovable = std::string_view(tileNode.attribute("isImmovable").as_string()) == "1";

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "core/analytic/IAnalyticManager.hpp"
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/gameservice/IGameServicesManager.hpp"
 #include "core/sounds/ISoundManager.hpp"
 #include "platform/display/TouchEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
+#include "puzzle/connected/INotificationManager.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/constants/AnalyticsTags.hpp"
 #include "puzzle/constants/FontTypes.hpp"
@@ -22,24 +21,22 @@
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/MusicManager.hpp"
 #include "puzzle/data/PlayerData.hpp"
-#include "puzzle/engine/panel/NullFUEUI.hpp"
-#include "puzzle/engine/panel/NullGameUI.hpp"
-#include "puzzle/engine/panel/NullZorbelMessagingHandler.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
-#include "puzzle/game/CommonManagers.hpp"
-#include "puzzle/notifications/INotificationManager.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+#include "services/analytics/IAnalyticManager.hpp"
+#include "services/gameservices/IGameServicesManager.hpp"
 
 namespace puzzle::engine::panel {
 
-using core::analytic::EndState;
 using platform::display::Sprite;
 using platform::display::Touch;
 using platform::display::TouchEvent;
 using platform::display::TouchPhase;
 using puzzle::constants::AnalyticsProperties;
 using puzzle::constants::ScreenProperties;
-using puzzle::game::CommonManagers;
+using puzzle::locator::CommonManagers;
+using services::analytics::EndState;
 
 namespace {
 
@@ -120,7 +117,8 @@ void GamePanel::loadAssets() {
 }
 
 void GamePanel::buildElements() {
-    if (!parts_.board) throw std::logic_error("GamePanel: no board maker");
+    if (!parts_.board || !parts_.gameUI || !parts_.fueUI || !parts_.messagingHandler)
+        throw std::logic_error("GamePanel: a board, HUD, overlay or script maker is missing");
     const auto level = levelData();
     auto& content = layers_.at(1);
 
@@ -135,11 +133,10 @@ void GamePanel::buildElements() {
     content->addChild(elementsLayer_);
 
     board_ = parts_.board();
-    fueUI_ = parts_.fueUI ? parts_.fueUI() : std::make_shared<NullFUEUI>();
-    gameUI_ = parts_.gameUI ? parts_.gameUI() : std::make_shared<NullGameUI>();
+    fueUI_ = parts_.fueUI();
+    gameUI_ = parts_.gameUI();
     hudLayer_ = std::make_shared<Sprite>();
-    messagingHandler_ =
-        parts_.messagingHandler ? parts_.messagingHandler(context_) : std::make_shared<NullZorbelMessagingHandler>();
+    messagingHandler_ = parts_.messagingHandler(context_);
     messagingLayer_ = std::make_shared<Sprite>();
     uiOverFUEUILayer_ = std::make_shared<Sprite>();
     tilesOverFUEUILayer_ = std::make_shared<Sprite>();

@@ -8,19 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "core/analytic/EndState.hpp"
 #include "core/panels/BaseGamePanel.hpp"
 #include "platform/events/Listener.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "puzzle/engine/panel/GamePanelParts.hpp"
+#include "services/analytics/EndState.hpp"
 
 namespace core::eventbus {
 class IVelEventBus;
 }
-namespace core::gameservice {
+namespace services::gameservices {
 class IGameServicesManager;
 }
-namespace core::social {
+namespace services::social {
 class INetworkCommunicator;
 }
 namespace platform::display {
@@ -116,7 +116,7 @@ private:
     void onOutOfMoves();
     void onGameEnd();
     void finishTutorialLevel();
-    void sendAnalyticsEndGameplay(core::analytic::EndState endState);
+    void sendAnalyticsEndGameplay(services::analytics::EndState endState);
     void sendFlowEvent(std::string_view type, std::any data = {});
     [[nodiscard]] std::string dailyLabel() const;
     [[nodiscard]] std::shared_ptr<data::LevelData> levelData() const;
@@ -131,8 +131,8 @@ private:
     std::shared_ptr<data::DataManager> dataManager_;
     std::shared_ptr<data::DataSyncManager> dataSyncManager_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
-    std::shared_ptr<core::gameservice::IGameServicesManager> gameServicesManager_;
-    std::shared_ptr<core::social::INetworkCommunicator> networkCommunicator_;
+    std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager_;
+    std::shared_ptr<services::social::INetworkCommunicator> networkCommunicator_;
 
     std::shared_ptr<IPlayBoard> board_;
     std::shared_ptr<IGameBackdrop> backdrop_;

@@ -15,8 +15,8 @@
 
 namespace puzzle::engine::panel {
 
-/// Each maker hands a new piece to the panel, which owns it from then on. A missing maker makes the stand-in
-/// (the null HUD, overlay and script; no backdrop or effect); a missing board maker opens no board.
+/// Each maker hands a new piece to the panel, which owns it from then on. The board, HUD, overlay and script
+/// makers are required; a missing backdrop or effect maker leaves that piece out.
 struct GamePanelParts {
     std::function<std::shared_ptr<IPlayBoard>()> board;
     std::function<std::shared_ptr<IGameBackdrop>()> backdrop;

@@ -1,8 +1,8 @@
 #include "puzzle/engine/pictures/BoardOverlays.hpp"
 
-#include "puzzle/engine/board/GridProperties.hpp"
 #include "puzzle/engine/pictures/TileArt.hpp"
 #include "puzzle/engine/pictures/TilePicture.hpp"
+#include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
 
 namespace puzzle::engine::pictures {

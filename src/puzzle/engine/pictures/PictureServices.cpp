@@ -11,7 +11,7 @@
 #include "core/sounds/ISoundManager.hpp"
 #include "platform/skeleton/Armature.hpp"
 #include "platform/tween/TweenEngine.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -35,7 +35,7 @@ void logMissOnce(std::string_view kind, std::string_view name) {
 }  // namespace
 
 std::shared_ptr<platform::display::Texture> PictureServices::texture(std::string_view name) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto& textures = managers != nullptr ? managers->textureManager() : nullptr;
     auto found = textures ? textures->getTextureInAtlas(name) : nullptr;
     if (!found) logMissOnce("texture", name);
@@ -43,13 +43,13 @@ std::shared_ptr<platform::display::Texture> PictureServices::texture(std::string
 }
 
 void PictureServices::playSound(std::string_view name, double volume) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     if (managers == nullptr || !managers->soundManager()) return;
     managers->soundManager()->playSound(name, 0, volume);
 }
 
 std::string PictureServices::text(std::string_view key) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     if (managers == nullptr || !managers->localizationManager()) return {};
     try {
         return managers->localizationManager()->getString(key, {}, true).value_or(std::string());
@@ -60,18 +60,18 @@ std::string PictureServices::text(std::string_view key) {
 }
 
 std::shared_ptr<platform::tween::TweenEngine> PictureServices::tweens() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto& context = managers != nullptr ? managers->appContext() : nullptr;
     return context ? context->getRealization<platform::tween::TweenEngine>() : nullptr;
 }
 
 std::shared_ptr<puzzle::data::DataManager> PictureServices::dataManager() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     return managers != nullptr ? managers->dataManager() : nullptr;
 }
 
 std::shared_ptr<platform::skeleton::Armature> PictureServices::movie(std::string_view library, std::string_view name) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto& bones = managers != nullptr ? managers->dragonBonesManager() : nullptr;
     auto armature = bones ? bones->getMovie(library, name) : nullptr;
     if (!armature) logMissOnce("armature", std::string(library) + "/" + std::string(name));

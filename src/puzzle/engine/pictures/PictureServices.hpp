@@ -21,7 +21,7 @@ class DataManager;
 
 namespace puzzle::engine::pictures {
 
-/// Static helpers over `puzzle::game::CommonManagers::instance()`; they share what they hand out and own nothing.
+/// Static helpers over `puzzle::locator::CommonManagers::instance()`; they share what they hand out and own nothing.
 class PictureServices {
 public:
     /// The atlas region of that name; a missing one is logged once per name and gives null.

@@ -5,10 +5,10 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/engine/board/GridProperties.hpp"
 #include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/WallView.hpp"
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
+#include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
 
 namespace puzzle::engine::pictures {
@@ -28,7 +28,7 @@ int TilePicture::colorIndexOf(int color) {
     return level && level->isUsingAlternateColors() ? color + 3 : color;
 }
 
-bool TilePicture::meetsTileGoal(const BigInt& number, const board::GridProperties* grid) {
+bool TilePicture::meetsTileGoal(const BigInt& number, const pieces::GridProperties* grid) {
     const auto data = PictureServices::dataManager();
     const auto& goals = data ? data->goalCriteria() : nullptr;
     if (!goals || grid == nullptr) return false;

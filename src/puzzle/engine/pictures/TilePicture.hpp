@@ -9,7 +9,7 @@
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/ITilePicture.hpp"
 
-namespace puzzle::engine::board {
+namespace puzzle::engine::pieces {
 class GridProperties;
 }
 namespace puzzle::engine::pieces {
@@ -37,7 +37,7 @@ public:
     /// shades) for colourless tiles in every level.
     [[nodiscard]] static int colorIndexOf(int color);
     /// Whether the number meets the level's all-tiles goal and is drawn in the goal colour.
-    [[nodiscard]] static bool meetsTileGoal(const core::common::BigInt& number, const board::GridProperties* grid);
+    [[nodiscard]] static bool meetsTileGoal(const core::common::BigInt& number, const pieces::GridProperties* grid);
 
     [[nodiscard]] const std::shared_ptr<TileView>& view() const { return view_; }
 

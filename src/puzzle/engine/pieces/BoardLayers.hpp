@@ -6,7 +6,7 @@
 
 #include "platform/display/DisplayObjectContainer.hpp"
 
-namespace puzzle::engine::board {
+namespace puzzle::engine::pieces {
 class GridProperties;
 }
 
@@ -27,7 +27,7 @@ struct BoardLayers {
     Layer glassLayer;
     Layer particleLayer;
     /// The grid of the level in play.
-    const board::GridProperties* grid = nullptr;
+    const pieces::GridProperties* grid = nullptr;
 };
 
 }  // namespace puzzle::engine::pieces

@@ -2,7 +2,7 @@
 
 namespace puzzle::engine::pieces {
 
-void DestructibleTile::initializeAsDestructibleTile(const board::GridProperties& grid, int col, int row, int size,
+void DestructibleTile::initializeAsDestructibleTile(const pieces::GridProperties& grid, int col, int row, int size,
                                                     bool isVertical, int numDestructibleWallLeft) {
     initialize(grid, col, row, 0, size, isVertical, false, std::nullopt, false, 0);
     numDestructibleWallLeft_ = numDestructibleWallLeft;

@@ -9,7 +9,7 @@ class DestructibleTile : public Tile {
 public:
     DestructibleTile() : Tile(TileKind::Destructible) {}
 
-    void initializeAsDestructibleTile(const board::GridProperties& grid, int col, int row, int size, bool isVertical,
+    void initializeAsDestructibleTile(const pieces::GridProperties& grid, int col, int row, int size, bool isVertical,
                                       int numDestructibleWallLeft);
     /// Hits left - 1, with no lower bound; the picture plays the hit. Returns the new count.
     int takeOneDamage();

@@ -2,7 +2,7 @@
 
 namespace puzzle::engine::pieces {
 
-void DivisibleTile::initializeAsDivisibleTile(const board::GridProperties& grid, int col, int row, int size,
+void DivisibleTile::initializeAsDivisibleTile(const pieces::GridProperties& grid, int col, int row, int size,
                                               bool isVertical) {
     initialize(grid, col, row, 0, size, isVertical, false, std::nullopt, true, 0);
 }

@@ -9,7 +9,7 @@ class DivisibleTile : public Tile {
 public:
     DivisibleTile() : Tile(TileKind::Divisible) {}
 
-    void initializeAsDivisibleTile(const board::GridProperties& grid, int col, int row, int size, bool isVertical);
+    void initializeAsDivisibleTile(const pieces::GridProperties& grid, int col, int row, int size, bool isVertical);
     /// Origins of the pieces it breaks into (size - 1, horizontal), column by column and top to bottom within a
     /// column; none for size 1.
     [[nodiscard]] std::vector<Cell> pieceOrigins() const;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "puzzle/engine/board/GridProperties.hpp"
+#include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/NullPieceArt.hpp"
 
 namespace puzzle::engine::pieces {
@@ -18,7 +18,7 @@ Tile::~Tile() {
     destroy();
 }
 
-void Tile::initialize(const board::GridProperties& grid, int col, int row, int myColor, int size, bool isVertical,
+void Tile::initialize(const pieces::GridProperties& grid, int col, int row, int myColor, int size, bool isVertical,
                       bool isFromVerticalMerge, std::optional<BigInt> generation, bool isMovable, int numToxins) {
     col_ = col;
     row_ = row;

@@ -13,7 +13,7 @@
 #include "puzzle/engine/pieces/ITilePicture.hpp"
 #include "puzzle/engine/pieces/IToxinPicture.hpp"
 
-namespace puzzle::engine::board {
+namespace puzzle::engine::pieces {
 class GridProperties;
 }
 
@@ -41,7 +41,7 @@ public:
     Tile& operator=(const Tile&) = delete;
 
     /// Sets the data and the footprint. A colourless tile holds 0; no number gives the cell count.
-    void initialize(const board::GridProperties& grid, int col, int row, int myColor, int size, bool isVertical,
+    void initialize(const pieces::GridProperties& grid, int col, int row, int myColor, int size, bool isVertical,
                     bool isFromVerticalMerge, std::optional<BigInt> generation, bool isMovable, int numToxins);
 
     [[nodiscard]] TileKind kind() const { return kind_; }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-#include <random>
 
+#include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/engine/scenery/SceneryServices.hpp"
 
 namespace puzzle::engine::scenery {
@@ -14,10 +14,9 @@ namespace {
 using platform::display::DisplayObject;
 using platform::tween::prop;
 
-/// Visual randomness only: never the level's seeded generator.
+/// Visual randomness only, from the runtime's source: never the level's seeded generator.
 double randomAngle() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0, 2 * std::numbers::pi)(engine);
+    return core::common::util::SharedRandomSource::next() * 2 * std::numbers::pi;
 }
 
 }  // namespace

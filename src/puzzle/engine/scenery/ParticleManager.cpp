@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <numbers>
-#include <random>
 #include <string>
 
+#include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/constants/Colors.hpp"
 #include "puzzle/engine/scenery/SceneryServices.hpp"
 
@@ -12,10 +12,9 @@ namespace puzzle::engine::scenery {
 
 namespace {
 
-/// r: uniform in [0, 1); visual randomness only, never the level's seeded generator.
+/// r: uniform in [0, 1) from the runtime's source (so headless runs repeat), never the level's seeded generator.
 double r() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0, 1)(engine);
+    return core::common::util::SharedRandomSource::next();
 }
 /// s: 1 - 2r, in (-1, 1].
 double s() {

@@ -8,7 +8,7 @@
 #include "core/assets/textureManager/ITextureManager.hpp"
 #include "core/common/Logger.hpp"
 #include "core/sounds/ISoundManager.hpp"
-#include "puzzle/game/CommonManagers.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -30,7 +30,7 @@ void reportOnce(std::string_view what, std::string_view name) {
 }  // namespace
 
 std::shared_ptr<platform::display::Image> SceneryServices::image(std::string_view name) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto textures = managers != nullptr ? managers->textureManager() : nullptr;
     auto texture = textures ? textures->getTextureInAtlas(name) : nullptr;
     if (!texture) {
@@ -41,13 +41,13 @@ std::shared_ptr<platform::display::Image> SceneryServices::image(std::string_vie
 }
 
 void SceneryServices::playSound(std::string_view name) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     if (managers == nullptr || !managers->soundManager()) return;
     (void)managers->soundManager()->playSound(name);
 }
 
 std::shared_ptr<platform::skeleton::Armature> SceneryServices::movie(std::string_view library, std::string_view movie) {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto animations = managers != nullptr ? managers->dragonBonesManager() : nullptr;
     auto armature = animations ? animations->getMovie(library, movie) : nullptr;
     if (!armature) reportOnce(std::string("movie ") + std::string(library), movie);
@@ -55,7 +55,7 @@ std::shared_ptr<platform::skeleton::Armature> SceneryServices::movie(std::string
 }
 
 std::shared_ptr<platform::tween::TweenEngine> SceneryServices::tweens() {
-    const auto* managers = puzzle::game::CommonManagers::instance();
+    const auto* managers = puzzle::locator::CommonManagers::instance();
     const auto& context = managers != nullptr ? managers->appContext() : nullptr;
     return context ? context->getRealization<platform::tween::TweenEngine>() : nullptr;
 }

@@ -1,0 +1,130 @@
+#include "product/AndroidApplicationConfigurator.hpp"
+
+#include <string>
+
+#include "core/common/Logger.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/trace/Trace.hpp"
+#include "product/AndroidGame.hpp"
+#include "product/DeviceProperties.hpp"
+#include "product/EmbeddedPictures.hpp"
+#include "product/Version.hpp"
+#include "puzzle/constants/AnalyticsProperties.hpp"
+#include "puzzle/game/GameParts.hpp"
+#include "services/ads/AdsModuleHeyzap.hpp"
+#include "services/analytics/AnalyticConfiguration.hpp"
+#include "services/analytics/AnalyticModule.hpp"
+#include "services/crosspromo/CrossPromoModule.hpp"
+#include "services/gameservices/GameServicesModule.hpp"
+#include "services/social/FacebookModule.hpp"
+
+namespace product {
+
+namespace {
+
+/// Each setting and the service it switches on, for the line that says it stays off.
+struct SettingUse {
+    std::string_view key;
+    std::string_view service;
+};
+constexpr SettingUse kSettingUses[] = {
+    {"socialNetwork.appId", "the social network"},
+    {"ads.publisherKey", "the ad mediation"},
+    {"analytics.appId", "the analytics session"},
+    {"analytics.hostId", "the analytics session"},
+    {"analytics.serverUrl", "the maker's analytics server"},
+    {"analytics.trackingId", "the mobile web analytics"},
+    {"crossPromotion.host", "the cross-promotion"},
+    {"platformService.signingSalt", "signing of the platform service's calls"},
+};
+
+}  // namespace
+
+AndroidApplicationConfigurator::AndroidApplicationConfigurator(core::app::preloader::PreloaderActions actions,
+                                                               platform::runtime::Runtime& runtime, Settings settings)
+    : BaseApplicationConfigurator(std::move(actions), runtime), settings_(std::move(settings)) {}
+
+AndroidApplicationConfigurator::~AndroidApplicationConfigurator() = default;
+
+void AndroidApplicationConfigurator::initialize() {
+    BaseApplicationConfigurator::initialize();
+    loadingPictures_ = {embedded::loading_screen_logo_png(), embedded::loading_screen_bar_back_png(),
+                        embedded::loading_screen_bar_png()};
+    deviceProperties_ = std::make_unique<product::DeviceProperties>(productRuntime());
+    writeUserId();
+    logAbsentSettings();
+    auto& params = *parameters_;
+    const auto put = [&params](std::string_view key, const std::optional<std::string>& value) {
+        if (value) params[std::string(key)] = *value;
+    };
+
+    modules_.push_back(std::make_shared<services::social::FacebookModule>());
+    put(services::social::FacebookModule::PARAM_APP_ID, settings_.socialNetworkAppId);
+    params[std::string(services::social::FacebookModule::PARAM_API_VERSION)] = std::string(FACEBOOK_API_VERSION);
+
+    modules_.push_back(std::make_shared<services::ads::AdsModuleHeyzap>());
+    put(services::ads::AdsModuleHeyzap::PARAM_APP_ID, settings_.adsPublisherKey);
+
+    modules_.push_back(std::make_shared<services::gameservices::GameServicesModule>());
+
+    modules_.push_back(std::make_shared<services::analytics::AnalyticModule>());
+    namespace analytic = services::analytics;
+    analytic::SessionInfo session(Version::getAsString(), settings_.analyticsAppId.value_or(""),
+                                  settings_.analyticsHostId.value_or(""),
+                                  puzzle::constants::AnalyticsProperties::sessionID(productRuntime().ids()));
+    puzzle::constants::AnalyticsProperties::TelvoServerUrl = settings_.analyticsServerUrl.value_or("");
+    analytic::TAInfo taInfo(std::move(session), puzzle::constants::AnalyticsProperties::analyticsServerUrl(),
+                            std::nullopt, analytic::Settings(1000, 1000, 5, analytic::ValidationOptions::RaiseErrors));
+    analytic::GAMInfo gamInfo(settings_.analyticsTrackingId.value_or(""));
+    // Of the four providers only the mobile web analytics is on.
+    params[std::string(analytic::AnalyticModule::PARAM_CONFIGURATION)] =
+        std::shared_ptr<const analytic::AnalyticConfiguration>(std::make_shared<analytic::AnalyticConfiguration>(
+            false, std::any(), false, std::any(), false, std::move(taInfo), true, std::move(gamInfo)));
+
+    modules_.push_back(std::make_shared<services::crosspromo::CrossPromoModule>());
+    if (settings_.crossPromotionHost) {
+        std::string host = *settings_.crossPromotionHost;
+        while (!host.empty() && host.back() == '/') host.pop_back();
+        params[std::string(services::crosspromo::CrossPromoModule::PARAM_REMOTE_SERVER_URL)] =
+            host + std::string(CROSS_PROMO_MANIFEST_PATH);
+    }
+}
+
+void AndroidApplicationConfigurator::writeUserId() {
+    auto& runtime = productRuntime();
+    const std::string id = runtime.ids().next();
+    std::shared_ptr<platform::store::SharedObject> store;
+    try {
+        store = runtime.sharedObjects().getLocal(SHARED_OBJECT_NAME, std::string(USER_ID_STORE_PATH));
+    } catch (const platform::store::StoreError&) {
+        return;  // no store: no record this time
+    }
+    if (!store) return;
+    if (const auto* held = store->get(USER_ID_KEY)) {
+        if (const auto* text = std::get_if<std::string>(held); text != nullptr && !text->empty()) return;
+    }
+    try {
+        store->set(USER_ID_KEY, id);
+        (void)store->flush();
+    } catch (const platform::store::StoreError&) {
+        platform::trace::Trace::write(std::string(SAVE_ERROR_LINE));
+    }
+}
+
+void AndroidApplicationConfigurator::logAbsentSettings() const {
+    for (const auto& use : kSettingUses)
+        if (!settings_.value(use.key))
+            core::common::Logger::log("Settings: " + std::string(use.key) + " is not set, so " +
+                                      std::string(use.service) + " is off");
+}
+
+std::shared_ptr<core::app::IGame> AndroidApplicationConfigurator::createGame(
+    const core::modules::ParametersPtr& params) {
+    auto game_launch = launch();
+    if (!game_launch.parts.board) game_launch.parts = puzzle::game::GameParts::make();
+    auto game = std::make_shared<AndroidGame>(params, std::move(game_launch));
+    game->initialize();
+    return game;
+}
+
+}  // namespace product

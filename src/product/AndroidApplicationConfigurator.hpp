@@ -1,0 +1,48 @@
+// The product's configurator on the device: the base modules and parameters, the device properties, the
+// installation user id, then the social network, ads, game services, analytics and cross-promotion with their
+// settings.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "product/BaseApplicationConfigurator.hpp"
+#include "product/Settings.hpp"
+
+namespace product {
+class DeviceProperties;
+}
+
+namespace product {
+
+/// Make it with ApplicationConfigurator::create<AndroidApplicationConfigurator>(actions, runtime, settings). Owns
+/// the device-properties reader it starts. Settings that are absent leave their service off, one debug line each.
+class AndroidApplicationConfigurator : public product::BaseApplicationConfigurator {
+public:
+    static constexpr std::string_view USER_ID_KEY = "SolivaUserID";
+    static constexpr std::string_view USER_ID_STORE_PATH = "/";
+    static constexpr std::string_view FACEBOOK_API_VERSION = "2.5";
+    static constexpr std::string_view CROSS_PROMO_MANIFEST_PATH =
+        "/assets/playshed/orvena/heap/vel_xpromo_android_config.xml";
+    static constexpr std::string_view SAVE_ERROR_LINE =
+        "AndroidApplicationConfigurator.initialize() -- Error saving SharedObject data";
+
+    AndroidApplicationConfigurator(core::app::preloader::PreloaderActions actions, platform::runtime::Runtime& runtime,
+                                   Settings settings);
+    ~AndroidApplicationConfigurator() override;
+
+    [[nodiscard]] std::shared_ptr<core::app::IGame> createGame(const core::modules::ParametersPtr& params) override;
+    [[nodiscard]] const Settings& settings() const { return settings_; }
+
+protected:
+    void initialize() override;
+
+private:
+    void writeUserId();
+    void logAbsentSettings() const;
+
+    Settings settings_;
+    std::unique_ptr<product::DeviceProperties> deviceProperties_;
+};
+
+}  // namespace product

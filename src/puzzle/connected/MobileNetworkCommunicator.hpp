@@ -1,0 +1,34 @@
+// The game's network communicator on a device without a social-network login: the friends boards never open.
+#pragma once
+
+#include <memory>
+
+#include "services/social/INetworkCommunicator.hpp"
+
+namespace core {
+class IApplicationContext;
+}
+namespace core::eventbus {
+class IVelEventBus;
+}
+
+namespace puzzle::connected {
+
+/// Keeps the context and its event bus. With no social login to start, it is never initialised: every board is
+/// answered with null at once and nothing is saved.
+class MobileNetworkCommunicator final : public services::social::INetworkCommunicator {
+public:
+    explicit MobileNetworkCommunicator(std::shared_ptr<core::IApplicationContext> context);
+
+    void initialize() override {}
+    [[nodiscard]] bool isFbLeaderBoardCommunicatorReady() const override { return false; }
+    void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
+                                 std::string_view timeFrame, int pageSize, int offset, bool useFriends) override;
+    void saveLeaderboard(std::string_view /*key*/, double /*score*/) override {}
+
+private:
+    std::shared_ptr<core::IApplicationContext> context_;
+    std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
+};
+
+}  // namespace puzzle::connected

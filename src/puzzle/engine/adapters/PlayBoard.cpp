@@ -1,0 +1,187 @@
+#include "puzzle/engine/adapters/PlayBoard.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/tween/TweenEngine.hpp"
+#include "puzzle/data/DataManager.hpp"
+#include "puzzle/engine/adapters/SurroundingsArt.hpp"
+#include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/engine/pictures/PieceArt.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+
+namespace puzzle::engine::adapters {
+
+namespace {
+
+board::BoardServices servicesFor(const std::shared_ptr<pieces::IPieceArt>& art, board::IBoardHost* host) {
+    board::BoardServices services;
+    if (auto* managers = puzzle::locator::CommonManagers::instance()) {
+        services.dataManager = managers->dataManager();
+        services.eventBus = managers->eventBus();
+        services.sounds = managers->soundManager();
+        if (const auto& context = managers->appContext())
+            services.tweens = context->getRealization<platform::tween::TweenEngine>();
+    }
+    services.art = art;
+    services.host = host;
+    return services;
+}
+
+std::int32_t intField(const nlohmann::ordered_json& record, const char* key) {
+    return record.is_object() && record.contains(key) && record[key].is_number_integer()
+               ? record[key].get<std::int32_t>()
+               : 0;
+}
+
+}  // namespace
+
+PlayBoard::PlayBoard() : surroundings_(std::make_shared<SurroundingsArt>()) {
+    pictures::PieceArt::Options options;
+    options.timeFactor = [] { return board::Board::TTDS; };
+    options.surroundings = surroundings_;
+    pieceArt_ = std::make_shared<pictures::PieceArt>(std::move(options));
+    board_ = std::make_shared<board::Board>(servicesFor(pieceArt_, this));
+}
+
+PlayBoard::~PlayBoard() {
+    destroy();
+}
+
+void PlayBoard::initialize(panel::GamePanel& panel, panel::IZorbelMessagingHandler& script) {
+    panel_ = &panel;
+    script_ = &script;
+    pieceArt_->setTilesOverTutorialLayer(panel.tilesOverFUEUILayer().get());
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    auto level = managers != nullptr && managers->dataManager() ? managers->dataManager()->currentLevelData() : nullptr;
+    (void)board_->initialize(std::move(level));  // a refused level is logged by the board, which stays empty
+}
+
+void PlayBoard::onStartNewGame(bool longIntro) {
+    if (!destroyed_) board_->onStartNewGame(longIntro);
+}
+
+void PlayBoard::update(double now, double dt) {
+    if (!destroyed_) board_->update(now, dt);
+}
+
+void PlayBoard::onInputDown(double x, double y) {
+    if (!destroyed_) board_->onInputDown(x, y);
+}
+
+void PlayBoard::onInputMove(double x, double y) {
+    if (!destroyed_) board_->onInputMove(x, y);
+}
+
+void PlayBoard::onInputUp(double x, double y) {
+    if (!destroyed_) board_->onInputUp(x, y);
+}
+
+void PlayBoard::cancelDrag() {
+    if (!destroyed_) board_->cancelDrag();
+}
+
+core::common::BigInt PlayBoard::processScoreBasedOnTiles() {
+    return board_->processScoreBasedOnTiles();
+}
+
+void PlayBoard::slideLayers(double y, double duration, double delay) {
+    const auto& layers = board_->layers();
+    const double offset = y - board_->gridProperties().gridY;
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    auto tweens = managers != nullptr && managers->appContext()
+                      ? managers->appContext()->getRealization<platform::tween::TweenEngine>()
+                      : nullptr;
+    const auto slide = [&](const std::shared_ptr<platform::display::Sprite>& layer, double to) {
+        if (!layer) return;
+        if (!tweens) {
+            layer->y = to;
+            return;
+        }
+        platform::tween::TweenVars vars;
+        vars.delay = delay;
+        vars.ease = platform::tween::Ease::QuartInOut;
+        using platform::display::DisplayObject;
+        tweens->to(layer, duration, {platform::tween::prop<&DisplayObject::y>(to)}, vars);
+    };
+    slide(layers.tileLayer, y);
+    slide(layers.glassLayer, y);
+    slide(layers.particleLayer, offset);
+    slide(surroundings_->frame(), offset);
+    slide(surroundings_->backing(), offset);
+}
+
+void PlayBoard::tweenBoardToPositionY(double y, double duration, double delay) {
+    if (!destroyed_) slideLayers(y, duration, delay);
+}
+
+void PlayBoard::onGameEnd() {
+    if (destroyed_) return;
+    slideLayers(board_->gridProperties().gridY, 0.7, 0.1);
+    board_->onGameEnd();
+}
+
+void PlayBoard::onFUENextButtonClicked(platform::display::Event& event) {
+    if (destroyed_) return;
+    std::int32_t section = 0;
+    std::int32_t step = 0;
+    if (const auto* record = event.dataAs<nlohmann::ordered_json>()) {
+        section = intField(*record, "currentFUESection");
+        step = intField(*record, "currentFUEStep");
+    }
+    board_->onFUENextButtonClicked(section, step);
+}
+
+void PlayBoard::destroy() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    board_->destroy();
+    panel_ = nullptr;
+    script_ = nullptr;
+}
+
+void PlayBoard::onSetTileDragging() {
+    if (panel_ != nullptr) panel_->onSetTileDragging();
+}
+
+void PlayBoard::onMergingSequenceFinish(bool didAnyTilesMerge) {
+    if (panel_ != nullptr) panel_->onMergingSequenceFinish(didAnyTilesMerge);
+}
+
+void PlayBoard::onMamaMatch() {
+    if (panel_ != nullptr) panel_->onMamaMatch();
+}
+
+void PlayBoard::onUndoLastMove() {
+    if (panel_ != nullptr) panel_->onUndoLastMove();
+}
+
+int PlayBoard::movesRemaining() const {
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    return managers != nullptr && managers->dataManager() ? managers->dataManager()->numMovesLeft() : 0;
+}
+
+void PlayBoard::showBlockedSwap(std::string_view reason) {
+    if (panel_ != nullptr && panel_->gameUI()) panel_->gameUI()->showBlockedSwap(reason);
+}
+
+void PlayBoard::showReleaseToUndo() {
+    if (panel_ != nullptr && panel_->gameUI()) panel_->gameUI()->showReleaseToUndo();
+}
+
+void PlayBoard::hideReleaseToUndo() {
+    if (panel_ != nullptr && panel_->gameUI()) panel_->gameUI()->hideReleaseToUndo();
+}
+
+void PlayBoard::setUndoButtonEnabled(bool enabled) {
+    if (panel_ != nullptr && panel_->gameUI()) panel_->gameUI()->setUndoEnabled(enabled);
+}
+
+platform::display::EventDispatcher* PlayBoard::tutorialOverlay() {
+    return panel_ != nullptr ? panel_->fueUI().get() : nullptr;
+}
+
+platform::display::EventDispatcher* PlayBoard::tutorialScript() {
+    return script_;
+}
+
+}  // namespace puzzle::engine::adapters

@@ -1,0 +1,86 @@
+// The real board on the game panel: it makes the board with its pictures and surroundings, drives it for the
+// panel, and answers the board's calls to its host (panel, HUD, tutorial overlay and script).
+#pragma once
+
+#include <memory>
+
+#include "puzzle/engine/board/Board.hpp"
+#include "puzzle/engine/board/IBoardHost.hpp"
+#include "puzzle/engine/panel/IPlayBoard.hpp"
+
+namespace puzzle::engine::pictures {
+class PieceArt;
+}
+
+namespace puzzle::engine::adapters {
+
+class SurroundingsArt;
+
+/// Owns the board and the factories of its pictures; borrows the panel and the script from initialize() until
+/// destroy(), after which nothing of the board runs.
+class PlayBoard final : public panel::IPlayBoard, public board::IBoardHost {
+public:
+    PlayBoard();
+    ~PlayBoard() override;
+    PlayBoard(const PlayBoard&) = delete;
+    PlayBoard& operator=(const PlayBoard&) = delete;
+
+    // The panel's side.
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> view() const override { return board_; }
+    void initialize(panel::GamePanel& panel, panel::IZorbelMessagingHandler& script) override;
+    void onStartNewGame(bool longIntro) override;
+    void update(double now, double dt) override;
+    void onInputDown(double x, double y) override;
+    void onInputMove(double x, double y) override;
+    void onInputUp(double x, double y) override;
+    void cancelDrag() override;
+    [[nodiscard]] core::common::BigInt processScoreBasedOnTiles() override;
+    /// The tiles, glass and particles' layers move to y, frame and backing with them; quartic ease-in-out.
+    void tweenBoardToPositionY(double y, double duration, double delay) override;
+    /// Back to the grid's place, then the board's own end.
+    void onGameEnd() override;
+    void onFUENextButtonClicked(platform::display::Event& event) override;
+    /// The tile pictures are drawn into the board's layers and have no display object of their own to lift:
+    /// the board lifts them itself on the script's command.
+    [[nodiscard]] std::vector<std::shared_ptr<platform::display::DisplayObject>> getAllColoredTilesAsAnArray()
+        const override {
+        return {};
+    }
+    [[nodiscard]] double gridX() const override { return board_->gridProperties().gridX; }
+    [[nodiscard]] double gridY() const override { return board_->gridProperties().gridY; }
+    [[nodiscard]] double gridWidthWithMargins() const override {
+        return board_->gridProperties().gridWidthWithMargins();
+    }
+    [[nodiscard]] double gridHeight() const override { return board_->gridProperties().gridHeight(); }
+    [[nodiscard]] std::int32_t gridCols() const override { return board_->gridProperties().cols; }
+    [[nodiscard]] std::int32_t gridRows() const override { return board_->gridProperties().rows; }
+    [[nodiscard]] double unitSize() const override { return board_->gridProperties().unitSize; }
+    void destroy() override;
+
+    // The board's side.
+    void onSetTileDragging() override;
+    void onMergingSequenceFinish(bool didAnyTilesMerge) override;
+    void onMamaMatch() override;
+    void onUndoLastMove() override;
+    [[nodiscard]] int movesRemaining() const override;
+    void showBlockedSwap(std::string_view reason) override;
+    void showReleaseToUndo() override;
+    void hideReleaseToUndo() override;
+    void setUndoButtonEnabled(bool enabled) override;
+    [[nodiscard]] platform::display::EventDispatcher* tutorialOverlay() override;
+    [[nodiscard]] platform::display::EventDispatcher* tutorialScript() override;
+
+    [[nodiscard]] const std::shared_ptr<board::Board>& board() const { return board_; }
+
+private:
+    void slideLayers(double y, double duration, double delay);
+
+    std::shared_ptr<SurroundingsArt> surroundings_;
+    std::shared_ptr<pictures::PieceArt> pieceArt_;
+    std::shared_ptr<board::Board> board_;
+    panel::GamePanel* panel_ = nullptr;
+    panel::IZorbelMessagingHandler* script_ = nullptr;
+    bool destroyed_ = false;
+};
+
+}  // namespace puzzle::engine::adapters

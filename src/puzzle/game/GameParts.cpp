@@ -1,0 +1,46 @@
+#include "puzzle/game/GameParts.hpp"
+
+#include "puzzle/engine/adapters/BackdropArt.hpp"
+#include "puzzle/engine/adapters/PlayBoard.hpp"
+#include "puzzle/engine/scenery/ExtraMovesEffect.hpp"
+#include "puzzle/hud/NullGameUI.hpp"
+#include "puzzle/hud/StandInGameUI.hpp"
+#include "puzzle/tutorial/NullFUEUI.hpp"
+#include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
+
+namespace puzzle::game {
+
+using engine::panel::GamePanelParts;
+
+GamePanelParts GameParts::make() {
+    GamePanelParts parts;
+    parts.board = [] { return std::make_shared<engine::adapters::PlayBoard>(); };
+    parts.backdrop = [] { return std::make_shared<engine::adapters::BackdropArt>(); };
+    parts.gameUI = [] { return std::make_shared<hud::StandInGameUI>(); };
+    parts.extraMovesEffect = [](const engine::panel::IPlayBoard& board, std::int32_t numMoves, double movesX,
+                                double movesY, std::function<void(std::int32_t)> setMovesText,
+                                std::function<void()> updateMovesText) {
+        engine::scenery::GridGeometry grid;
+        grid.cols = board.gridCols();
+        grid.rows = board.gridRows();
+        grid.unitSize = board.unitSize();
+        grid.gridX = board.gridX();
+        grid.gridY = board.gridY();
+        auto effect = std::make_shared<engine::scenery::ExtraMovesEffect>();
+        effect->initialize(numMoves, movesX, movesY, std::move(setMovesText), std::move(updateMovesText), grid);
+        return std::static_pointer_cast<platform::display::DisplayObject>(effect);
+    };
+    return withStandIns(std::move(parts));
+}
+
+GamePanelParts GameParts::withStandIns(GamePanelParts parts) {
+    if (!parts.gameUI) parts.gameUI = [] { return std::make_shared<hud::NullGameUI>(); };
+    if (!parts.fueUI) parts.fueUI = [] { return std::make_shared<tutorial::NullFUEUI>(); };
+    if (!parts.messagingHandler)
+        parts.messagingHandler = [](core::IApplicationContext*) {
+            return std::make_shared<tutorial::NullZorbelMessagingHandler>();
+        };
+    return parts;
+}
+
+}  // namespace puzzle::game

@@ -1,0 +1,26 @@
+#include "services/ads/AdsModuleHeyzap.hpp"
+
+#include <string>
+
+#include "services/ads/AdsModuleHeyzapInfo.hpp"
+
+namespace services::ads {
+
+AdsModuleHeyzap::AdsModuleHeyzap() {
+    interfaces_.emplace_back(INTERFACE_HEYZAP_PROVIDER);
+    info_ = std::make_shared<AdsModuleHeyzapInfo>();
+}
+
+void AdsModuleHeyzap::initialize(core::IApplicationContext& /*context*/, const core::modules::ParametersPtr& params) {
+    const auto* key = core::modules::parameterAs<std::string>(params.get(), PARAM_APP_ID);
+    const auto* disable = core::modules::parameterAs<bool>(params.get(), PARAM_DISABLE_AUTO_FETCH);
+    provider_ = std::make_shared<HeyzapProvider>(key != nullptr ? *key : std::string(), disable != nullptr && *disable);
+    handleModuleInitialization();
+}
+
+std::any AdsModuleHeyzap::getRealization(std::string_view interfaceName) const {
+    if (interfaceName != INTERFACE_HEYZAP_PROVIDER || !provider_) return {};
+    return std::shared_ptr<IHeyzapProvider>(provider_);
+}
+
+}  // namespace services::ads

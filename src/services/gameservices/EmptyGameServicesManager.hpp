@@ -1,0 +1,36 @@
+// The game-services provider of a build without one: never signed in; its popup request still reaches the bus.
+#pragma once
+
+#include <memory>
+
+#include "services/gameservices/IGameServicesManager.hpp"
+
+namespace core::eventbus {
+class IVelEventBus;
+}
+
+namespace services::gameservices {
+
+/// Holds the bus weakly.
+class EmptyGameServicesManager final : public IGameServicesManager {
+public:
+    static constexpr std::string_view OPEN_GAME_SERVICES_POPUP = "openGameServicesPopup";
+
+    explicit EmptyGameServicesManager(std::weak_ptr<core::eventbus::IVelEventBus> eventBus = {})
+        : eventBus_(std::move(eventBus)) {}
+
+    void initialize() override {}
+    [[nodiscard]] bool isSignedIn() const override { return false; }
+    [[nodiscard]] bool canSignOut() const override { return false; }
+    void signOut() override {}
+    void submitScore(double /*score*/, std::string_view /*leaderboardId*/, SubmitResult /*onResult*/) override {}
+    void loadLeaderboardScoreData(std::string_view /*leaderboardId*/) override {}
+    /// Sends "openGameServicesPopup" on the bus.
+    void showPopup() override;
+    void activate() override {}
+
+private:
+    std::weak_ptr<core::eventbus::IVelEventBus> eventBus_;
+};
+
+}  // namespace services::gameservices
