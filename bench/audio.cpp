@@ -14,7 +14,7 @@
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/Sound.hpp"
 #include "platform/audio/SoundChannel.hpp"
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace {
@@ -27,7 +27,7 @@ constexpr std::size_t kBlockFrames = 1024;
 void mixVoices(benchmark::State& state) {
     const auto voices = static_cast<int>(state.range(0));
     platform::time::ManualClock clock;
-    platform::runtime::TaskQueue tasks;
+    platform::events::TaskQueue tasks;
     NullAudioDevice device(clock, tasks, kRate);
 
     // Ten seconds of noise per sound, so that no voice ends during a run.

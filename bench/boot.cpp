@@ -41,7 +41,7 @@ StartResult startOnce() {
     auto clock = std::make_unique<platform::time::ManualClock>();
     auto* manual = clock.get();
     services.clock = std::move(clock);
-    auto tasks = std::make_unique<TaskQueue>();
+    auto tasks = std::make_unique<platform::events::TaskQueue>();
     auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
     audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
     services.audio = std::move(audio);

@@ -32,7 +32,7 @@ namespace {
 /// The audio output of a run: headless runs keep the runtime's null device on the manual clock; a window plays
 /// through SDL's output, or silently on a null device (with a line saying why) when SDL cannot open one.
 void chooseAudio(const product::CommandLine& cl, platform::runtime::Runtime::Services& services) {
-    auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+    auto tasks = std::make_unique<platform::events::TaskQueue>();
     if (cl.headless) {
         // Repeatable, and the long music decodes a slice per frame instead of stalling one.
         auto silent = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);

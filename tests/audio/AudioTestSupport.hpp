@@ -11,7 +11,7 @@
 
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/Sound.hpp"
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace audio_test {
@@ -32,7 +32,7 @@ struct NullRig {
     }
 
     platform::time::ManualClock clock;
-    platform::runtime::TaskQueue tasks;
+    platform::events::TaskQueue tasks;
     std::shared_ptr<platform::audio::NullAudioDevice> device;
 };
 

@@ -38,7 +38,7 @@ protected:
         return true;
     }
 
-    platform::runtime::TaskQueue tasks_;
+    platform::events::TaskQueue tasks_;
     std::shared_ptr<SdlAudioDevice> device_;
 };
 
@@ -80,7 +80,7 @@ TEST_F(SdlAudioDeviceTest, PauseStopsTheCallbackAndResumeStartsItAgain) {
 
 TEST(SdlAudioDevice, OnlyTheTwoOutputRatesOpen) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    platform::runtime::TaskQueue tasks;
+    platform::events::TaskQueue tasks;
     for (const int rate : {0, 22050, 96000}) {
         const auto opened = SdlAudioDevice::open(tasks, rate);
         EXPECT_FALSE(opened) << rate;

@@ -52,7 +52,7 @@ TEST(AudioDeviceRun, TheShippedSoundsPlayThroughSdlsOutputUnderTheRuntime) {
     services.clock = std::make_unique<platform::time::SystemClock>();
     services.files = std::make_unique<platform::files::RootedLocalFiles>(
         std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
-    auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+    auto tasks = std::make_unique<platform::events::TaskQueue>();
     auto opened = platform::audio::SdlAudioDevice::open(*tasks);
     ASSERT_TRUE(opened) << opened.error;
     services.audio = std::move(opened.device);

@@ -65,7 +65,7 @@ private:
 /// A null device that also notes its pauses and resumes in the log, and its pumps while `logPumps` is on.
 class RecordingAudio : public platform::audio::IAudioDevice {
 public:
-    RecordingAudio(Log& log, const platform::time::IClock& clock, platform::runtime::TaskQueue& tasks)
+    RecordingAudio(Log& log, const platform::time::IClock& clock, platform::events::TaskQueue& tasks)
         : log_(log), inner_(clock, tasks) {}
     [[nodiscard]] const std::shared_ptr<platform::audio::Mixer>& mixer() const override { return inner_.mixer(); }
     void pump() override {
@@ -99,7 +99,7 @@ protected:
         http = h.get();
         services.http = std::move(h);
         services.sharedObjects = std::make_unique<RecordingStore>(log);
-        auto tasks = std::make_unique<platform::runtime::TaskQueue>();
+        auto tasks = std::make_unique<platform::events::TaskQueue>();
         auto a = std::make_unique<RecordingAudio>(log, *clock, *tasks);
         audio = a.get();
         services.audio = std::move(a);

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace {
 
 using platform::events::Event;
-using platform::runtime::TaskQueue;
+using platform::events::TaskQueue;
 using platform::runtime::Timer;
 using platform::runtime::TimerEvent;
 using platform::runtime::TimerScheduler;

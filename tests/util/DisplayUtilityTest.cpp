@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/common/util/DisplayUtility.hpp"
+#include "core/ui/text/ButtonLabel.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "display/FakeTexture.hpp"
 #include "platform/display/Button.hpp"
@@ -94,7 +95,7 @@ TEST_F(DisplayUtilityGpu, RectSpriteHoldsOneImagePlacedByTheAlignments) {
 TEST(DisplayUtilityButtonLabel, ATextFieldCentredOnTheButtonTwoUnitsLow) {
     auto button = std::make_shared<platform::display::Button>(display_test::FakeTexture::make(200, 50));
     button->initialize();
-    core::common::util::DisplayUtility::addTextToButton(*button, "Rate", "Gotham-Book-50");
+    core::ui::text::ButtonLabel::addTextToButton(*button, "Rate", "Gotham-Book-50");
     auto field = std::dynamic_pointer_cast<core::ui::text::VelTextField>(button->getChildAt(button->numChildren() - 1));
     ASSERT_NE(field, nullptr);
     EXPECT_DOUBLE_EQ(field->boxWidth(), 200);

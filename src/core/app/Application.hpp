@@ -7,6 +7,7 @@
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/app/params/ApplicationMainLoopParameters.hpp"
+#include "core/app/params/GameParameterKeys.hpp"
 
 namespace platform::events {
 class Event;
@@ -32,8 +33,8 @@ namespace core::app {
 /// One application per process: the view, the context and the loop parameters are class-wide.
 class Application {
 public:
-    static constexpr std::string_view GAME_PARAM_APPCONTEXT = "game.parameter.appContext";
-    static constexpr std::string_view GAME_PARAM_DISPLAY_ROOT = "game.parameter.displayRoot";
+    static constexpr std::string_view GAME_PARAM_APPCONTEXT = params::GameParameterKeys::APPCONTEXT;
+    static constexpr std::string_view GAME_PARAM_DISPLAY_ROOT = params::GameParameterKeys::DISPLAY_ROOT;
     /// When preloading has failed, the message stays on the loading screen this long (runtime clock), then the
     /// application exits with EXIT_CODE_START_FAILED.
     static constexpr double START_FAILED_EXIT_DELAY_MS = 3000;

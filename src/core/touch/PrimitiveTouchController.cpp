@@ -1,7 +1,7 @@
 #include "core/touch/PrimitiveTouchController.hpp"
 
+#include "core/touch/MouseCursor.hpp"
 #include "core/touch/events/PrimitiveTouchControllerEvent.hpp"
-#include "core/ui/MouseCursor.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -96,7 +96,7 @@ void PrimitiveTouchController::onDisplayTouch(platform::display::Event& event) {
         }
     } else if (scrolledIn_) {
         scrolledIn_ = false;
-        ui::MouseCursor::set("auto");
+        MouseCursor::set("auto");
         send(PrimitiveTouchControllerEvent::ROLL_OUT, PrimitiveTouchControllerEventData(std::nullopt));
     }
 }
@@ -115,11 +115,11 @@ void PrimitiveTouchController::move(Point p) {
     const bool inside = isInside(*lastPosition_);
     if (scrolledIn_ && !inside) {
         scrolledIn_ = false;
-        ui::MouseCursor::set("auto");
+        MouseCursor::set("auto");
         send(PrimitiveTouchControllerEvent::ROLL_OUT, PrimitiveTouchControllerEventData(p, "ended", dx, dy));
     } else if (!scrolledIn_ && inside) {
         scrolledIn_ = true;
-        ui::MouseCursor::set("button");
+        MouseCursor::set("button");
         send(PrimitiveTouchControllerEvent::ROLL_OVER, PrimitiveTouchControllerEventData(p, "ended", dx, dy));
     }
     if (inside) send(PrimitiveTouchControllerEvent::MOVE, PrimitiveTouchControllerEventData(p, "ended", dx, dy));

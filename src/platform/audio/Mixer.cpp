@@ -9,7 +9,7 @@
 
 #include "platform/audio/Sound.hpp"
 #include "platform/audio/SoundChannel.hpp"
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 
 namespace platform::audio {
 
@@ -88,7 +88,7 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
     return channels_[id.slot];
 }
 
-void Mixer::deliverEnded(runtime::TaskQueue& tasks) {
+void Mixer::deliverEnded(events::TaskQueue& tasks) {
     std::array<std::shared_ptr<const Sound>, kMaxVoices> released;
     std::array<double, kMaxVoices> endMs{};
     std::array<bool, kMaxVoices> ended{};

@@ -14,7 +14,7 @@
 
 #include "platform/audio/SoundTransform.hpp"
 
-namespace platform::runtime {
+namespace platform::events {
 class TaskQueue;
 }
 
@@ -56,7 +56,7 @@ public:
                                                      const SoundTransform& transform);
     /// Game thread: frees every ended voice and posts its channel's "soundComplete" to `tasks`, so that
     /// listeners run on the queue's next turn, never inside this call or on the audio thread.
-    void deliverEnded(runtime::TaskQueue& tasks);
+    void deliverEnded(events::TaskQueue& tasks);
     /// Voices taken, ended ones not yet collected included.
     [[nodiscard]] std::size_t activeVoices() const;
 

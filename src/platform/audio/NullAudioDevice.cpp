@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/time/Clock.hpp"
 
 namespace platform::audio {
@@ -13,7 +13,7 @@ constexpr std::uint64_t kBlockFrames = 1024;
 
 }  // namespace
 
-NullAudioDevice::NullAudioDevice(const time::IClock& clock, runtime::TaskQueue& tasks, int sampleRate)
+NullAudioDevice::NullAudioDevice(const time::IClock& clock, events::TaskQueue& tasks, int sampleRate)
     : clock_(clock),
       tasks_(tasks),
       mixer_(std::make_shared<Mixer>(sampleRate)),

@@ -12,7 +12,7 @@
 namespace platform::time {
 class IClock;
 }
-namespace platform::runtime {
+namespace platform::events {
 class TaskQueue;
 }
 
@@ -23,7 +23,7 @@ public:
     static constexpr int kDefaultSampleRate = 48000;
 
     /// Time counts from the clock's reading now.
-    NullAudioDevice(const time::IClock& clock, runtime::TaskQueue& tasks, int sampleRate = kDefaultSampleRate);
+    NullAudioDevice(const time::IClock& clock, events::TaskQueue& tasks, int sampleRate = kDefaultSampleRate);
 
     [[nodiscard]] const std::shared_ptr<Mixer>& mixer() const override { return mixer_; }
     /// Mixes the frames due by the clock (none while paused or if the clock went back), then collects the
@@ -47,7 +47,7 @@ private:
     void advance();
 
     const time::IClock& clock_;
-    runtime::TaskQueue& tasks_;
+    events::TaskQueue& tasks_;
     std::shared_ptr<Mixer> mixer_;
     double lastClockMs_;
     double playedMs_ = 0;

@@ -13,7 +13,7 @@ void SDLCALL mixCallback(void* user, Uint8* stream, int len) {
 
 }  // namespace
 
-SdlAudioDeviceResult SdlAudioDevice::open(runtime::TaskQueue& tasks, int sampleRate) {
+SdlAudioDeviceResult SdlAudioDevice::open(events::TaskQueue& tasks, int sampleRate) {
     if (sampleRate != 44100 && sampleRate != 48000) {
         return {nullptr, "audio output runs at 44100 or 48000 Hz, not " + std::to_string(sampleRate)};
     }
@@ -40,7 +40,7 @@ SdlAudioDeviceResult SdlAudioDevice::open(runtime::TaskQueue& tasks, int sampleR
     return {std::move(device), {}};
 }
 
-SdlAudioDevice::SdlAudioDevice(Passkey, runtime::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer)
+SdlAudioDevice::SdlAudioDevice(Passkey, events::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer)
     : tasks_(tasks), id_(id), mixer_(std::move(mixer)) {}
 
 SdlAudioDevice::~SdlAudioDevice() {

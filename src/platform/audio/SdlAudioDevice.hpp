@@ -8,7 +8,7 @@
 
 #include "platform/audio/IAudioDevice.hpp"
 
-namespace platform::runtime {
+namespace platform::events {
 class TaskQueue;
 }
 
@@ -32,9 +32,9 @@ public:
 
     /// Opens the default output (SDL_AUDIODRIVER chooses the driver; "dummy" plays to nowhere in real time)
     /// at 44100 or 48000 Hz; SDL converts if the hardware wants something else. Output starts at once.
-    [[nodiscard]] static SdlAudioDeviceResult open(runtime::TaskQueue& tasks, int sampleRate = 48000);
+    [[nodiscard]] static SdlAudioDeviceResult open(events::TaskQueue& tasks, int sampleRate = 48000);
 
-    SdlAudioDevice(Passkey, runtime::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer);
+    SdlAudioDevice(Passkey, events::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer);
     ~SdlAudioDevice() override;
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
@@ -47,7 +47,7 @@ public:
     [[nodiscard]] bool isPaused() const override { return paused_; }
 
 private:
-    runtime::TaskQueue& tasks_;
+    events::TaskQueue& tasks_;
     std::uint32_t id_;
     std::shared_ptr<Mixer> mixer_;
     bool paused_ = false;

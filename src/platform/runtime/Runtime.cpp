@@ -13,7 +13,7 @@ Runtime::Runtime(Services services)
     : clock_(services.clock ? std::move(services.clock) : std::make_unique<time::ManualClock>()),
       system_(services.system ? std::move(services.system) : std::make_unique<FakeSystemServices>()),
       timers_(std::make_unique<TimerScheduler>(*clock_)),
-      tasks_(services.tasks ? std::move(services.tasks) : std::make_unique<TaskQueue>()),
+      tasks_(services.tasks ? std::move(services.tasks) : std::make_unique<events::TaskQueue>()),
       audio_(services.audio ? std::move(services.audio) : std::make_unique<audio::NullAudioDevice>(*clock_, *tasks_)),
       http_(services.http ? std::move(services.http) : std::make_unique<net::FakeHttpTransport>()),
       files_(services.files ? std::move(services.files) : std::make_unique<files::RootedLocalFiles>()),

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/audio/IAudioDevice.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/net/Http.hpp"
@@ -13,7 +14,6 @@
 #include "platform/runtime/FramePipeline.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/SystemServices.hpp"
-#include "platform/runtime/TaskQueue.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "platform/runtime/UniqueIds.hpp"
 #include "platform/store/SharedObject.hpp"
@@ -35,7 +35,7 @@ public:
         std::unique_ptr<IRandomSource> random;
         /// Given with the audio device when the device was made on it before the runtime (a device borrows
         /// its task queue).
-        std::unique_ptr<TaskQueue> tasks;
+        std::unique_ptr<events::TaskQueue> tasks;
         std::unique_ptr<audio::IAudioDevice> audio;
     };
 
@@ -51,7 +51,7 @@ public:
     [[nodiscard]] time::IClock& clock() const { return *clock_; }
     [[nodiscard]] native::NativeStage& stage() const { return *stage_; }
     [[nodiscard]] TimerScheduler& timers() const { return *timers_; }
-    [[nodiscard]] TaskQueue& tasks() const { return *tasks_; }
+    [[nodiscard]] events::TaskQueue& tasks() const { return *tasks_; }
     /// The output sounds play on; pumped once a frame.
     [[nodiscard]] audio::IAudioDevice& audio() const { return *audio_; }
     [[nodiscard]] net::IHttpTransport& http() const { return *http_; }
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<time::IClock> clock_;
     std::unique_ptr<ISystemServices> system_;
     std::unique_ptr<TimerScheduler> timers_;
-    std::unique_ptr<TaskQueue> tasks_;
+    std::unique_ptr<events::TaskQueue> tasks_;
     // Declared after the clock and the task queue it borrows, so that it goes before them.
     std::unique_ptr<audio::IAudioDevice> audio_;
     std::unique_ptr<net::IHttpTransport> http_;

@@ -413,7 +413,7 @@ void TextureManager::startAsyncAtf(const std::shared_ptr<TextureCreateData>& req
         request->releaseData();
         self->applayCreateTexture(std::move(texture), request);
     };
-    platform::runtime::TaskQueue& tasks = runtime_.tasks();
+    platform::events::TaskQueue& tasks = runtime_.tasks();
     tasks.post([&tasks, complete = std::move(complete)]() mutable { tasks.post(std::move(complete)); });
 }
 

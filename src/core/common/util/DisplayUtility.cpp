@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "core/ui/text/VelTextField.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Texture.hpp"
 #include "platform/native/NativeBitmapFilter.hpp"
@@ -118,22 +117,6 @@ platform::native::NativeColorTransform DisplayUtility::getColorTransform(std::st
     }
     // Multipliers and offsets carry the same values, alpha 1 in both.
     return {rgb[0], rgb[1], rgb[2], 1, rgb[0], rgb[1], rgb[2], 1};
-}
-
-void DisplayUtility::addTextToButton(platform::display::DisplayObjectContainer& button, std::string_view textString,
-                                     std::string_view font) {
-    const double width = button.width();
-    const double height = button.height();
-    auto field = std::make_shared<ui::text::VelTextField>(static_cast<int>(width), static_cast<int>(height),
-                                                          std::string(textString), font, height * 0.4);
-    field->touchable = false;
-    field->pivotX = field->boxWidth() / 2;
-    field->pivotY = field->boxHeight() / 2;
-    field->setHAlign("center");
-    field->setVAlign("center");
-    field->x = width * 0.5;
-    field->y = height * 0.5 + 2;
-    button.addChild(field);
 }
 
 }  // namespace core::common::util

@@ -33,10 +33,6 @@ public:
     /// Replaces the filter list of `image` (when there is one) with one filter that greys it: red, green
     /// and blue each become a third of their sum; alpha stays.
     static void setGreyscale(platform::native::NativeDisplayObject* image);
-    /// Adds to `button` a game text field of the button's size (whole units) with the text in `font` at 0.4 of the
-    /// button's height, centred both ways, untouchable, its pivot at its centre, at (width / 2, height / 2 + 2).
-    static void addTextToButton(platform::display::DisplayObjectContainer& button, std::string_view textString,
-                                std::string_view font);
     /// "red", "green", "blue", "cyan", "magenta", "yellow", "orange", "white", "black"; any other name is white.
     [[nodiscard]] static platform::native::NativeColorTransform getColorTransform(std::string_view color);
 };

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "core/ui/MouseCursor.hpp"
+#include "core/touch/MouseCursor.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchEvent.hpp"
 
@@ -111,7 +111,7 @@ void UICustomButton::onTouch(platform::display::Event& event) {
     auto* touchEvent = event.as<platform::display::TouchEvent>();
     if (touchEvent == nullptr) return;
     const platform::display::Touch* touch = touchEvent->getTouch(this);
-    MouseCursor::set(useHandCursor && enabled_ && touch != nullptr ? "button" : "auto");
+    touch::MouseCursor::set(useHandCursor && enabled_ && touch != nullptr ? "button" : "auto");
     if (enabled_ && hovered_ && touch == nullptr) goUp();
     if (!enabled_ || touch == nullptr) return;
     if (touch->phase == TouchPhase::Hover) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace core::ui {
+namespace core::touch {
 
 /// One process-wide handler; without one, requests are only remembered.
 class MouseCursor {
@@ -29,4 +29,4 @@ private:
     }
 };
 
-}  // namespace core::ui
+}  // namespace core::touch

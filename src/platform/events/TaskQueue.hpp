@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-namespace platform::runtime {
+namespace platform::events {
 
 class TaskQueue {
 public:
@@ -24,4 +24,4 @@ private:
     std::vector<Task> running_;
 };
 
-}  // namespace platform::runtime
+}  // namespace platform::events

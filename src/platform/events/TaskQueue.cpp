@@ -1,6 +1,6 @@
-#include "platform/runtime/TaskQueue.hpp"
+#include "platform/events/TaskQueue.hpp"
 
-namespace platform::runtime {
+namespace platform::events {
 
 void TaskQueue::post(Task task) {
     if (task) pending_.push_back(std::move(task));
@@ -28,4 +28,4 @@ void TaskQueue::runPending() {
     running_.clear();
 }
 
-}  // namespace platform::runtime
+}  // namespace platform::events
