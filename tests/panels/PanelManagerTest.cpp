@@ -7,7 +7,7 @@
 #include "core/common/ErrorLog.hpp"
 #include "core/panels/PanelManagerModule.hpp"
 #include "core/panels/events/PanelEvent.hpp"
-#include "core/panels/fsm/PanelState.hpp"
+#include "core/panels/lifecycle/PanelState.hpp"
 #include "core/panels/panelManager/Dialog.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "platform/display/Stage.hpp"
@@ -105,7 +105,7 @@ TEST_F(Manager, OpenBuildsOffStageThenLayersThenReports) {
     EXPECT_EQ(display->parent(), manager.layerSprite(PanelManager::PANEL).get());
     ASSERT_NE(display->fsm(), nullptr);
     EXPECT_EQ(display->fsm()->getName(), "fsm.panel.A");
-    EXPECT_EQ(display->fsm()->getCurrentState()->name(), core::panels::fsm::PanelState::STATE_HIDED);
+    EXPECT_EQ(display->fsm()->getCurrentState()->name(), core::panels::lifecycle::PanelState::STATE_HIDED);
 }
 
 TEST_F(Manager, CloseReportsOnThePanelThenTheManagerThenDisposesAndForgets) {

@@ -93,8 +93,8 @@ void Panel::doSceneHiding() {
     dispatchEvent(event);
 }
 
-std::shared_ptr<fsm::BasePanelFSMConfiguration> Panel::createFSMConfiguration() {
-    return std::make_shared<fsm::BasePanelFSMConfiguration>();
+std::shared_ptr<lifecycle::BasePanelFSMConfiguration> Panel::createFSMConfiguration() {
+    return std::make_shared<lifecycle::BasePanelFSMConfiguration>();
 }
 
 }  // namespace core::panels::panelManager

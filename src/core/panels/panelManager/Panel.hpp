@@ -7,7 +7,7 @@
 
 #include "core/IApplicationContext.hpp"
 #include "core/fsm/IFSM.hpp"
-#include "core/panels/fsm/BasePanelFSMConfiguration.hpp"
+#include "core/panels/lifecycle/BasePanelFSMConfiguration.hpp"
 #include "core/panels/panelManager/IPanel.hpp"
 #include "core/panels/transition/IPanelTransition.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
@@ -53,7 +53,7 @@ protected:
     virtual void doSceneShowing();
     /// The hide transition has finished: "--Hide scene <name>", then (once) "close" on the panel.
     virtual void doSceneHiding();
-    [[nodiscard]] virtual std::shared_ptr<fsm::BasePanelFSMConfiguration> createFSMConfiguration();
+    [[nodiscard]] virtual std::shared_ptr<lifecycle::BasePanelFSMConfiguration> createFSMConfiguration();
 
     IApplicationContext* context_;
     std::shared_ptr<core::fsm::IFSM> fsm_;

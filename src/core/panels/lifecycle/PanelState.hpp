@@ -5,7 +5,7 @@
 
 #include "core/fsm/State.hpp"
 
-namespace core::panels::fsm {
+namespace core::panels::lifecycle {
 
 class PanelState : public core::fsm::State {
 public:
@@ -18,4 +18,4 @@ public:
     using State::State;
 };
 
-}  // namespace core::panels::fsm
+}  // namespace core::panels::lifecycle

@@ -1,11 +1,11 @@
-#include "core/panels/fsm/BasePanelFSMConfiguration.hpp"
+#include "core/panels/lifecycle/BasePanelFSMConfiguration.hpp"
 
 #include <memory>
 
 #include "core/fsm/Transition.hpp"
-#include "core/panels/fsm/PanelState.hpp"
+#include "core/panels/lifecycle/PanelState.hpp"
 
-namespace core::panels::fsm {
+namespace core::panels::lifecycle {
 
 void BasePanelFSMConfiguration::initialize() {
     auto make = [](std::string_view name) { return std::make_shared<PanelState>(std::string(name)); };
@@ -23,4 +23,4 @@ void BasePanelFSMConfiguration::initialize() {
     setInitialState(hided);
 }
 
-}  // namespace core::panels::fsm
+}  // namespace core::panels::lifecycle

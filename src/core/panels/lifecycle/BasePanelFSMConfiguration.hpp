@@ -3,7 +3,7 @@
 
 #include "core/fsm/BaseFSMConfiguration.hpp"
 
-namespace core::panels::fsm {
+namespace core::panels::lifecycle {
 
 /// Construct, then call initialize() (a subclass may override it to configure another machine).
 class BasePanelFSMConfiguration : public core::fsm::BaseFSMConfiguration {
@@ -13,4 +13,4 @@ public:
     virtual void initialize();
 };
 
-}  // namespace core::panels::fsm
+}  // namespace core::panels::lifecycle
