@@ -19,6 +19,7 @@
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/locator/GameSession.hpp"
+#include "puzzle/utils/GameUtility.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
 #include "services/ads/IAdMediator.hpp"
@@ -223,6 +224,18 @@ TEST(GameManagers, AServiceReplacedAfterInitialiseReachesOnlyFreshReaders) {
     EXPECT_EQ(managers.gameServicesManager(), after);
     EXPECT_EQ(managers.achievementManager()->gameServicesManager(), before);
     EXPECT_EQ(after->initialized, 0);
+}
+
+TEST(StoreLinks, OpenThroughTheRuntimesLinkOpener) {
+    DataWorld world{kFixtureLevels};
+    world.start();
+    auto& system = dynamic_cast<platform::runtime::FakeSystemServices&>(world.runtime->system());
+    const std::string link = puzzle::constants::PlatformProperties::getGameStoreLink("en", "US");
+    using puzzle::utils::GameUtility;
+    EXPECT_TRUE(GameUtility::openLink(world.locator().runtime(), link));
+    EXPECT_FALSE(GameUtility::openLink(world.locator().runtime(), "file:///etc/passwd"));
+    EXPECT_EQ(system.openedLinks, (std::vector<std::string>{link}));
+    EXPECT_FALSE(GameUtility::openLink(nullptr, link));
 }
 
 TEST(StoreLinks, TheLanguageIsPercentEncoded) {
