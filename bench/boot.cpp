@@ -22,7 +22,6 @@
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
 
 namespace {
 
@@ -76,7 +75,6 @@ StartResult startOnce() {
         starter.reset();
         core::app::Application::resetClassState();
     }
-    puzzle::constants::AnalyticsProperties::reset();
     return result;
 }
 

@@ -14,7 +14,7 @@
 #include "platform/display/Texture.hpp"
 #include "platform/display/TextureAtlas.hpp"
 #include "puzzle/engine/scenery/ParticleManager.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameServices.hpp"
 #include "support/FakeTextureManager.hpp"
 #include "support/UiContext.hpp"
 
@@ -42,18 +42,21 @@ public:
         atlas_ = std::make_shared<platform::display::TextureAtlas>(
             platform::display::Texture::fromAtf(*context_, bytes), readFile("assets/textures/1x/game-atlas.xml"));
         for (const auto& name : atlas_->getNames()) textures_->regions[name] = atlas_->getTexture(name);
-        ui_.add<core::assets::textureManager::ITextureManager>(textures_);
-        managers_ = std::make_unique<puzzle::locator::CommonManagers>(ui_.context);
+        puzzle::locator::GameServices::Managers managers;
+        managers.textures = textures_;
+        managers.tweens = ui_.tweens;
+        services_ = std::make_shared<puzzle::locator::GameServices>(std::move(managers));
+        particles = std::make_unique<ParticleManager>(services_);
         board_->addChild(tileLayer_);
         board_->addChild(particleLayer_);
         tileLayer_->x = 36;
         tileLayer_->y = 203;
-        particles.initialize(ParticleHost{particleLayer_, tileLayer_, [] { return 68.0; }});
+        particles->initialize(ParticleHost{particleLayer_, tileLayer_, [] { return 68.0; }});
     }
     ~Board() {
-        particles.destroy();
-        managers_.reset();
-        puzzle::locator::CommonManagers::resetInstance();
+        particles->destroy();
+        particles.reset();
+        services_.reset();
         atlas_.reset();
         textures_.reset();
         context_.reset();
@@ -66,7 +69,7 @@ public:
     /// The tween engine's next advance shows what was spawned with no delay.
     void advanceTweens() { ui_.tweens->advanceTime(0.03); }
 
-    ParticleManager particles;
+    std::unique_ptr<ParticleManager> particles;
 
 private:
     SDL_Surface* surface_ = nullptr;
@@ -75,7 +78,7 @@ private:
     std::shared_ptr<platform::display::TextureAtlas> atlas_;
     std::shared_ptr<ui_test::FakeTextureManager> textures_ = std::make_shared<ui_test::FakeTextureManager>();
     ui_test::UiContext ui_;
-    std::unique_ptr<puzzle::locator::CommonManagers> managers_;
+    std::shared_ptr<puzzle::locator::GameServices> services_;
     std::shared_ptr<platform::display::Sprite> board_ = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> tileLayer_ = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> particleLayer_ = std::make_shared<platform::display::Sprite>();
@@ -86,14 +89,14 @@ void BM_RefillBurstToTheEnd(benchmark::State& state) {
     std::int64_t ticks = 0;
     for (auto _ : state) {
         for (int col = 0; col < 4; ++col) {
-            board.particles.onBabyTileAppear(col, 0, 1, 0);
-            board.particles.onBabyTileAppear(col, 1, 2, 0);
+            board.particles->onBabyTileAppear(col, 0, 1, 0);
+            board.particles->onBabyTileAppear(col, 1, 2, 0);
         }
-        board.particles.onDoOneDamageToGridObject(GridPiece{0, 68, 68, 68, false});
-        board.particles.onDoOneDamageToGridObject(GridPiece{68, 68, 68, 68, false});
+        board.particles->onDoOneDamageToGridObject(GridPiece{0, 68, 68, 68, false});
+        board.particles->onDoOneDamageToGridObject(GridPiece{68, 68, 68, 68, false});
         board.advanceTweens();
-        while (!board.particles.liveParticles().empty()) {
-            board.particles.update();
+        while (!board.particles->liveParticles().empty()) {
+            board.particles->update();
             ++ticks;
         }
     }
@@ -108,12 +111,12 @@ void BM_FullPoolTick(benchmark::State& state) {
     Board board;
     for (auto _ : state) {
         state.PauseTiming();
-        while (board.particles.genericPoolSize() > 0) board.particles.onBabyTileAppear(2, 3, 3, 0);
+        while (board.particles->genericPoolSize() > 0) board.particles->onBabyTileAppear(2, 3, 3, 0);
         board.advanceTweens();
         state.ResumeTiming();
-        board.particles.update();
+        board.particles->update();
         state.PauseTiming();
-        while (!board.particles.liveParticles().empty()) board.particles.update();
+        while (!board.particles->liveParticles().empty()) board.particles->update();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * 200);

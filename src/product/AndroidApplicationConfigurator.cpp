@@ -9,8 +9,8 @@
 #include "product/DeviceProperties.hpp"
 #include "product/EmbeddedPictures.hpp"
 #include "product/Version.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/game/GameParts.hpp"
+#include "puzzle/locator/GameSession.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
 #include "services/analytics/AnalyticConfiguration.hpp"
 #include "services/analytics/AnalyticModule.hpp"
@@ -69,12 +69,12 @@ void AndroidApplicationConfigurator::initialize() {
 
     modules_.push_back(std::make_shared<services::analytics::AnalyticModule>());
     namespace analytic = services::analytics;
+    session_ = std::make_shared<puzzle::locator::GameSession>(productRuntime().ids());
     analytic::SessionInfo session(Version::getAsString(), settings_.analyticsAppId.value_or(""),
-                                  settings_.analyticsHostId.value_or(""),
-                                  puzzle::constants::AnalyticsProperties::sessionID(productRuntime().ids()));
-    puzzle::constants::AnalyticsProperties::TelvoServerUrl = settings_.analyticsServerUrl.value_or("");
-    analytic::TAInfo taInfo(std::move(session), puzzle::constants::AnalyticsProperties::analyticsServerUrl(),
-                            std::nullopt, analytic::Settings(1000, 1000, 5, analytic::ValidationOptions::RaiseErrors));
+                                  settings_.analyticsHostId.value_or(""), session_->sessionID);
+    analyticsServer_.TelvoServerUrl = settings_.analyticsServerUrl.value_or("");
+    analytic::TAInfo taInfo(std::move(session), analyticsServer_.analyticsServerUrl(), std::nullopt,
+                            analytic::Settings(1000, 1000, 5, analytic::ValidationOptions::RaiseErrors));
     analytic::GAMInfo gamInfo(settings_.analyticsTrackingId.value_or(""));
     // Of the four providers only the mobile web analytics is on.
     params[std::string(analytic::AnalyticModule::PARAM_CONFIGURATION)] =
@@ -122,7 +122,7 @@ std::shared_ptr<core::app::IGame> AndroidApplicationConfigurator::createGame(
     const core::modules::ParametersPtr& params) {
     auto game_launch = launch();
     if (!game_launch.parts.board) game_launch.parts = puzzle::game::GameParts::make();
-    auto game = std::make_shared<AndroidGame>(params, std::move(game_launch));
+    auto game = std::make_shared<AndroidGame>(params, std::move(game_launch), session_);
     game->initialize();
     return game;
 }

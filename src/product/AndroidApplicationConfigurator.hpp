@@ -6,17 +6,22 @@
 #include <memory>
 #include <string_view>
 
+#include "product/AnalyticsServerSettings.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
 #include "product/Settings.hpp"
 
 namespace product {
 class DeviceProperties;
 }
+namespace puzzle::locator {
+struct GameSession;
+}
 
 namespace product {
 
 /// Make it with ApplicationConfigurator::create<AndroidApplicationConfigurator>(actions, runtime, settings). Owns
-/// the device-properties reader it starts. Settings that are absent leave their service off, one debug line each.
+/// the device-properties reader it starts; makes the run's analytics session record, which it shares with the game.
+/// Settings that are absent leave their service off, one debug line each.
 class AndroidApplicationConfigurator : public product::BaseApplicationConfigurator {
 public:
     static constexpr std::string_view USER_ID_KEY = "SolivaUserID";
@@ -33,6 +38,9 @@ public:
 
     [[nodiscard]] std::shared_ptr<core::app::IGame> createGame(const core::modules::ParametersPtr& params) override;
     [[nodiscard]] const Settings& settings() const { return settings_; }
+    /// The run's session record, made while the configurator initialises; null before.
+    [[nodiscard]] const std::shared_ptr<puzzle::locator::GameSession>& gameSession() const { return session_; }
+    [[nodiscard]] const AnalyticsServerSettings& analyticsServer() const { return analyticsServer_; }
 
 protected:
     void initialize() override;
@@ -42,6 +50,8 @@ private:
     void logAbsentSettings() const;
 
     Settings settings_;
+    AnalyticsServerSettings analyticsServer_;
+    std::shared_ptr<puzzle::locator::GameSession> session_;
     std::unique_ptr<product::DeviceProperties> deviceProperties_;
 };
 

@@ -94,7 +94,7 @@ public:
         services.dataManager = dm;
         services.eventBus = data.bus;
         services.tweens = data.tweens;
-        services.sounds = data.sounds;
+        services.gameServices = data.locator().gameServices();
         services.host = &host;
         board = std::make_shared<Board>(services);
         refusal = board->initialize(dm->currentLevelData());

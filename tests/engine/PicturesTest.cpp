@@ -91,7 +91,8 @@ TEST(PicturesTest, TheBoardMakesAndDrivesPicturesOnTheDisplayTree) {
         "<_gGlassSpaces>s..\n...</_gGlassSpaces>"
         "<SpecificTiles><Tile col=\"2\" row=\"3\" color=\"3\" numToxins=\"2\"/></SpecificTiles>");
     auto art = std::make_shared<LoggingArt>();
-    puzzle::engine::board::BoardServices services{w.dm, w.data.bus, w.data.tweens, w.data.sounds, art, &w.host};
+    puzzle::engine::board::BoardServices services{w.dm, w.data.bus, w.data.tweens, w.data.locator().gameServices(),
+                                                  art,  &w.host};
     w.board->destroy();
     core::common::util::RandomSeed::seed(1);
     w.board = std::make_shared<Board>(services);

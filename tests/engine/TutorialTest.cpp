@@ -26,8 +26,8 @@ class TutorialWorld : public EngineWorld {
 public:
     explicit TutorialWorld(const std::string& body) : EngineWorld(body) {
         // Rebuilt with the tutorial host so the board listens on its script.
-        auto services =
-            puzzle::engine::board::BoardServices{dm, data.bus, data.tweens, data.sounds, nullptr, &tutorial};
+        auto services = puzzle::engine::board::BoardServices{
+            dm, data.bus, data.tweens, data.locator().gameServices(), nullptr, &tutorial};
         board->destroy();
         core::common::util::RandomSeed::seed(1);
         board = std::make_shared<Board>(services);

@@ -7,15 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "core/ApplicationContext.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
 #include "platform/trace/Trace.hpp"
+#include "puzzle/data/DataServices.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
-#include "support/UiContext.hpp"
 
 namespace {
 
@@ -28,12 +26,10 @@ struct Setup {
     Setup() {
         platform::trace::Trace::setSink([](std::string_view) {});
         storage = std::make_shared<core::storage::StorageManagerSharedObject>(nullptr, std::nullopt);
-        ui.add<core::storage::IStorageManager>(storage);
-        managers = std::make_unique<puzzle::locator::CommonManagers>(ui.context);
+        services.storage = storage;
     }
-    ui_test::UiContext ui;
     std::shared_ptr<core::storage::StorageManagerSharedObject> storage;
-    std::unique_ptr<puzzle::locator::CommonManagers> managers;
+    puzzle::data::DataServices services;
 };
 
 }  // namespace
@@ -47,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 0: {
             (void)puzzle::data::LevelData::drawThreshold(text, 0.5);
             try {
-                const puzzle::data::LevelsData levels(text);
+                const puzzle::data::LevelsData levels(text, setup.services);
                 for (int i = -1; i < 6; ++i) (void)levels.isStageLocked(i);
             } catch (const puzzle::data::LevelFileError&) {
             }
@@ -55,14 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1: {
             setup.storage->saveData(puzzle::data::SaveDataKeys::PLAYER_DATA, text);
-            const puzzle::data::PlayerData player;
+            const puzzle::data::PlayerData player(setup.services);
             (void)player.toJson();
             break;
         }
         default: {
             for (int weekday = 0; weekday < 7; ++weekday)
                 setup.storage->saveData(puzzle::data::SaveDataKeys::dailyChallengeData(weekday), text);
-            const puzzle::data::LevelsData levels(kLevels);
+            const puzzle::data::LevelsData levels(kLevels, setup.services);
             for (const auto& day : levels.dailyChallengeDatas()) (void)day->highScore().toString();
             break;
         }

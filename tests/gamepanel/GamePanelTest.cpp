@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PanelWorld.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 
 namespace gamepanel_test {
 namespace {
@@ -24,6 +24,20 @@ platform::display::TouchEvent touchEvent(
     return {std::move(touches), 0};
 }
 
+TEST(GamePanelBuild, TakesEverythingFromTheLocatorItIsGivenNotFromTheInstance) {
+    PanelWorld world;
+    puzzle::locator::CommonManagers::resetInstance();
+    puzzle::locator::CommonManagers stranger;  // the class-wide instance now, and empty
+    world.open("Stage", 0);
+    EXPECT_EQ(world.panel->gameState(), GamePanel::STATE_PLAYING);
+    EXPECT_EQ(world.panel->dataManager(), world.data.locator().dataManager());
+    EXPECT_EQ(world.analytics->names("begin"), (std::vector<std::string>{"Stage0"}));
+    EXPECT_EQ(world.analytics->calls.at(0).payload["id"], world.gameplayID());
+    EXPECT_EQ(stranger.gameSession(), nullptr);
+    world.panel->destroy();
+    EXPECT_EQ(world.gameplayID(), "") << "the quit was reported on the locator's session";
+}
+
 TEST(GamePanelBuild, BuildsInOrderAndStartsTheLevel) {
     PanelWorld world;
     world.open("Stage", 0);
@@ -36,7 +50,7 @@ TEST(GamePanelBuild, BuildsInOrderAndStartsTheLevel) {
     const auto begin = world.analytics->calls.at(0);
     EXPECT_EQ(begin.name, world.dm().currentLevelData()->name());
     EXPECT_EQ(begin.payload["mode"], "Stage");
-    EXPECT_FALSE(puzzle::constants::AnalyticsProperties::gameplayID.empty());
+    EXPECT_FALSE(world.gameplayID().empty());
     EXPECT_EQ(world.analytics->calls.at(2).payload, (nlohmann::ordered_json{{"label", ""}}));
 
     const auto& start = world.busData.back();
@@ -272,7 +286,7 @@ TEST(GamePanelDestroy, ReportsQuitOnceReleasesThePiecesAndStopsTicking) {
     EXPECT_EQ(world.logFrom(mark), (Log{"analytics.custom endedLevel_Stage_0", "analytics.end", "board.destroy",
                                         "fueUI.destroy", "gameUI.destroy", "script.destroy", "backdrop.destroy"}));
     EXPECT_EQ(world.analytics->calls.back().endState, services::analytics::EndState::Quit);
-    EXPECT_TRUE(puzzle::constants::AnalyticsProperties::gameplayID.empty());
+    EXPECT_TRUE(world.gameplayID().empty());
     panel.destroy();
     world.board->updates.clear();
     world.run(300);

@@ -7,6 +7,7 @@
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "product/AndroidGame.hpp"
 #include "puzzle/game/Game.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 
 namespace gamepanel_test {
 namespace {
@@ -29,9 +30,9 @@ public:
 
     template <class G = puzzle::game::Game>
     puzzle::game::Game& start(puzzle::game::GameLaunch launch) {
-        launch.parts.board = [this] { return board; };
+        launch.parts.board = [this](const auto&) { return board; };
         launch.parts.gameUI = [this] { return std::make_shared<FakeGameUI>(log); };
-        launch.parts.backdrop = [this] { return std::make_shared<FakeBackdrop>(log); };
+        launch.parts.backdrop = [this](const auto&) { return std::make_shared<FakeBackdrop>(log); };
         auto params = std::make_shared<core::modules::Parameters>();
         (*params)["game.parameter.appContext"] = std::shared_ptr<core::IApplicationContext>(data.context);
         (*params)["game.parameter.displayRoot"] = std::shared_ptr<platform::display::Sprite>(root);
@@ -68,7 +69,8 @@ TEST(Game, OpensTheLaunchLevelWithItsSeed) {
     ASSERT_NE(world.panel(), nullptr);
     EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_PLAYING);
     EXPECT_FALSE(data.isReplay());
-    EXPECT_EQ(puzzle::constants::ScreenProperties::StageDimensions.x, 480);
+    EXPECT_EQ(game.managers()->screenGeometry()->StageDimensions.x, 480);
+    EXPECT_DOUBLE_EQ(game.managers()->screenGeometry()->ContentScaleFactor, 1);
 }
 
 TEST(Game, WithoutALevelOpensTheFirstStage) {

@@ -168,7 +168,7 @@ TEST_F(OutOfMoves, DecliningEndsTheLevelWithItsCallsInOrder) {
                                                    {"NumLevelsStartedThisSession", 1},
                                                    {"NumMovesMade", world.dm().numMovesMade()},
                                                    {"NumExtraMovePacksTaken", 0}}));
-    EXPECT_TRUE(puzzle::constants::AnalyticsProperties::gameplayID.empty());
+    EXPECT_TRUE(world.gameplayID().empty());
 
     const auto& popup = world.busData.back();
     ASSERT_EQ(popup.first, "openGameOverPopup");

@@ -14,14 +14,14 @@
 #include "core/common/util/RandomSeed.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
-#include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
+#include "puzzle/locator/GameSession.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
 #include "puzzledata/DataWorld.hpp"
@@ -253,8 +253,8 @@ public:
         data.start();
         analytics->log = &log;
         data.locator().setAnalyticsManager(analytics);
-        puzzle::constants::ScreenProperties::StageDimensions = {480, 762};
-        puzzle::constants::ScreenProperties::updateScaleFactors();
+        data.locator().screenGeometry()->StageDimensions = {480, 762};
+        data.locator().screenGeometry()->updateScaleFactors();
         for (const std::string_view type : {"openGameOverPopup", "openOutOfMovesPopup", "onFinishTutorialLevel",
                                             "requestSaveData", "onMergingSequenceFinish", "onMamaMatch", "onStartLevel",
                                             "openPausePopup", "openChallengeObjectivePopup"})
@@ -266,32 +266,31 @@ public:
     }
     ~PanelWorld() {
         if (panel) panel->destroy();
-        panel.reset();
-        puzzle::constants::AnalyticsProperties::gameplayID.clear();
     }
 
     [[nodiscard]] puzzle::data::DataManager& dm() { return *data.locator().dataManager(); }
+    [[nodiscard]] const std::string& gameplayID() { return data.locator().gameSession()->gameplayID; }
 
     /// Opens the game panel on the level; the fakes are those of this world.
     GamePanel& open(std::string_view type = "Stage", std::int32_t index = 0) {
         dm().setCurrentLevelData(type, index);
         puzzle::engine::panel::GamePanelParts parts;
-        parts.board = [this] { return board; };
-        parts.backdrop = [this] { return backdrop; };
+        parts.board = [this](const auto&) { return board; };
+        parts.backdrop = [this](const auto&) { return backdrop; };
         parts.gameUI = [this]() -> std::shared_ptr<puzzle::engine::panel::IGameUI> {
             if (hud) return hud;
             return gameUI;
         };
         parts.fueUI = [this] { return fueUI; };
         parts.messagingHandler = [this](core::IApplicationContext*) { return script; };
-        parts.extraMovesEffect = [this](const puzzle::engine::panel::IPlayBoard&, std::int32_t n, double x, double y,
+        parts.extraMovesEffect = [this](const auto&, const auto&, std::int32_t n, double x, double y,
                                         std::function<void(std::int32_t)> set, std::function<void()> update) {
             log.push_back("effect " + std::to_string(n) + " " + FakeBoard::xy(x, y));
             setMoves = std::move(set);
             updateMoves = std::move(update);
             return std::make_shared<platform::display::Sprite>();
         };
-        panel = std::make_shared<GamePanel>(data.context.get(), parts);
+        panel = std::make_shared<GamePanel>(data.context.get(), parts, data.locator());
         panel->initialize("GamePanel", {}, 480, 762);
         return *panel;
     }
@@ -300,7 +299,7 @@ public:
     GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed) {
         dm().setCurrentLevelData(type, index);
         core::common::util::RandomSeed::seed(seed);
-        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::game::GameParts::make());
+        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::game::GameParts::make(), data.locator());
         panel->initialize("GamePanel", {}, 480, 762);
         return *panel;
     }

@@ -39,7 +39,7 @@ protected:
         look.generation = BigInt(number);
         look.numToxins = toxins;
         look.isMovable = isMovable;
-        auto view = std::make_shared<TileView>();
+        auto view = std::make_shared<TileView>(services());
         view->build(look, measures, 0);
         view->x = x;
         view->y = y;
@@ -71,18 +71,18 @@ TEST_F(ArtSheet, EverySizeAndColourWithObstacles) {
     }
     auto wide = tileAt(10, y, 1, 4, false, "1024", 2);
     auto blocked = tileAt(10 + kUnit * 4.4, y, 3, 1, false, "8", 0, false);
-    auto wall = std::make_shared<puzzle::engine::pictures::WallView>();
+    auto wall = std::make_shared<puzzle::engine::pictures::WallView>(services());
     wall->buildWall(TileLook{}, measures, 3);
     wall->x = 10 + kUnit * 5.6;
     wall->y = y;
     sheet->addChild(wall);
     auto glassUnder = tileAt(10 + kUnit * 6.8, y, 2, 1, false, "16", 1);
-    auto glass = std::make_shared<puzzle::engine::pictures::GlassView>();
+    auto glass = std::make_shared<puzzle::engine::pictures::GlassView>(services());
     glass->initialize(0, 0, 2, kUnit);
     glass->x = glassUnder->x;
     glass->y = glassUnder->y;
     sheet->addChild(glass);
-    auto cracked = std::make_shared<puzzle::engine::pictures::GlassView>();
+    auto cracked = std::make_shared<puzzle::engine::pictures::GlassView>(services());
     cracked->initialize(0, 0, 1, kUnit);
     cracked->x = 10 + kUnit * 6.8;
     cracked->y = y + kUnit * 1.2;
@@ -91,7 +91,7 @@ TEST_F(ArtSheet, EverySizeAndColourWithObstacles) {
     const double pairY = y + kUnit * 2.4;
     tileAt(10, pairY, 2, 1, false, "32");
     tileAt(10 + kUnit, pairY, 2, 1, false, "32");
-    auto highlight = std::make_shared<puzzle::engine::pictures::MergeHighlight>();
+    auto highlight = std::make_shared<puzzle::engine::pictures::MergeHighlight>(services());
     highlight->initialize(0, 0, kUnit);
     highlight->x = 10 + 1;
     highlight->y = pairY + 1;
@@ -116,14 +116,14 @@ TEST_F(ArtSheet, EverySizeAndColourWithObstacles) {
 }
 
 TEST_F(ArtSheet, SilhouetteAndFlowerPoses) {
-    auto silhouette = std::make_shared<puzzle::engine::pictures::IllegalSwapSilhouette>();
+    auto silhouette = std::make_shared<puzzle::engine::pictures::IllegalSwapSilhouette>(services());
     silhouette->initialize(kUnit, 20, 20);
     sheet->addChild(silhouette);
     silhouette->show({0, 0, 2, false, 2, 1, 0.1 * kUnit}, 1, 0);
     const char* poses[] = {"introStop", "petal1Stop", "petal2Stop", "petal3Stop", "petal4Stop", "close"};
     double x = 10;
     for (int hits = 5; hits >= 0; --hits) {
-        auto wall = std::make_shared<puzzle::engine::pictures::WallView>();
+        auto wall = std::make_shared<puzzle::engine::pictures::WallView>(services());
         wall->buildWall(TileLook{}, measures, hits);
         wall->x = x;
         wall->y = 120;

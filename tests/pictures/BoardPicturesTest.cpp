@@ -82,13 +82,13 @@ std::string levelsWithAPair(int maxTileSize) {
 class BoardPictures : public pictures_test::PictureWorld {
 protected:
     explicit BoardPictures(std::string levels = levelsWithPieces()) : PictureWorld(std::move(levels)) {
-        puzzle::engine::board::BoardServices services;
-        services.dataManager = world.locator().dataManager();
-        services.eventBus = world.bus;
-        services.tweens = world.tweens;
-        services.sounds = world.sounds;
-        services.art = art;
-        board = std::make_shared<Board>(services);
+        puzzle::engine::board::BoardServices boardServices;
+        boardServices.dataManager = world.locator().dataManager();
+        boardServices.eventBus = world.bus;
+        boardServices.tweens = world.tweens;
+        boardServices.gameServices = services();
+        boardServices.art = art;
+        board = std::make_shared<Board>(boardServices);
         world.locator().dataManager()->setCurrentLevelData("Stage", 0);
         const auto refused = board->initialize(world.locator().dataManager()->currentLevelData());
         EXPECT_FALSE(refused) << refused.value_or("");
@@ -148,7 +148,7 @@ protected:
         }
     }
 
-    std::shared_ptr<PieceArt> art = std::make_shared<PieceArt>();
+    std::shared_ptr<PieceArt> art = makePieceArt();
     std::shared_ptr<Board> board;
 };
 

@@ -37,7 +37,7 @@ protected:
         TileLook look;
         look.size = gridWidth;
         look.gridWidth = gridWidth;
-        auto view = std::make_shared<WallView>();
+        auto view = std::make_shared<WallView>(services());
         view->buildWall(look, TileMeasures{}, hits);
         layer->addChild(view);
         return view;
@@ -114,7 +114,7 @@ TEST_F(ObstacleViewTest, RebuildingAWallReplacesItsBody) {
 }
 
 TEST_F(ObstacleViewTest, GlassShowsItsCountAndNothingAtZero) {
-    auto pane = std::make_shared<GlassView>();
+    auto pane = std::make_shared<GlassView>(services());
     pane->initialize(2, 3, 2, 68);
     layer->addChild(pane);
     EXPECT_DOUBLE_EQ(pane->x, 136);

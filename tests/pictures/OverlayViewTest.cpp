@@ -28,7 +28,7 @@ constexpr double kUnit = 68;
 class OverlayViewTest : public pictures_test::PictureWorld {
 protected:
     std::shared_ptr<MergeHighlight> highlightAt(int col, int row) {
-        auto highlight = std::make_shared<MergeHighlight>();
+        auto highlight = std::make_shared<MergeHighlight>(services());
         highlight->initialize(col, row, kUnit);
         layer->addChild(highlight);
         return highlight;
@@ -97,7 +97,7 @@ protected:
         silhouette->initialize(kUnit, 36, 203);
         layer->addChild(silhouette);
     }
-    std::shared_ptr<IllegalSwapSilhouette> silhouette = std::make_shared<IllegalSwapSilhouette>();
+    std::shared_ptr<IllegalSwapSilhouette> silhouette = std::make_shared<IllegalSwapSilhouette>(services());
 };
 
 TEST_F(Silhouette, RefusedStepLeftOfAWidePair) {
@@ -168,7 +168,7 @@ protected:
         look.gridHeight = 2;
         look.isFromVerticalMerge = true;
         look.generation = BigInt(number);
-        auto view = std::make_shared<MamaMatchView>();
+        auto view = std::make_shared<MamaMatchView>(services());
         view->build(look, TileMeasures{}, 1);
         layer->addChild(view);
         return view;

@@ -45,13 +45,13 @@ protected:
         data.setCurrentLevelData(type, index);
         data.onResetGame();
         core::common::util::RandomSeed::seed(seed);
-        puzzle::engine::board::BoardServices services;
-        services.dataManager = world.locator().dataManager();
-        services.eventBus = world.bus;
-        services.tweens = world.tweens;
-        services.sounds = world.sounds;
-        services.art = art;
-        board = std::make_shared<Board>(services);
+        puzzle::engine::board::BoardServices boardServices;
+        boardServices.dataManager = world.locator().dataManager();
+        boardServices.eventBus = world.bus;
+        boardServices.tweens = world.tweens;
+        boardServices.gameServices = services();
+        boardServices.art = art;
+        board = std::make_shared<Board>(boardServices);
         const auto refused = board->initialize(data.currentLevelData());
         ASSERT_FALSE(refused) << type << index << ": " << refused.value_or("");
         board->onStartNewGame(false);
@@ -111,7 +111,7 @@ protected:
         return {};
     }
 
-    std::shared_ptr<puzzle::engine::pictures::PieceArt> art = std::make_shared<puzzle::engine::pictures::PieceArt>();
+    std::shared_ptr<puzzle::engine::pictures::PieceArt> art = makePieceArt();
     std::shared_ptr<Board> board;
 };
 

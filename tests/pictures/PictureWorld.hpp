@@ -1,5 +1,5 @@
 // A headless world for the board's pictures: the game-data world on the manual clock, a software canvas, the
-// build's game atlas, fonts and flower armature; the world owns all of it and the service locator it starts.
+// build's game atlas, fonts and flower armature; the world owns all of it and the locator it fills.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,7 +16,8 @@
 #include "platform/skeleton/ArmatureFactory.hpp"
 #include "platform/skeleton/WorldClock.hpp"
 #include "puzzle/constants/Colors.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
+#include "puzzle/engine/pictures/PieceArt.hpp"
+#include "puzzle/locator/GameServices.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
 #include "render/SoftwareCanvas.hpp"
@@ -44,11 +45,20 @@ protected:
         world.texts->texts["level0fue_pushThroughMe"] = "push me";
         world.start();
         puzzle::constants::Colors::resetSandCounter();
-        puzzle::engine::pictures::PictureServices::resetMissLog();
     }
     ~PictureWorld() override {
         world.tweens->killAll();
         core::ui::text::VelTextField::clearRegistry();
+    }
+
+    /// The game services the game object made for the world, over its fakes (a new record of misses each).
+    [[nodiscard]] const std::shared_ptr<puzzle::locator::GameServices>& services() {
+        return world.locator().gameServices();
+    }
+    /// The piece pictures' factory over the world's services and data manager.
+    [[nodiscard]] std::shared_ptr<puzzle::engine::pictures::PieceArt> makePieceArt() {
+        return std::make_shared<puzzle::engine::pictures::PieceArt>(puzzle::engine::pictures::PieceArt::Options{
+            services(), world.locator().dataManager(), {}, nullptr, nullptr});
     }
 
     /// Moves the tweens and the armatures on, in frames of 1/60 s, and a hair more so that what is due at the

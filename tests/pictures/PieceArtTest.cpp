@@ -74,7 +74,8 @@ protected:
     static TileView& viewOf(const Tile& made) { return *dynamic_cast<TilePicture&>(made.picture()).view(); }
 
     double ttds = 0;
-    PieceArt art{PieceArt::Options{[this] { return ttds; }, nullptr, &lifted}};
+    PieceArt art{
+        PieceArt::Options{services(), world.locator().dataManager(), [this] { return ttds; }, nullptr, &lifted}};
     puzzle::engine::pieces::GridProperties grid;
     std::shared_ptr<Sprite> board = std::make_shared<Sprite>();
     Sprite lifted;

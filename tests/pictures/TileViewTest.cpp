@@ -50,7 +50,7 @@ TileLook lookOf(int size, bool isVertical, const std::string& number, int color 
 class TileViewTest : public pictures_test::PictureWorld {
 protected:
     std::shared_ptr<TileView> make(const TileLook& look, int cols = 6, double ttds = 0) {
-        auto view = std::make_shared<TileView>();
+        auto view = std::make_shared<TileView>(services());
         view->build(look, measuresFor(cols), ttds);
         layer->addChild(view);
         return view;

@@ -13,11 +13,16 @@
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "product/AnalyticsServerSettings.hpp"
 #include "product/AndroidApplicationConfigurator.hpp"
 #include "product/DeviceProperties.hpp"
 #include "product/NativeAppUtility.hpp"
 #include "product/Version.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
+#include "puzzle/game/Game.hpp"
+#include "puzzle/locator/GameSession.hpp"
+#include "puzzledata/DataWorld.hpp"
+#include "puzzledata/Fixture.hpp"
 #include "services/analytics/AnalyticConfiguration.hpp"
 
 namespace {
@@ -44,14 +49,10 @@ private:
 
 class Product : public ::testing::Test {
 protected:
-    Product() {
-        puzzle::constants::AnalyticsProperties::reset();
-        core::common::ErrorLog::reset();
-    }
+    Product() { core::common::ErrorLog::reset(); }
     ~Product() override {
         configurator.reset();
         runtime.reset();
-        puzzle::constants::AnalyticsProperties::reset();
     }
 
     /// A fresh runtime on the shared store, with the system's first language `language`.
@@ -182,7 +183,8 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     EXPECT_EQ(session.appVersion(), "1.0.37");
     EXPECT_EQ(session.appId(), "app-3");
     EXPECT_EQ(session.hostId(), "host-4");
-    EXPECT_EQ(session.sessionId(), puzzle::constants::AnalyticsProperties::sessionID(runtime->ids()));
+    ASSERT_NE(configurator->gameSession(), nullptr);
+    EXPECT_EQ(session.sessionId(), configurator->gameSession()->sessionID);
     EXPECT_EQ(session.sessionId().size(), 36u);
     // Only the one setting left out is reported, and no value is ever written out.
     std::vector<std::string> settingLines;
@@ -309,13 +311,41 @@ TEST_F(Product, TheNativeExitWritesTheStoresAndEndsWithCodeZero) {
     product::NativeAppUtility::exit();  // no application running: nothing happens
 }
 
-TEST(ProductAnalytics, TheSessionIdIsMadeOnceARun) {
-    puzzle::constants::AnalyticsProperties::reset();
+TEST(ProductAnalytics, TheSessionRecordTakesOneIdForTheRun) {
     platform::runtime::SequentialIdGenerator ids;
-    const std::string first = puzzle::constants::AnalyticsProperties::sessionID(ids);
-    EXPECT_EQ(puzzle::constants::AnalyticsProperties::sessionID(ids), first);
+    const puzzle::locator::GameSession session(ids);
+    EXPECT_EQ(session.sessionID, "00000000-0000-4000-8000-000000000001");
     EXPECT_EQ(ids.next(), "00000000-0000-4000-8000-000000000002") << "only one id was taken";
-    puzzle::constants::AnalyticsProperties::reset();
+    EXPECT_EQ(session.gameplayID, "");
+    EXPECT_EQ(puzzle::constants::AnalyticsProperties::AppVersion, "1.0.37");
+}
+
+TEST_F(Product, TheGameItMakesSharesItsSessionRecord) {
+    configure();
+    puzzledata_test::DataWorld data{puzzledata_test::kFixtureLevels};
+    auto params = std::make_shared<core::modules::Parameters>();
+    (*params)["game.parameter.appContext"] = std::shared_ptr<core::IApplicationContext>(data.context);
+    const auto game = std::dynamic_pointer_cast<puzzle::game::Game>(configurator->createGame(params));
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->managers()->gameSession(), configurator->gameSession());
+    game->destroy();
+}
+
+TEST(ProductAnalytics, TheAddressHandedOnIsTheSecureOne) {
+    struct Case {
+        const char* plain;
+        const char* secure;
+        const char* handed;
+    };
+    const Case cases[] = {{"http://a.example/t", "https://a.example/t", "https://a.example/t"},
+                          {"http://a.example/t", "", "https://a.example/t"},
+                          {"http://a.example/t", "http://b.example/", "https://a.example/t"},
+                          {"", "", ""},
+                          {"ftp://a.example", "", ""}};
+    for (const auto& c : cases) {
+        const product::AnalyticsServerSettings server{c.plain, c.secure};
+        EXPECT_EQ(server.analyticsServerUrl(), c.handed) << c.plain << " " << c.secure;
+    }
 }
 
 }  // namespace

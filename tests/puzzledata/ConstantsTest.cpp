@@ -3,7 +3,6 @@
 #include <set>
 
 #include "core/common/util/RandomSeed.hpp"
-#include "core/panels/PanelGeometry.hpp"
 #include "display/FakeTexture.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
@@ -12,7 +11,6 @@
 #include "puzzle/constants/DailyChallengeTypes.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
-#include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/utils/GameUtility.hpp"
@@ -22,54 +20,7 @@ namespace {
 using core::common::BigInt;
 using core::common::util::RandomSeed;
 using puzzle::constants::Colors;
-using puzzle::constants::ScreenProperties;
 using puzzle::utils::GameUtility;
-
-TEST(ScreenGeometry, CoversAndFitsTheCanvasAtSeveralSizes) {
-    struct Case {
-        double w, h;
-        double background, content;
-        double bgW, bgH, contentW, contentH, offsetX, offsetY;
-    };
-    const Case cases[] = {
-        {480, 762, 1, 1, 480, 762, 480, 762, 0, 0},
-        {960, 1524, 2, 2, 480, 762, 480, 762, 0, 0},
-        {240, 381, 0.5, 0.5, 480, 762, 480, 762, 0, 0},
-        {540, 960, 960.0 / 762, 1.125, 540 / (960.0 / 762), 762, 480, 960 / 1.125, 0, 51.375},
-        {600, 800, 1.25, 800.0 / 762, 480, 640, 600 / (800.0 / 762), 762, (600 - 480 * (800.0 / 762)) / 2, 0},
-    };
-    for (const auto& c : cases) {
-        ScreenProperties::StageDimensions = {c.w, c.h};
-        ScreenProperties::updateScaleFactors();
-        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
-        EXPECT_DOUBLE_EQ(ScreenProperties::BackgroundScaleFactor, c.background) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::ContentScaleFactor, c.content) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::BackgroundDimensions.x, c.bgW) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::BackgroundDimensions.y, c.bgH) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::ScrimDimensions.x, c.bgW * 1.1) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::ScrimDimensions.y, c.bgH * 1.1) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::ContentDimensions.x, c.contentW) << at;
-        EXPECT_DOUBLE_EQ(ScreenProperties::ContentDimensions.y, c.contentH) << at;
-        EXPECT_NEAR(ScreenProperties::ContentPositionOffset.x, c.offsetX, 1e-9) << at;
-        EXPECT_NEAR(ScreenProperties::ContentPositionOffset.y, c.offsetY, 1e-9) << at;
-        EXPECT_TRUE(ScreenProperties::IsPortraitMode);
-        const auto& panels = core::panels::PanelGeometry::current();
-        EXPECT_DOUBLE_EQ(panels.contentScaleFactor, c.content) << "the panel bases lay out by the same scales";
-        EXPECT_DOUBLE_EQ(panels.backgroundScaleFactor, c.background);
-    }
-    // The worked examples, to their printed precision.
-    ScreenProperties::StageDimensions = {540, 960};
-    ScreenProperties::updateScaleFactors();
-    EXPECT_NEAR(ScreenProperties::BackgroundDimensions.x, 428.62, 0.005);
-    EXPECT_NEAR(ScreenProperties::ScrimDimensions.x, 471.49, 0.005);
-    EXPECT_NEAR(ScreenProperties::ScrimDimensions.y, 838.2, 0.005);
-    EXPECT_NEAR(ScreenProperties::ContentDimensions.y, 853.33, 0.005);
-    ScreenProperties::StageDimensions = {600, 800};
-    ScreenProperties::updateScaleFactors();
-    EXPECT_NEAR(ScreenProperties::ContentDimensions.x, 571.5, 0.005);
-    EXPECT_NEAR(ScreenProperties::ContentPositionOffset.x, 48.03, 0.005);
-    core::panels::PanelGeometry::setCurrent(core::panels::PanelGeometry{});
-}
 
 TEST(Palettes, StageTablesAndTileColours) {
     EXPECT_EQ(Colors::LEVEL_UI_LIGHTEST[4], Colors::LEVEL_UI_LIGHTEST[3]);

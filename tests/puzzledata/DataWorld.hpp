@@ -30,6 +30,7 @@
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/tween/TweenEngine.hpp"
+#include "puzzle/game/GameManagers.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "support/FakeTextureManager.hpp"
 
@@ -264,7 +265,8 @@ private:
     std::optional<std::string> old_;
 };
 
-/// The world. `start()` makes and initialises the locator; `restart()` is a new run on the same store.
+/// The world. `start()` makes the locator and the game's managers as the game object does, and sets them up;
+/// `restart()` is a new run on the same store.
 class DataWorld {
 public:
     explicit DataWorld(std::string levelFileText, std::int64_t wallStartMs = kWallStart) {
@@ -302,11 +304,12 @@ public:
     DataWorld& operator=(const DataWorld&) = delete;
 
     void start() {
-        managers = std::make_unique<puzzle::locator::CommonManagers>(context);
-        managers->initialize();
+        managers = std::make_unique<puzzle::locator::CommonManagers>();
+        puzzle::game::GameManagers::make(*managers, context);
+        puzzle::game::GameManagers::initialize(*managers);
     }
     void stop() {
-        if (managers) managers->destroy();
+        if (managers) puzzle::game::GameManagers::destroy(*managers);
         managers.reset();
         puzzle::locator::CommonManagers::resetInstance();
     }

@@ -6,6 +6,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
 
 namespace {
 
@@ -225,6 +226,36 @@ TEST_F(LevelCatalogue, TheDisplayNameIsEmptyWithoutItsText) {
     world.texts->ready = false;
     world.restart();
     EXPECT_EQ(stage(0)->playerFacingName(), "") << "texts not ready yet read as none";
+}
+
+/// The services of a data world, as the game object hands them to the data manager.
+puzzle::data::DataServices servicesOf(DataWorld& world) {
+    puzzle::data::DataServices services;
+    services.storage = world.storage;
+    services.clock = &world.clock();
+    services.files = world.files;
+    services.texts = world.texts;
+    return services;
+}
+
+TEST(RecordServices, EachCatalogueReadsAndSavesThroughTheServicesItIsHanded) {
+    constexpr std::int64_t kDay = 86400000;
+    DataWorld first{kFixtureLevels};
+    DataWorld second{kFixtureLevels, puzzledata_test::kWallStart + 3 * kDay};
+    second.texts->texts["game_levelName_egg"] = "Ei";
+    const LevelsData one(servicesOf(first));
+    const LevelsData other(kFixtureLevels, servicesOf(second));
+    one.getLevelData("Stage", 0)->saveHighScore(BigInt(500));
+    const auto key = puzzle::data::SaveDataKeys::highScore("Stage", 0);
+    EXPECT_TRUE(first.stored(key));
+    EXPECT_FALSE(second.stored(key));
+    EXPECT_EQ(one.getLevelData("Stage", 0)->playerFacingName(), "Egg");
+    EXPECT_EQ(other.getLevelData("Stage", 0)->playerFacingName(), "Ei");
+    EXPECT_EQ(other.todaysDate() - one.todaysDate(), 3 * kDay) << "today is each clock's own";
+    const LevelsData again(kFixtureLevels, servicesOf(first));
+    EXPECT_EQ(again.getLevelData("Stage", 0)->highScore().toString(), "500");
+    EXPECT_EQ(LevelsData(kFixtureLevels, {}).getLevelData("Stage", 0)->highScore().toString(), "0")
+        << "without a store nothing is read";
 }
 
 TEST(LevelFileErrors, AMissingOrShortLevelFileStopsTheStart) {

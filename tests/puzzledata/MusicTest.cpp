@@ -88,7 +88,7 @@ TEST_F(Music, ResumingDuringAFadeCancelsItAndRestoresTheVolume) {
 }
 
 TEST_F(Music, WithoutATweenEngineTheFadeStopsAtOnce) {
-    world.context->remove<platform::tween::TweenEngine>();
+    music = std::make_shared<MusicManager>(world.sounds, nullptr);
     music->onGamePanelOpened();
     music->fadeoutGameMusic();
     EXPECT_TRUE(channel()->stopped);

@@ -31,7 +31,7 @@ protected:
     SceneryWorld world;
     GridGeometry grid = scenery_test::sixBySeven();
     std::shared_ptr<platform::display::Sprite> board = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<BoardFrame> frame = std::make_shared<BoardFrame>();
+    std::shared_ptr<BoardFrame> frame = std::make_shared<BoardFrame>(world.services);
 };
 
 TEST_F(BoardFrameTest, SixteenLinesInInnerOuterPairs) {

@@ -27,7 +27,7 @@ protected:
     SceneryWorld world;
     puzzle::engine::scenery::GridGeometry grid = scenery_test::sixBySeven();
     std::shared_ptr<platform::display::Sprite> board = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<ExtraMovesEffect> effect = std::make_shared<ExtraMovesEffect>();
+    std::shared_ptr<ExtraMovesEffect> effect = std::make_shared<ExtraMovesEffect>(world.services);
     std::vector<std::int32_t> shown;
     int updates = 0;
 };

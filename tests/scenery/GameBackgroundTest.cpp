@@ -26,7 +26,7 @@ protected:
 
     SceneryWorld world;
     std::shared_ptr<platform::display::Sprite> screen = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<GameBackground> backdrop = std::make_shared<GameBackground>();
+    std::shared_ptr<GameBackground> backdrop = std::make_shared<GameBackground>(world.services, world.geometry);
 };
 
 TEST_F(BackdropTest, ADarkSquareOverTheContentArea) {
@@ -156,8 +156,8 @@ TEST_F(BackdropTest, DestroyReleasesEverythingAndPendingFadesFindNothing) {
 TEST(BackdropWithoutArt, MissingArtIsLoggedOnceAndLeftOut) {
     SceneryWorld world(false);
     platform::trace::TraceCapture trace;
-    auto backdrop = std::make_shared<GameBackground>();
-    auto second = std::make_shared<GameBackground>();
+    auto backdrop = std::make_shared<GameBackground>(world.services, world.geometry);
+    auto second = std::make_shared<GameBackground>(world.services, world.geometry);
     backdrop->addDecor();
     backdrop->addGlow();
     backdrop->addGradient(1);

@@ -50,7 +50,7 @@ protected:
 
     SceneryWorld world;
     std::shared_ptr<platform::display::Sprite> board = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<GridSpaceBacks> backs = std::make_shared<GridSpaceBacks>();
+    std::shared_ptr<GridSpaceBacks> backs = std::make_shared<GridSpaceBacks>(world.services);
 };
 
 TEST_F(GridBacksTest, ThePlateReaches12UnitsBeyondTheGridOnEverySide) {

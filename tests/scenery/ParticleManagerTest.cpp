@@ -38,7 +38,7 @@ protected:
     std::shared_ptr<platform::display::Sprite> board = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> tileLayer = std::make_shared<platform::display::Sprite>();
     std::shared_ptr<platform::display::Sprite> particleLayer = std::make_shared<platform::display::Sprite>();
-    ParticleManager manager;
+    ParticleManager manager{world.services};
 };
 
 TEST_F(ParticlesTest, PoolsAreFilledUpFront) {

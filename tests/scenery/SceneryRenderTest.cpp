@@ -14,7 +14,10 @@ namespace {
 using namespace puzzle::engine::scenery;
 
 struct Screen {
-    explicit Screen(scenery_test::SceneryWorld& world, std::int32_t colorIndex) {
+    Screen(scenery_test::SceneryWorld& world, std::int32_t colorIndex)
+        : backdrop(std::make_shared<GameBackground>(world.services, world.geometry)),
+          backs(std::make_shared<GridSpaceBacks>(world.services)),
+          frame(std::make_shared<BoardFrame>(world.services)) {
         backdrop->x = 240;
         backdrop->y = 762 * 0.55;
         root->addChild(backdrop);
@@ -28,7 +31,6 @@ struct Screen {
         backs->onStartNewGame(0.5);
         frame->initialize();
         frame->onStartNewGame(0.5, grid, colorIndex);
-        (void)world;
     }
     ~Screen() {
         frame->dispose();
@@ -38,10 +40,10 @@ struct Screen {
 
     GridGeometry grid = scenery_test::sixBySeven();
     std::shared_ptr<platform::display::Sprite> root = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<GameBackground> backdrop = std::make_shared<GameBackground>();
+    std::shared_ptr<GameBackground> backdrop;
     std::shared_ptr<platform::display::Sprite> board = std::make_shared<platform::display::Sprite>();
-    std::shared_ptr<GridSpaceBacks> backs = std::make_shared<GridSpaceBacks>();
-    std::shared_ptr<BoardFrame> frame = std::make_shared<BoardFrame>();
+    std::shared_ptr<GridSpaceBacks> backs;
+    std::shared_ptr<BoardFrame> frame;
 };
 
 TEST(SceneryRender, TheBackdropAndTheBevelledFrameAroundASixBySevenGrid) {

@@ -1,6 +1,6 @@
 // A headless world for the scenery tests: a software canvas with the build's game atlas and decor library, a
-// tween engine stepped by hand, a shared animation clock, recorded sounds and the service locator over them;
-// the world owns all of it.
+// tween engine stepped by hand, a shared animation clock, recorded sounds, the game services over them and the
+// design canvas's geometry; the world owns all of it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,10 +16,9 @@
 #include "platform/skeleton/ArmatureFactory.hpp"
 #include "platform/skeleton/WorldClock.hpp"
 #include "platform/tween/TweenEngine.hpp"
-#include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/engine/scenery/GridGeometry.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameServices.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "render/SoftwareCanvas.hpp"
 #include "support/FakeAnimations.hpp"
@@ -28,13 +27,6 @@
 namespace scenery_test {
 
 using FakeAnimations = support_test::FakeAnimations;
-
-/// The 480 x 762 design canvas at scale 1.
-inline void useDesignCanvas() {
-    using Screen = puzzle::constants::ScreenProperties;
-    Screen::StageDimensions = {480, 762};
-    Screen::updateScaleFactors();
-}
 
 /// A 6 x 7 grid laid out as the level builder does for six columns: cells of 68, centred, 83 above the bottom.
 inline puzzle::engine::scenery::GridGeometry sixBySeven() {
@@ -50,22 +42,20 @@ inline puzzle::engine::scenery::GridGeometry sixBySeven() {
 class SceneryWorld {
 public:
     explicit SceneryWorld(bool withArt = true, int width = 480, int height = 762) : canvas(width, height) {
-        useDesignCanvas();
-        puzzle::engine::scenery::SceneryServices::resetReported();
+        // The 480 x 762 design canvas at scale 1.
+        geometry->StageDimensions = {480, 762};
+        geometry->updateScaleFactors();
         if (withArt) {
             atlas = assets_test::AssetRoot::gameAtlas(canvas.context());
             for (const auto& name : atlas->getNames()) textures->regions[name] = atlas->getTexture(name);
             assets_test::AssetRoot::addLibrary(animations->factory, canvas.context(), "dbFrames");
         }
-        context->put<core::sounds::ISoundManager>(sounds);
-        context->put<platform::tween::TweenEngine>(tweens);
-        context->put<core::assets::textureManager::ITextureManager>(textures);
-        context->put<core::animation::IDragonBonesManager>(animations);
-        managers = std::make_unique<puzzle::locator::CommonManagers>(context);
-    }
-    ~SceneryWorld() {
-        managers.reset();
-        puzzle::locator::CommonManagers::resetInstance();
+        puzzle::locator::GameServices::Managers managers;
+        managers.textures = textures;
+        managers.movies = animations;
+        managers.sounds = sounds;
+        managers.tweens = tweens;
+        services = std::make_shared<puzzle::locator::GameServices>(std::move(managers));
     }
     SceneryWorld(const SceneryWorld&) = delete;
     SceneryWorld& operator=(const SceneryWorld&) = delete;
@@ -94,12 +84,12 @@ public:
 
     render_test::SoftwareCanvas canvas;
     std::shared_ptr<platform::display::TextureAtlas> atlas;
-    std::shared_ptr<puzzledata_test::MapContext> context = std::make_shared<puzzledata_test::MapContext>();
     std::shared_ptr<puzzledata_test::FakeSoundManager> sounds = std::make_shared<puzzledata_test::FakeSoundManager>();
     std::shared_ptr<platform::tween::TweenEngine> tweens = std::make_shared<platform::tween::TweenEngine>();
     std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
     std::shared_ptr<FakeAnimations> animations = std::make_shared<FakeAnimations>();
-    std::unique_ptr<puzzle::locator::CommonManagers> managers;
+    std::shared_ptr<puzzle::locator::ScreenGeometry> geometry = std::make_shared<puzzle::locator::ScreenGeometry>();
+    std::shared_ptr<puzzle::locator::GameServices> services;
 };
 
 }  // namespace scenery_test

@@ -1,14 +1,11 @@
 #include "puzzle/connected/AchievementManager.hpp"
 
-#include "puzzle/locator/CommonManagers.hpp"
-
 namespace puzzle::connected {
 
-void AchievementManager::initialize() {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    if (managers == nullptr) return;
-    gameServicesManager_ = managers->gameServicesManager();
-    storageManager_ = managers->storageManager();
+void AchievementManager::initialize(std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager,
+                                    std::shared_ptr<core::storage::IStorageManager> storageManager) {
+    gameServicesManager_ = std::move(gameServicesManager);
+    storageManager_ = std::move(storageManager);
 }
 
 void AchievementManager::destroy() {

@@ -20,8 +20,9 @@ class AchievementManager {
 public:
     explicit AchievementManager(std::shared_ptr<core::IApplicationContext> context) : context_(std::move(context)) {}
 
-    /// Takes the game-services and storage managers current in the service locator and keeps them.
-    void initialize();
+    /// Keeps the game-services and storage managers current when the game sets its managers up.
+    void initialize(std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager,
+                    std::shared_ptr<core::storage::IStorageManager> storageManager);
     void destroy();
 
     [[nodiscard]] const std::shared_ptr<services::gameservices::IGameServicesManager>& gameServicesManager() const {

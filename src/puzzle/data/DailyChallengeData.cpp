@@ -10,10 +10,10 @@
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/DailyChallengeTypes.hpp"
+#include "puzzle/data/DataServices.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -26,15 +26,13 @@ namespace {
 
 constexpr std::int64_t kLowerIsBetterStart = 999999999;
 
-std::shared_ptr<core::storage::IStorageManager> storage() {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    return managers != nullptr ? managers->storageManager() : nullptr;
-}
-
 }  // namespace
 
-DailyChallengeData::DailyChallengeData(std::int64_t date, std::int32_t index)
-    : date_(date), weekBefore_(LocalCalendar::midnightDaysBefore(date, kDays)), index_(index) {
+DailyChallengeData::DailyChallengeData(std::int64_t date, std::int32_t index, const DataServices& services)
+    : date_(date),
+      weekBefore_(LocalCalendar::midnightDaysBefore(date, kDays)),
+      index_(index),
+      storage_(services.storage) {
     const auto local = LocalCalendar::dateOf(date);
     dayOfWeek_ = local.weekday;
     day_ = local.day;
@@ -55,7 +53,7 @@ void DailyChallengeData::initialize(const std::vector<std::shared_ptr<LevelData>
 }
 
 void DailyChallengeData::loadRecord() {
-    const auto store = storage();
+    const auto& store = storage_;
     std::optional<platform::store::StoreValue> stored;
     if (store) stored = store->loadData(SaveDataKeys::dailyChallengeData(dayOfWeek_));
     const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
@@ -107,7 +105,7 @@ void DailyChallengeData::saveScore(const BigInt& score) {
 }
 
 void DailyChallengeData::save() const {
-    const auto store = storage();
+    const auto& store = storage_;
     if (!store) return;
     nlohmann::ordered_json record;
     record["highScore"] = highScore_.toString();

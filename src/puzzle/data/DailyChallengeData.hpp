@@ -8,8 +8,13 @@
 
 #include "core/common/BigInt.hpp"
 
+namespace core::storage {
+class IStorageManager;
+}
+
 namespace puzzle::data {
 
+struct DataServices;
 class LevelData;
 
 /// Shares the picked level with the daily pool and with every other day that picked it. The record lives under
@@ -19,8 +24,9 @@ public:
     using BigInt = core::common::BigInt;
     static constexpr std::int32_t kDays = 7;
 
-    /// `date`: the day's local midnight in milliseconds since 1970; `index`: 0 = today up to 6.
-    DailyChallengeData(std::int64_t date, std::int32_t index);
+    /// `date`: the day's local midnight in milliseconds since 1970; `index`: 0 = today up to 6. The record is
+    /// read from and saved to the services' store.
+    DailyChallengeData(std::int64_t date, std::int32_t index, const DataServices& services);
 
     /// Picks the level with the sequence seeded by the day's time, draws its threshold with the next number and
     /// loads the record (resetting one of another date). `levelDatas` must not be empty.
@@ -57,6 +63,7 @@ private:
     /// The same weekday's midnight one calendar week earlier.
     std::int64_t weekBefore_;
     std::int32_t index_;
+    std::shared_ptr<core::storage::IStorageManager> storage_;
     std::int32_t dayOfWeek_ = 0;
     std::int32_t day_ = 1;
     std::int32_t month_ = 0;

@@ -8,7 +8,6 @@
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/RecordValues.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -25,12 +24,12 @@ BigInt quarterOf(const BigInt& value) {
 
 }  // namespace
 
-DataManager::DataManager() = default;
+DataManager::DataManager(DataServices services) : services_(std::move(services)) {}
 DataManager::~DataManager() = default;
 
 void DataManager::initialize() {
-    levelsData_ = std::make_shared<LevelsData>();
-    playerData_ = std::make_shared<PlayerData>();
+    levelsData_ = std::make_shared<LevelsData>(services_);
+    playerData_ = std::make_shared<PlayerData>(services_);
     currentLevelType_ = std::string(LevelTypes::STAGE);
     currentLevelIndex_ = 0;
     currentLevelData_ = levelsData_->getLevelData(currentLevelType_, currentLevelIndex_);
@@ -44,7 +43,7 @@ void DataManager::initialize() {
     previousLevelIndex_ = -1;
     previousLevelType_.clear();
     highestTileValueOnTheBoard_ = BigInt();
-    goalCriteria_ = std::make_shared<GoalCriteria>();
+    goalCriteria_ = std::make_shared<GoalCriteria>(weak_from_this());
     if (!texturesLookedUp_) lookUpTileTextures();
 }
 
@@ -226,8 +225,7 @@ void DataManager::syncUnsubmittedHighScores() {
 }
 
 void DataManager::lookUpTileTextures() {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    const auto textures = managers != nullptr ? managers->textureManager() : nullptr;
+    const auto& textures = services_.textures;
     if (!textures) return;
     static constexpr std::array<const char*, kShapes> kKeys = {"1x1", "1x2", "2x1", "2x2", "1x2", "2x1"};
     for (std::size_t k = 0; k < kShapes; ++k) {

@@ -11,6 +11,7 @@
 
 #include "core/common/BigInt.hpp"
 #include "platform/display/EventDispatcher.hpp"
+#include "puzzle/data/DataServices.hpp"
 
 namespace platform::display {
 class Texture;
@@ -26,8 +27,9 @@ class PlayerData;
 
 /// Sends "scoreChanged" and "numMovesMadeChanged" on itself (no data, not bubbling) on every write of the score
 /// and of the moves made. Owns the catalogue, the player record and the goal conditions for the run and shares
-/// them, and the tile textures, with its callers.
-class DataManager : public platform::display::EventDispatcher {
+/// them, and the tile textures, with its callers. Hands its services to every record it makes; the goal
+/// conditions refer back to it weakly (so it is made shared).
+class DataManager : public platform::display::EventDispatcher, public std::enable_shared_from_this<DataManager> {
 public:
     using BigInt = core::common::BigInt;
     using TexturePtr = std::shared_ptr<platform::display::Texture>;
@@ -43,12 +45,12 @@ public:
         BigInt score;
     };
 
-    DataManager();
+    explicit DataManager(DataServices services = {});
     ~DataManager() override;
 
-    /// Makes the catalogue, then the player record; selects stage 0; puts the level state and the counters
-    /// back; makes the goal conditions; the first time only, looks up the tile textures. Throws LevelFileError
-    /// when the level file cannot be read.
+    /// Makes the catalogue (from the services' level file), then the player record; selects stage 0; puts the
+    /// level state and the counters back; makes the goal conditions; the first time only, looks up the tile
+    /// textures in the services' atlas. Throws LevelFileError when the level file cannot be read.
     void initialize();
 
     // Level selection.
@@ -67,6 +69,7 @@ public:
     [[nodiscard]] const std::shared_ptr<LevelsData>& levelsData() const { return levelsData_; }
     [[nodiscard]] const std::shared_ptr<PlayerData>& playerData() const { return playerData_; }
     [[nodiscard]] const std::shared_ptr<GoalCriteria>& goalCriteria() const { return goalCriteria_; }
+    [[nodiscard]] const DataServices& services() const { return services_; }
 
     // The level in play.
     /// Start of a level: counters, walls, score (with its events) and pause back to 0; no new best.
@@ -153,6 +156,7 @@ private:
     void setSlot(std::int32_t levelIndex, const BigInt& value);
     [[nodiscard]] bool isCurrentStage();
 
+    DataServices services_;
     std::shared_ptr<LevelsData> levelsData_;
     std::shared_ptr<PlayerData> playerData_;
     std::shared_ptr<GoalCriteria> goalCriteria_;

@@ -5,7 +5,6 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelFile.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -35,8 +34,7 @@ void GoalCriteria::setCriteria(const std::vector<pugi::xml_node>& goalElements) 
 }
 
 bool GoalCriteria::didMeetCriteria() const {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    const auto dataManager = managers != nullptr ? managers->dataManager() : nullptr;
+    const auto dataManager = dataManager_.lock();
     if (!dataManager) return didMeetCriteria(BigInt(), GoalBoardState{});
     if (boardState_) return didMeetCriteria(dataManager->score(), boardState_());
     GoalBoardState board;

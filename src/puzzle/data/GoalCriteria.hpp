@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <pugixml.hpp>
 #include <vector>
 
 #include "core/common/BigInt.hpp"
 
 namespace puzzle::data {
+
+class DataManager;
 
 /// What the board reports for the goal test: the level's goal threshold and its tile and wall counts.
 struct GoalBoardState {
@@ -21,10 +24,14 @@ struct GoalBoardState {
     std::int32_t numWalls = 0;
 };
 
-/// One object for the run, made by the data manager.
+/// One object for the run, made by the data manager, which it refers to weakly.
 class GoalCriteria {
 public:
     using BoardStateSource = std::function<GoalBoardState()>;
+
+    GoalCriteria() = default;
+    /// The test without arguments reads the score and the level of `dataManager`.
+    explicit GoalCriteria(std::weak_ptr<DataManager> dataManager) : dataManager_(std::move(dataManager)) {}
 
     /// Refills every condition from the GoalCriteria children of the level being built (empty: none).
     void setCriteria(const std::vector<pugi::xml_node>& goalElements);
@@ -41,7 +48,7 @@ public:
     [[nodiscard]] bool hasBoardStateSource() const { return static_cast<bool>(boardState_); }
 
     /// The test with the score of the level in play (the data manager's) and the board's report; without a board,
-    /// the current level's threshold and no tiles or walls.
+    /// the current level's threshold and no tiles or walls; without a data manager, a score of 0 and no board.
     [[nodiscard]] bool didMeetCriteria() const;
     /// True unless a present condition fails, tested in order: required score, total above or at most the
     /// threshold, no tile below or none at or above the threshold, no wall left.
@@ -55,6 +62,7 @@ private:
     bool areAllTilesScoreLower_ = false;
     bool doClearWalls_ = false;
     BoardStateSource boardState_;
+    std::weak_ptr<DataManager> dataManager_;
 };
 
 }  // namespace puzzle::data

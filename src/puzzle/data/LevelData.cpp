@@ -11,10 +11,10 @@
 #include "puzzle/constants/LevelTypes.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/constants/ScoreSystems.hpp"
+#include "puzzle/data/DataServices.hpp"
 #include "puzzle/data/LevelFile.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 #include "services/social/FacebookLeaderboardType.hpp"
 
 namespace puzzle::data {
@@ -22,21 +22,13 @@ namespace puzzle::data {
 using constants::LevelTypes;
 using core::common::BigInt;
 using core::common::Logger;
-using puzzle::locator::CommonManagers;
 
 namespace {
 
 constexpr std::size_t kMaxThresholdZeros = 16;
 
-std::shared_ptr<core::storage::IStorageManager> storage() {
-    const auto* managers = CommonManagers::instance();
-    return managers != nullptr ? managers->storageManager() : nullptr;
-}
-
-std::string localizedName(std::string_view suffix) {
-    const auto* managers = CommonManagers::instance();
-    const auto localization = managers != nullptr ? managers->localizationManager() : nullptr;
-    if (!localization) return {};
+std::string localizedName(core::localization::ILocalizationManager* localization, std::string_view suffix) {
+    if (localization == nullptr) return {};
     try {
         return localization->getString("game_levelName_" + std::string(suffix)).value_or("");
     } catch (const std::exception& error) {
@@ -52,8 +44,12 @@ double digitsValue(std::string_view digits) {
 }  // namespace
 
 LevelData::LevelData(std::string type, std::int32_t index, pugi::xml_node levelXML,
-                     std::shared_ptr<const pugi::xml_document> document)
-    : type_(std::move(type)), index_(index), document_(std::move(document)), levelXML_(levelXML) {
+                     std::shared_ptr<const pugi::xml_document> document, const DataServices& services)
+    : type_(std::move(type)),
+      index_(index),
+      storage_(services.storage),
+      document_(std::move(document)),
+      levelXML_(levelXML) {
     challengeType_ = levelXML_.attribute("type").value();
     numMovesAllowed_ = LevelFile::intField(levelXML_, "NumMovesAllowed", 0);
     scoreSystem_ = LevelFile::text(levelXML_, "ScoreSystem").value_or(std::string(constants::ScoreSystems::ADD));
@@ -66,12 +62,12 @@ LevelData::LevelData(std::string type, std::int32_t index, pugi::xml_node levelX
 
     std::string facing = levelXML_.attribute("playerFacingName").value();
     if (facing.empty() && isDailyChallenge()) facing = "flight";
-    if (!facing.empty()) playerFacingName_ = localizedName(facing);
+    if (!facing.empty()) playerFacingName_ = localizedName(services.texts.get(), facing);
     loadRecord();
 }
 
 void LevelData::loadRecord() {
-    const auto store = storage();
+    const auto& store = storage_;
     if (!store) return;
     if (const auto stored = store->loadData(SaveDataKeys::highScore(type_, index_))) {
         if (auto best = RecordValues::bigIntOf(*stored)) {
@@ -150,8 +146,8 @@ BigInt LevelData::drawThreshold(std::string_view text, double randomizer) {
 
 void LevelData::onGameEnded(const BigInt& /*score*/) {
     ++numCumulativeRoundsPlayed_;
-    if (const auto store = storage())
-        store->saveData(SaveDataKeys::numCumulativeRoundsPlayedOfLevel(type_, index_), numCumulativeRoundsPlayed_);
+    if (storage_)
+        storage_->saveData(SaveDataKeys::numCumulativeRoundsPlayedOfLevel(type_, index_), numCumulativeRoundsPlayed_);
 }
 
 void LevelData::saveHighScore(const BigInt& score) {
@@ -159,12 +155,12 @@ void LevelData::saveHighScore(const BigInt& score) {
     const bool better = isScoreSystemPositive() ? order > 0 : order < 0;
     if (!better) return;
     highScore_ = score.clone();
-    if (const auto store = storage()) store->saveData(SaveDataKeys::highScore(type_, index_), highScore_.toString());
+    if (storage_) storage_->saveData(SaveDataKeys::highScore(type_, index_), highScore_.toString());
 }
 
 void LevelData::onPlayerSeeStageUnlock() {
     hasPlayerSeenStageUnlock_ = true;
-    if (const auto store = storage()) store->saveData(SaveDataKeys::hasPlayerSeenStageUnlock(type_, index_), true);
+    if (storage_) storage_->saveData(SaveDataKeys::hasPlayerSeenStageUnlock(type_, index_), true);
 }
 
 }  // namespace puzzle::data

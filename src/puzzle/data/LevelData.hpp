@@ -9,7 +9,13 @@
 
 #include "core/common/BigInt.hpp"
 
+namespace core::storage {
+class IStorageManager;
+}
+
 namespace puzzle::data {
+
+struct DataServices;
 
 /// Made once per Level element and never copied: every holder of a level refers to the same object. The saved
 /// fields are read at construction and change only through the operations below, which save at once.
@@ -19,8 +25,9 @@ public:
 
     /// Reads the fields, draws the threshold once with the runtime's unseeded random number, looks up the display
     /// name and loads the saved record. `document`, when given, is the document of `levelXML`, kept alive with it.
+    /// The record is read from and saved to the services' store; the name comes from their texts.
     LevelData(std::string type, std::int32_t index, pugi::xml_node levelXML,
-              std::shared_ptr<const pugi::xml_document> document = nullptr);
+              std::shared_ptr<const pugi::xml_document> document, const DataServices& services);
     LevelData(const LevelData&) = delete;
     LevelData& operator=(const LevelData&) = delete;
 
@@ -79,6 +86,7 @@ private:
 
     std::string type_;
     std::int32_t index_;
+    std::shared_ptr<core::storage::IStorageManager> storage_;
     std::shared_ptr<const pugi::xml_document> document_;
     pugi::xml_node levelXML_;
     std::string challengeType_;

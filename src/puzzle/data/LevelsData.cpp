@@ -4,7 +4,6 @@
 #include "platform/time/Clock.hpp"
 #include "platform/time/LocalCalendar.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
@@ -12,46 +11,45 @@ using constants::LevelTypes;
 
 namespace {
 
-std::string levelFileText() {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    const auto files = managers != nullptr ? managers->fileManager() : nullptr;
-    const auto file = files ? files->getFile(LevelFile::PATH) : nullptr;
+std::string levelFileText(const core::assets::fileManager::IFileManager* files) {
+    const auto file = files != nullptr ? files->getFile(LevelFile::PATH) : nullptr;
     if (!file || file->content().empty())
         throw LevelFileError(std::string(LevelFile::PATH) + " is not loaded; the game cannot start without it");
     return file->content().asText();
 }
 
-std::vector<std::shared_ptr<LevelData>> levelsOf(const LevelFile& file, std::size_t section, std::string_view type) {
+std::vector<std::shared_ptr<LevelData>> levelsOf(const LevelFile& file, std::size_t section, std::string_view type,
+                                                 const DataServices& services) {
     std::vector<std::shared_ptr<LevelData>> levels;
     const auto& nodes = file.section(section);
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        levels.push_back(
-            std::make_shared<LevelData>(std::string(type), static_cast<std::int32_t>(i), nodes[i], file.document()));
+        levels.push_back(std::make_shared<LevelData>(std::string(type), static_cast<std::int32_t>(i), nodes[i],
+                                                     file.document(), services));
     return levels;
 }
 
 }  // namespace
 
-LevelsData::LevelsData() {
-    build(levelFileText());
+LevelsData::LevelsData(const DataServices& services) {
+    build(levelFileText(services.files.get()), services);
 }
 
-LevelsData::LevelsData(std::string_view levelFileText) {
-    build(levelFileText);
+LevelsData::LevelsData(std::string_view levelFileText, const DataServices& services) {
+    build(levelFileText, services);
 }
 
-void LevelsData::build(std::string_view levelFileText) {
+void LevelsData::build(std::string_view levelFileText, const DataServices& services) {
     file_ = LevelFile::parse(levelFileText);
     if (file_.section(2).empty()) throw LevelFileError(std::string(LevelFile::PATH) + " has no daily-challenge level");
-    stageDatas_ = levelsOf(file_, 0, LevelTypes::STAGE);
-    tutorialDatas_ = levelsOf(file_, 1, LevelTypes::TUTORIAL);
-    dailyChallengeLevelDatas_ = levelsOf(file_, 2, LevelTypes::DAILY_CHALLENGE);
+    stageDatas_ = levelsOf(file_, 0, LevelTypes::STAGE, services);
+    tutorialDatas_ = levelsOf(file_, 1, LevelTypes::TUTORIAL, services);
+    dailyChallengeLevelDatas_ = levelsOf(file_, 2, LevelTypes::DAILY_CHALLENGE, services);
 
-    const std::int64_t now =
-        puzzle::locator::CommonManagers::clockOf(puzzle::locator::CommonManagers::instance()).wallClockMs();
+    const std::int64_t now = services.clockOrSystem().wallClockMs();
     todaysDate_ = platform::time::LocalCalendar::midnightDaysBefore(now, 0);
     for (std::int32_t i = 0; i < DailyChallengeData::kDays; ++i) {
-        auto day = std::make_shared<DailyChallengeData>(platform::time::LocalCalendar::midnightDaysBefore(now, i), i);
+        auto day = std::make_shared<DailyChallengeData>(platform::time::LocalCalendar::midnightDaysBefore(now, i), i,
+                                                        services);
         day->initialize(dailyChallengeLevelDatas_);
         dailyChallengeDatas_.push_back(std::move(day));
     }

@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "puzzle/data/DailyChallengeData.hpp"
+#include "puzzle/data/DataServices.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelFile.hpp"
 
 namespace puzzle::data {
 
-/// Owns the parsed level file for the run and shares its levels and days with their holders.
+/// Owns the parsed level file for the run and shares its levels and days with their holders, which read and save
+/// their records through the services given here; "today" is the services' clock's.
 class LevelsData {
 public:
-    /// Reads the level file the preloader loaded (the file manager's "assets/config/levels.xml") and builds the
-    /// catalogue and the calendar. Throws LevelFileError when the file is not loaded, is not the level file's
-    /// form, or has no daily level.
-    LevelsData();
+    /// Reads the level file the preloader loaded (the services' file manager's "assets/config/levels.xml") and
+    /// builds the catalogue and the calendar. Throws LevelFileError when the file is not loaded, is not the level
+    /// file's form, or has no daily level.
+    explicit LevelsData(const DataServices& services);
     /// The same from the level file's text (the start-up and tests that hold the text themselves).
-    explicit LevelsData(std::string_view levelFileText);
+    LevelsData(std::string_view levelFileText, const DataServices& services);
 
     [[nodiscard]] const std::vector<std::shared_ptr<LevelData>>& stageDatas() const { return stageDatas_; }
     [[nodiscard]] const std::vector<std::shared_ptr<LevelData>>& tutorialDatas() const { return tutorialDatas_; }
@@ -41,7 +43,7 @@ public:
     [[nodiscard]] std::shared_ptr<DailyChallengeData> todaysDailyChallenge() const;
 
 private:
-    void build(std::string_view levelFileText);
+    void build(std::string_view levelFileText, const DataServices& services);
 
     LevelFile file_;
     std::vector<std::shared_ptr<LevelData>> stageDatas_;

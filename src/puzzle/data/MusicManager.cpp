@@ -1,19 +1,11 @@
 #include "puzzle/data/MusicManager.hpp"
 
-#include "core/IApplicationContext.hpp"
 #include "core/sounds/ISoundClipChannel.hpp"
 #include "core/sounds/ISoundManager.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using core::sounds::ISoundClipChannel;
-
-std::shared_ptr<platform::tween::TweenEngine> MusicManager::tweens() {
-    const auto* managers = puzzle::locator::CommonManagers::instance();
-    const auto& context = managers != nullptr ? managers->appContext() : nullptr;
-    return context ? context->getRealization<platform::tween::TweenEngine>() : nullptr;
-}
 
 bool MusicManager::isFading() const {
     const auto engine = fadeEngine_.lock();
@@ -32,10 +24,8 @@ void MusicManager::playOrResume() {
     if (channel_) {
         channel_->resume();
     } else {
-        const auto* managers = puzzle::locator::CommonManagers::instance();
-        const auto sounds = managers != nullptr ? managers->soundManager() : nullptr;
-        if (!sounds) return;
-        channel_ = sounds->playSound(GAME_MUSIC, 0, kVolume, kLoops);
+        if (!sounds_) return;
+        channel_ = sounds_->playSound(GAME_MUSIC, 0, kVolume, kLoops);
         if (!channel_) return;
     }
     volume_ = channel_->volume();
@@ -47,7 +37,7 @@ void MusicManager::onGamePaused() {
 
 void MusicManager::fadeoutGameMusic() {
     if (!channel_ || isFading()) return;
-    const auto engine = tweens();
+    const auto& engine = tweens_;
     if (!engine) {
         stopGameMusic();
         return;
@@ -78,6 +68,8 @@ void MusicManager::stopGameMusic() {
 void MusicManager::destroy() {
     if (const auto engine = fadeEngine_.lock(); engine && engine->isActive(fade_)) engine->kill(fade_);
     fade_ = {};
+    sounds_.reset();
+    tweens_.reset();
 }
 
 }  // namespace puzzle::data

@@ -9,14 +9,20 @@
 
 namespace core::sounds {
 class ISoundClipChannel;
-}
+class ISoundManager;
+}  // namespace core::sounds
 
 namespace puzzle::data {
 
-/// Takes the sound manager from the service locator and the tween engine from its context when it needs them;
-/// shares the channel with the sound manager.
+/// Shares the sound manager and the tween engine it is made with, and the channel with the sound manager.
 class MusicManager : public std::enable_shared_from_this<MusicManager> {
 public:
+    MusicManager() = default;
+    /// Either may be null: no music without a sound manager, a fade ends at once without a tween engine.
+    MusicManager(std::shared_ptr<core::sounds::ISoundManager> sounds,
+                 std::shared_ptr<platform::tween::TweenEngine> tweens)
+        : sounds_(std::move(sounds)), tweens_(std::move(tweens)) {}
+
     static constexpr std::string_view GAME_MUSIC = "GameMusic";
     static constexpr double kVolume = 0.5;
     static constexpr int kLoops = -1;
@@ -33,7 +39,7 @@ public:
     void fadeoutGameMusic();
     /// Stops the channel and drops it.
     void stopGameMusic();
-    /// Ends a running fade.
+    /// Ends a running fade and lets the sound manager and the tween engine go.
     void destroy();
 
     [[nodiscard]] const std::shared_ptr<core::sounds::ISoundClipChannel>& channel() const { return channel_; }
@@ -43,8 +49,9 @@ private:
     /// Resumes the channel held, or plays the track; a running fade ends and the volume it lowered comes back.
     void playOrResume();
     void cancelFade();
-    [[nodiscard]] static std::shared_ptr<platform::tween::TweenEngine> tweens();
 
+    std::shared_ptr<core::sounds::ISoundManager> sounds_;
+    std::shared_ptr<platform::tween::TweenEngine> tweens_;
     std::shared_ptr<core::sounds::ISoundClipChannel> channel_;
     /// The channel's volume before a fade.
     double volume_ = kVolume;

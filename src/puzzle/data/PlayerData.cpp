@@ -8,14 +8,13 @@
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/Clock.hpp"
 #include "puzzle/constants/AdTypes.hpp"
+#include "puzzle/data/DataServices.hpp"
 #include "puzzle/data/RecordValues.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::data {
 
 using core::common::Logger;
-using puzzle::locator::CommonManagers;
 using Json = nlohmann::ordered_json;
 
 namespace {
@@ -32,11 +31,8 @@ void readInt(const Json& record, const char* key, std::int32_t& field) {
 
 }  // namespace
 
-PlayerData::PlayerData() {
-    if (const auto* managers = CommonManagers::instance()) {
-        dataManager_ = managers->dataManager();
-        eventBus_ = managers->eventBus();
-    }
+PlayerData::PlayerData(const DataServices& services)
+    : storage_(services.storage), clock_(&services.clockOrSystem()), eventBus_(services.eventBus) {
     if (eventBus_)
         saveListener_ = eventBus_->addDisplayEventListener(
             REQUEST_SAVE_DATA, core::eventbus::IVelEventBus::DisplayCallback([this](auto&) { save(); }));
@@ -49,14 +45,12 @@ PlayerData::~PlayerData() {
         eventBus_->removeDisplayEventListener(saveListener_);
 }
 
-double PlayerData::now() {
-    return static_cast<double>(CommonManagers::clockOf(CommonManagers::instance()).wallClockMs());
+double PlayerData::now() const {
+    return static_cast<double>(clock_->wallClockMs());
 }
 
 void PlayerData::load() {
-    const auto* managers = CommonManagers::instance();
-    const auto store = managers != nullptr ? managers->storageManager() : nullptr;
-    const auto stored = store ? store->loadData(SaveDataKeys::PLAYER_DATA) : std::nullopt;
+    const auto stored = storage_ ? storage_->loadData(SaveDataKeys::PLAYER_DATA) : std::nullopt;
     const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
     if (text != nullptr) {
         try {
@@ -130,9 +124,7 @@ Json PlayerData::toJson() const {
 }
 
 void PlayerData::save() const {
-    const auto* managers = CommonManagers::instance();
-    const auto store = managers != nullptr ? managers->storageManager() : nullptr;
-    if (store) store->saveData(SaveDataKeys::PLAYER_DATA, core::records::JsonText::write(toJson()));
+    if (storage_) storage_->saveData(SaveDataKeys::PLAYER_DATA, core::records::JsonText::write(toJson()));
 }
 
 void PlayerData::onPlayerWatchInterstitialAd() {

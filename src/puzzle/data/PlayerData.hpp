@@ -14,10 +14,16 @@
 namespace core::eventbus {
 class IVelEventBus;
 }
+namespace core::storage {
+class IStorageManager;
+}
+namespace platform::time {
+class IClock;
+}
 
 namespace puzzle::data {
 
-class DataManager;
+struct DataServices;
 
 /// Loaded once, saved whenever a writer asks. A stored field of the wrong kind (or an array element of the wrong
 /// kind) keeps its default; the other fields still load.
@@ -29,9 +35,9 @@ public:
     /// Thirty minutes between opt-in adverts.
     static constexpr double kOptInAdInterval = 1800000;
 
-    /// Keeps the locator's data manager and event bus, listens on the bus for "requestSaveData", sets the
+    /// Keeps the services' store, clock and event bus, listens on the bus for "requestSaveData", sets the
     /// defaults and loads.
-    PlayerData();
+    explicit PlayerData(const DataServices& services);
     ~PlayerData();
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
@@ -79,9 +85,10 @@ public:
 private:
     void load();
     void parse(const nlohmann::ordered_json& record);
-    [[nodiscard]] static double now();
+    [[nodiscard]] double now() const;
 
-    std::weak_ptr<DataManager> dataManager_;
+    std::shared_ptr<core::storage::IStorageManager> storage_;
+    const platform::time::IClock* clock_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
     platform::events::ListenerId saveListener_ = platform::events::kNoListener;
 

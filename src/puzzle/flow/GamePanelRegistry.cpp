@@ -8,13 +8,19 @@
 namespace puzzle::flow {
 
 void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager& manager,
-                                       const engine::panel::GamePanelParts& parts) {
+                                       const engine::panel::GamePanelParts& parts,
+                                       const locator::CommonManagers& managers) {
     using constants::PanelNames;
-    manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts](core::IApplicationContext* context) {
-        return std::make_shared<engine::panel::GamePanel>(context, parts);
+    const auto* locator = &managers;
+    manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts, locator](core::IApplicationContext* context) {
+        return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
     });
-    manager.registerPanel<screens::NullOutOfMovesPopup>(std::string(PanelNames::OUT_OF_MOVES_POPUP));
-    manager.registerPanel<screens::NullGameOverPopup>(std::string(PanelNames::GAME_OVER_POPUP));
+    manager.registerPanel(std::string(PanelNames::OUT_OF_MOVES_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::NullOutOfMovesPopup>(context, *locator);
+    });
+    manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::NullGameOverPopup>(context, *locator);
+    });
 }
 
 }  // namespace puzzle::flow

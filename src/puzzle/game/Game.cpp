@@ -22,14 +22,16 @@
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/LevelTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
-#include "puzzle/constants/ScreenProperties.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/flow/GamePanelRegistry.hpp"
+#include "puzzle/game/GameManagers.hpp"
 #include "puzzle/game/GameParts.hpp"
+#include "puzzle/locator/GameSession.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 
 namespace puzzle::game {
 
@@ -43,39 +45,37 @@ constexpr std::string_view kFontFolder = "assets/config/fonts/";
 
 }  // namespace
 
-Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch)
+Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch, std::shared_ptr<locator::GameSession> session)
     : BaseGame(params), launch_(std::move(launch)) {
-    managers_ = std::make_unique<locator::CommonManagers>(appContext());
-    ownsLocator_ = locator::CommonManagers::instance() == managers_.get();
+    managers_ = std::make_unique<locator::CommonManagers>();
+    GameManagers::make(*managers_, appContext(), std::move(session));
 }
 
 Game::~Game() {
     if (!destroyed_) destroy();
-    if (ownsLocator_ && locator::CommonManagers::instance() == managers_.get())
-        locator::CommonManagers::resetInstance();
 }
 
 void Game::initialize() {
     installServices(*managers_);
-    managers_->initialize();
+    GameManagers::initialize(*managers_);
     updateStageSize();
     if (auto* runtime = managers_->runtime())
         resizeListener_ = runtime->stage().addEventListener(
             platform::events::Event::RESIZE, [this](platform::events::Event&) { updateStageSize(); }, this);
     registerFonts();
     if (const auto& panels = managers_->panelManager())
-        flow::GamePanelRegistry::registerPanels(*panels, GameParts::withStandIns(launch_.parts));
+        flow::GamePanelRegistry::registerPanels(*panels, GameParts::withStandIns(launch_.parts), *managers_);
     listenToFlowCommands();
     openLaunchLevel();
 }
 
 void Game::updateStageSize() {
     auto* runtime = managers_ ? managers_->runtime() : nullptr;
-    if (runtime == nullptr) return;
+    const auto& geometry = managers_ ? managers_->screenGeometry() : nullptr;
+    if (runtime == nullptr || !geometry) return;
     const auto& stage = runtime->stage();
-    constants::ScreenProperties::StageDimensions = {static_cast<double>(stage.stageWidth()),
-                                                    static_cast<double>(stage.stageHeight())};
-    constants::ScreenProperties::updateScaleFactors();
+    geometry->StageDimensions = {static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())};
+    geometry->updateScaleFactors();
     for (const auto& screen : openScreens()) screen->resizeStageHandler();
 }
 
@@ -145,8 +145,7 @@ void Game::openLaunchLevel() {
                 data->setCurrentDailyChallengeData(day);
                 break;
             }
-    const std::uint32_t seed = launch_.seed.value_or(
-        static_cast<std::uint32_t>(locator::CommonManagers::clockOf(managers_.get()).wallClockMs()));
+    const std::uint32_t seed = launch_.seed.value_or(static_cast<std::uint32_t>(managers_->clock().wallClockMs()));
     core::common::util::RandomSeed::seed(static_cast<double>(seed));
     data->setIsReplay(data->previousLevelType() == type && data->previousLevelIndex() == index);
     data->setPreviousLevelIndex(index);
@@ -209,7 +208,7 @@ void Game::destroy() {
             panels->close(screen);
         }
     }
-    managers_->destroy();
+    GameManagers::destroy(*managers_);
 }
 
 }  // namespace puzzle::game

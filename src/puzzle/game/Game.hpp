@@ -1,5 +1,6 @@
-// The game object: it makes the service locator, sets the game's managers and fonts up, follows the stage's
-// size, and, until the flow director arrives, opens the game panel on the launch level and the level's popups.
+// The game object: it makes the service locator and the game's managers, sets them and the fonts up, follows the
+// stage's size, and, until the flow director arrives, opens the game panel on the launch level and the level's
+// popups; it takes the managers down again.
 #pragma once
 
 #include <memory>
@@ -13,25 +14,32 @@
 namespace core::panels {
 class BaseGamePanel;
 }
+namespace puzzle::locator {
+struct GameSession;
+}
 
 namespace puzzle::game {
 
-/// Owns the service locator; the screens it opens are the panel manager's. Construct, then initialize().
+/// Owns the service locator and, through it, the game's managers; the screens it opens are the panel manager's.
+/// Construct, then initialize().
 class Game : public core::app::BaseGame {
 public:
-    Game(const core::modules::ParametersPtr& params, GameLaunch launch);
+    /// Makes the locator and every manager (none initialised); `session` is the run's analytics record, a new
+    /// empty one when none is given.
+    Game(const core::modules::ParametersPtr& params, GameLaunch launch,
+         std::shared_ptr<locator::GameSession> session = nullptr);
     ~Game() override;
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Hook for the platform's services, then the locator's initialize(), the stage size, the fonts, the
-    /// screens, and the launch level.
+    /// Hook for the platform's services, then the managers' set-up, the stage size, the fonts, the screens, and
+    /// the launch level.
     void initialize() override;
     void pause() override;
     void resume() override;
     void updateLogic(double dT) override;
     void render(double phase) override;
-    /// Closes the open screens (each destroyed first), then destroys the locator.
+    /// Closes the open screens (each destroyed first), then destroys the managers and empties the locator.
     void destroy() override;
 
     [[nodiscard]] locator::CommonManagers* managers() const { return managers_.get(); }
@@ -52,7 +60,6 @@ private:
 
     GameLaunch launch_;
     std::unique_ptr<locator::CommonManagers> managers_;
-    bool ownsLocator_ = false;
     bool destroyed_ = false;
     std::vector<platform::events::ListenerId> busListeners_;
     platform::events::ListenerId resizeListener_ = 0;

@@ -5,6 +5,8 @@
 #include "puzzle/engine/scenery/ExtraMovesEffect.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
 #include "puzzle/hud/StandInGameUI.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameServices.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
 
@@ -14,19 +16,23 @@ using engine::panel::GamePanelParts;
 
 GamePanelParts GameParts::make() {
     GamePanelParts parts;
-    parts.board = [] { return std::make_shared<engine::adapters::PlayBoard>(); };
-    parts.backdrop = [] { return std::make_shared<engine::adapters::BackdropArt>(); };
+    parts.board = [](const locator::CommonManagers& managers) {
+        return std::make_shared<engine::adapters::PlayBoard>(managers);
+    };
+    parts.backdrop = [](const locator::CommonManagers& managers) {
+        return std::make_shared<engine::adapters::BackdropArt>(managers.gameServices(), managers.screenGeometry());
+    };
     parts.gameUI = [] { return std::make_shared<hud::StandInGameUI>(); };
-    parts.extraMovesEffect = [](const engine::panel::IPlayBoard& board, std::int32_t numMoves, double movesX,
-                                double movesY, std::function<void(std::int32_t)> setMovesText,
-                                std::function<void()> updateMovesText) {
+    parts.extraMovesEffect = [](const locator::CommonManagers& managers, const engine::panel::IPlayBoard& board,
+                                std::int32_t numMoves, double movesX, double movesY,
+                                std::function<void(std::int32_t)> setMovesText, std::function<void()> updateMovesText) {
         engine::scenery::GridGeometry grid;
         grid.cols = board.gridCols();
         grid.rows = board.gridRows();
         grid.unitSize = board.unitSize();
         grid.gridX = board.gridX();
         grid.gridY = board.gridY();
-        auto effect = std::make_shared<engine::scenery::ExtraMovesEffect>();
+        auto effect = std::make_shared<engine::scenery::ExtraMovesEffect>(managers.gameServices());
         effect->initialize(numMoves, movesX, movesY, std::move(setMovesText), std::move(updateMovesText), grid);
         return std::static_pointer_cast<platform::display::DisplayObject>(effect);
     };

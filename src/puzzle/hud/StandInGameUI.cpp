@@ -3,7 +3,6 @@
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 
 namespace puzzle::hud {
@@ -20,7 +19,7 @@ StandInGameUI::~StandInGameUI() {
 
 void StandInGameUI::initialize(engine::panel::GamePanel& panel,
                                const std::shared_ptr<platform::display::Sprite>& hudLayer) {
-    if (auto* managers = puzzle::locator::CommonManagers::instance()) data_ = managers->dataManager();
+    data_ = panel.dataManager();
     panel_ = &panel;
     const int width = static_cast<int>(width_);
     score_ = std::make_shared<core::ui::text::VelTextField>(width, 60, "", constants::FontTypes::MEDIUM, 40, 0xFFFFFF);

@@ -11,8 +11,7 @@ int NullGameOverPopup::layer() const {
 }
 
 void NullGameOverPopup::open() {
-    if (auto* managers = puzzle::locator::CommonManagers::instance())
-        if (const auto& sync = managers->dataSyncManager()) sync->saveCurrentLevelScores(true, true);
+    if (const auto& sync = managers_.dataSyncManager()) sync->saveCurrentLevelScores(true, true);
 }
 
 }  // namespace puzzle::screens

@@ -4,17 +4,25 @@
 
 #include "core/panels/panelManager/Panel.hpp"
 
+namespace puzzle::locator {
+class CommonManagers;
+}
+
 namespace puzzle::screens {
 
-/// Holds nothing.
+/// Borrows the locator, which must outlive it.
 class NullGameOverPopup : public core::panels::panelManager::Panel {
 public:
-    explicit NullGameOverPopup(core::IApplicationContext* context) : Panel(context) {}
+    NullGameOverPopup(core::IApplicationContext* context, const locator::CommonManagers& managers)
+        : Panel(context), managers_(managers) {}
 
     [[nodiscard]] int layer() const override;
 
 protected:
     void open() override;
+
+private:
+    const locator::CommonManagers& managers_;
 };
 
 }  // namespace puzzle::screens

@@ -18,11 +18,10 @@ int NullOutOfMovesPopup::layer() const {
 }
 
 void NullOutOfMovesPopup::open() {
-    auto* managers = puzzle::locator::CommonManagers::instance();
     auto engine = context_ != nullptr ? context_->getRealization<platform::tween::TweenEngine>() : nullptr;
-    if (managers == nullptr || !engine) return;
-    std::weak_ptr<core::eventbus::IVelEventBus> bus = managers->eventBus();
-    std::weak_ptr<core::panels::panelManager::IPanelManager> panels = managers->panelManager();
+    if (!engine) return;
+    std::weak_ptr<core::eventbus::IVelEventBus> bus = managers_.eventBus();
+    std::weak_ptr<core::panels::panelManager::IPanelManager> panels = managers_.panelManager();
     engine->delayedCall(
         DECLINE_DELAY,
         [this, bus, panels] {

@@ -4,14 +4,20 @@
 
 #include "core/panels/panelManager/Panel.hpp"
 
+namespace puzzle::locator {
+class CommonManagers;
+}
+
 namespace puzzle::screens {
 
-/// Its one pending step is keyed to it and cancelled when it is disposed.
+/// Its one pending step is keyed to it and cancelled when it is disposed. Borrows the locator, which must outlive
+/// it.
 class NullOutOfMovesPopup : public core::panels::panelManager::Panel {
 public:
     static constexpr double DECLINE_DELAY = 1.0;
 
-    explicit NullOutOfMovesPopup(core::IApplicationContext* context) : Panel(context) {}
+    NullOutOfMovesPopup(core::IApplicationContext* context, const locator::CommonManagers& managers)
+        : Panel(context), managers_(managers) {}
     ~NullOutOfMovesPopup() override;
 
     [[nodiscard]] int layer() const override;
@@ -22,6 +28,7 @@ protected:
 
 private:
     void cancel();
+    const locator::CommonManagers& managers_;
     bool declined_ = false;
 };
 

@@ -1,8 +1,10 @@
 #include "puzzle/utils/GameUtility.hpp"
 
+#include "core/common/Logger.hpp"
 #include "core/common/util/NumberText.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace puzzle::utils {
 
@@ -51,6 +53,16 @@ void GameUtility::colorAllImagesInSprite(platform::display::Sprite& sprite, std:
             colorAllImagesInSprite(*inner, color);
         }
     }
+}
+
+bool GameUtility::openLink(platform::runtime::Runtime* runtime, std::string_view url) {
+    if (runtime == nullptr) {
+        core::common::Logger::log("GameUtility.openLink: no runtime to open", std::string(url));
+        return false;
+    }
+    if (runtime->system().openURL(url)) return true;
+    core::common::Logger::log("GameUtility.openLink: the system did not open", std::string(url));
+    return false;
 }
 
 }  // namespace puzzle::utils

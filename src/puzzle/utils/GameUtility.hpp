@@ -1,5 +1,5 @@
-// The game's helpers: digit grouping of plain and big numbers, the seeded shuffle and the tint of a sprite's
-// images; static, stateless, borrowing what they are given.
+// The game's helpers: digit grouping of plain and big numbers, the seeded shuffle, the tint of a sprite's images
+// and outside links; static, stateless, borrowing what they are given.
 #pragma once
 
 #include <cmath>
@@ -13,6 +13,9 @@
 
 namespace platform::display {
 class Sprite;
+}
+namespace platform::runtime {
+class Runtime;
 }
 
 namespace puzzle::utils {
@@ -44,6 +47,10 @@ public:
     /// Tints every image in the sprite's subtree (sprites are visited, other objects left alone); the sprite
     /// itself is not tinted.
     static void colorAllImagesInSprite(platform::display::Sprite& sprite, std::uint32_t color);
+
+    /// Opens an outside link with the runtime's link opener; false (logged) without a runtime or when the system
+    /// does not open it.
+    static bool openLink(platform::runtime::Runtime* runtime, std::string_view url);
 };
 
 }  // namespace puzzle::utils

@@ -11,7 +11,10 @@ namespace puzzle::engine::adapters {
 /// Owns the background sprite until destroy().
 class BackdropArt final : public panel::IGameBackdrop {
 public:
-    BackdropArt() : background_(std::make_shared<scenery::GameBackground>()) {}
+    /// The background draws on `services` and fills the content area of `geometry`.
+    BackdropArt(std::shared_ptr<locator::GameServices> services,
+                std::shared_ptr<const locator::ScreenGeometry> geometry)
+        : background_(std::make_shared<scenery::GameBackground>(std::move(services), std::move(geometry))) {}
 
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> view() const override { return background_; }
     void addDecor() override { background_->addDecor(); }

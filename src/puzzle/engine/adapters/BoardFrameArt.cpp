@@ -3,12 +3,14 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/adapters/SceneryGeometry.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::adapters {
 
-BoardFrameArt::BoardFrameArt(const pieces::BoardLayers& layers) : layers_(layers) {
-    frame_ = std::make_shared<scenery::BoardFrame>();
+BoardFrameArt::BoardFrameArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services,
+                             std::shared_ptr<data::DataManager> data)
+    : layers_(layers), services_(std::move(services)), data_(std::move(data)) {
+    frame_ = std::make_shared<scenery::BoardFrame>(services_);
     frame_->initialize();
     if (layers_.board != nullptr) layers_.board->addChildAt(frame_, layers_.board->numChildren() > 0 ? 1 : 0);
 }
@@ -19,7 +21,8 @@ BoardFrameArt::~BoardFrameArt() {
 
 void BoardFrameArt::intro(double delay) {
     if (!frame_ || layers_.grid == nullptr) return;
-    frame_->onStartNewGame(delay, SceneryGeometry::geometry(*layers_.grid), SceneryGeometry::currentColorIndex());
+    frame_->onStartNewGame(delay, SceneryGeometry::geometry(*layers_.grid),
+                           SceneryGeometry::currentColorIndex(data_.get()));
 }
 
 void BoardFrameArt::disappear(double delay) {
@@ -28,7 +31,7 @@ void BoardFrameArt::disappear(double delay) {
 
 void BoardFrameArt::tweenToY(double y, double duration, double delay) {
     if (!frame_) return;
-    auto tweens = scenery::SceneryServices::tweens();
+    const auto& tweens = services_->tweens();
     if (!tweens) {
         frame_->y = y;
         return;
@@ -42,7 +45,7 @@ void BoardFrameArt::tweenToY(double y, double duration, double delay) {
 
 void BoardFrameArt::destroy() {
     if (!frame_) return;
-    if (auto tweens = scenery::SceneryServices::tweens()) tweens->killTweensOf(frame_);
+    if (const auto& tweens = services_->tweens()) tweens->killTweensOf(frame_);
     auto frame = std::move(frame_);
     frame->removeFromParent(false);
     frame->dispose();

@@ -7,13 +7,19 @@
 #include "puzzle/engine/pieces/IBoardFrame.hpp"
 #include "puzzle/engine/scenery/BoardFrame.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
+
 namespace puzzle::engine::adapters {
 
 /// Owns the frame sprite, which it puts on the board above the grid backing; destroy() or its own end takes it
 /// off and cancels every step the frame has pending.
 class BoardFrameArt final : public pieces::IBoardFrame {
 public:
-    explicit BoardFrameArt(const pieces::BoardLayers& layers);
+    /// The frame draws on `services`; its colour is that of the level in play of `data` (may be null).
+    BoardFrameArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services,
+                  std::shared_ptr<data::DataManager> data);
     ~BoardFrameArt() override;
     BoardFrameArt(const BoardFrameArt&) = delete;
     BoardFrameArt& operator=(const BoardFrameArt&) = delete;
@@ -28,6 +34,8 @@ public:
 
 private:
     const pieces::BoardLayers& layers_;
+    std::shared_ptr<locator::GameServices> services_;
+    std::shared_ptr<data::DataManager> data_;
     std::shared_ptr<scenery::BoardFrame> frame_;
 };
 

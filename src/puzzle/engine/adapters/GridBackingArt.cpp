@@ -3,12 +3,13 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/adapters/SceneryGeometry.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::adapters {
 
-GridBackingArt::GridBackingArt(const pieces::BoardLayers& layers) : layers_(layers) {
-    backs_ = std::make_shared<scenery::GridSpaceBacks>();
+GridBackingArt::GridBackingArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services)
+    : layers_(layers), services_(std::move(services)) {
+    backs_ = std::make_shared<scenery::GridSpaceBacks>(services_);
     if (layers_.board != nullptr) layers_.board->addChildAt(backs_, 0);
 }
 
@@ -30,7 +31,7 @@ void GridBackingArt::disappear(double delay) {
 
 void GridBackingArt::tweenToY(double y, double duration, double delay) {
     if (!backs_) return;
-    auto tweens = scenery::SceneryServices::tweens();
+    const auto& tweens = services_->tweens();
     if (!tweens) {
         backs_->y = y;
         return;
@@ -44,7 +45,7 @@ void GridBackingArt::tweenToY(double y, double duration, double delay) {
 
 void GridBackingArt::destroy() {
     if (!backs_) return;
-    if (auto tweens = scenery::SceneryServices::tweens()) tweens->killTweensOf(backs_);
+    if (const auto& tweens = services_->tweens()) tweens->killTweensOf(backs_);
     auto backs = std::move(backs_);
     backs->destroy();
 }

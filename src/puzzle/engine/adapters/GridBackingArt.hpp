@@ -12,7 +12,8 @@ namespace puzzle::engine::adapters {
 /// Owns the backs sprite, the board's first child; destroy() or its own end cancels its pending fades.
 class GridBackingArt final : public pieces::IGridBacking {
 public:
-    explicit GridBackingArt(const pieces::BoardLayers& layers);
+    /// The backs draw on `services`.
+    GridBackingArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services);
     ~GridBackingArt() override;
     GridBackingArt(const GridBackingArt&) = delete;
     GridBackingArt& operator=(const GridBackingArt&) = delete;
@@ -27,6 +28,7 @@ public:
 
 private:
     const pieces::BoardLayers& layers_;
+    std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<scenery::GridSpaceBacks> backs_;
 };
 

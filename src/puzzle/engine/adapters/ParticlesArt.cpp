@@ -5,7 +5,8 @@
 
 namespace puzzle::engine::adapters {
 
-ParticlesArt::ParticlesArt(const pieces::BoardLayers& layers) : layers_(layers) {
+ParticlesArt::ParticlesArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services)
+    : layers_(layers), manager_(std::move(services)) {
     scenery::ParticleHost host;
     host.particleLayer = layers_.particleLayer;
     host.tileLayer = layers_.tileLayer;

@@ -10,7 +10,8 @@ namespace puzzle::engine::adapters {
 /// Owns the manager and its pools; draws on the board's particle layer (held weakly).
 class ParticlesArt final : public pieces::IParticles {
 public:
-    explicit ParticlesArt(const pieces::BoardLayers& layers);
+    /// The particles draw on `services`.
+    ParticlesArt(const pieces::BoardLayers& layers, std::shared_ptr<locator::GameServices> services);
     ~ParticlesArt() override;
     ParticlesArt(const ParticlesArt&) = delete;
     ParticlesArt& operator=(const ParticlesArt&) = delete;

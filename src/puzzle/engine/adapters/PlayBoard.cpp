@@ -8,20 +8,20 @@
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::adapters {
 
 namespace {
 
-board::BoardServices servicesFor(const std::shared_ptr<pieces::IPieceArt>& art, board::IBoardHost* host) {
+board::BoardServices servicesFor(const locator::CommonManagers& managers,
+                                 const std::shared_ptr<locator::GameServices>& gameServices,
+                                 const std::shared_ptr<pieces::IPieceArt>& art, board::IBoardHost* host) {
     board::BoardServices services;
-    if (auto* managers = puzzle::locator::CommonManagers::instance()) {
-        services.dataManager = managers->dataManager();
-        services.eventBus = managers->eventBus();
-        services.sounds = managers->soundManager();
-        if (const auto& context = managers->appContext())
-            services.tweens = context->getRealization<platform::tween::TweenEngine>();
-    }
+    services.dataManager = managers.dataManager();
+    services.eventBus = managers.eventBus();
+    services.tweens = gameServices->tweens();
+    services.gameServices = gameServices;
     services.art = art;
     services.host = host;
     return services;
@@ -35,12 +35,16 @@ std::int32_t intField(const nlohmann::ordered_json& record, const char* key) {
 
 }  // namespace
 
-PlayBoard::PlayBoard() : surroundings_(std::make_shared<SurroundingsArt>()) {
+PlayBoard::PlayBoard(const locator::CommonManagers& managers)
+    : services_(managers.gameServices() ? managers.gameServices() : std::make_shared<locator::GameServices>()),
+      surroundings_(std::make_shared<SurroundingsArt>(services_, managers.dataManager())) {
     pictures::PieceArt::Options options;
+    options.services = services_;
+    options.dataManager = managers.dataManager();
     options.timeFactor = [] { return board::Board::TTDS; };
     options.surroundings = surroundings_;
     pieceArt_ = std::make_shared<pictures::PieceArt>(std::move(options));
-    board_ = std::make_shared<board::Board>(servicesFor(pieceArt_, this));
+    board_ = std::make_shared<board::Board>(servicesFor(managers, services_, pieceArt_, this));
 }
 
 PlayBoard::~PlayBoard() {
@@ -51,8 +55,7 @@ void PlayBoard::initialize(panel::GamePanel& panel, panel::IZorbelMessagingHandl
     panel_ = &panel;
     script_ = &script;
     pieceArt_->setTilesOverTutorialLayer(panel.tilesOverFUEUILayer().get());
-    auto* managers = puzzle::locator::CommonManagers::instance();
-    auto level = managers != nullptr && managers->dataManager() ? managers->dataManager()->currentLevelData() : nullptr;
+    auto level = panel.dataManager() ? panel.dataManager()->currentLevelData() : nullptr;
     (void)board_->initialize(std::move(level));  // a refused level is logged by the board, which stays empty
 }
 
@@ -87,10 +90,7 @@ core::common::BigInt PlayBoard::processScoreBasedOnTiles() {
 void PlayBoard::slideLayers(double y, double duration, double delay) {
     const auto& layers = board_->layers();
     const double offset = y - board_->gridProperties().gridY;
-    auto* managers = puzzle::locator::CommonManagers::instance();
-    auto tweens = managers != nullptr && managers->appContext()
-                      ? managers->appContext()->getRealization<platform::tween::TweenEngine>()
-                      : nullptr;
+    const auto& tweens = services_->tweens();
     const auto slide = [&](const std::shared_ptr<platform::display::Sprite>& layer, double to) {
         if (!layer) return;
         if (!tweens) {
@@ -156,8 +156,7 @@ void PlayBoard::onUndoLastMove() {
 }
 
 int PlayBoard::movesRemaining() const {
-    auto* managers = puzzle::locator::CommonManagers::instance();
-    return managers != nullptr && managers->dataManager() ? managers->dataManager()->numMovesLeft() : 0;
+    return panel_ != nullptr && panel_->dataManager() ? panel_->dataManager()->numMovesLeft() : 0;
 }
 
 void PlayBoard::showBlockedSwap(std::string_view reason) {

@@ -8,6 +8,10 @@
 #include "puzzle/engine/board/IBoardHost.hpp"
 #include "puzzle/engine/panel/IPlayBoard.hpp"
 
+namespace puzzle::locator {
+class CommonManagers;
+class GameServices;
+}  // namespace puzzle::locator
 namespace puzzle::engine::pictures {
 class PieceArt;
 }
@@ -17,10 +21,10 @@ namespace puzzle::engine::adapters {
 class SurroundingsArt;
 
 /// Owns the board and the factories of its pictures; borrows the panel and the script from initialize() until
-/// destroy(), after which nothing of the board runs.
+/// destroy(), after which nothing of the board runs. Shares the locator's data manager, bus and game services.
 class PlayBoard final : public panel::IPlayBoard, public board::IBoardHost {
 public:
-    PlayBoard();
+    explicit PlayBoard(const locator::CommonManagers& managers);
     ~PlayBoard() override;
     PlayBoard(const PlayBoard&) = delete;
     PlayBoard& operator=(const PlayBoard&) = delete;
@@ -62,6 +66,7 @@ public:
     void onMergingSequenceFinish(bool didAnyTilesMerge) override;
     void onMamaMatch() override;
     void onUndoLastMove() override;
+    /// The moves left of the panel's level; 0 before initialize() and after destroy().
     [[nodiscard]] int movesRemaining() const override;
     void showBlockedSwap(std::string_view reason) override;
     void showReleaseToUndo() override;
@@ -75,6 +80,7 @@ public:
 private:
     void slideLayers(double y, double duration, double delay);
 
+    std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<SurroundingsArt> surroundings_;
     std::shared_ptr<pictures::PieceArt> pieceArt_;
     std::shared_ptr<board::Board> board_;

@@ -6,7 +6,6 @@
 #include "puzzle/engine/pieces/GlassSpace.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
 
 namespace puzzle::engine::adapters {
 
@@ -41,10 +40,9 @@ scenery::GridPiece SceneryGeometry::piece(const pieces::GlassSpace& glass, doubl
     return {glass.col() * unitSize, glass.row() * unitSize, unitSize, unitSize, false};
 }
 
-std::int32_t SceneryGeometry::currentColorIndex() {
-    auto* managers = puzzle::locator::CommonManagers::instance();
-    if (managers == nullptr || !managers->dataManager()) return 0;
-    const auto level = managers->dataManager()->currentLevelData();
+std::int32_t SceneryGeometry::currentColorIndex(data::DataManager* data) {
+    if (data == nullptr) return 0;
+    const auto level = data->currentLevelData();
     return level ? level->colorIndex() : 0;
 }
 

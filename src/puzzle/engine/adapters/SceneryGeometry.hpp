@@ -5,6 +5,9 @@
 #include "puzzle/engine/scenery/GridLayout.hpp"
 #include "puzzle/engine/scenery/GridPiece.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
 namespace puzzle::engine::board {
 class BoardGrid;
 }
@@ -26,8 +29,8 @@ struct SceneryGeometry {
     [[nodiscard]] static scenery::GridPiece piece(const pieces::Tile& tile, double unitSize);
     /// The pane's cell in the tile layer.
     [[nodiscard]] static scenery::GridPiece piece(const pieces::GlassSpace& glass, double unitSize);
-    /// The current level's stage colour index (0 without a level).
-    [[nodiscard]] static std::int32_t currentColorIndex();
+    /// The stage colour index of the data manager's current level (0 without one).
+    [[nodiscard]] static std::int32_t currentColorIndex(data::DataManager* data);
 };
 
 }  // namespace puzzle::engine::adapters

@@ -7,19 +7,19 @@
 namespace puzzle::engine::adapters {
 
 std::unique_ptr<pieces::IBoardFrame> SurroundingsArt::makeBoardFrame(const pieces::BoardLayers& layers) {
-    auto frame = std::make_unique<BoardFrameArt>(layers);
+    auto frame = std::make_unique<BoardFrameArt>(layers, services_, data_);
     frame_ = frame->frame();
     return frame;
 }
 
 std::unique_ptr<pieces::IGridBacking> SurroundingsArt::makeGridBacking(const pieces::BoardLayers& layers) {
-    auto backing = std::make_unique<GridBackingArt>(layers);
+    auto backing = std::make_unique<GridBackingArt>(layers, services_);
     backing_ = backing->backs();
     return backing;
 }
 
 std::unique_ptr<pieces::IParticles> SurroundingsArt::makeParticles(const pieces::BoardLayers& layers) {
-    return std::make_unique<ParticlesArt>(layers);
+    return std::make_unique<ParticlesArt>(layers, services_);
 }
 
 }  // namespace puzzle::engine::adapters

@@ -7,12 +7,23 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "puzzle/engine/pieces/ISurroundingsArt.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::adapters {
 
-/// Every surrounding it makes belongs to the caller. It remembers, weakly, the last frame and backing it made,
-/// so that the board's owner can slide them with the board.
+/// Every surrounding it makes belongs to the caller; it shares the services and the data manager with them. It
+/// remembers, weakly, the last frame and backing it made, so that the board's owner can slide them with the board.
 class SurroundingsArt final : public pieces::ISurroundingsArt {
 public:
+    /// The surroundings draw on `services`; the frame's colour follows the level in play of `data` (may be null).
+    SurroundingsArt(std::shared_ptr<locator::GameServices> services, std::shared_ptr<data::DataManager> data)
+        : services_(std::move(services)), data_(std::move(data)) {}
+
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> frame() const { return frame_.lock(); }
     [[nodiscard]] std::shared_ptr<platform::display::Sprite> backing() const { return backing_.lock(); }
 
@@ -21,6 +32,8 @@ public:
     [[nodiscard]] std::unique_ptr<pieces::IParticles> makeParticles(const pieces::BoardLayers& layers) override;
 
 private:
+    std::shared_ptr<locator::GameServices> services_;
+    std::shared_ptr<data::DataManager> data_;
     std::weak_ptr<platform::display::Sprite> frame_;
     std::weak_ptr<platform::display::Sprite> backing_;
 };

@@ -6,7 +6,6 @@
 #include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/sounds/ISoundManager.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
@@ -15,6 +14,7 @@
 #include "puzzle/engine/board/LevelMaker.hpp"
 #include "puzzle/engine/pieces/NullPieceArt.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::board {
 
@@ -367,7 +367,7 @@ void Board::sendAchievement(std::string_view type, std::any data) {
 }
 
 void Board::playSound(std::string_view name, double volume) const {
-    if (services_.sounds) services_.sounds->playSound(name, 0, volume);
+    if (services_.gameServices) services_.gameServices->playSound(name, volume);
 }
 
 bool Board::isFirstStage() const {

@@ -29,9 +29,6 @@
 namespace core::eventbus {
 class IVelEventBus;
 }
-namespace core::sounds {
-class ISoundManager;
-}
 namespace platform::tween {
 class TweenEngine;
 }
@@ -39,6 +36,9 @@ namespace puzzle::data {
 class DataManager;
 class LevelData;
 }  // namespace puzzle::data
+namespace puzzle::locator {
+class GameServices;
+}
 
 namespace puzzle::engine::board {
 
@@ -47,7 +47,8 @@ struct BoardServices {
     std::shared_ptr<data::DataManager> dataManager;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus;
     std::shared_ptr<platform::tween::TweenEngine> tweens;
-    std::shared_ptr<core::sounds::ISoundManager> sounds;
+    /// The sounds it plays; null: silent.
+    std::shared_ptr<locator::GameServices> gameServices;
     /// Null: the board draws nothing.
     std::shared_ptr<pieces::IPieceArt> art;
     /// Null: nobody listens.

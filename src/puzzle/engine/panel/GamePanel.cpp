@@ -10,7 +10,6 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "puzzle/connected/INotificationManager.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/constants/AnalyticsTags.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/ScreenProperties.hpp"
@@ -24,6 +23,8 @@
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameSession.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
 
@@ -33,27 +34,26 @@ using platform::display::Sprite;
 using platform::display::Touch;
 using platform::display::TouchEvent;
 using platform::display::TouchPhase;
-using puzzle::constants::AnalyticsProperties;
 using puzzle::constants::ScreenProperties;
 using puzzle::locator::CommonManagers;
 using services::analytics::EndState;
 
 namespace {
 
-/// Content height of the screen, the design height before the geometry is known.
-double contentHeight() {
-    return ScreenProperties::ContentDimensions.y > 0 ? ScreenProperties::ContentDimensions.y
-                                                     : ScreenProperties::ORIGINAL_DIMENSIONS.y;
+/// Content size of the screen, the design size before the geometry is known.
+double contentHeight(const CommonManagers& managers) {
+    const auto& geometry = managers.screenGeometry();
+    return geometry ? geometry->contentHeight() : ScreenProperties::ORIGINAL_DIMENSIONS.y;
 }
-double contentWidth() {
-    return ScreenProperties::ContentDimensions.x > 0 ? ScreenProperties::ContentDimensions.x
-                                                     : ScreenProperties::ORIGINAL_DIMENSIONS.x;
+double contentWidth(const CommonManagers& managers) {
+    const auto& geometry = managers.screenGeometry();
+    return geometry ? geometry->contentWidth() : ScreenProperties::ORIGINAL_DIMENSIONS.x;
 }
 
 }  // namespace
 
-GamePanel::GamePanel(core::IApplicationContext* context, GamePanelParts parts)
-    : BaseGamePanel(context), parts_(std::move(parts)) {}
+GamePanel::GamePanel(core::IApplicationContext* context, GamePanelParts parts, const CommonManagers& managers)
+    : BaseGamePanel(context), parts_(std::move(parts)), managers_(managers) {}
 
 GamePanel::~GamePanel() {
     // Closed without destroy(): nothing of this panel may be called back any more.
@@ -67,8 +67,9 @@ void GamePanel::loadAssets() {
     BaseGamePanel::loadAssets();
     if (auto engine = tweens()) engine->setAutoOverwrite(true);
 
-    auto* managers = CommonManagers::instance();
-    if (managers == nullptr) throw std::logic_error("GamePanel: no service locator");
+    const auto* managers = &managers_;
+    session_ =
+        managers->gameSession() ? managers->gameSession() : std::make_shared<locator::GameSession>(std::string());
     dataManager_ = managers->dataManager();
     dataSyncManager_ = managers->dataSyncManager();
     eventBus_ = managers->eventBus();
@@ -122,7 +123,7 @@ void GamePanel::buildElements() {
     const auto level = levelData();
     auto& content = layers_.at(1);
 
-    if (parts_.backdrop) backdrop_ = parts_.backdrop();
+    if (parts_.backdrop) backdrop_ = parts_.backdrop(managers_);
     if (backdrop_) {
         backdrop_->addDecor();
         backdrop_->addGradient(level ? level->colorIndex() : 0);
@@ -132,7 +133,7 @@ void GamePanel::buildElements() {
     elementsLayer_ = std::make_shared<Sprite>();
     content->addChild(elementsLayer_);
 
-    board_ = parts_.board();
+    board_ = parts_.board(managers_);
     fueUI_ = parts_.fueUI();
     gameUI_ = parts_.gameUI();
     hudLayer_ = std::make_shared<Sprite>();
@@ -168,13 +169,11 @@ void GamePanel::buildElements() {
         scriptListeners_.push_back(messagingHandler_->addEventListener(
             request, [this, request](platform::display::Event&) { onLift(request); }, this));
 
-    AnalyticsProperties::gameplayID = CommonManagers::instance()->runtime() != nullptr
-                                          ? CommonManagers::instance()->runtime()->ids().next()
-                                          : std::string("gameplay");
-    if (const auto& analytics = CommonManagers::instance()->analyticsManager()) {
+    session_->gameplayID = managers_.runtime() != nullptr ? managers_.runtime()->ids().next() : std::string("gameplay");
+    if (const auto& analytics = managers_.analyticsManager()) {
         const std::string type = level ? level->type() : std::string();
         const std::int32_t index = level ? level->index() : -1;
-        analytics->beginGamePlay(AnalyticsProperties::gameplayID, level ? level->name() : std::string(),
+        analytics->beginGamePlay(session_->gameplayID, level ? level->name() : std::string(),
                                  dataManager_ && dataManager_->isReplay(), type, std::nullopt);
         analytics->pageView(constants::AnalyticsTags::PAGE_GAME_PANEL);
         analytics->customEvent("startedLevel_" + type + "_" + std::to_string(index), true,
@@ -205,17 +204,17 @@ void GamePanel::buildElements() {
 void GamePanel::positionElements() {
     if (backdrop_) {
         backdrop_->onResize();
-        backdrop_->view()->x = contentWidth() * 0.5;
-        backdrop_->view()->y = contentHeight() * 0.55;
+        backdrop_->view()->x = contentWidth(managers_) * 0.5;
+        backdrop_->view()->y = contentHeight(managers_) * 0.55;
     }
     if (elementsLayer_ && board_) {
-        elementsLayer_->x = contentWidth() * 0.5 - board_->gridWidthWithMargins() * 0.5;
-        elementsLayer_->y = contentHeight() * 0.5 - ScreenProperties::ORIGINAL_DIMENSIONS.y * 0.5;
+        elementsLayer_->x = contentWidth(managers_) * 0.5 - board_->gridWidthWithMargins() * 0.5;
+        elementsLayer_->y = contentHeight(managers_) * 0.5 - ScreenProperties::ORIGINAL_DIMENSIONS.y * 0.5;
     }
 }
 
 double GamePanel::nowSeconds() const {
-    return CommonManagers::clockOf(CommonManagers::instance()).nowMs() / 1000.0;
+    return managers_.clock().nowMs() / 1000.0;
 }
 
 std::shared_ptr<data::LevelData> GamePanel::levelData() const {
@@ -364,12 +363,12 @@ void GamePanel::onOutOfMoves() {
         onGameEnd();
         return;
     }
-    if (const auto& analytics = CommonManagers::instance()->analyticsManager())
+    if (const auto& analytics = managers_.analyticsManager())
         analytics->pageView(constants::AnalyticsTags::PAGE_OUT_OF_MOVES, std::nullopt, -1, getLevelEndPayload());
     gameState_ = std::string(STATE_OUT_OF_MOVES);
     gameUI_->onOutOfMoves();
     // The board container itself stays at 0: only the board's layers move.
-    const double target = std::max(std::min(245.0, contentHeight() - board_->gridHeight() - 10), 0.0);
+    const double target = std::max(std::min(245.0, contentHeight(managers_) - board_->gridHeight() - 10), 0.0);
     board_->tweenBoardToPositionY(target, 0.7, 0.1);
     if (!messagingHandler_->showOutOfMovesPopupFUE()) sendFlowEvent(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP);
 }
@@ -395,7 +394,7 @@ void GamePanel::onExtraMovesGranted(platform::display::Event& event) {
     if (parts_.extraMovesEffect) {
         std::weak_ptr<IGameUI> hud = gameUI_;
         auto effect = parts_.extraMovesEffect(
-            *board_, numMoves, gameUI_->movesUIX(), gameUI_->movesUIY(),
+            managers_, *board_, numMoves, gameUI_->movesUIX(), gameUI_->movesUIY(),
             [hud](std::int32_t moves) {
                 if (auto ui = hud.lock()) ui->setMovesText(moves);
             },
@@ -426,7 +425,7 @@ void GamePanel::onGameEnd() {
     if (gameState_ == STATE_GAME_OVER) return;
     const auto& goals = dataManager_->goalCriteria();
     sendAnalyticsEndGameplay(!goals || goals->didMeetCriteria() ? EndState::Succeeded : EndState::Failed);
-    auto* managers = CommonManagers::instance();
+    const auto* managers = &managers_;
     if (const auto& music = managers->musicManager()) music->onGameFullyEnded();
     if (const auto& sounds = managers->soundManager()) sounds->playSound(GAME_END_SOUND);
     gameState_ = std::string(STATE_GAME_OVER);
@@ -465,13 +464,13 @@ void GamePanel::sendAnalyticsEndGameplay(EndState endState) {
     const std::string suffix =
         (level ? level->type() : std::string()) + "_" + std::to_string(level ? level->index() : -1);
     const nlohmann::ordered_json label{{"label", dailyLabel()}};
-    if (const auto& analytics = CommonManagers::instance()->analyticsManager()) {
+    if (const auto& analytics = managers_.analyticsManager()) {
         analytics->customEvent("endedLevel_" + suffix, true, label);
         if (endState == EndState::Succeeded) analytics->customEvent("wonLevel_" + suffix, true, label);
-        analytics->endGamePlay(AnalyticsProperties::gameplayID, level ? level->name() : std::string(),
+        analytics->endGamePlay(session_->gameplayID, level ? level->name() : std::string(),
                                dataManager_ ? dataManager_->numScoreDigits() : 1, endState, getLevelEndPayload());
     }
-    AnalyticsProperties::gameplayID.clear();
+    session_->gameplayID.clear();
 }
 
 void GamePanel::sendFlowEvent(std::string_view type, std::any data) {
@@ -503,7 +502,7 @@ void GamePanel::removeListeners() {
 
 void GamePanel::destroy() {
     if (destroyed_) return;
-    if (gameState_ != STATE_GAME_OVER && !AnalyticsProperties::gameplayID.empty() && !gameState_.empty())
+    if (gameState_ != STATE_GAME_OVER && session_ && !session_->gameplayID.empty() && !gameState_.empty())
         sendAnalyticsEndGameplay(EndState::Quit);
     removeListeners();
     if (gameTimer_) gameTimer_->stop();

@@ -31,6 +31,10 @@ class DataManager;
 class DataSyncManager;
 class LevelData;
 }  // namespace puzzle::data
+namespace puzzle::locator {
+class CommonManagers;
+struct GameSession;
+}  // namespace puzzle::locator
 
 namespace puzzle::engine::panel {
 
@@ -41,7 +45,8 @@ struct GameOverPopupData {
 };
 
 /// Owns every piece it builds (through its layers and its references) until destroy(), after which nothing it
-/// started runs: its timer, listeners and the pieces' pending steps are gone. Services come from the locator.
+/// started runs: its timer, listeners and the pieces' pending steps are gone. Services come from the locator it is
+/// given, which must outlive it and which it hands on to the makers of its pieces.
 class GamePanel : public core::panels::BaseGamePanel {
 public:
     static constexpr std::string_view STATE_PLAYING = "statePlaying";
@@ -56,10 +61,12 @@ public:
     static constexpr std::string_view GAME_END_SOUND = "game_end";
     static constexpr double TICK_MS = 30;
 
-    GamePanel(core::IApplicationContext* context, GamePanelParts parts);
+    GamePanel(core::IApplicationContext* context, GamePanelParts parts, const locator::CommonManagers& managers);
     ~GamePanel() override;
 
     // Read by the board, the overlay, the HUD and the tutorial script.
+    /// The locator's data manager, held from the build until destroy(); null before and after.
+    [[nodiscard]] const std::shared_ptr<data::DataManager>& dataManager() const { return dataManager_; }
     [[nodiscard]] const std::shared_ptr<IFUEUI>& fueUI() const { return fueUI_; }
     [[nodiscard]] const std::shared_ptr<IGameUI>& gameUI() const { return gameUI_; }
     [[nodiscard]] const std::shared_ptr<IPlayBoard>& board() const { return board_; }
@@ -124,6 +131,9 @@ private:
     void removeListeners();
 
     GamePanelParts parts_;
+    const locator::CommonManagers& managers_;
+    /// The locator's session, or one of the panel's own when the locator has none.
+    std::shared_ptr<locator::GameSession> session_;
     std::string gameState_;
     std::int32_t numExtraMovesPacksTaken_ = 0;
     bool destroyed_ = false;

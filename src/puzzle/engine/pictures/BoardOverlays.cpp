@@ -7,10 +7,14 @@
 
 namespace puzzle::engine::pictures {
 
-BoardOverlays::BoardOverlays(const pieces::BoardLayers& layers, bool withIllegalSwapSilhouette)
-    : layers_(layers), highlights_(layers.depthLayers, TilePicture::measuresOf(layers).unit) {
+BoardOverlays::BoardOverlays(const pieces::BoardLayers& layers, bool withIllegalSwapSilhouette,
+                             const std::shared_ptr<locator::GameServices>& services,
+                             std::shared_ptr<data::DataManager> data)
+    : layers_(layers),
+      data_(std::move(data)),
+      highlights_(layers.depthLayers, TilePicture::measuresOf(layers).unit, services) {
     if (!withIllegalSwapSilhouette) return;
-    silhouette_ = std::make_shared<IllegalSwapSilhouette>();
+    silhouette_ = std::make_shared<IllegalSwapSilhouette>(services);
     const double gridX = layers.grid != nullptr ? layers.grid->gridX : 0;
     const double gridY = layers.grid != nullptr ? layers.grid->gridY : 0;
     silhouette_->initialize(TilePicture::measuresOf(layers).unit, gridX, gridY);
@@ -40,8 +44,8 @@ void BoardOverlays::showMergeHighlight(int col, int row, const pieces::Tile& til
     auto* highlight = highlights_.at(col, row);
     if (highlight == nullptr) return;
     const double unit = TilePicture::measuresOf(layers_).unit;
-    highlight->show({tile.myColor(), TilePicture::colorIndexOf(tile.myColor()), tile.size(), tile.isVertical(),
-                     tile.gridWidth(), tile.gridHeight(), unit * TileArt::depthFactor(tile.size())},
+    highlight->show({tile.myColor(), TilePicture::colorIndexOf(data_.get(), tile.myColor()), tile.size(),
+                     tile.isVertical(), tile.gridWidth(), tile.gridHeight(), unit * TileArt::depthFactor(tile.size())},
                     isMatchVertical);
 }
 

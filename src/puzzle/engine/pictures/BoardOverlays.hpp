@@ -9,13 +9,19 @@
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/IBoardOverlays.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
+
 namespace puzzle::engine::pictures {
 
 /// Owns the highlights and the silhouette and frees them in `destroy` (also on destruction); the layers are the
 /// board's.
 class BoardOverlays final : public pieces::IBoardOverlays {
 public:
-    BoardOverlays(const pieces::BoardLayers& layers, bool withIllegalSwapSilhouette);
+    /// The pictures draw on `services`; the highlights' colours follow the level in play of `data` (may be null).
+    BoardOverlays(const pieces::BoardLayers& layers, bool withIllegalSwapSilhouette,
+                  const std::shared_ptr<locator::GameServices>& services, std::shared_ptr<data::DataManager> data);
     ~BoardOverlays() override;
     BoardOverlays(const BoardOverlays&) = delete;
     BoardOverlays& operator=(const BoardOverlays&) = delete;
@@ -33,6 +39,7 @@ public:
 
 private:
     pieces::BoardLayers layers_;
+    std::shared_ptr<data::DataManager> data_;
     MergeHighlights highlights_;
     std::shared_ptr<IllegalSwapSilhouette> silhouette_;
 };

@@ -5,8 +5,9 @@
 
 namespace puzzle::engine::pictures {
 
-GlassPicture::GlassPicture(const pieces::GlassSpace& glass, const pieces::BoardLayers& layers)
-    : view_(std::make_shared<GlassView>()) {
+GlassPicture::GlassPicture(const pieces::GlassSpace& glass, const pieces::BoardLayers& layers,
+                           std::shared_ptr<locator::GameServices> services)
+    : view_(std::make_shared<GlassView>(std::move(services))) {
     view_->initialize(glass.col(), glass.row(), glass.numGlassLeft(), TilePicture::measuresOf(layers).unit);
     if (layers.glassLayer) layers.glassLayer->addChild(view_);
 }

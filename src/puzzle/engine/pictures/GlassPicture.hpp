@@ -16,7 +16,8 @@ namespace puzzle::engine::pictures {
 /// Owns its view and takes it off the glass layer in `destroy` (also on destruction).
 class GlassPicture final : public pieces::IGlassPicture {
 public:
-    GlassPicture(const pieces::GlassSpace& glass, const pieces::BoardLayers& layers);
+    GlassPicture(const pieces::GlassSpace& glass, const pieces::BoardLayers& layers,
+                 std::shared_ptr<locator::GameServices> services);
     ~GlassPicture() override;
     GlassPicture(const GlassPicture&) = delete;
     GlassPicture& operator=(const GlassPicture&) = delete;

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "puzzle/engine/pictures/PictureServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
+
+GlassView::GlassView(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
 
 void GlassView::initialize(int col, int row, int numGlassLeft, double unit) {
     unit_ = unit;
@@ -23,7 +25,8 @@ void GlassView::redraw(int numGlassLeft) {
     if (picture_) picture_->removeFromParent(true);
     picture_.reset();
     if (numGlassLeft <= 0) return;
-    auto texture = PictureServices::texture("glassSpace" + std::to_string(numGlassLeft));
+    auto texture =
+        services_->texture("glassSpace" + std::to_string(numGlassLeft), locator::GameServices::MissLine::Pictures);
     if (!texture) return;
     picture_ = std::make_shared<platform::display::Image>(std::move(texture));
     picture_->pivotX = picture_->width() / 2;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numbers>
 
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -14,8 +14,8 @@ using platform::display::DisplayObject;
 using platform::display::Image;
 using platform::tween::prop;
 
-std::shared_ptr<Image> tinted(std::string_view name) {
-    auto texture = PictureServices::texture(name);
+std::shared_ptr<Image> tinted(locator::GameServices& services, std::string_view name) {
+    auto texture = services.texture(name, locator::GameServices::MissLine::Pictures);
     if (!texture) return nullptr;
     auto image = std::make_shared<Image>(std::move(texture));
     image->setTint(IllegalSwapSilhouette::kColor);
@@ -25,6 +25,9 @@ std::shared_ptr<Image> tinted(std::string_view name) {
 
 }  // namespace
 
+IllegalSwapSilhouette::IllegalSwapSilhouette(std::shared_ptr<locator::GameServices> services)
+    : services_(std::move(services)) {}
+
 void IllegalSwapSilhouette::initialize(double unit, double gridX, double gridY) {
     unit_ = unit;
     gridX_ = gridX;
@@ -33,10 +36,10 @@ void IllegalSwapSilhouette::initialize(double unit, double gridX, double gridY) 
     visible = false;
     body_ = std::make_shared<platform::display::Sprite>();
     addChild(body_);
-    outlines_[0] = tinted("tileCalloutBorder_1x1");
-    outlines_[1] = tinted("tileCalloutBorder_1x2");
-    outlines_[2] = tinted("tileCalloutBorder_2x2");
-    cross_ = tinted("whiteX");
+    outlines_[0] = tinted(*services_, "tileCalloutBorder_1x1");
+    outlines_[1] = tinted(*services_, "tileCalloutBorder_1x2");
+    outlines_[2] = tinted(*services_, "tileCalloutBorder_2x2");
+    cross_ = tinted(*services_, "whiteX");
     if (cross_) {
         cross_->pivotX = cross_->width() / 2;
         cross_->pivotY = cross_->height() / 2;
@@ -51,7 +54,7 @@ std::shared_ptr<Image> IllegalSwapSilhouette::outline() const {
 }
 
 void IllegalSwapSilhouette::stopMotion() {
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     if (!tweens) return;
     tweens->killTweensOf(this);
     tweens->kill(pendingHide_);
@@ -107,7 +110,7 @@ void IllegalSwapSilhouette::show(const SilhouetteTile& tile, int dirX, int dirY)
     vars.ease = platform::tween::Ease::QuartOut;
     const auto self = std::static_pointer_cast<IllegalSwapSilhouette>(shared_from_this());
     tweenTo<IllegalSwapSilhouette>(
-        PictureServices::tweens().get(), self, 0.25,
+        services_->tweens().get(), self, 0.25,
         {prop<&DisplayObject::alpha>(1), prop<&DisplayObject::x>(gridX_ + unit_ * (tile.col + dirX)),
          prop<&DisplayObject::y>(gridY_ + unit_ * (tile.row + dirY))},
         vars);
@@ -115,7 +118,7 @@ void IllegalSwapSilhouette::show(const SilhouetteTile& tile, int dirX, int dirY)
 
 void IllegalSwapSilhouette::disappear() {
     stopMotion();
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     platform::tween::TweenVars vars;
     vars.onComplete = [weak] {

@@ -8,6 +8,10 @@
 #include "platform/display/Image.hpp"
 #include "platform/tween/TweenEngine.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::pictures {
 
 /// What the silhouette needs of the dragged tile.
@@ -25,6 +29,9 @@ struct SilhouetteTile {
 /// stops its tweens first.
 class IllegalSwapSilhouette : public platform::display::Sprite {
 public:
+    /// Draws on `services`, which it shares.
+    explicit IllegalSwapSilhouette(std::shared_ptr<locator::GameServices> services);
+
     static constexpr std::uint32_t kColor = 0xF52C43;
 
     /// Makes the images, hidden.
@@ -43,6 +50,7 @@ public:
 private:
     void stopMotion();
 
+    std::shared_ptr<locator::GameServices> services_;
     double unit_ = 0;
     double gridX_ = 0;
     double gridY_ = 0;

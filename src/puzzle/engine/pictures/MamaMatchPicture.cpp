@@ -2,20 +2,21 @@
 
 #include <algorithm>
 
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TilePicture.hpp"
 #include "puzzle/engine/pieces/MamaMatchTile.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
 MamaMatchPicture::MamaMatchPicture(const pieces::MamaMatchTile& tile, const pieces::BoardLayers& layers,
-                                   const std::function<double()>& timeFactor)
-    : view_(std::make_shared<MamaMatchView>()) {
+                                   const std::function<double()>& timeFactor,
+                                   const std::shared_ptr<locator::GameServices>& services, data::DataManager* data)
+    : view_(std::make_shared<MamaMatchView>(services)) {
     TileLook look;
     look.col = tile.col;
     look.row = tile.row;
     look.color = tile.myColor;
-    look.colorIndex = TilePicture::colorIndexOf(tile.myColor);
+    look.colorIndex = TilePicture::colorIndexOf(data, tile.myColor);
     look.size = tile.size;
     look.isVertical = tile.isVertical;
     look.isFromVerticalMerge = tile.isFromVerticalMerge;
@@ -25,8 +26,8 @@ MamaMatchPicture::MamaMatchPicture(const pieces::MamaMatchTile& tile, const piec
     look.numToxins = tile.numToxins;
     look.gridWidth = tile.gridWidth;
     look.gridHeight = tile.gridHeight;
-    look.meetsTileGoal = TilePicture::meetsTileGoal(tile.generation, layers.grid);
-    look.delimiter = PictureServices::text("utility_bigNumber_delimiter");
+    look.meetsTileGoal = TilePicture::meetsTileGoal(data, tile.generation, layers.grid);
+    look.delimiter = services->text("utility_bigNumber_delimiter");
     std::weak_ptr<bool> finished = finished_;
     view_->onFinished = [finished] {
         if (const auto flag = finished.lock()) *flag = true;

@@ -8,6 +8,9 @@
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/IMamaMatchPicture.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
 namespace puzzle::engine::pieces {
 struct MamaMatchTile;
 }
@@ -18,8 +21,10 @@ namespace puzzle::engine::pictures {
 /// every remaining step.
 class MamaMatchPicture final : public pieces::IMamaMatchPicture {
 public:
+    /// The view draws on `services`; the look reads the level in play from `data` (may be null).
     MamaMatchPicture(const pieces::MamaMatchTile& tile, const pieces::BoardLayers& layers,
-                     const std::function<double()>& timeFactor);
+                     const std::function<double()>& timeFactor, const std::shared_ptr<locator::GameServices>& services,
+                     data::DataManager* data);
     ~MamaMatchPicture() override;
     MamaMatchPicture(const MamaMatchPicture&) = delete;
     MamaMatchPicture& operator=(const MamaMatchPicture&) = delete;

@@ -1,9 +1,9 @@
 #include "puzzle/engine/pictures/MamaMatchView.hpp"
 
 #include "core/ui/text/VelTextField.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TileArt.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -75,7 +75,7 @@ void MamaMatchView::spreadNumbers() {
         number_.reset();
         if (numberHighlight_) numberHighlight_->removeFromParent(true);
         numberHighlight_.reset();
-        PictureServices::playSound("MamaMatchNumbersSpread", 0.6);
+        services_->playSound("MamaMatchNumbersSpread", 0.6);
     }
 }
 
@@ -86,7 +86,7 @@ void MamaMatchView::windUp() {
         tweenTo<Sprite>(engine().get(), topLayer_, kMoveTime,
                         {prop<&DisplayObject::y>(topLayer_->y - 0.14 * measures_.unit)}, vars);
     }
-    PictureServices::playSound("MamaMatchWindUp");
+    services_->playSound("MamaMatchWindUp");
 }
 
 void MamaMatchView::slamDown() {
@@ -106,7 +106,7 @@ void MamaMatchView::slamDown() {
         drop.ease = Ease::QuintIn;
         tweenTo<Sprite>(tweens.get(), topLayer_, kMoveTime, {prop<&DisplayObject::y>(0)}, drop);
     }
-    PictureServices::playSound("MamaMatchSlamDown");
+    services_->playSound("MamaMatchSlamDown");
 }
 
 void MamaMatchView::land() {

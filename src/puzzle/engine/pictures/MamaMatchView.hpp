@@ -14,6 +14,8 @@ namespace puzzle::engine::pictures {
 /// the view and then calls the `onFinished` hook; destroying it earlier cancels every remaining step.
 class MamaMatchView : public TileView {
 public:
+    using TileView::TileView;
+
     /// Runs once, after the view destroyed itself at the end of the sequence (not after an early destroy).
     std::function<void()> onFinished;
 

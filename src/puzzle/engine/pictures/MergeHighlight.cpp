@@ -3,8 +3,8 @@
 #include <numbers>
 
 #include "puzzle/constants/Colors.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -15,6 +15,8 @@ using platform::tween::prop;
 
 }  // namespace
 
+MergeHighlight::MergeHighlight(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
+
 void MergeHighlight::initialize(int col, int row, double unit) {
     col_ = col;
     row_ = row;
@@ -22,7 +24,7 @@ void MergeHighlight::initialize(int col, int row, double unit) {
     touchable = false;
     x = unit * col + 1;
     y = unit * row + 1;
-    if (auto texture = PictureServices::texture("tileMergeFilling")) {
+    if (auto texture = services_->texture("tileMergeFilling", locator::GameServices::MissLine::Pictures)) {
         bar_ = std::make_shared<platform::display::Image>(std::move(texture));
         bar_->pivotX = bar_->width() / 2;
         bar_->pivotY = bar_->height() / 2;
@@ -34,7 +36,7 @@ void MergeHighlight::initialize(int col, int row, double unit) {
 
 void MergeHighlight::show(const MergeBarTile& tile, bool isMatchVertical) {
     if (!bar_) return;
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     const bool sameTile = hasPrevious_ && previous_.color == tile.color && previous_.size == tile.size &&
                           previous_.isVertical == tile.isVertical;
     if (bar_->visible && alpha != 0 && isMatchVertical == isMatchVertical_ && sameTile) {
@@ -73,14 +75,14 @@ void MergeHighlight::show(const MergeBarTile& tile, bool isMatchVertical) {
 }
 
 void MergeHighlight::hide() {
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     if (tweens) tweens->killTweensOf(this);
     const auto self = std::static_pointer_cast<MergeHighlight>(shared_from_this());
     tweenTo<MergeHighlight>(tweens.get(), self, 0.1, {prop<&DisplayObject::alpha>(0)});
 }
 
 void MergeHighlight::destroy() {
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     if (tweens) {
         tweens->killTweensOf(this);
         if (bar_) tweens->killTweensOf(bar_);

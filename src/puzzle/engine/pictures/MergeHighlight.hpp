@@ -6,6 +6,10 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::pictures {
 
 /// What the bar needs of the pair's first tile.
@@ -24,6 +28,9 @@ struct MergeBarTile {
 /// Sits at its cell in the board's tile layer, above the tiles of its row. Owns its bar.
 class MergeHighlight : public platform::display::Sprite {
 public:
+    /// Draws on `services`, which it shares.
+    explicit MergeHighlight(std::shared_ptr<locator::GameServices> services);
+
     /// Places the highlight at (unit x col + 1, unit x row + 1) and makes the hidden bar.
     void initialize(int col, int row, double unit);
     /// Shows the bar on the seam after the tile: below it for a pair one above the other, right of it otherwise.
@@ -37,6 +44,7 @@ public:
     [[nodiscard]] int row() const { return row_; }
 
 private:
+    std::shared_ptr<locator::GameServices> services_;
     int col_ = 0;
     int row_ = 0;
     double unit_ = 0;

@@ -7,8 +7,8 @@
 namespace puzzle::engine::pictures {
 
 MergeHighlights::MergeHighlights(std::array<pieces::BoardLayers::Layer, pieces::BoardLayers::kNumDepthLayers> layers,
-                                 double unit)
-    : layers_(std::move(layers)), unit_(unit) {}
+                                 double unit, std::shared_ptr<locator::GameServices> services)
+    : layers_(std::move(layers)), unit_(unit), services_(std::move(services)) {}
 
 MergeHighlights::~MergeHighlights() {
     destroy();
@@ -23,7 +23,7 @@ void MergeHighlights::redraw(const board::BoardGrid& grid) {
         for (int row = 0; row < rows_; ++row) {
             const auto* space = grid.at(col, row);
             if (space == nullptr || !space->isPlayableSpace()) continue;
-            auto highlight = std::make_shared<MergeHighlight>();
+            auto highlight = std::make_shared<MergeHighlight>(services_);
             highlight->initialize(col, row, unit_);
             const int layer = std::clamp(row, 0, pieces::BoardLayers::kNumDepthLayers - 1);
             if (const auto& depthLayer = layers_[static_cast<std::size_t>(layer)]) depthLayer->addChild(highlight);

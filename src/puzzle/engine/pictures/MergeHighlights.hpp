@@ -16,8 +16,8 @@ namespace puzzle::engine::pictures {
 /// Owns its highlights; the depth layers it draws into are the board's.
 class MergeHighlights {
 public:
-    explicit MergeHighlights(std::array<pieces::BoardLayers::Layer, pieces::BoardLayers::kNumDepthLayers> layers,
-                             double unit);
+    MergeHighlights(std::array<pieces::BoardLayers::Layer, pieces::BoardLayers::kNumDepthLayers> layers, double unit,
+                    std::shared_ptr<locator::GameServices> services);
     ~MergeHighlights();
     MergeHighlights(const MergeHighlights&) = delete;
     MergeHighlights& operator=(const MergeHighlights&) = delete;
@@ -37,6 +37,7 @@ private:
 
     std::array<pieces::BoardLayers::Layer, pieces::BoardLayers::kNumDepthLayers> layers_;
     double unit_;
+    std::shared_ptr<locator::GameServices> services_;
     int cols_ = 0;
     int rows_ = 0;
     /// [column][row], flattened column by column.

@@ -17,7 +17,8 @@ std::function<double()> PieceArt::timeFactor() const {
 
 std::unique_ptr<pieces::ITilePicture> PieceArt::makeTilePicture(const pieces::Tile& tile,
                                                                 const pieces::BoardLayers& layers) {
-    return std::make_unique<TilePicture>(tile, layers, timeFactor(), options_.tilesOverTutorialLayer);
+    return std::make_unique<TilePicture>(tile, layers, timeFactor(), options_.tilesOverTutorialLayer, options_.services,
+                                         options_.dataManager.get());
 }
 
 std::unique_ptr<pieces::IToxinPicture> PieceArt::makeToxinPicture(const pieces::Tile& tile, int /*index*/,
@@ -26,17 +27,18 @@ std::unique_ptr<pieces::IToxinPicture> PieceArt::makeToxinPicture(const pieces::
     auto* picture = dynamic_cast<TilePicture*>(&tile.picture());
     TileView* view = picture != nullptr ? picture->view().get() : nullptr;
     return std::make_unique<ToxinPicture>(view, tile.gridWidth(), tile.gridHeight(),
-                                          TilePicture::measuresOf(layers).unit);
+                                          TilePicture::measuresOf(layers).unit, options_.services);
 }
 
 std::unique_ptr<pieces::IGlassPicture> PieceArt::makeGlassPicture(const pieces::GlassSpace& glass,
                                                                   const pieces::BoardLayers& layers) {
-    return std::make_unique<GlassPicture>(glass, layers);
+    return std::make_unique<GlassPicture>(glass, layers, options_.services);
 }
 
 std::unique_ptr<pieces::IMamaMatchPicture> PieceArt::makeMamaMatchPicture(const pieces::MamaMatchTile& tile,
                                                                           const pieces::BoardLayers& layers) {
-    return std::make_unique<MamaMatchPicture>(tile, layers, timeFactor());
+    return std::make_unique<MamaMatchPicture>(tile, layers, timeFactor(), options_.services,
+                                              options_.dataManager.get());
 }
 
 std::unique_ptr<pieces::IBoardFrame> PieceArt::makeBoardFrame(const pieces::BoardLayers& layers) {
@@ -53,7 +55,7 @@ std::unique_ptr<pieces::IParticles> PieceArt::makeParticles(const pieces::BoardL
 
 std::unique_ptr<pieces::IBoardOverlays> PieceArt::makeBoardOverlays(const pieces::BoardLayers& layers,
                                                                     bool withIllegalSwapSilhouette) {
-    return std::make_unique<BoardOverlays>(layers, withIllegalSwapSilhouette);
+    return std::make_unique<BoardOverlays>(layers, withIllegalSwapSilhouette, options_.services, options_.dataManager);
 }
 
 }  // namespace puzzle::engine::pictures

@@ -10,14 +10,24 @@
 namespace platform::display {
 class Sprite;
 }
+namespace puzzle::data {
+class DataManager;
+}
+namespace puzzle::locator {
+class GameServices;
+}
 
 namespace puzzle::engine::pictures {
 
-/// Every picture it makes belongs to the caller. Shares the surroundings' factory; the tutorial layer is
-/// borrowed and must outlive the pictures.
+/// Every picture it makes belongs to the caller. Shares the surroundings' factory, the services and the data
+/// manager with the pictures; the tutorial layer is borrowed and must outlive the pictures.
 class PieceArt final : public pieces::IPieceArt {
 public:
     struct Options {
+        /// The textures, movies, sounds, texts and tweens the pictures draw on; required.
+        std::shared_ptr<locator::GameServices> services;
+        /// The level in play, for the tiles' palette and goal colour; may be null.
+        std::shared_ptr<data::DataManager> dataManager;
         /// The board's animation-time factor; `Board::TTDS` when not given.
         std::function<double()> timeFactor;
         /// Makes the frame, grid backing and particles; none are made without it.
@@ -26,7 +36,6 @@ public:
         platform::display::Sprite* tilesOverTutorialLayer = nullptr;
     };
 
-    PieceArt() = default;
     explicit PieceArt(Options options) : options_(std::move(options)) {}
 
     void setTimeFactor(std::function<double()> timeFactor) { options_.timeFactor = std::move(timeFactor); }

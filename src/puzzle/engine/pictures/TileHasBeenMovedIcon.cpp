@@ -4,17 +4,20 @@
 
 #include "core/ui/text/VelTextField.hpp"
 #include "puzzle/constants/FontTypes.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
+
+TileHasBeenMovedIcon::TileHasBeenMovedIcon(std::shared_ptr<locator::GameServices> services)
+    : services_(std::move(services)) {}
 
 TileHasBeenMovedIcon::~TileHasBeenMovedIcon() = default;
 
 void TileHasBeenMovedIcon::initialize(int /*bodyWidth*/, int /*bodyHeight*/, double unit) {
     touchable = false;
     const int side = static_cast<int>(std::floor(0.9 * unit));
-    text_ = std::make_shared<core::ui::text::VelTextField>(side, side, PictureServices::text("level0fue_pushThroughMe"),
+    text_ = std::make_shared<core::ui::text::VelTextField>(side, side, services_->text("level0fue_pushThroughMe"),
                                                            puzzle::constants::FontTypes::MEDIUM_SMALL, 16, 0xFFFFFF);
     text_->setAutoScale(true);
     text_->setHAlign("center");
@@ -23,7 +26,7 @@ void TileHasBeenMovedIcon::initialize(int /*bodyWidth*/, int /*bodyHeight*/, dou
     text_->pivotY = side / 2.0;
     text_->touchable = false;
     addChild(text_);
-    if (auto texture = PictureServices::texture("icon_checkmark")) {
+    if (auto texture = services_->texture("icon_checkmark", locator::GameServices::MissLine::Pictures)) {
         checkMark_ = std::make_shared<platform::display::Image>(std::move(texture));
         checkMark_->pivotX = checkMark_->width() / 2;
         checkMark_->pivotY = checkMark_->height() / 2;
@@ -38,7 +41,7 @@ void TileHasBeenMovedIcon::initialize(int /*bodyWidth*/, int /*bodyHeight*/, dou
 void TileHasBeenMovedIcon::updateVisuals(bool hasBeenMoved) {
     if (text_) text_->visible = !hasBeenMoved;
     if (!checkMark_) return;
-    const auto tweens = PictureServices::tweens();
+    const auto tweens = services_->tweens();
     if (hasBeenMoved) {
         if (checkMark_->visible) return;
         checkMark_->visible = true;
@@ -54,7 +57,7 @@ void TileHasBeenMovedIcon::updateVisuals(bool hasBeenMoved) {
 }
 
 void TileHasBeenMovedIcon::destroy() {
-    if (const auto tweens = PictureServices::tweens(); tweens && checkMark_) tweens->killTweensOf(checkMark_);
+    if (const auto tweens = services_->tweens(); tweens && checkMark_) tweens->killTweensOf(checkMark_);
     checkMark_.reset();
     text_.reset();
     const auto keep = shared_from_this();

@@ -10,12 +10,19 @@ namespace core::ui::text {
 class VelTextField;
 }
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::pictures {
 
 /// Centred on its origin. Owns its text and check mark; the tile that carries it frees it with `destroy`, which
 /// stops the check mark's tweens first.
 class TileHasBeenMovedIcon : public platform::display::Sprite {
 public:
+    /// Draws on `services`, which it shares.
+    explicit TileHasBeenMovedIcon(std::shared_ptr<locator::GameServices> services);
+
     ~TileHasBeenMovedIcon() override;
 
     /// Makes the text and the hidden check mark; the body size is not used.
@@ -28,6 +35,7 @@ public:
     [[nodiscard]] const std::shared_ptr<platform::display::Image>& checkMark() const { return checkMark_; }
 
 private:
+    std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<core::ui::text::VelTextField> text_;
     std::shared_ptr<platform::display::Image> checkMark_;
 };

@@ -5,11 +5,11 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/WallView.hpp"
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -20,17 +20,16 @@ using pieces::TileKind;
 
 }  // namespace
 
-int TilePicture::colorIndexOf(int color) {
+int TilePicture::colorIndexOf(data::DataManager* data, int color) {
     // Colourless tiles keep the sand shades in every level.
     if (color == 0) return 0;
-    const auto data = PictureServices::dataManager();
-    const auto level = data ? data->currentLevelData() : nullptr;
+    const auto level = data != nullptr ? data->currentLevelData() : nullptr;
     return level && level->isUsingAlternateColors() ? color + 3 : color;
 }
 
-bool TilePicture::meetsTileGoal(const BigInt& number, const pieces::GridProperties* grid) {
-    const auto data = PictureServices::dataManager();
-    const auto& goals = data ? data->goalCriteria() : nullptr;
+bool TilePicture::meetsTileGoal(const data::DataManager* data, const BigInt& number,
+                                const pieces::GridProperties* grid) {
+    const auto& goals = data != nullptr ? data->goalCriteria() : nullptr;
     if (!goals || grid == nullptr) return false;
     const int order = BigInt::compare(number, grid->thresholdValueForGoals);
     return (goals->areAllTilesScoreHigher() && order >= 0) || (goals->areAllTilesScoreLower() && order <= 0);
@@ -46,12 +45,13 @@ TileMeasures TilePicture::measuresOf(const pieces::BoardLayers& layers) {
     return measures;
 }
 
-TileLook TilePicture::lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers) {
+TileLook TilePicture::lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers,
+                             const locator::GameServices& services, data::DataManager* data) {
     TileLook look;
     look.col = tile.col();
     look.row = tile.row();
     look.color = tile.myColor();
-    look.colorIndex = colorIndexOf(tile.myColor());
+    look.colorIndex = colorIndexOf(data, tile.myColor());
     look.size = tile.size();
     look.isVertical = tile.isVertical();
     look.isFromVerticalMerge = tile.isFromVerticalMerge();
@@ -62,24 +62,25 @@ TileLook TilePicture::lookOf(const pieces::Tile& tile, const pieces::BoardLayers
     look.gridWidth = tile.gridWidth();
     look.gridHeight = tile.gridHeight();
     look.isDivisible = tile.kind() == TileKind::Divisible;
-    look.meetsTileGoal = meetsTileGoal(tile.generation(), layers.grid);
-    const std::string delimiter = PictureServices::text("utility_bigNumber_delimiter");
+    look.meetsTileGoal = meetsTileGoal(data, tile.generation(), layers.grid);
+    const std::string delimiter = services.text("utility_bigNumber_delimiter");
     look.delimiter = delimiter;
     return look;
 }
 
 TilePicture::TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers,
-                         std::function<double()> timeFactorSource, platform::display::Sprite* tutorialLayer)
+                         std::function<double()> timeFactorSource, platform::display::Sprite* tutorialLayer,
+                         const std::shared_ptr<locator::GameServices>& services, data::DataManager* data)
     : tile_(tile), layers_(layers), timeFactor_(std::move(timeFactorSource)), tutorialLayer_(tutorialLayer) {
-    const TileLook look = lookOf(tile, layers);
+    const TileLook look = lookOf(tile, layers, *services, data);
     const TileMeasures measures = measuresOf(layers);
     if (tile.kind() == TileKind::Destructible) {
-        auto wall = std::make_shared<WallView>();
+        auto wall = std::make_shared<WallView>(services);
         const auto& destructible = static_cast<const pieces::DestructibleTile&>(tile);
         wall->buildWall(look, measures, destructible.numDestructibleWallLeft());
         view_ = wall;
     } else {
-        view_ = std::make_shared<TileView>();
+        view_ = std::make_shared<TileView>(services);
         view_->build(look, measures, this->timeFactor());
     }
     const pieces::Tile* source = &tile_;

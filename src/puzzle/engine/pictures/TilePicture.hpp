@@ -9,6 +9,9 @@
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/ITilePicture.hpp"
 
+namespace puzzle::data {
+class DataManager;
+}
 namespace puzzle::engine::pieces {
 class GridProperties;
 }
@@ -23,21 +26,26 @@ namespace puzzle::engine::pictures {
 class TilePicture final : public pieces::ITilePicture {
 public:
     /// `timeFactorSource` gives the board's animation-time factor (1 in play, 0 while a level is built or an undo is
-    /// restored); `tutorialLayer` (may be null) is where the tutorial lifts tiles, at the grid origin.
+    /// restored); `tutorialLayer` (may be null) is where the tutorial lifts tiles, at the grid origin. The view draws
+    /// on `services`; the look reads the level in play from `data` (may be null).
     TilePicture(const pieces::Tile& tile, const pieces::BoardLayers& layers, std::function<double()> timeFactorSource,
-                platform::display::Sprite* tutorialLayer);
+                platform::display::Sprite* tutorialLayer, const std::shared_ptr<locator::GameServices>& services,
+                data::DataManager* data);
     ~TilePicture() override;
     TilePicture(const TilePicture&) = delete;
     TilePicture& operator=(const TilePicture&) = delete;
 
-    /// What the tile shows, from its data and the level in play.
-    [[nodiscard]] static TileLook lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers);
+    /// What the tile shows, from its data and the level in play (`data` may be null); the number's delimiter is the
+    /// services' text.
+    [[nodiscard]] static TileLook lookOf(const pieces::Tile& tile, const pieces::BoardLayers& layers,
+                                         const locator::GameServices& services, data::DataManager* data);
     [[nodiscard]] static TileMeasures measuresOf(const pieces::BoardLayers& layers);
-    /// The palette index of a colour: shifted by 3 when the level in play uses the alternate colours; 0 (the sand
-    /// shades) for colourless tiles in every level.
-    [[nodiscard]] static int colorIndexOf(int color);
-    /// Whether the number meets the level's all-tiles goal and is drawn in the goal colour.
-    [[nodiscard]] static bool meetsTileGoal(const core::common::BigInt& number, const pieces::GridProperties* grid);
+    /// The palette index of a colour: shifted by 3 when the level in play (of `data`, may be null) uses the
+    /// alternate colours; 0 (the sand shades) for colourless tiles in every level.
+    [[nodiscard]] static int colorIndexOf(data::DataManager* data, int color);
+    /// Whether the number meets the level's all-tiles goal (of `data`, may be null) and is drawn in the goal colour.
+    [[nodiscard]] static bool meetsTileGoal(const data::DataManager* data, const core::common::BigInt& number,
+                                            const pieces::GridProperties* grid);
 
     [[nodiscard]] const std::shared_ptr<TileView>& view() const { return view_; }
 

@@ -7,11 +7,11 @@
 #include "core/ui/text/VelTextField.hpp"
 #include "puzzle/constants/Colors.hpp"
 #include "puzzle/constants/FontTypes.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TileArt.hpp"
 #include "puzzle/engine/pictures/TileHasBeenMovedIcon.hpp"
 #include "puzzle/engine/pictures/ToxinView.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 
 namespace puzzle::engine::pictures {
@@ -42,12 +42,6 @@ TweenVars eased(Ease ease, double delay = 0) {
     return vars;
 }
 
-/// An image of the atlas region, or null when the region is missing.
-std::shared_ptr<Image> imageOf(std::string_view name) {
-    auto texture = PictureServices::texture(name);
-    return texture ? std::make_shared<Image>(std::move(texture)) : nullptr;
-}
-
 /// The footprint of a size in cells, by the match size's tables.
 int footprintWidth(int size, bool isVertical, int matchSize) {
     const int m = matchSize;
@@ -62,7 +56,7 @@ int footprintHeight(int size, bool isVertical, int matchSize) {
 
 }  // namespace
 
-TileView::TileView() {
+TileView::TileView(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {
     touchable = false;
 }
 
@@ -73,7 +67,11 @@ std::weak_ptr<TileView> TileView::weakSelf() {
 }
 
 std::shared_ptr<platform::tween::TweenEngine> TileView::engine() const {
-    return PictureServices::tweens();
+    return services_->tweens();
+}
+
+std::shared_ptr<Image> TileView::imageOf(std::string_view name) const {
+    return services_->image(name, locator::GameServices::MissLine::Pictures);
 }
 
 void TileView::afterDelay(double seconds, std::function<void()> step) {
@@ -118,7 +116,7 @@ void TileView::build(const TileLook& look, const TileMeasures& measures, double 
     makeTileImage();
     makeNumber();
     for (int i = 0; i < std::max(0, look_.numToxins); ++i) {
-        auto toxin = std::make_shared<ToxinView>();
+        auto toxin = std::make_shared<ToxinView>(services_);
         toxin->initialize(look_.gridWidth, look_.gridHeight, measures_.unit);
         addChild(toxin);
         toxins_.push_back(std::move(toxin));
@@ -530,7 +528,7 @@ void TileView::removeCalloutHighlight() {
 void TileView::addHasBeenMovedIcon() {
     if (destroyed_ || !topLayer_) return;
     destroyHasBeenMovedIcon();
-    movedIcon_ = std::make_shared<TileHasBeenMovedIcon>();
+    movedIcon_ = std::make_shared<TileHasBeenMovedIcon>(services_);
     movedIcon_->initialize(static_cast<int>(bodyWidth_), static_cast<int>(bodyHeight_), measures_.unit);
     movedIcon_->x = bodyWidth_ / 2;
     movedIcon_->y = bodyHeight_ / 2;

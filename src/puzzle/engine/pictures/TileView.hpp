@@ -17,6 +17,9 @@
 namespace core::ui::text {
 class VelTextField;
 }
+namespace puzzle::locator {
+class GameServices;
+}
 
 namespace puzzle::engine::pictures {
 
@@ -59,7 +62,8 @@ struct TileMeasures {
 /// Nothing here throws out of a frame: a missing texture is logged once and that image is left out.
 class TileView : public platform::display::Sprite {
 public:
-    TileView();
+    /// Draws on `services` (textures, sounds, the tween engine), which it shares.
+    explicit TileView(std::shared_ptr<locator::GameServices> services);
     ~TileView() override;
 
     /// Builds the picture, the number and the toxins and places the tile at its cell. With `ttds` > 0 a tile of
@@ -154,6 +158,8 @@ protected:
     /// Stops the tweens of every part of the view.
     void killAllTweens();
     [[nodiscard]] std::shared_ptr<platform::tween::TweenEngine> engine() const;
+    /// An image of the atlas region, or null when the region is missing.
+    [[nodiscard]] std::shared_ptr<platform::display::Image> imageOf(std::string_view name) const;
     /// Runs `step` after `seconds` unless the view is destroyed first; at once for 0.
     void afterDelay(double seconds, std::function<void()> step);
     [[nodiscard]] std::weak_ptr<TileView> weakSelf();
@@ -163,6 +169,7 @@ protected:
     [[nodiscard]] double bodyRestX() const { return body_ ? body_->pivotX : 0; }
     [[nodiscard]] double bodyRestY() const { return body_ ? body_->pivotY : 0; }
 
+    std::shared_ptr<locator::GameServices> services_;
     TileLook look_;
     TileMeasures measures_;
     int col_ = 0;

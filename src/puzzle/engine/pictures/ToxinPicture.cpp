@@ -4,8 +4,9 @@
 
 namespace puzzle::engine::pictures {
 
-ToxinPicture::ToxinPicture(TileView* tileView, int gridWidth, int gridHeight, double unit)
-    : view_(std::make_shared<ToxinView>()) {
+ToxinPicture::ToxinPicture(TileView* tileView, int gridWidth, int gridHeight, double unit,
+                           std::shared_ptr<locator::GameServices> services)
+    : view_(std::make_shared<ToxinView>(std::move(services))) {
     view_->initialize(gridWidth, gridHeight, unit);
     if (tileView == nullptr || tileView->isDestroyed()) return;
     const auto& border = tileView->calloutBorder();

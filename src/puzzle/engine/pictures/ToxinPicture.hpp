@@ -14,7 +14,8 @@ class TileView;
 class ToxinPicture final : public pieces::IToxinPicture {
 public:
     /// Measures the drift over the tile's footprint; without a tile view the toxin is made but shown nowhere.
-    ToxinPicture(TileView* tileView, int gridWidth, int gridHeight, double unit);
+    ToxinPicture(TileView* tileView, int gridWidth, int gridHeight, double unit,
+                 std::shared_ptr<locator::GameServices> services);
     ~ToxinPicture() override;
     ToxinPicture(const ToxinPicture&) = delete;
     ToxinPicture& operator=(const ToxinPicture&) = delete;

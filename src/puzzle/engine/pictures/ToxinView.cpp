@@ -4,7 +4,7 @@
 #include <numbers>
 
 #include "core/common/util/SharedRandomSource.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -12,8 +12,8 @@ namespace {
 
 using platform::display::Image;
 
-std::shared_ptr<Image> toxinImage(std::string_view name, double diameter) {
-    auto texture = PictureServices::texture(name);
+std::shared_ptr<Image> toxinImage(locator::GameServices& services, std::string_view name, double diameter) {
+    auto texture = services.texture(name, locator::GameServices::MissLine::Pictures);
     if (!texture) return nullptr;
     auto image = std::make_shared<Image>(std::move(texture));
     image->pivotX = image->width() / 2;
@@ -26,6 +26,8 @@ std::shared_ptr<Image> toxinImage(std::string_view name, double diameter) {
 }
 
 }  // namespace
+
+ToxinView::ToxinView(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
 
 void ToxinView::initialize(int gridWidth, int gridHeight, double unit) {
     using core::common::util::SharedRandomSource;
@@ -43,8 +45,8 @@ void ToxinView::initialize(int gridWidth, int gridHeight, double unit) {
     // The group turns about the creature's middle.
     group_->pivotX = diameter_ / 2;
     group_->pivotY = diameter_ / 2;
-    body_ = toxinImage("toxinBody", diameter_);
-    face_ = toxinImage("toxinFace", diameter_);
+    body_ = toxinImage(*services_, "toxinBody", diameter_);
+    face_ = toxinImage(*services_, "toxinFace", diameter_);
     if (body_) {
         body_->rotation = SharedRandomSource::next() * 2 * std::numbers::pi;
         group_->addChild(body_);

@@ -6,12 +6,19 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::pictures {
 
 /// Owns its group and images; the tile that carries it adds it to its picture and frees it with `destroy`.
 /// Random values come from the runtime's ordinary source, never from the level's seeded one.
 class ToxinView : public platform::display::Sprite {
 public:
+    /// Draws on `services`, which it shares.
+    explicit ToxinView(std::shared_ptr<locator::GameServices> services);
+
     /// Measures the drift from the footprint and the cell size, builds the images and takes the first position.
     void initialize(int gridWidth, int gridHeight, double unit);
     /// One step of the drift (once per board tick).
@@ -31,6 +38,7 @@ public:
 private:
     void place();
 
+    std::shared_ptr<locator::GameServices> services_;
     double diameter_ = 0;
     double centreX_ = 0;
     double centreY_ = 0;

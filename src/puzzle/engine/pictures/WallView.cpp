@@ -1,8 +1,8 @@
 #include "puzzle/engine/pictures/WallView.hpp"
 
 #include "platform/skeleton/Armature.hpp"
-#include "puzzle/engine/pictures/PictureServices.hpp"
 #include "puzzle/engine/pictures/TweenSteps.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::pictures {
 
@@ -47,7 +47,7 @@ void WallView::makeTileImage() {
     bodyHeight_ = unit * look_.gridHeight;
     depth_ = 0;
     body_ = std::make_shared<platform::display::Sprite>();
-    flower_ = PictureServices::movie("dbFrames", "tile_flower");
+    flower_ = services_->movie("dbFrames", "tile_flower", locator::GameServices::MissLine::Pictures);
     if (flower_) {
         const auto& display = flower_->display();
         display->scaleX = bodyWidth_ / kFlowerArtSize;

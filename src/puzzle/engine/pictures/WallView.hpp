@@ -16,6 +16,8 @@ namespace puzzle::engine::pictures {
 /// with its pivot at the top-left corner. Owns the armature and disposes of it in `destroy`.
 class WallView : public TileView {
 public:
+    using TileView::TileView;
+
     /// The flower art's frame, in its own pixels.
     static constexpr double kFlowerArtSize = 100;
 

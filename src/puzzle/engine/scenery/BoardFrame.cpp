@@ -4,8 +4,8 @@
 #include <numbers>
 
 #include "puzzle/constants/Colors.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
 #include "puzzle/engine/scenery/StageColors.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -25,18 +25,20 @@ TweenVars lineVars(double delay) {
 
 }  // namespace
 
+BoardFrame::BoardFrame(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
+
 BoardFrame::~BoardFrame() {
     cancelAll();
 }
 
 void BoardFrame::initialize() {
     if (isDisposed() || frameLayer_) return;
-    tweens_ = SceneryServices::tweens();
+    tweens_ = services_->tweens();
     frameLayer_ = std::make_shared<platform::display::Sprite>();
     addChild(frameLayer_);
     for (int k = 0; k < kLinesPerFrame; ++k) {
         for (auto* lines : {&inner_, &outer_}) {
-            auto line = SceneryServices::image("whiteRectangle512x4");
+            auto line = services_->image("whiteRectangle512x4", locator::GameServices::MissLine::Scenery);
             if (!line) continue;
             line->pivotX = line->texture()->width() / 2;
             line->pivotY = line->texture()->height() / 2;

@@ -12,6 +12,10 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/scenery/GridGeometry.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::scenery {
 
 /// A sprite, a child of the board, which moves it vertically when the board slides. Owns its lines, its tweens
@@ -30,7 +34,8 @@ public:
     static constexpr double kLineSeconds = 1;
     static constexpr double kOuterShrinkDelay = 0.05;
 
-    BoardFrame() = default;
+    /// Draws on `services`, which it shares.
+    explicit BoardFrame(std::shared_ptr<locator::GameServices> services);
     ~BoardFrame() override;
     BoardFrame(const BoardFrame&) = delete;
     BoardFrame& operator=(const BoardFrame&) = delete;
@@ -61,6 +66,7 @@ private:
     /// without an engine).
     void later(double seconds, std::function<void(BoardFrame&)> step);
 
+    std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<platform::display::Sprite> frameLayer_;
     std::array<std::shared_ptr<platform::display::Image>, kLinesPerFrame> inner_;
     std::array<std::shared_ptr<platform::display::Image>, kLinesPerFrame> outer_;

@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "core/common/util/SharedRandomSource.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -21,6 +21,10 @@ double randomAngle() {
 
 }  // namespace
 
+ExtraMovesEffect::ExtraMovesEffect(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {
+    touchable = false;
+}
+
 ExtraMovesEffect::~ExtraMovesEffect() {
     if (const auto tweens = tweens_.lock()) tweens->killDelayedCallsTo(this);
 }
@@ -31,12 +35,12 @@ void ExtraMovesEffect::initialize(std::int32_t numExtraMoves, double movesUIX, d
     if (isDisposed()) return;
     setMovesText_ = std::move(setMovesTextFunction);
     updateMovesText_ = std::move(updateMovesTextFunction);
-    const auto tweens = SceneryServices::tweens();
+    const auto tweens = services_->tweens();
     tweens_ = tweens;
-    SceneryServices::playSound("Success");
+    services_->playSound("Success");
     std::weak_ptr<DisplayObject> weak = weak_from_this();
     for (std::int32_t k = 0; k < numExtraMoves; ++k) {
-        auto orb = SceneryServices::image("orangeOrb");
+        auto orb = services_->image("orangeOrb", locator::GameServices::MissLine::Scenery);
         if (orb) {
             orb->pivotX = orb->texture()->width() / 2;
             orb->pivotY = orb->texture()->height() / 2;
@@ -92,7 +96,7 @@ void ExtraMovesEffect::onOrbArrived(const std::shared_ptr<platform::display::Ima
         orbs_.erase(std::remove(orbs_.begin(), orbs_.end(), orb), orbs_.end());
         orb->removeFromParent(true);
     }
-    SceneryServices::playSound("TileMerge");
+    services_->playSound("TileMerge");
 }
 
 void ExtraMovesEffect::dispose() {

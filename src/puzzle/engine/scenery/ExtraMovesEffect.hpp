@@ -11,6 +11,10 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/scenery/GridGeometry.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::scenery {
 
 /// An untouchable sprite added on top of the board. Owns its orbs and the two functions it is given, and
@@ -27,7 +31,8 @@ public:
     static constexpr double kFlightSeconds = 0.7;
     static constexpr double kLinger = 1;
 
-    ExtraMovesEffect() { touchable = false; }
+    /// Draws on `services`, which it shares.
+    explicit ExtraMovesEffect(std::shared_ptr<locator::GameServices> services);
     ~ExtraMovesEffect() override;
     ExtraMovesEffect(const ExtraMovesEffect&) = delete;
     ExtraMovesEffect& operator=(const ExtraMovesEffect&) = delete;
@@ -45,6 +50,7 @@ public:
 private:
     void onOrbArrived(const std::shared_ptr<platform::display::Image>& orb, std::int32_t k);
 
+    std::shared_ptr<locator::GameServices> services_;
     std::vector<std::shared_ptr<platform::display::Image>> orbs_;
     SetMovesText setMovesText_;
     UpdateMovesText updateMovesText_;

@@ -4,9 +4,10 @@
 #include <numbers>
 
 #include "platform/display/BlendMode.hpp"
-#include "puzzle/constants/ScreenProperties.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/scenery/StageColors.hpp"
+#include "puzzle/locator/GameServices.hpp"
+#include "puzzle/locator/ScreenGeometry.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -15,22 +16,13 @@ namespace {
 using platform::display::DisplayObject;
 using platform::tween::prop;
 using platform::tween::TweenVars;
-using Screen = puzzle::constants::ScreenProperties;
-
-double contentWidth() {
-    return Screen::ContentDimensions.x;
-}
-double contentHeight() {
-    return Screen::ContentDimensions.y;
-}
-
 void centrePivot(platform::display::Image& image) {
     image.pivotX = image.texture()->width() / 2;
     image.pivotY = image.texture()->height() / 2;
 }
 
-void fadeTo(const std::shared_ptr<platform::display::Image>& image, double alpha, double duration, double delay = 0) {
-    const auto tweens = SceneryServices::tweens();
+void fadeTo(const std::shared_ptr<platform::tween::TweenEngine>& tweens,
+            const std::shared_ptr<platform::display::Image>& image, double alpha, double duration, double delay = 0) {
     if (!tweens) {
         image->alpha = alpha;
         return;
@@ -42,8 +34,10 @@ void fadeTo(const std::shared_ptr<platform::display::Image>& image, double alpha
 
 }  // namespace
 
-GameBackground::GameBackground() {
-    backImage_ = SceneryServices::image("whiteSquare32");
+GameBackground::GameBackground(std::shared_ptr<locator::GameServices> services,
+                               std::shared_ptr<const locator::ScreenGeometry> geometry)
+    : services_(std::move(services)), geometry_(std::move(geometry)) {
+    backImage_ = services_->image("whiteSquare32", locator::GameServices::MissLine::Scenery);
     if (!backImage_) return;
     centrePivot(*backImage_);
     backImage_->smoothing = platform::display::TextureSmoothing::None;
@@ -56,7 +50,7 @@ GameBackground::GameBackground() {
 void GameBackground::addDecor() {
     if (destroyed_) return;
     for (int k = 0; k < kDecorPieces; ++k) {
-        auto armature = SceneryServices::movie("dbFrames", "background_decor");
+        auto armature = services_->movie("dbFrames", "background_decor", locator::GameServices::MissLine::Scenery);
         if (!armature) continue;
         armature->stop();
         const auto& piece = armature->display();
@@ -84,7 +78,7 @@ void GameBackground::setDecorColor(std::int32_t levelIndex) {
 
 void GameBackground::addGlow() {
     if (destroyed_) return;
-    auto glow = SceneryServices::image("ui_glow");
+    auto glow = services_->image("ui_glow", locator::GameServices::MissLine::Scenery);
     if (!glow) return;
     centrePivot(*glow);
     glow->setWidth(2 * contentWidth());
@@ -99,13 +93,13 @@ void GameBackground::setGlowColor(std::int32_t levelIndex) {
 }
 
 void GameBackground::hideGlow() {
-    if (glow_) fadeTo(glow_, 0, 0.6);
+    if (glow_) fadeTo(services_->tweens(), glow_, 0, 0.6);
 }
 
 void GameBackground::addGradient(std::int32_t levelIndex) {
     if (destroyed_) return;
     for (int i = 0; i < 2; ++i) {
-        auto gradient = SceneryServices::image("whiteGradient512");
+        auto gradient = services_->image("whiteGradient512", locator::GameServices::MissLine::Scenery);
         if (!gradient) return;
         gradient->pivotX = gradient->texture()->width() / 2;
         gradient->pivotY = 0;
@@ -134,15 +128,15 @@ void GameBackground::showDecorIntro() {
 }
 
 void GameBackground::playLevelSelectIntroAnimations() {
-    if (glow_) fadeTo(glow_, 1, 1);
-    SceneryServices::playSound("UIZappingIn");
+    if (glow_) fadeTo(services_->tweens(), glow_, 1, 1);
+    services_->playSound("UIZappingIn");
     showDecorIntro();
 }
 
 void GameBackground::playGameIntroAnimations() {
-    SceneryServices::playSound("UIZappingIn");
+    services_->playSound("UIZappingIn");
     showDecorIntro();
-    for (const auto& gradient : gradients_) fadeTo(gradient, 1, 1, 0.5);
+    for (const auto& gradient : gradients_) fadeTo(services_->tweens(), gradient, 1, 1, 0.5);
 }
 
 void GameBackground::onGameEnd() {
@@ -151,11 +145,11 @@ void GameBackground::onGameEnd() {
     if (glow_) {
         glow_->setTint(0xFFFFFF);
         glow_->setScale(0.8);
-        fadeTo(glow_, 0.9, 1, 1.5);
+        fadeTo(services_->tweens(), glow_, 0.9, 1, 1.5);
     }
     const double x = contentWidth() * 0.5;
     const double y = contentHeight() * 0.5;
-    const auto tweens = SceneryServices::tweens();
+    const auto tweens = services_->tweens();
     if (!tweens) {
         this->x = x;
         this->y = y;
@@ -183,7 +177,7 @@ void GameBackground::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     const auto keepAlive = shared_from_this();  // the parent may hold the last reference
-    if (const auto tweens = SceneryServices::tweens()) {
+    if (const auto tweens = services_->tweens()) {
         tweens->killTweensOf(this);
         if (glow_) tweens->killTweensOf(glow_);
         for (const auto& gradient : gradients_) tweens->killTweensOf(gradient);
@@ -198,6 +192,14 @@ void GameBackground::destroy() {
     backImage_.reset();
     removeFromParent();
     dispose();
+}
+
+double GameBackground::contentWidth() const {
+    return geometry_ ? geometry_->ContentDimensions.x : 0;
+}
+
+double GameBackground::contentHeight() const {
+    return geometry_ ? geometry_->ContentDimensions.y : 0;
 }
 
 }  // namespace puzzle::engine::scenery

@@ -11,6 +11,11 @@
 #include "platform/display/Image.hpp"
 #include "platform/skeleton/Armature.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+struct ScreenGeometry;
+}  // namespace puzzle::locator
+
 namespace puzzle::engine::scenery {
 
 /// A sprite whose origin is its centre; the owner places it at (content width x 0.5, content height x 0.55).
@@ -25,7 +30,9 @@ public:
     static constexpr std::uint32_t kBackTint = 0x050505;
 
     /// Builds the back image, sized to the content area.
-    GameBackground();
+    /// Draws on `services` and sizes itself to the content area of `geometry` (none: 0 x 0); shares both.
+    GameBackground(std::shared_ptr<locator::GameServices> services,
+                   std::shared_ptr<const locator::ScreenGeometry> geometry);
 
     void addDecor();
     /// Tints every decor piece as a whole, so the armature's own colours do not undo it (no decor: nothing).
@@ -51,8 +58,13 @@ public:
     [[nodiscard]] const std::vector<std::shared_ptr<platform::display::Image>>& gradients() const { return gradients_; }
 
 private:
+    [[nodiscard]] double contentWidth() const;
+    [[nodiscard]] double contentHeight() const;
+
     void showDecorIntro();
 
+    std::shared_ptr<locator::GameServices> services_;
+    std::shared_ptr<const locator::ScreenGeometry> geometry_;
     std::shared_ptr<platform::display::Image> backImage_;
     std::vector<std::shared_ptr<platform::skeleton::Armature>> decorArmatures_;
     std::shared_ptr<platform::display::Image> glow_;

@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -14,20 +14,22 @@ using platform::tween::prop;
 
 }  // namespace
 
+GridSpaceBacks::GridSpaceBacks(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
+
 GridSpaceBacks::~GridSpaceBacks() {
     if (const auto tweens = tweens_.lock()) tweens->killDelayedCallsTo(this);
 }
 
 void GridSpaceBacks::redraw(const GridLayout& board) {
     if (destroyed_) return;
-    if (tweens_.expired()) tweens_ = SceneryServices::tweens();
+    if (tweens_.expired()) tweens_ = services_->tweens();
     if (plate_) plate_->removeFromParent(true);
     if (cellLayer_) cellLayer_->removeFromParent(true);
     plateImage_.reset();
 
     const auto& grid = board.geometry;
     plate_ = std::make_shared<platform::display::Sprite>();
-    plateImage_ = SceneryServices::image("whiteSquare32");
+    plateImage_ = services_->image("whiteSquare32", locator::GameServices::MissLine::Scenery);
     if (plateImage_) {
         plateImage_->setTint(0x000000);
         plateImage_->alpha = kPlateAlpha;
@@ -52,7 +54,7 @@ void GridSpaceBacks::buildCells(const GridLayout& board) {
     cellLayer_->visible = false;
     auto place = [&](std::string_view name, platform::display::DisplayObjectContainer& into, double x, double y,
                      bool centred) {
-        auto image = SceneryServices::image(name);
+        auto image = services_->image(name, locator::GameServices::MissLine::Scenery);
         if (!image) return;
         image->setWidth(side);
         image->setHeight(side);
@@ -112,7 +114,7 @@ void GridSpaceBacks::cancelPending() {
 
 void GridSpaceBacks::onStartNewGame(double delay) {
     if (destroyed_) return;
-    if (tweens_.expired()) tweens_ = SceneryServices::tweens();
+    if (tweens_.expired()) tweens_ = services_->tweens();
     cancelPending();
     visible = false;
     const auto tweens = tweens_.lock();
@@ -137,7 +139,7 @@ void GridSpaceBacks::onStartNewGame(double delay) {
 
 void GridSpaceBacks::disappear(double delay) {
     if (destroyed_) return;
-    if (tweens_.expired()) tweens_ = SceneryServices::tweens();
+    if (tweens_.expired()) tweens_ = services_->tweens();
     const auto tweens = tweens_.lock();
     if (!tweens) {
         alpha = 0;

@@ -8,6 +8,10 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/scenery/GridLayout.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::scenery {
 
 /// A sprite, the board's first child. Owns its plate and cell layer; its pending fades die with it.
@@ -17,7 +21,8 @@ public:
     static constexpr double kPlateAlpha = 0.4;
     static constexpr double kFadeSeconds = 0.5;
 
-    GridSpaceBacks() = default;
+    /// Draws on `services`, which it shares.
+    explicit GridSpaceBacks(std::shared_ptr<locator::GameServices> services);
     ~GridSpaceBacks() override;
     GridSpaceBacks(const GridSpaceBacks&) = delete;
     GridSpaceBacks& operator=(const GridSpaceBacks&) = delete;
@@ -39,6 +44,7 @@ private:
     void cancelPending();
     void buildCells(const GridLayout& board);
 
+    std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<platform::display::Sprite> plate_;
     std::shared_ptr<platform::display::Image> plateImage_;
     std::shared_ptr<platform::display::Sprite> cellLayer_;

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::scenery {
+
+Particle::Particle(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
 
 Particle::~Particle() {
     cancelAppearance();
@@ -13,11 +15,11 @@ Particle::~Particle() {
 void Particle::initialize(ParticleManager* manager, std::int32_t type) {
     manager_ = manager;
     type_ = type;
-    tweens_ = SceneryServices::tweens();
+    tweens_ = services_->tweens();
     if (type_ == GENERIC) {
         body_ = std::make_shared<platform::display::Sprite>();
         addChild(body_);
-        setBody(SceneryServices::image("whiteSquare32"));
+        setBody(services_->image("whiteSquare32", locator::GameServices::MissLine::Scenery));
     }
     onUnspawn();
 }

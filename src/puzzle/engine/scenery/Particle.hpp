@@ -9,6 +9,10 @@
 #include "platform/display/Image.hpp"
 #include "platform/tween/TweenEngine.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::scenery {
 
 class ParticleManager;
@@ -42,7 +46,8 @@ public:
         double appearDelay = 0;
     };
 
-    Particle() = default;
+    /// Draws on `services`, which it shares.
+    explicit Particle(std::shared_ptr<locator::GameServices> services);
     ~Particle() override;
     Particle(const Particle&) = delete;
     Particle& operator=(const Particle&) = delete;
@@ -71,6 +76,7 @@ private:
     void applyBodySize();
     void cancelAppearance();
 
+    std::shared_ptr<locator::GameServices> services_;
     ParticleManager* manager_ = nullptr;
     std::int32_t type_ = GENERIC;
     std::shared_ptr<platform::display::Sprite> body_;

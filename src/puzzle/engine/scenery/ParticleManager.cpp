@@ -6,7 +6,7 @@
 
 #include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/constants/Colors.hpp"
-#include "puzzle/engine/scenery/SceneryServices.hpp"
+#include "puzzle/locator/GameServices.hpp"
 
 namespace puzzle::engine::scenery {
 
@@ -25,6 +25,8 @@ constexpr double kToxinDiameterRatio = 0.28;
 
 }  // namespace
 
+ParticleManager::ParticleManager(std::shared_ptr<locator::GameServices> services) : services_(std::move(services)) {}
+
 ParticleManager::~ParticleManager() {
     destroy();
 }
@@ -34,13 +36,13 @@ void ParticleManager::initialize(ParticleHost board) {
     board_ = std::move(board);
     genericPool_.reserve(kGenericPoolSize);
     for (std::size_t i = 0; i < kGenericPoolSize; ++i) {
-        auto particle = std::make_shared<Particle>();
+        auto particle = std::make_shared<Particle>(services_);
         particle->initialize(this, Particle::GENERIC);
         genericPool_.push_back(std::move(particle));
     }
     specificPool_.reserve(kSpecificPoolSize);
     for (std::size_t i = 0; i < kSpecificPoolSize; ++i) {
-        auto particle = std::make_shared<Particle>();
+        auto particle = std::make_shared<Particle>(services_);
         particle->initialize(this, Particle::SPECIFIC);
         specificPool_.push_back(std::move(particle));
     }
@@ -123,7 +125,7 @@ void ParticleManager::onDoOneDamageToGridObject(const GridPiece& gridObject) {
         const bool right = i % 2 == 1;
         const bool lower = i >= 2;
         Particle::Spawn values;
-        values.image = SceneryServices::image(prefix + std::to_string(i));
+        values.image = services_->image(prefix + std::to_string(i), locator::GameServices::MissLine::Scenery);
         values.x = gridObject.x + (right ? w / 2 : 0) + offsetX();
         values.y = gridObject.y + (lower ? h / 2 : 0) + offsetY();
         values.width = 0.6 * w;
@@ -142,7 +144,7 @@ void ParticleManager::onKillOneToxin(const GridPiece& tile) {
     if (destroyed_) return;
     const double diameter = (unit() - 1) * kToxinDiameterRatio;
     Particle::Spawn values;
-    values.image = SceneryServices::image("toxinIcon");
+    values.image = services_->image("toxinIcon", locator::GameServices::MissLine::Scenery);
     values.x = tile.x + tile.width / 2 + offsetX();
     values.y = tile.y + tile.height / 2 + offsetY();
     values.width = values.height = diameter;

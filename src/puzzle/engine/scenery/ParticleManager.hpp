@@ -12,6 +12,10 @@
 #include "puzzle/engine/scenery/GridPiece.hpp"
 #include "puzzle/engine/scenery/Particle.hpp"
 
+namespace puzzle::locator {
+class GameServices;
+}
+
 namespace puzzle::engine::scenery {
 
 /// What the manager reads of the board it serves: the layer particles draw on, the tile layer whose offset is
@@ -31,7 +35,8 @@ public:
     static constexpr int kRingParticles = 12;
     static constexpr int kShards = 4;
 
-    ParticleManager() = default;
+    /// Draws on `services`, which it shares.
+    explicit ParticleManager(std::shared_ptr<locator::GameServices> services);
     ~ParticleManager();
     ParticleManager(const ParticleManager&) = delete;
     ParticleManager& operator=(const ParticleManager&) = delete;
@@ -62,6 +67,7 @@ private:
     [[nodiscard]] double offsetX() const;
     [[nodiscard]] double offsetY() const;
 
+    std::shared_ptr<locator::GameServices> services_;
     ParticleHost board_;
     std::vector<std::shared_ptr<Particle>> live_;
     std::vector<std::shared_ptr<Particle>> genericPool_;

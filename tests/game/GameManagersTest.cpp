@@ -1,3 +1,5 @@
+// The game object's work on the locator: what it makes and fetches, the order it sets up and takes down, and
+// the null services; the store links and the base game.
 #include <gtest/gtest.h>
 
 #include "core/app/Application.hpp"
@@ -6,12 +8,18 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "puzzle/connected/AchievementManager.hpp"
 #include "puzzle/connected/INotificationManager.hpp"
-#include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
+#include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/MusicManager.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/game/GameManagers.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/locator/GameServices.hpp"
+#include "puzzle/locator/GameSession.hpp"
+#include "puzzle/utils/GameUtility.hpp"
 #include "puzzledata/DataWorld.hpp"
 #include "puzzledata/Fixture.hpp"
 #include "services/ads/IAdMediator.hpp"
@@ -44,15 +52,21 @@ struct RecordingGameServices : services::gameservices::IGameServicesManager {
     void activate() override {}
 };
 
-TEST(ServiceLocator, ThereIsNoInstanceBeforeTheGameMakesOne) {
-    CommonManagers::resetInstance();
-    EXPECT_EQ(CommonManagers::instance(), nullptr);
-}
-
-TEST(ServiceLocator, MakesEveryServiceWithoutInitialisingAny) {
+/// The locator as the game object fills it, over the data world's context.
+struct MadeWorld {
+    MadeWorld() { puzzle::game::GameManagers::make(managers, world.context); }
+    ~MadeWorld() {
+        puzzle::game::GameManagers::destroy(managers);
+        CommonManagers::resetInstance();
+    }
     DataWorld world{kFixtureLevels};
-    CommonManagers managers(world.context);
-    EXPECT_EQ(CommonManagers::instance(), &managers);
+    CommonManagers managers;
+};
+
+TEST(GameManagers, MakesEveryManagerAndFetchesEveryServiceWithoutInitialisingAny) {
+    MadeWorld made;
+    auto& world = made.world;
+    auto& managers = made.managers;
     EXPECT_EQ(managers.appContext(), world.context);
     EXPECT_EQ(managers.eventBus(), world.bus);
     EXPECT_EQ(managers.storageManager(), world.storage);
@@ -61,35 +75,112 @@ TEST(ServiceLocator, MakesEveryServiceWithoutInitialisingAny) {
     EXPECT_EQ(managers.textureManager(), world.textures);
     EXPECT_EQ(managers.localizationManager(), world.texts);
     EXPECT_EQ(managers.runtime(), world.runtime.get());
-    for (const bool made : {managers.achievementManager() != nullptr, managers.adMediator() != nullptr,
-                            managers.analyticsManager() != nullptr, managers.dataManager() != nullptr,
-                            managers.dataSyncManager() != nullptr, managers.gameServicesManager() != nullptr,
-                            managers.musicManager() != nullptr, managers.networkCommunicator() != nullptr,
-                            managers.notificationManager() != nullptr, managers.persistentDataManager() != nullptr,
-                            managers.splitTestManager() != nullptr, managers.timerManager() != nullptr})
-        EXPECT_TRUE(made);
+    EXPECT_EQ(&managers.clock(), &world.runtime->clock());
+    for (const bool present :
+         {managers.achievementManager() != nullptr, managers.adMediator() != nullptr,
+          managers.analyticsManager() != nullptr, managers.dataManager() != nullptr,
+          managers.dataSyncManager() != nullptr, managers.gameServicesManager() != nullptr,
+          managers.musicManager() != nullptr, managers.networkCommunicator() != nullptr,
+          managers.notificationManager() != nullptr, managers.persistentDataManager() != nullptr,
+          managers.splitTestManager() != nullptr, managers.timerManager() != nullptr,
+          managers.gameServices() != nullptr, managers.screenGeometry() != nullptr, managers.gameSession() != nullptr})
+        EXPECT_TRUE(present);
     EXPECT_EQ(managers.crossPromoManager(), nullptr);
     EXPECT_EQ(managers.communicationManager(), nullptr);
     EXPECT_EQ(managers.panelManager(), nullptr);
-    EXPECT_EQ(managers.dataManager()->levelsData(), nullptr) << "nothing is initialised by the constructor";
+    EXPECT_EQ(managers.gameSession()->sessionID, "") << "no session handed in: an empty one";
+    // The records are handed the context's services, and the screens' services draw on the same managers.
+    const auto& records = managers.dataManager()->services();
+    EXPECT_EQ(records.storage, world.storage);
+    EXPECT_EQ(records.files, world.files);
+    EXPECT_EQ(records.texts, world.texts);
+    EXPECT_EQ(records.textures, world.textures);
+    EXPECT_EQ(records.eventBus, world.bus);
+    EXPECT_EQ(records.clock, &world.runtime->clock());
+    EXPECT_EQ(managers.gameServices()->tweens(), world.tweens);
+    EXPECT_EQ(managers.gameServices()->managers().sounds, world.sounds);
+    EXPECT_EQ(managers.dataManager()->levelsData(), nullptr) << "nothing is initialised by making";
     EXPECT_FALSE(world.stored("dailyChallenge_0"));
+}
+
+TEST(GameManagers, AHandedSessionIsTheLocatorsAndTheInstanceIsNotNeeded) {
+    DataWorld world{kFixtureLevels};
+    CommonManagers::resetInstance();
+    CommonManagers other;  // the instance: the managers below never look at it
+    CommonManagers managers;
+    auto session = std::make_shared<puzzle::locator::GameSession>(std::string("run-1"));
+    puzzle::game::GameManagers::make(managers, world.context, session);
+    puzzle::game::GameManagers::initialize(managers);
+    EXPECT_EQ(managers.gameSession(), session);
+    EXPECT_EQ(other.dataManager(), nullptr);
+    ASSERT_NE(managers.dataManager()->levelsData(), nullptr);
+    managers.dataManager()->levelsData()->getLevelData("Stage", 0)->onGameEnded(core::common::BigInt(1));
+    EXPECT_TRUE(world.stored(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel("Stage", 0)));
+    puzzle::game::GameManagers::destroy(managers);
     CommonManagers::resetInstance();
 }
 
-TEST(ServiceLocator, ASecondLocatorStaysEmptyAndLeavesTheFirstAlone) {
-    DataWorld world{kFixtureLevels};
-    world.context->put<services::crosspromo::ICrossPromotionManager>(std::make_shared<CrossPromo>());
-    world.start();
-    const auto data = world.locator().dataManager();
-    CommonManagers second(world.context);
-    EXPECT_EQ(CommonManagers::instance(), &world.locator());
-    EXPECT_EQ(second.dataManager(), nullptr);
-    EXPECT_EQ(second.eventBus(), nullptr);
-    EXPECT_EQ(world.locator().dataManager(), data);
-    EXPECT_NE(world.locator().crossPromoManager(), nullptr);
+/// The four replaceable services as recorders of one shared log.
+struct OrderLog {
+    std::vector<std::string> lines;
+};
+
+struct RecordingNotifications : puzzle::connected::INotificationManager {
+    explicit RecordingNotifications(OrderLog& log) : log_(log) {}
+    void initialize() override { log_.lines.emplace_back("notifications.initialize"); }
+    void schedulePleaseComeBackNotifications() override {}
+    OrderLog& log_;
+};
+
+struct RecordingAds : services::ads::IAdMediator {
+    RecordingAds(OrderLog& log, const CommonManagers& managers) : log_(log), managers_(managers) {}
+    [[nodiscard]] bool checkOptInAdAvailability() override { return false; }
+    [[nodiscard]] bool checkInterstitialAdAvailability() override { return false; }
+    bool showAd(std::string_view) override { return false; }
+    void pause() override {}
+    void resume() override {}
+    void destroy() override {
+        // The achievements went first; the locator still holds everything until every destroy has run.
+        log_.lines.push_back(std::string("ads.destroy achievements ") +
+                             (managers_.achievementManager()->gameServicesManager() ? "kept" : "gone") +
+                             (managers_.dataManager() ? ", data held" : ", data dropped"));
+    }
+    OrderLog& log_;
+    const CommonManagers& managers_;
+};
+
+struct OrderedGameServices : RecordingGameServices {
+    OrderedGameServices(OrderLog& log, const CommonManagers& managers) : log_(log), managers_(managers) {}
+    void initialize() override {
+        RecordingGameServices::initialize();
+        // The achievements and the data came first.
+        log_.lines.push_back(std::string("gameServices.initialize achievements ") +
+                             (managers_.achievementManager()->gameServicesManager().get() == this ? "ready" : "not") +
+                             (managers_.dataManager()->levelsData() ? ", data ready" : ", data not"));
+    }
+    OrderLog& log_;
+    const CommonManagers& managers_;
+};
+
+TEST(GameManagers, SetsUpAndTakesDownInTheOrderTheUsersRelyOn) {
+    MadeWorld made;
+    OrderLog log;
+    auto& managers = made.managers;
+    managers.setGameServicesManager(std::make_shared<OrderedGameServices>(log, managers));
+    managers.setNotificationManager(std::make_shared<RecordingNotifications>(log));
+    managers.setAdMediator(std::make_shared<RecordingAds>(log, managers));
+    puzzle::game::GameManagers::initialize(managers);
+    puzzle::game::GameManagers::destroy(managers);
+    EXPECT_EQ(log.lines,
+              (std::vector<std::string>{"gameServices.initialize achievements ready, data ready",
+                                        "notifications.initialize", "ads.destroy achievements gone, data held"}));
+    EXPECT_EQ(managers.dataManager(), nullptr);
+    EXPECT_EQ(managers.eventBus(), nullptr);
+    EXPECT_EQ(managers.gameServices(), nullptr);
+    EXPECT_EQ(managers.runtime(), made.world.runtime.get()) << "the borrowed runtime stays";
 }
 
-TEST(ServiceLocator, TheNullServicesAnswerAsAServicelessDevice) {
+TEST(GameManagers, TheNullServicesAnswerAsAServicelessDevice) {
     DataWorld world{kFixtureLevels};
     world.start();
     auto& managers = world.locator();
@@ -119,46 +210,32 @@ TEST(ServiceLocator, TheNullServicesAnswerAsAServicelessDevice) {
     EXPECT_EQ(board, nullptr);
 }
 
-TEST(ServiceLocator, AServiceReplacedAfterInitialiseReachesOnlyFreshReaders) {
-    DataWorld world{kFixtureLevels};
+TEST(GameManagers, AServiceReplacedAfterInitialiseReachesOnlyFreshReaders) {
+    MadeWorld made;
+    auto& managers = made.managers;
     auto before = std::make_shared<RecordingGameServices>();
-    world.managers = std::make_unique<CommonManagers>(world.context);
-    world.locator().setGameServicesManager(before);
-    world.locator().initialize();
+    managers.setGameServicesManager(before);
+    puzzle::game::GameManagers::initialize(managers);
     EXPECT_EQ(before->initialized, 1);
-    EXPECT_EQ(world.locator().achievementManager()->gameServicesManager(), before);
+    EXPECT_EQ(managers.achievementManager()->gameServicesManager(), before);
 
     auto after = std::make_shared<RecordingGameServices>();
-    world.locator().setGameServicesManager(after);
-    EXPECT_EQ(world.locator().gameServicesManager(), after);
-    EXPECT_EQ(world.locator().achievementManager()->gameServicesManager(), before);
+    managers.setGameServicesManager(after);
+    EXPECT_EQ(managers.gameServicesManager(), after);
+    EXPECT_EQ(managers.achievementManager()->gameServicesManager(), before);
     EXPECT_EQ(after->initialized, 0);
 }
 
-TEST(ServiceLocator, DestroyDropsTheServicesButKeepsTheInstance) {
-    DataWorld world{kFixtureLevels};
-    world.start();
-    auto* managers = CommonManagers::instance();
-    managers->destroy();
-    EXPECT_EQ(CommonManagers::instance(), managers);
-    EXPECT_EQ(managers->dataManager(), nullptr);
-    EXPECT_EQ(managers->eventBus(), nullptr);
-}
-
-TEST(ServiceLocator, OpensLinksThroughTheRuntimesLinkOpener) {
+TEST(StoreLinks, OpenThroughTheRuntimesLinkOpener) {
     DataWorld world{kFixtureLevels};
     world.start();
     auto& system = dynamic_cast<platform::runtime::FakeSystemServices&>(world.runtime->system());
     const std::string link = puzzle::constants::PlatformProperties::getGameStoreLink("en", "US");
-    EXPECT_TRUE(world.locator().openLink(link));
-    EXPECT_FALSE(world.locator().openLink("file:///etc/passwd"));
+    using puzzle::utils::GameUtility;
+    EXPECT_TRUE(GameUtility::openLink(world.locator().runtime(), link));
+    EXPECT_FALSE(GameUtility::openLink(world.locator().runtime(), "file:///etc/passwd"));
     EXPECT_EQ(system.openedLinks, (std::vector<std::string>{link}));
-
-    CommonManagers::resetInstance();
-    auto bare = std::make_shared<puzzledata_test::MapContext>();
-    CommonManagers withoutRuntime(bare);
-    EXPECT_FALSE(withoutRuntime.openLink(link));
-    CommonManagers::resetInstance();
+    EXPECT_FALSE(GameUtility::openLink(nullptr, link));
 }
 
 TEST(StoreLinks, TheLanguageIsPercentEncoded) {
@@ -195,28 +272,6 @@ TEST(StoreLinks, LeaderboardIdsByStage) {
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(R"(<Achievement androidID="CgkIabc" name="x"/>)"));
     EXPECT_EQ(PlatformProperties::getAchievementID(doc.first_child()), "CgkIabc");
-}
-
-TEST(AnalyticsAddress, TheAddressHandedOnIsTheSecureOne) {
-    using puzzle::constants::AnalyticsProperties;
-    struct Case {
-        const char* plain;
-        const char* secure;
-        const char* handed;
-    };
-    const Case cases[] = {{"http://a.example/t", "https://a.example/t", "https://a.example/t"},
-                          {"http://a.example/t", "", "https://a.example/t"},
-                          {"http://a.example/t", "http://b.example/", "https://a.example/t"},
-                          {"", "", ""},
-                          {"ftp://a.example", "", ""}};
-    for (const auto& c : cases) {
-        AnalyticsProperties::TelvoServerUrl = c.plain;
-        AnalyticsProperties::SecureTelvoServerUrl = c.secure;
-        EXPECT_EQ(AnalyticsProperties::analyticsServerUrl(), c.handed) << c.plain << " " << c.secure;
-    }
-    AnalyticsProperties::TelvoServerUrl.clear();
-    AnalyticsProperties::SecureTelvoServerUrl.clear();
-    EXPECT_EQ(AnalyticsProperties::AppVersion, "1.0.37");
 }
 
 TEST(BaseGameTest, KeepsTheContextAndRootAndThePausedFlag) {
