@@ -38,15 +38,10 @@ PlayerData::PlayerData() {
         eventBus_ = managers->eventBus();
     }
     if (eventBus_)
-        saveListener_ = eventBus_->addDisplayEventListener(
+        saveListener_ = eventBus_->subscribeDisplay(
             REQUEST_SAVE_DATA, core::eventbus::IVelEventBus::DisplayCallback([this](auto&) { save(); }));
     timestampsLastWatchedAd_ = {0, now(), 0};
     load();
-}
-
-PlayerData::~PlayerData() {
-    if (eventBus_ && saveListener_ != platform::events::kNoListener)
-        eventBus_->removeDisplayEventListener(saveListener_);
 }
 
 double PlayerData::now() {

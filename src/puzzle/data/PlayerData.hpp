@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::eventbus {
 class IVelEventBus;
@@ -32,7 +32,6 @@ public:
     /// Keeps the locator's data manager and event bus, listens on the bus for "requestSaveData", sets the
     /// defaults and loads.
     PlayerData();
-    ~PlayerData();
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
 
@@ -83,7 +82,7 @@ private:
 
     std::weak_ptr<DataManager> dataManager_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
-    platform::events::ListenerId saveListener_ = platform::events::kNoListener;
+    platform::events::Subscription saveListener_;
 
     std::int32_t numInterstitialAdsSeen_ = 0;
     std::int32_t numLevelsFinishedInLifetime_ = 0;
