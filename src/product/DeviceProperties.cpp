@@ -10,8 +10,8 @@ using platform::trace::Trace;
 
 DeviceProperties::DeviceProperties(platform::runtime::Runtime& runtime)
     : reader_(std::make_unique<DeviceInfoExtension>(runtime)) {
-    listener_ = reader_->addEventListener(DeviceInfoExtension::PROPERTIES_PARSED,
-                                          [this](platform::events::Event&) { handleDevicePropertiesParsed(); });
+    listener_ = reader_->subscribe(DeviceInfoExtension::PROPERTIES_PARSED,
+                                   [this](platform::events::Event&) { handleDevicePropertiesParsed(); });
     reader_->setDebug(false);
     reader_->parse();
 }
@@ -21,8 +21,7 @@ DeviceProperties::~DeviceProperties() {
 }
 
 void DeviceProperties::handleDevicePropertiesParsed() {
-    reader_->removeEventListener(listener_);
-    listener_ = platform::events::kNoListener;
+    listener_.reset();
     try {
         osName_ = reader_->value(0);
         for (std::size_t i = 0; i < DeviceInfoExtension::kPropertyCount; ++i)
@@ -33,8 +32,7 @@ void DeviceProperties::handleDevicePropertiesParsed() {
 }
 
 void DeviceProperties::destroy() {
-    if (reader_ && listener_ != platform::events::kNoListener) reader_->removeEventListener(listener_);
-    listener_ = platform::events::kNoListener;
+    listener_.reset();
     reader_.reset();
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::ext {
 class DeviceInfoExtension;
@@ -37,7 +37,7 @@ private:
     void handleDevicePropertiesParsed();
 
     std::unique_ptr<platform::ext::DeviceInfoExtension> reader_;
-    platform::events::ListenerId listener_ = platform::events::kNoListener;
+    platform::events::Subscription listener_;
     static inline std::string osName_;
 };
 

@@ -318,5 +318,66 @@ TEST(GamePanelDestroy, DroppedWithoutDestroyLeavesNoListenerBehind) {
     SUCCEED();
 }
 
+/// A listener heard before the panel's own lets the panel go in the middle of the event: the panel's listener,
+/// later in the same dispatch, must not be called (under ASan, a call would touch freed memory).
+struct MidEventCase {
+    const char* name;
+    /// Adds `drop` as a listener of the event, before the panel opens.
+    std::function<platform::events::Subscription(PanelWorld&, std::function<void()> drop)> listenFirst;
+    std::function<void(PanelWorld&)> send;
+};
+
+TEST(GamePanelDestroy, LetGoMidEventItsListenersAreSkipped) {
+    using puzzle::engine::panel::IPlayBoard;
+    using puzzle::engine::panel::IZorbelMessagingHandler;
+    const auto onBus = [](const char* name, std::string_view type) {
+        return MidEventCase{name,
+                            [type](PanelWorld& world, std::function<void()> drop) {
+                                return world.data.bus->subscribeDisplay(
+                                    type, core::eventbus::IVelEventBus::DisplayCallback(
+                                              [drop = std::move(drop)](platform::display::Event&) { drop(); }));
+                            },
+                            [type](PanelWorld& world) { world.data.bus->dispatchDisplayEventWith(type); }};
+    };
+    const auto on = [](const char* name, auto target, std::string_view type) {
+        return MidEventCase{name,
+                            [target, type](PanelWorld& world, std::function<void()> drop) {
+                                return target(world)->subscribe(
+                                    type, [drop = std::move(drop)](platform::display::Event&) { drop(); });
+                            },
+                            [target, type](PanelWorld& world) { target(world)->dispatchEventWith(type); }};
+    };
+    const auto board = [](PanelWorld& world) { return world.board->view_; };
+    const auto script = [](PanelWorld& world) { return world.script; };
+    const std::vector<MidEventCase> cases = {
+        onBus("bus extraMovesDeclined", GamePanel::EXTRA_MOVES_DECLINED),
+        onBus("bus hideGamePanelContent", GamePanel::HIDE_GAME_PANEL_CONTENT),
+        on("board intro end", board, IPlayBoard::ON_COMPLETE_INTRO_ANIMATION),
+        on("script finishTutorialLevel", script, IZorbelMessagingHandler::FINISH_TUTORIAL_LEVEL),
+    };
+
+    for (const auto& c : cases) {
+        for (const bool destroyFirst : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (destroyFirst ? ", destroyed and dropped" : ", dropped"));
+            PanelWorld world;
+            std::weak_ptr<GamePanel> watch;
+            const auto first = c.listenFirst(world, [&] {
+                if (!world.panel) return;
+                if (destroyFirst) world.panel->destroy();
+                world.panel.reset();
+                EXPECT_TRUE(watch.expired());
+            });
+            world.open();
+            watch = world.panel;
+            const auto mark = world.log.size();
+            c.send(world);
+            EXPECT_EQ(world.panel, nullptr);
+            if (!destroyFirst) {
+                EXPECT_EQ(world.logFrom(mark), Log{});  // nothing of the panel ran
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace gamepanel_test

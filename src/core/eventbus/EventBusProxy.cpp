@@ -7,6 +7,7 @@ namespace core::eventbus {
 using platform::events::kNoListener;
 using platform::events::ListenerId;
 using platform::events::ListenerIdentity;
+using platform::events::Subscription;
 
 EventBusProxy::EventBusProxy(const IApplicationContext& context, modules::ParametersPtr params) {
     if (!params) return;
@@ -26,6 +27,14 @@ ListenerId EventBusProxy::addEventListener(std::string_view type, EventListener 
 ListenerId EventBusProxy::addEventListener(std::string_view type, Callback callback, bool useWeakReference,
                                            std::string_view topic) {
     return bus_.addEventListener(type, std::move(callback), useWeakReference, topic);
+}
+
+Subscription EventBusProxy::subscribe(std::string_view type, EventListener listener, std::string_view topic) {
+    return bus_.subscribe(type, std::move(listener), topic);
+}
+
+Subscription EventBusProxy::subscribe(std::string_view type, Callback callback, std::string_view topic) {
+    return bus_.subscribe(type, std::move(callback), topic);
 }
 
 bool EventBusProxy::removeEventListener(std::string_view type, const ListenerIdentity& identity,
@@ -57,6 +66,14 @@ ListenerId EventBusProxy::addInterceptor(std::string_view type, Interceptor inte
     return bus_.addInterceptor(type, std::move(interceptor));
 }
 
+Subscription EventBusProxy::subscribeInterceptor(Interceptor interceptor) {
+    return bus_.subscribeInterceptor(std::move(interceptor));
+}
+
+Subscription EventBusProxy::subscribeInterceptor(std::string_view type, Interceptor interceptor) {
+    return bus_.subscribeInterceptor(type, std::move(interceptor));
+}
+
 bool EventBusProxy::removeInterceptor(ListenerId id) {
     return bus_.removeInterceptor(id);
 }
@@ -73,6 +90,14 @@ ListenerId EventBusProxy::addPostProcessor(PostProcessor postProcessor) {
 
 ListenerId EventBusProxy::addPostProcessor(std::string_view type, PostProcessor postProcessor) {
     return bus_.addPostProcessor(type, std::move(postProcessor));
+}
+
+Subscription EventBusProxy::subscribePostProcessor(PostProcessor postProcessor) {
+    return bus_.subscribePostProcessor(std::move(postProcessor));
+}
+
+Subscription EventBusProxy::subscribePostProcessor(std::string_view type, PostProcessor postProcessor) {
+    return bus_.subscribePostProcessor(type, std::move(postProcessor));
 }
 
 bool EventBusProxy::removePostProcessor(ListenerId id) {
@@ -126,6 +151,16 @@ ListenerId EventBusProxy::addDisplayEventListener(std::string_view type, Display
     DisplayListener listener;
     listener.callback = std::move(callback);
     return addDisplayEventListener(type, std::move(listener), topic);
+}
+
+Subscription EventBusProxy::subscribeDisplay(std::string_view type, DisplayListener listener, const Topic& topic) {
+    return display_->subscription(display_->add(displayKey(type, topic), std::move(listener)));
+}
+
+Subscription EventBusProxy::subscribeDisplay(std::string_view type, DisplayCallback callback, const Topic& topic) {
+    DisplayListener listener;
+    listener.callback = std::move(callback);
+    return subscribeDisplay(type, std::move(listener), topic);
 }
 
 void EventBusProxy::removeDisplayEventListener(std::string_view type, const ListenerIdentity& identity,

@@ -32,6 +32,10 @@ public:
                                                   bool useWeakReference = false, std::string_view topic = {}) override;
     platform::events::ListenerId addEventListener(std::string_view type, Callback callback,
                                                   bool useWeakReference = false, std::string_view topic = {}) override;
+    [[nodiscard]] platform::events::Subscription subscribe(std::string_view type, EventListener listener,
+                                                           std::string_view topic = {}) override;
+    [[nodiscard]] platform::events::Subscription subscribe(std::string_view type, Callback callback,
+                                                           std::string_view topic = {}) override;
     bool removeEventListener(std::string_view type, const platform::events::ListenerIdentity& identity,
                              std::string_view topic = {}) override;
     bool removeEventListener(platform::events::ListenerId id) override;
@@ -40,11 +44,17 @@ public:
     void removeAllListenersOfTopic(std::string_view topic) override;
     platform::events::ListenerId addInterceptor(Interceptor interceptor) override;
     platform::events::ListenerId addInterceptor(std::string_view type, Interceptor interceptor) override;
+    [[nodiscard]] platform::events::Subscription subscribeInterceptor(Interceptor interceptor) override;
+    [[nodiscard]] platform::events::Subscription subscribeInterceptor(std::string_view type,
+                                                                      Interceptor interceptor) override;
     bool removeInterceptor(platform::events::ListenerId id) override;
     [[nodiscard]] std::size_t interceptorCount() const override;
     [[nodiscard]] std::size_t interceptorCount(std::string_view type) const override;
     platform::events::ListenerId addPostProcessor(PostProcessor postProcessor) override;
     platform::events::ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) override;
+    [[nodiscard]] platform::events::Subscription subscribePostProcessor(PostProcessor postProcessor) override;
+    [[nodiscard]] platform::events::Subscription subscribePostProcessor(std::string_view type,
+                                                                        PostProcessor postProcessor) override;
     bool removePostProcessor(platform::events::ListenerId id) override;
     [[nodiscard]] std::size_t postProcessorCount() const override;
     [[nodiscard]] std::size_t postProcessorCount(std::string_view type) const override;
@@ -60,6 +70,11 @@ public:
                                                          const Topic& topic = {}) override;
     platform::events::ListenerId addDisplayEventListener(std::string_view type, DisplayCallback callback,
                                                          const Topic& topic = {}) override;
+    /// Held to the registry it was made in: after removeAllDisplayEventListeners it removes nothing new.
+    [[nodiscard]] platform::events::Subscription subscribeDisplay(std::string_view type, DisplayListener listener,
+                                                                  const Topic& topic = {}) override;
+    [[nodiscard]] platform::events::Subscription subscribeDisplay(std::string_view type, DisplayCallback callback,
+                                                                  const Topic& topic = {}) override;
     void removeDisplayEventListener(std::string_view type, const platform::events::ListenerIdentity& identity,
                                     const Topic& topic = {}) override;
     void removeDisplayEventListener(std::string_view type, const DisplayListener& listener,

@@ -9,6 +9,7 @@
 #include "platform/display/Event.hpp"
 #include "platform/events/IEventBus.hpp"
 #include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::eventbus {
 
@@ -36,6 +37,13 @@ public:
                                                                  const Topic& topic = {}) = 0;
     virtual platform::events::ListenerId addDisplayEventListener(std::string_view type, DisplayCallback callback,
                                                                  const Topic& topic = {}) = 0;
+    /// As addDisplayEventListener; the listener stays while the returned Subscription does.
+    [[nodiscard]] virtual platform::events::Subscription subscribeDisplay(std::string_view type,
+                                                                          DisplayListener listener,
+                                                                          const Topic& topic = {}) = 0;
+    [[nodiscard]] virtual platform::events::Subscription subscribeDisplay(std::string_view type,
+                                                                          DisplayCallback callback,
+                                                                          const Topic& topic = {}) = 0;
     /// Removes every registration of the listener's identity from (type, topic); anything else does nothing.
     virtual void removeDisplayEventListener(std::string_view type, const platform::events::ListenerIdentity& identity,
                                             const Topic& topic = {}) = 0;

@@ -31,9 +31,7 @@ LocalizationModule::LocalizationModule() {
     interfaces_.emplace_back(INTERFACE_ILOCALIZATION_MANAGER);
 }
 
-LocalizationModule::~LocalizationModule() {
-    stopListening();
-}
+LocalizationModule::~LocalizationModule() = default;
 
 void LocalizationModule::initialize(IApplicationContext& context, const modules::ParametersPtr& params) {
     BaseModule::initialize(context, params);
@@ -51,16 +49,15 @@ void LocalizationModule::initialize(IApplicationContext& context, const modules:
 
     manager_ = std::make_shared<LocalizationManager>(context, base, locale);
     if (const auto bus = context.getRealization<eventbus::IVelEventBus>()) {
-        bus_ = bus;
-        failureListener_ = bus->addEventListener(
-            std::string(assets::fileManager::IResource::ERROR), [this](Event&) { onTextsFailed(); }, false,
+        failureListener_ = bus->subscribe(
+            std::string(assets::fileManager::IResource::ERROR), [this](Event&) { onTextsFailed(); },
             eventbus::Topic(LocalizationManager::MANAGER_TOPIC).key());
     }
     manager_->addEventListener(
         Event::COMPLETE,
         [this](Event&) {
             manager_->removeEventListenersOf(this);
-            stopListening();
+            failureListener_.reset();
             handleModuleInitialization();
         },
         this);
@@ -68,18 +65,12 @@ void LocalizationModule::initialize(IApplicationContext& context, const modules:
 }
 
 void LocalizationModule::onTextsFailed() {
-    stopListening();
+    failureListener_.reset();
     platform::trace::Trace::write(
         "LocalizationModule: the en-US texts (" +
         (manager_ ? manager_->textsPath(LocalizationManager::DEFAULT_LOCALE) : std::string()) +
         ") could not be read; the application cannot start");
     if (runtime_ != nullptr) runtime_->exit(EXIT_CODE_NO_TEXTS);
-}
-
-void LocalizationModule::stopListening() {
-    if (const auto bus = bus_.lock(); bus && failureListener_ != platform::events::kNoListener)
-        bus->removeEventListener(failureListener_);
-    failureListener_ = platform::events::kNoListener;
 }
 
 std::any LocalizationModule::getRealization(std::string_view interfaceName) const {
@@ -89,7 +80,7 @@ std::any LocalizationModule::getRealization(std::string_view interfaceName) cons
 
 void LocalizationModule::destroy() {
     BaseModule::destroy();
-    stopListening();
+    failureListener_.reset();
     if (manager_) {
         manager_->removeEventListenersOf(this);
         manager_->destroy();

@@ -9,7 +9,7 @@
 
 #include "core/localization/LocalizationManager.hpp"
 #include "core/modules/BaseModule.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -45,13 +45,11 @@ public:
 
 private:
     void onTextsFailed();
-    void stopListening();
 
     std::shared_ptr<LocalizationManager> manager_;
     std::optional<std::string> defaultLocale_;
     platform::runtime::Runtime* runtime_ = nullptr;
-    std::weak_ptr<eventbus::IVelEventBus> bus_;
-    platform::events::ListenerId failureListener_ = platform::events::kNoListener;
+    platform::events::Subscription failureListener_;
 };
 
 }  // namespace core::localization

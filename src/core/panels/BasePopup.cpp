@@ -63,7 +63,7 @@ void BasePopup::makeCloseButton() {
     closeButton_->pivotY = bounds.height / 2;
     closeButton_->x = back_->width() * 0.5 - 14;
     closeButton_->y = -back_->height() * 0.5 + 14;
-    closeListener_ = closeButton_->addEventListener(
+    closeListener_ = closeButton_->subscribe(
         platform::display::Event::TRIGGERED, [this](platform::display::Event& e) { onCloseButtonClicked(e); }, this);
     popupContainer_->addChild(closeButton_);
 }
@@ -131,7 +131,7 @@ void BasePopup::releaseParts() {
     if (scrim_) {
         if (auto engine = tweens()) engine->killTweensOf(scrim_.get());
     }
-    if (closeButton_) closeButton_->removeEventListener(closeListener_);
+    closeListener_.reset();
     if (back_) {
         back_->removeFromParent();
         back_->destroy();

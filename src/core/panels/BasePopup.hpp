@@ -10,6 +10,7 @@
 #include "core/panels/PopupBackingBase.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::panels {
 
@@ -71,7 +72,7 @@ protected:
 private:
     void releaseParts();
 
-    platform::display::ListenerId closeListener_ = 0;
+    platform::events::Subscription closeListener_;
     static inline SoundPlayer soundPlayer_;
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "core/IApplicationContext.hpp"
 #include "core/assets/fileManager/IFileManager.hpp"
@@ -201,33 +202,26 @@ void SoundManager::waitForPath(const std::string& id, const std::string& path) {
     duplicatePaths_.put(id, path);
 }
 
+std::shared_ptr<platform::events::SubscriptionSet> SoundManager::startListening() {
+    return listening_.emplace_back(std::make_shared<platform::events::SubscriptionSet>());
+}
+
+bool SoundManager::stopListening(const std::weak_ptr<platform::events::SubscriptionSet>& group) {
+    const auto held = group.lock();
+    if (!held || std::erase(listening_, held) == 0) return false;
+    held->clear();
+    return true;
+}
+
 void SoundManager::listenOnce(const BatchPtr& batch, std::function<void(bool ok)> done) {
-    struct Pending {
-        platform::events::ListenerId complete = platform::events::kNoListener;
-        platform::events::ListenerId error = platform::events::kNoListener;
-        bool heard = false;
-    };
-    auto pending = std::make_shared<Pending>();
+    const auto group = startListening();
     const std::weak_ptr<SoundManager> weak = weak_from_this();
-    const std::weak_ptr<BatchResourceLoader> weakBatch = batch;
-    auto heard = [weak, weakBatch, pending, done = std::move(done)](bool ok) {
-        if (pending->heard) return;
-        pending->heard = true;
-        if (const auto b = weakBatch.lock()) {
-            b->removeEventListener(pending->complete);
-            b->removeEventListener(pending->error);
-        }
+    auto heard = [weak, group = std::weak_ptr(group), done = std::move(done)](bool ok) {
         const auto self = weak.lock();
-        if (!self) return;
-        std::erase_if(self->listening_, [&](const auto& entry) {
-            return entry.second == pending->complete || entry.second == pending->error;
-        });
-        done(ok);
+        if (self && self->stopListening(group)) done(ok);
     };
-    pending->complete = batch->addEventListener(IResource::COMPLETE, [heard](Event&) { heard(true); });
-    pending->error = batch->addEventListener(IResource::ERROR, [heard](Event&) { heard(false); });
-    listening_.emplace_back(batch, pending->complete);
-    listening_.emplace_back(batch, pending->error);
+    group->add(batch->subscribe(IResource::COMPLETE, [heard](Event&) { heard(true); }));
+    group->add(batch->subscribe(IResource::ERROR, [heard](Event&) { heard(false); }));
 }
 
 void SoundManager::registerLoaded(const Paths& paths) {
@@ -384,17 +378,12 @@ void SoundManager::startDeferredLoad(const std::string& id, const std::string& p
     auto file = fileManager_->createFileFromFileInfo(fileManager_->createFileInfo(path));
     if (!file) return;
     waitForLoad_.insert(id);
+    const auto group = startListening();
     const std::weak_ptr<SoundManager> weak = weak_from_this();
-    const std::weak_ptr<assets::fileManager::IFile> weakFile = file;
-    auto listener = std::make_shared<platform::events::ListenerId>(platform::events::kNoListener);
-    *listener = file->addEventListener(IResource::COMPLETE, [weak, weakFile, listener, id, path](Event&) {
-        if (const auto f = weakFile.lock()) f->removeEventListener(*listener);
+    group->add(file->subscribe(IResource::COMPLETE, [weak, group = std::weak_ptr(group), id, path](Event&) {
         const auto self = weak.lock();
-        if (!self) return;
-        std::erase_if(self->listening_, [&](const auto& entry) { return entry.second == *listener; });
-        self->decodeAndRegister(id, path);
-    });
-    listening_.emplace_back(file, *listener);
+        if (self && self->stopListening(group)) self->decodeAndRegister(id, path);
+    }));
     file->load();
 }
 
@@ -639,9 +628,7 @@ void SoundManager::destroy() {
     duplicatePaths_.clear();
     waitForLoad_.clear();
     decodedByPath_.clear();
-    for (const auto& [target, id] : listening_)
-        if (const auto dispatcher = target.lock()) dispatcher->removeEventListener(id);
-    listening_.clear();
+    for (const auto& group : std::exchange(listening_, {})) group->clear();
     batchLoaders_.clear();
     library_.reset();
 }

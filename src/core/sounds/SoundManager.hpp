@@ -13,7 +13,7 @@
 
 #include "core/common/SimpleMap.hpp"
 #include "core/sounds/ISoundManager.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 
 namespace platform::audio {
 class IAudioDevice;
@@ -101,6 +101,10 @@ private:
     void checkDuplicatePaths(const std::string& path, const std::shared_ptr<platform::audio::Sound>& sound,
                              double clipLength);
     void startDeferredLoad(const std::string& id, const std::string& path);
+    /// A new group of listening_.
+    [[nodiscard]] std::shared_ptr<platform::events::SubscriptionSet> startListening();
+    /// Removes the group's listeners; false when they were removed before (heard already, or destroy()).
+    bool stopListening(const std::weak_ptr<platform::events::SubscriptionSet>& group);
     [[nodiscard]] bool checkMaxPlaybacks(const std::string& requested, const std::shared_ptr<SoundClip>& clip);
     void file(const std::string& name, const std::shared_ptr<SoundClip>& clip);
     void sendInitialized();
@@ -133,8 +137,8 @@ private:
     std::shared_ptr<ISoundLibrary> library_;
     /// The sound decoded from each path, while a clip holds it.
     core::common::SimpleMap<std::weak_ptr<platform::audio::Sound>> decodedByPath_;
-    /// Listeners on batches and on files of deferred plays, removed when they have heard their end.
-    std::vector<std::pair<std::weak_ptr<platform::events::EventDispatcher>, platform::events::ListenerId>> listening_;
+    /// Listeners on batches and on files of deferred plays, each group removed when it has heard its end.
+    std::vector<std::shared_ptr<platform::events::SubscriptionSet>> listening_;
 };
 
 }  // namespace core::sounds

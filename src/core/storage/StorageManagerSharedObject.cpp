@@ -27,14 +27,11 @@ StorageManagerSharedObject::StorageManagerSharedObject(platform::store::ISharedO
     }
 }
 
-StorageManagerSharedObject::~StorageManagerSharedObject() {
-    // The shared object may outlive us: our listener must go with us.
-    if (sharedObject_ && statusListener_ != platform::events::kNoListener)
-        sharedObject_->removeEventListener(statusListener_);
-}
+// The shared object may outlive us: our listener goes with us.
+StorageManagerSharedObject::~StorageManagerSharedObject() = default;
 
 void StorageManagerSharedObject::watchStatus() {
-    statusListener_ = sharedObject_->addEventListener(
+    statusListener_ = sharedObject_->subscribe(
         NetStatusEvent::NET_STATUS, [this](platform::events::Event& event) { onNetStatus(event); }, this);
 }
 
@@ -47,8 +44,7 @@ void StorageManagerSharedObject::fallBackToMemory() {
     Record values;
     if (sharedObject_) {
         for (const auto& [key, value] : sharedObject_->values()) values.emplace(key, value);
-        if (statusListener_ != platform::events::kNoListener) sharedObject_->removeEventListener(statusListener_);
-        statusListener_ = platform::events::kNoListener;
+        statusListener_.reset();
         sharedObject_.reset();
     }
     memory_ = std::move(values);
@@ -112,9 +108,7 @@ void StorageManagerSharedObject::clearData() {
 }
 
 void StorageManagerSharedObject::destroy() {
-    if (sharedObject_ && statusListener_ != platform::events::kNoListener)
-        sharedObject_->removeEventListener(statusListener_);
-    statusListener_ = platform::events::kNoListener;
+    statusListener_.reset();
     sharedObject_.reset();
     memory_.reset();
 }

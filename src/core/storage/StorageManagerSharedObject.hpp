@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/storage/IStorageManager.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 #include "platform/store/SharedObject.hpp"
 
 namespace core::storage {
@@ -44,7 +44,7 @@ private:
 
     std::shared_ptr<platform::store::SharedObject> sharedObject_;
     std::optional<Record> memory_;
-    platform::events::ListenerId statusListener_ = platform::events::kNoListener;
+    platform::events::Subscription statusListener_;
 };
 
 }  // namespace core::storage

@@ -27,7 +27,7 @@ constexpr std::string_view kCallbackTypes[] = {TickTimerEvent::UPDATE, TickTimer
 }  // namespace
 
 TimerManager::TimerManager(platform::native::NativeStage& stage) : stage_(stage.weakRef()) {
-    frameListener_ = stage.addEventListener(
+    frameListener_ = stage.subscribe(
         Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, this);
     gameTimer_ = std::make_shared<TickTimer>(false);
     for (const auto type : {TickTimerEvent::TICK, TickTimerEvent::UPDATE}) {
@@ -67,7 +67,7 @@ std::shared_ptr<ITickTimer> TimerManager::addTimer(const std::shared_ptr<ITickTi
             };
             listener.identity = platform::events::identityOf(this, &TimerManager::dispatchCallback);
             listener.owner = this;
-            subscriptions.ids.push_back(timer->addEventListener(kCallbackTypes[i], std::move(listener)));
+            subscriptions.add(timer->subscribe(kCallbackTypes[i], std::move(listener)));
         }
         callbackMap_[timer.get()] = std::move(record);
     }
@@ -76,7 +76,7 @@ std::shared_ptr<ITickTimer> TimerManager::addTimer(const std::shared_ptr<ITickTi
     completion.callback = [this, weak](Event&) { onTimerComplete(weak); };
     completion.identity = platform::events::identityOf(this, &TimerManager::onTimerComplete);
     completion.owner = this;
-    subscriptions.ids.push_back(timer->addEventListener(TickTimerEvent::COMPLETE, std::move(completion)));
+    subscriptions.add(timer->subscribe(TickTimerEvent::COMPLETE, std::move(completion)));
     timer->setAutoRemove(autoRemove);
     return timer;
 }
@@ -109,10 +109,7 @@ void TimerManager::removeTimer(const std::shared_ptr<ITickTimer>& timer) {
     const TimerList::Handle first = it->second.front();
     it->second.erase(it->second.begin());
     if (it->second.empty()) listed_.erase(it);
-    if (const auto s = subscriptions_.find(held.get()); s != subscriptions_.end()) {
-        for (const auto id : s->second.ids) held->removeEventListener(id);
-        subscriptions_.erase(s);
-    }
+    if (const auto s = subscriptions_.find(held.get()); s != subscriptions_.end()) subscriptions_.erase(s);
     timerList_.remove(first);
     callbackMap_.erase(held.get());
 }
@@ -169,18 +166,9 @@ void TimerManager::onEnterFrame() {
 }
 
 void TimerManager::destroy() {
-    if (const auto stage = stage_.lock(); stage && frameListener_ != platform::events::kNoListener) {
-        stage->removeEventListener(frameListener_);
-    }
-    frameListener_ = platform::events::kNoListener;
+    frameListener_.reset();
     stage_.reset();
     // The subscriptions on the timers call back into this manager: none may stay.
-    for (const auto& [timer, subscriptions] : subscriptions_) {
-        const auto it = listed_.find(timer);
-        if (it == listed_.end()) continue;
-        const std::shared_ptr<ITickTimer>* listed = timerList_.find(it->second.front());
-        for (const auto id : subscriptions.ids) (*listed)->removeEventListener(id);
-    }
     subscriptions_.clear();
     if (gameTimer_) gameTimer_->removeAllEventListeners();
     gameTimer_.reset();

@@ -11,7 +11,7 @@
 #include "core/timer/ITimerManager.hpp"
 #include "core/timer/TickTimer.hpp"
 #include "platform/containers/DeferredList.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 #include "platform/native/NativeStage.hpp"
 
 namespace core::timer {
@@ -54,9 +54,6 @@ public:
 
 private:
     using CallbackRecord = std::map<std::string, Callback, std::less<>>;
-    struct Subscriptions {
-        std::vector<platform::events::ListenerId> ids;
-    };
 
     void onEnterFrame();
     void dispatchCallback(const ITickTimer* timer, const platform::events::Event& event);
@@ -70,10 +67,11 @@ private:
     std::unordered_map<const ITickTimer*, std::vector<TimerList::Handle>> listed_;
     std::map<std::string, std::shared_ptr<ITickTimer>> timerMap_;
     std::map<const ITickTimer*, CallbackRecord> callbackMap_;
-    std::map<const ITickTimer*, Subscriptions> subscriptions_;
+    /// The listeners on each listed timer; they call back into this manager.
+    std::map<const ITickTimer*, platform::events::SubscriptionSet> subscriptions_;
     std::shared_ptr<TickTimer> gameTimer_;
     std::weak_ptr<platform::native::NativeStage> stage_;
-    platform::events::ListenerId frameListener_ = platform::events::kNoListener;
+    platform::events::Subscription frameListener_;
     double lastTime_ = 0;
     double elapsedTime_ = 0;
     bool paused_ = false;

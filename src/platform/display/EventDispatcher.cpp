@@ -16,6 +16,14 @@ events::ListenerId EventDispatcher::addEventListener(std::string_view type, Even
     return listeners_.add(type, std::move(listener));
 }
 
+events::Subscription EventDispatcher::subscribe(std::string_view type, Callback callback, const void* owner) {
+    return listeners_.subscription(addEventListener(type, std::move(callback), owner));
+}
+
+events::Subscription EventDispatcher::subscribe(std::string_view type, EventListener listener) {
+    return listeners_.subscription(addEventListener(type, std::move(listener)));
+}
+
 bool EventDispatcher::removeEventListener(events::ListenerId id) {
     return listeners_.remove(id);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/display/Event.hpp"
 #include "platform/events/ListenerRegistry.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::display {
 
@@ -28,6 +29,9 @@ public:
 
     events::ListenerId addEventListener(std::string_view type, Callback callback, const void* owner = nullptr);
     events::ListenerId addEventListener(std::string_view type, EventListener listener);
+    /// As addEventListener; the listener stays while the returned Subscription does.
+    [[nodiscard]] events::Subscription subscribe(std::string_view type, Callback callback, const void* owner = nullptr);
+    [[nodiscard]] events::Subscription subscribe(std::string_view type, EventListener listener);
     bool removeEventListener(events::ListenerId id);
     bool removeEventListener(std::string_view type, const events::ListenerIdentity& identity);
     void removeEventListenersOf(const void* owner);

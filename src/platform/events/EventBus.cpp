@@ -28,6 +28,14 @@ ListenerId EventBus::addEventListener(std::string_view type, Callback callback, 
     return addEventListener(type, std::move(listener), useWeakReference, topic);
 }
 
+Subscription EventBus::subscribe(std::string_view type, EventListener listener, std::string_view topic) {
+    return listeners_.subscription(EventBus::addEventListener(type, std::move(listener), false, topic));
+}
+
+Subscription EventBus::subscribe(std::string_view type, Callback callback, std::string_view topic) {
+    return listeners_.subscription(EventBus::addEventListener(type, std::move(callback), false, topic));
+}
+
 bool EventBus::removeEventListener(std::string_view type, const ListenerIdentity& identity, std::string_view topic) {
     return listeners_.remove(listenerKey(type, topic), identity);
 }
@@ -69,6 +77,14 @@ ListenerId EventBus::addInterceptor(std::string_view type, Interceptor intercept
     return addInterceptorUnder(type, std::move(interceptor));
 }
 
+Subscription EventBus::subscribeInterceptor(Interceptor interceptor) {
+    return interceptors_.subscription(EventBus::addInterceptor(std::move(interceptor)));
+}
+
+Subscription EventBus::subscribeInterceptor(std::string_view type, Interceptor interceptor) {
+    return interceptors_.subscription(EventBus::addInterceptor(type, std::move(interceptor)));
+}
+
 bool EventBus::removeInterceptor(ListenerId id) {
     return interceptors_.remove(id);
 }
@@ -91,6 +107,14 @@ ListenerId EventBus::addPostProcessor(PostProcessor postProcessor) {
 
 ListenerId EventBus::addPostProcessor(std::string_view type, PostProcessor postProcessor) {
     return addPostProcessorUnder(type, std::move(postProcessor));
+}
+
+Subscription EventBus::subscribePostProcessor(PostProcessor postProcessor) {
+    return postProcessors_.subscription(EventBus::addPostProcessor(std::move(postProcessor)));
+}
+
+Subscription EventBus::subscribePostProcessor(std::string_view type, PostProcessor postProcessor) {
+    return postProcessors_.subscription(EventBus::addPostProcessor(type, std::move(postProcessor)));
 }
 
 bool EventBus::removePostProcessor(ListenerId id) {

@@ -20,6 +20,10 @@ public:
                                 std::string_view topic = {}) override;
     ListenerId addEventListener(std::string_view type, Callback callback, bool useWeakReference = false,
                                 std::string_view topic = {}) override;
+    [[nodiscard]] Subscription subscribe(std::string_view type, EventListener listener,
+                                         std::string_view topic = {}) override;
+    [[nodiscard]] Subscription subscribe(std::string_view type, Callback callback,
+                                         std::string_view topic = {}) override;
     bool removeEventListener(std::string_view type, const ListenerIdentity& identity,
                              std::string_view topic = {}) override;
     bool removeEventListener(ListenerId id) override;
@@ -29,11 +33,15 @@ public:
 
     ListenerId addInterceptor(Interceptor interceptor) override;
     ListenerId addInterceptor(std::string_view type, Interceptor interceptor) override;
+    [[nodiscard]] Subscription subscribeInterceptor(Interceptor interceptor) override;
+    [[nodiscard]] Subscription subscribeInterceptor(std::string_view type, Interceptor interceptor) override;
     bool removeInterceptor(ListenerId id) override;
     [[nodiscard]] std::size_t interceptorCount() const override;
     [[nodiscard]] std::size_t interceptorCount(std::string_view type) const override;
     ListenerId addPostProcessor(PostProcessor postProcessor) override;
     ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) override;
+    [[nodiscard]] Subscription subscribePostProcessor(PostProcessor postProcessor) override;
+    [[nodiscard]] Subscription subscribePostProcessor(std::string_view type, PostProcessor postProcessor) override;
     bool removePostProcessor(ListenerId id) override;
     [[nodiscard]] std::size_t postProcessorCount() const override;
     [[nodiscard]] std::size_t postProcessorCount(std::string_view type) const override;

@@ -13,6 +13,14 @@ ListenerId EventDispatcher::addEventListener(std::string_view type, EventListene
     return listeners_.add(type, std::move(listener));
 }
 
+Subscription EventDispatcher::subscribe(std::string_view type, Callback callback, const void* owner) {
+    return listeners_.subscription(addEventListener(type, std::move(callback), owner));
+}
+
+Subscription EventDispatcher::subscribe(std::string_view type, EventListener listener) {
+    return listeners_.subscription(addEventListener(type, std::move(listener)));
+}
+
 bool EventDispatcher::removeEventListener(ListenerId id) {
     return listeners_.remove(id);
 }

@@ -9,6 +9,7 @@
 
 #include "platform/events/Event.hpp"
 #include "platform/events/ListenerRegistry.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::events {
 
@@ -30,6 +31,9 @@ public:
     /// Adds a listener with an identity; the same identity under the same type is added once
     /// (the id of the existing registration is returned).
     ListenerId addEventListener(std::string_view type, EventListener listener);
+    /// As addEventListener; the listener stays while the returned Subscription does.
+    [[nodiscard]] Subscription subscribe(std::string_view type, Callback callback, const void* owner = nullptr);
+    [[nodiscard]] Subscription subscribe(std::string_view type, EventListener listener);
 
     /// Removes by id; false when no such live listener exists.
     bool removeEventListener(ListenerId id);

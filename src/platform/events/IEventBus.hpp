@@ -8,6 +8,7 @@
 
 #include "platform/events/Event.hpp"
 #include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::events {
 
@@ -45,6 +46,11 @@ public:
                                         std::string_view topic = {}) = 0;
     virtual ListenerId addEventListener(std::string_view type, Callback callback, bool useWeakReference = false,
                                         std::string_view topic = {}) = 0;
+    /// As addEventListener; the listener stays while the returned Subscription does.
+    [[nodiscard]] virtual Subscription subscribe(std::string_view type, EventListener listener,
+                                                 std::string_view topic = {}) = 0;
+    [[nodiscard]] virtual Subscription subscribe(std::string_view type, Callback callback,
+                                                 std::string_view topic = {}) = 0;
     /// Removes the listener of that identity from (type, topic); false when it was not there.
     virtual bool removeEventListener(std::string_view type, const ListenerIdentity& identity,
                                      std::string_view topic = {}) = 0;
@@ -55,14 +61,19 @@ public:
     /// Removes every listener of every type under the topic ("" is the listeners without a topic).
     virtual void removeAllListenersOfTopic(std::string_view topic) = 0;
 
-    /// Interceptors and post-processors for all events, or for one event type. Removal by the returned id.
+    /// Interceptors and post-processors for all events, or for one event type. Removal by the returned id, or
+    /// with the Subscription the subscribe... forms return.
     virtual ListenerId addInterceptor(Interceptor interceptor) = 0;
     virtual ListenerId addInterceptor(std::string_view type, Interceptor interceptor) = 0;
+    [[nodiscard]] virtual Subscription subscribeInterceptor(Interceptor interceptor) = 0;
+    [[nodiscard]] virtual Subscription subscribeInterceptor(std::string_view type, Interceptor interceptor) = 0;
     virtual bool removeInterceptor(ListenerId id) = 0;
     [[nodiscard]] virtual std::size_t interceptorCount() const = 0;
     [[nodiscard]] virtual std::size_t interceptorCount(std::string_view type) const = 0;
     virtual ListenerId addPostProcessor(PostProcessor postProcessor) = 0;
     virtual ListenerId addPostProcessor(std::string_view type, PostProcessor postProcessor) = 0;
+    [[nodiscard]] virtual Subscription subscribePostProcessor(PostProcessor postProcessor) = 0;
+    [[nodiscard]] virtual Subscription subscribePostProcessor(std::string_view type, PostProcessor postProcessor) = 0;
     virtual bool removePostProcessor(ListenerId id) = 0;
     [[nodiscard]] virtual std::size_t postProcessorCount() const = 0;
     [[nodiscard]] virtual std::size_t postProcessorCount(std::string_view type) const = 0;

@@ -11,13 +11,14 @@
 
 #include "platform/containers/DeferredList.hpp"
 #include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::events {
 
 /// Dispatch walks the entries present when it starts: one added meanwhile waits for the next dispatch,
 /// one removed meanwhile is skipped. Removed entries leave their list once no dispatch of it runs (see
 /// DeferredList). A listener that throws ends that dispatch and leaves the registry consistent. The registry
-/// owns the callables; removal by id is constant time.
+/// owns the callables; removal by id is constant time. A Subscription it hands out holds it weakly.
 template <class EventT>
 class ListenerRegistry {
 public:
@@ -28,6 +29,8 @@ public:
     explicit ListenerRegistry(ListenerId firstId = 1) : nextId_(firstId == kNoListener ? 1 : firstId) {}
     ListenerRegistry(const ListenerRegistry&) = delete;
     ListenerRegistry& operator=(const ListenerRegistry&) = delete;
+    /// Subscriptions find the registry gone before its callables, which may hold some, are released.
+    ~ListenerRegistry() { anchor_.reset(); }
 
     /// An identity already listed under the type gives back the id of that registration.
     ListenerId add(std::string_view type, ListenerT listener) {
@@ -47,6 +50,13 @@ public:
         const Handle handle = list.add(Entry{id, std::move(listener.callback), listener.identity, listener.owner});
         ids_.emplace(id, Location{&list, handle, &it->first});
         return id;
+    }
+
+    /// A Subscription that removes the registration `id` (empty for kNoListener).
+    [[nodiscard]] Subscription subscription(ListenerId id) {
+        if (id == kNoListener) return {};
+        if (!anchor_) anchor_ = std::make_shared<Anchor>(*this);
+        return Subscription(anchor_, id);
     }
 
     bool remove(ListenerId id) {
@@ -115,6 +125,15 @@ private:
         Handle handle;
         const std::string* type;  // the key of `list` in lists_
     };
+    /// Lets Subscriptions reach the registry while it lives.
+    class Anchor final : public Subscription::Source {
+    public:
+        explicit Anchor(ListenerRegistry& registry) : registry_(registry) {}
+        void unsubscribe(ListenerId id) override { registry_.remove(id); }
+
+    private:
+        ListenerRegistry& registry_;
+    };
     struct TextHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
@@ -163,6 +182,7 @@ private:
     std::unordered_map<std::string, std::unique_ptr<TypeList>, TextHash, std::equal_to<>> lists_;
     std::unordered_map<ListenerId, Location> ids_;
     ListenerId nextId_;
+    std::shared_ptr<Anchor> anchor_;
 };
 
 }  // namespace platform::events

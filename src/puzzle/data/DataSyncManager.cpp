@@ -47,18 +47,16 @@ void DataSyncManager::initialize(std::shared_ptr<DataManager> dataManager,
     networkCommunicator_ = std::move(networkCommunicator);
     if (eventBus_) {
         std::weak_ptr<DataSyncManager> weak = weak_from_this();
-        readyListener_ = eventBus_->addDisplayEventListener(
-            services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
-            core::eventbus::IVelEventBus::DisplayCallback([weak](auto&) {
-                if (auto self = weak.lock()) self->reconcileStageScores();
-            }));
+        readyListener_ =
+            eventBus_->subscribeDisplay(services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
+                                        core::eventbus::IVelEventBus::DisplayCallback([weak](auto&) {
+                                            if (auto self = weak.lock()) self->reconcileStageScores();
+                                        }));
     }
 }
 
 void DataSyncManager::destroy() {
-    if (eventBus_ && readyListener_ != platform::events::kNoListener)
-        eventBus_->removeDisplayEventListener(readyListener_);
-    readyListener_ = platform::events::kNoListener;
+    readyListener_.reset();
     dataManager_.reset();
     eventBus_.reset();
     gameServicesManager_.reset();

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "core/common/BigInt.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::eventbus {
 class IVelEventBus;
@@ -65,7 +65,7 @@ private:
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
     std::shared_ptr<services::gameservices::IGameServicesManager> gameServicesManager_;
     std::shared_ptr<services::social::INetworkCommunicator> networkCommunicator_;
-    platform::events::ListenerId readyListener_ = platform::events::kNoListener;
+    platform::events::Subscription readyListener_;
     bool raised_ = false;
     std::int32_t awaited_ = 0;
 };

@@ -34,15 +34,10 @@ void readInt(const Json& record, const char* key, std::int32_t& field) {
 PlayerData::PlayerData(const DataServices& services)
     : storage_(services.storage), clock_(&services.clockOrSystem()), eventBus_(services.eventBus) {
     if (eventBus_)
-        saveListener_ = eventBus_->addDisplayEventListener(
+        saveListener_ = eventBus_->subscribeDisplay(
             REQUEST_SAVE_DATA, core::eventbus::IVelEventBus::DisplayCallback([this](auto&) { save(); }));
     timestampsLastWatchedAd_ = {0, now(), 0};
     load();
-}
-
-PlayerData::~PlayerData() {
-    if (eventBus_ && saveListener_ != platform::events::kNoListener)
-        eventBus_->removeDisplayEventListener(saveListener_);
 }
 
 double PlayerData::now() const {

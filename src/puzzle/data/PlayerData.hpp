@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::eventbus {
 class IVelEventBus;
@@ -38,7 +38,6 @@ public:
     /// Keeps the services' store, clock and event bus, listens on the bus for "requestSaveData", sets the
     /// defaults and loads.
     explicit PlayerData(const DataServices& services);
-    ~PlayerData();
     PlayerData(const PlayerData&) = delete;
     PlayerData& operator=(const PlayerData&) = delete;
 
@@ -90,7 +89,7 @@ private:
     std::shared_ptr<core::storage::IStorageManager> storage_;
     const platform::time::IClock* clock_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
-    platform::events::ListenerId saveListener_ = platform::events::kNoListener;
+    platform::events::Subscription saveListener_;
 
     std::int32_t numInterstitialAdsSeen_ = 0;
     std::int32_t numLevelsFinishedInLifetime_ = 0;

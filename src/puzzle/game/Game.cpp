@@ -60,8 +60,8 @@ void Game::initialize() {
     GameManagers::initialize(*managers_);
     updateStageSize();
     if (auto* runtime = managers_->runtime())
-        resizeListener_ = runtime->stage().addEventListener(
-            platform::events::Event::RESIZE, [this](platform::events::Event&) { updateStageSize(); }, this);
+        listeners_.add(runtime->stage().subscribe(
+            platform::events::Event::RESIZE, [this](platform::events::Event&) { updateStageSize(); }, this));
     registerFonts();
     if (const auto& panels = managers_->panelManager())
         flow::GamePanelRegistry::registerPanels(*panels, GameParts::withStandIns(launch_.parts), *managers_);
@@ -116,10 +116,10 @@ void Game::listenToFlowCommands() {
                 if (const auto& panels = managers_->panelManager()) panels->open(name);
             });
     };
-    busListeners_.push_back(bus->addDisplayEventListener(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP,
-                                                         opener(PanelNames::OUT_OF_MOVES_POPUP)));
-    busListeners_.push_back(
-        bus->addDisplayEventListener(events::GameFlowEvent::OPEN_GAME_OVER_POPUP, opener(PanelNames::GAME_OVER_POPUP)));
+    listeners_.add(
+        bus->subscribeDisplay(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP, opener(PanelNames::OUT_OF_MOVES_POPUP)));
+    listeners_.add(
+        bus->subscribeDisplay(events::GameFlowEvent::OPEN_GAME_OVER_POPUP, opener(PanelNames::GAME_OVER_POPUP)));
 }
 
 void Game::openLaunchLevel() {
@@ -192,12 +192,7 @@ void Game::render(double phase) {
 void Game::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
-    if (const auto& bus = managers_->eventBus())
-        for (const auto id : busListeners_) bus->removeDisplayEventListener(id);
-    busListeners_.clear();
-    if (auto* runtime = managers_->runtime(); runtime != nullptr && resizeListener_ != 0)
-        runtime->stage().removeEventListener(resizeListener_);
-    resizeListener_ = 0;
+    listeners_.clear();
     if (const auto& panels = managers_->panelManager()) {
         if (const auto& context = appContext())
             if (auto engine = context->getRealization<platform::tween::TweenEngine>()) engine->killAll();

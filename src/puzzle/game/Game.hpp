@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/app/BaseGame.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/game/GameLaunch.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 
@@ -61,8 +61,8 @@ private:
     GameLaunch launch_;
     std::unique_ptr<locator::CommonManagers> managers_;
     bool destroyed_ = false;
-    std::vector<platform::events::ListenerId> busListeners_;
-    platform::events::ListenerId resizeListener_ = 0;
+    /// The stage's resizes and the flow commands on the bus, until destroy().
+    platform::events::SubscriptionSet listeners_;
 };
 
 }  // namespace puzzle::game

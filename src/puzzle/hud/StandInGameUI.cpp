@@ -13,10 +13,6 @@ const std::string kEmpty;
 
 }  // namespace
 
-StandInGameUI::~StandInGameUI() {
-    stopListening();
-}
-
 void StandInGameUI::initialize(engine::panel::GamePanel& panel,
                                const std::shared_ptr<platform::display::Sprite>& hudLayer) {
     data_ = panel.dataManager();
@@ -34,10 +30,10 @@ void StandInGameUI::initialize(engine::panel::GamePanel& panel,
     hudLayer->addChild(score_);
     hudLayer->addChild(moves_);
     if (data_) {
-        scoreListener_ = data_->addEventListener(
-            data::DataManager::SCORE_CHANGED, [this](platform::display::Event&) { updateScoreText(); }, this);
-        movesListener_ = data_->addEventListener(
-            data::DataManager::NUM_MOVES_MADE_CHANGED, [this](platform::display::Event&) { updateMovesText(); }, this);
+        listeners_.add(data_->subscribe(
+            data::DataManager::SCORE_CHANGED, [this](platform::display::Event&) { updateScoreText(); }, this));
+        listeners_.add(data_->subscribe(
+            data::DataManager::NUM_MOVES_MADE_CHANGED, [this](platform::display::Event&) { updateMovesText(); }, this));
     }
     updateScoreText();
     updateMovesText();
@@ -93,16 +89,8 @@ const std::string& StandInGameUI::movesText() const {
     return moves_ ? moves_->text() : kEmpty;
 }
 
-void StandInGameUI::stopListening() {
-    if (data_) {
-        data_->removeEventListener(scoreListener_);
-        data_->removeEventListener(movesListener_);
-    }
-    scoreListener_ = movesListener_ = 0;
-}
-
 void StandInGameUI::destroy() {
-    stopListening();
+    listeners_.clear();
     data_.reset();
     panel_ = nullptr;
     if (score_) score_->removeFromParent(true);

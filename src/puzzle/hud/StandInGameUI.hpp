@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
 
 namespace puzzle::data {
@@ -18,8 +19,6 @@ class StandInGameUI : public NullGameUI {
 public:
     static constexpr double SCORE_Y = 40;
     static constexpr double MOVES_Y = 86;
-
-    ~StandInGameUI() override;
 
     void initialize(engine::panel::GamePanel& panel,
                     const std::shared_ptr<platform::display::Sprite>& hudLayer) override;
@@ -40,15 +39,14 @@ public:
 
 private:
     void updateScoreText();
-    void stopListening();
 
     engine::panel::GamePanel* panel_ = nullptr;
     std::shared_ptr<data::DataManager> data_;
     std::shared_ptr<core::ui::text::VelTextField> score_;
     std::shared_ptr<core::ui::text::VelTextField> moves_;
     double width_ = 480;
-    platform::display::ListenerId scoreListener_ = 0;
-    platform::display::ListenerId movesListener_ = 0;
+    /// The data manager's score and moves changes.
+    platform::events::SubscriptionSet listeners_;
 };
 
 }  // namespace puzzle::hud

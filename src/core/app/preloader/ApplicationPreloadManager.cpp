@@ -64,7 +64,7 @@ void ApplicationPreloadManager::initialize() {
     (void)getView();
     sendProgress(0);
     startTime_ = now();
-    frameListener_ = runtime_.stage().addEventListener(
+    frameListener_ = runtime_.stage().subscribe(
         Event::ENTER_FRAME,
         [this](Event&) {
             Logger::log("ApplicationPreloadManager :: assetsProgress=" +
@@ -286,8 +286,7 @@ void ApplicationPreloadManager::stopListeningToBatch() {
 void ApplicationPreloadManager::fail(const std::string& message) {
     stage_ = Stage::Failed;
     stopTimer();
-    if (frameListener_ != platform::events::kNoListener) runtime_.stage().removeEventListener(frameListener_);
-    frameListener_ = platform::events::kNoListener;
+    frameListener_.reset();
     failure_ = message;
     Logger::log("ApplicationPreloadManager :: " + message);
     if (view_) view_->showError(message);
@@ -295,8 +294,7 @@ void ApplicationPreloadManager::fail(const std::string& message) {
 }
 
 void ApplicationPreloadManager::destroy() {
-    if (frameListener_ != platform::events::kNoListener) runtime_.stage().removeEventListener(frameListener_);
-    frameListener_ = platform::events::kNoListener;
+    frameListener_.reset();
     stopListeningToBatch();
     for (const auto& action : actions_)
         if (action) action->removeEventListenersOf(this);

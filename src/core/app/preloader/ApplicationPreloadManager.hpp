@@ -12,7 +12,7 @@
 #include "core/app/preloader/IApplicationPreloadManager.hpp"
 #include "core/app/preloader/IApplicationPreloaderAction.hpp"
 #include "core/app/preloader/LoadingScreenPictures.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -120,7 +120,7 @@ private:
     std::shared_ptr<assets::textureManager::ITextureManager> textureManager_;
     std::shared_ptr<animation::IDragonBonesManager> dragonBonesManager_;
     std::unique_ptr<platform::runtime::Timer> timer_;
-    platform::events::ListenerId frameListener_ = platform::events::kNoListener;
+    platform::events::Subscription frameListener_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

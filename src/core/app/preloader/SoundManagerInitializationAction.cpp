@@ -15,12 +15,10 @@ using common::Logger;
 SoundManagerInitializationAction::SoundManagerInitializationAction()
     : BaseApplicationPreloaderAction(std::string(ID), PROGRESS_WEIGHT) {}
 
-SoundManagerInitializationAction::~SoundManagerInitializationAction() {
-    stopListening();
-}
+SoundManagerInitializationAction::~SoundManagerInitializationAction() = default;
 
 void SoundManagerInitializationAction::execute(IApplicationContext& context) {
-    stopListening();
+    listener_.reset();
     soundManager_ = context.getRealization<sounds::ISoundManager>();
     const auto files = context.getRealization<assets::fileManager::IFileManager>();
     const auto file = files ? files->getFile(SOUNDS_CONFIG) : nullptr;
@@ -32,8 +30,8 @@ void SoundManagerInitializationAction::execute(IApplicationContext& context) {
         handleExecutionFailed();
         return;
     }
-    listener_ = soundManager_->addEventListener(sounds::SoundManagerEvent::INITIALIZED,
-                                                [this](platform::events::Event&) { onInitialized(); });
+    listener_ = soundManager_->subscribe(sounds::SoundManagerEvent::INITIALIZED,
+                                         [this](platform::events::Event&) { onInitialized(); });
     Logger::log("--- Preloader action execution. Sound Manager initialization started");
     // The manager may report inside the call, when it has nothing to load.
     const auto manager = soundManager_;
@@ -42,14 +40,9 @@ void SoundManagerInitializationAction::execute(IApplicationContext& context) {
 
 void SoundManagerInitializationAction::onInitialized() {
     Logger::log("--- Preloader action execution. Sound Manager initialization completed");
-    stopListening();
+    // The manager is kept: it may still be dispatching the report that got us here.
+    listener_.reset();
     handleExecutionCompleted();
-}
-
-void SoundManagerInitializationAction::stopListening() {
-    if (soundManager_ && listener_ != platform::events::kNoListener) soundManager_->removeEventListener(listener_);
-    listener_ = platform::events::kNoListener;
-    // Kept: the manager may still be dispatching the report that got us here.
 }
 
 }  // namespace core::app::preloader

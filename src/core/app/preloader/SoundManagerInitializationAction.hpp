@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/app/preloader/BaseApplicationPreloaderAction.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::sounds {
 class ISoundManager;
@@ -30,10 +30,9 @@ public:
 
 private:
     void onInitialized();
-    void stopListening();
 
     std::shared_ptr<sounds::ISoundManager> soundManager_;
-    platform::events::ListenerId listener_ = platform::events::kNoListener;
+    platform::events::Subscription listener_;
     pugi::xml_document sounds_;
 };
 

@@ -10,12 +10,12 @@ int Dialog::layer() const {
 }
 
 void Dialog::open() {
-    backgroundListener_ = background_->addEventListener(
+    backgroundListener_ = background_->subscribe(
         platform::display::TouchEvent::TOUCH, [this](platform::display::Event& e) { infoDialogClickHandler(e); }, this);
 }
 
 void Dialog::close() {
-    background_->removeEventListener(backgroundListener_);
+    backgroundListener_.reset();
     Panel::close();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/panels/panelManager/PopupPanel.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::panels::panelManager {
 
@@ -27,7 +28,7 @@ protected:
 
 private:
     bool allowExitEsc_ = true;
-    platform::display::ListenerId backgroundListener_ = 0;
+    platform::events::Subscription backgroundListener_;
 };
 
 }  // namespace core::panels::panelManager

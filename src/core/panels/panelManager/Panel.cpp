@@ -42,10 +42,10 @@ void Panel::assetsLoaded() {
     open();
     updatePosition(width_, height_);
     if (!showTransition_) showTransition_ = createShowTransition();
-    showListener_ = showTransition_->addEventListener(
+    showListener_ = showTransition_->subscribe(
         PanelTransitionEvent::PANEL_SHOW_TRANSITION_FINISHED,
         [this](platform::display::Event&) {
-            showTransition_->removeEventListener(showListener_);
+            showListener_.reset();
             doSceneShowing();
         },
         this);
@@ -54,11 +54,10 @@ void Panel::assetsLoaded() {
 
 void Panel::close() {
     if (!hideTransition_) return;
-    hideTransition_->removeEventListener(hideListener_);
-    hideListener_ = hideTransition_->addEventListener(
+    hideListener_ = hideTransition_->subscribe(
         PanelTransitionEvent::PANEL_HIDE_TRANSITION_FINISHED,
         [this](platform::display::Event&) {
-            hideTransition_->removeEventListener(hideListener_);
+            hideListener_.reset();
             doSceneHiding();
         },
         this);

@@ -11,6 +11,7 @@
 #include "core/panels/panelManager/IPanel.hpp"
 #include "core/panels/transition/IPanelTransition.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace core::panels::panelManager {
 
@@ -66,8 +67,8 @@ private:
     int height_ = 0;
     std::unique_ptr<transition::IPanelTransition> showTransition_;
     std::unique_ptr<transition::IPanelTransition> hideTransition_;
-    platform::display::ListenerId showListener_ = 0;
-    platform::display::ListenerId hideListener_ = 0;
+    platform::events::Subscription showListener_;
+    platform::events::Subscription hideListener_;
 };
 
 }  // namespace core::panels::panelManager

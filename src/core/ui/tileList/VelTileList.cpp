@@ -111,15 +111,14 @@ void VelTileList::initialize() {
     listenRelease(true);
 }
 
-void VelTileList::listen(std::string_view type, platform::display::ListenerId& id, bool on,
+void VelTileList::listen(std::string_view type, platform::events::Subscription& listener, bool on,
                          void (VelTileList::*handler)(platform::display::Event&)) {
     if (!controller_) return;
-    if (on && id == 0) {
-        id = controller_->addEventListener(
+    if (on && !listener) {
+        listener = controller_->subscribe(
             type, [this, handler](platform::display::Event& e) { (this->*handler)(e); }, this);
-    } else if (!on && id != 0) {
-        controller_->removeEventListener(id);
-        id = 0;
+    } else if (!on) {
+        listener.reset();
     }
 }
 
@@ -354,8 +353,8 @@ void VelTileList::destroy() {
         controller_->destroy();
         controller_.reset();
     }
-    moveListener_ = 0;
-    releaseListener_ = 0;
+    moveListener_.reset();
+    releaseListener_.reset();
 }
 
 }  // namespace core::ui::tileList

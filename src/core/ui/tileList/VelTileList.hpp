@@ -20,6 +20,7 @@
 #include "core/ui/tileList/VelOrientationType.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Quad.hpp"
+#include "platform/events/Subscription.hpp"
 #include "platform/tween/TweenEngine.hpp"
 
 namespace core::ui::tileList {
@@ -98,7 +99,7 @@ private:
     void killTweens();
     void onScroller(double proportion);
     /// Adds or removes one listener of the controller, once per type.
-    void listen(std::string_view type, platform::display::ListenerId& id, bool on,
+    void listen(std::string_view type, platform::events::Subscription& listener, bool on,
                 void (VelTileList::*handler)(platform::display::Event&));
     void listenMove(bool on);
     void listenRelease(bool on);
@@ -128,8 +129,8 @@ private:
     std::shared_ptr<platform::display::DisplayObject> locator_;
     std::shared_ptr<platform::display::Quad> gestureArea_;
     std::unique_ptr<touch::PrimitiveTouchController> controller_;
-    platform::display::ListenerId moveListener_ = 0;
-    platform::display::ListenerId releaseListener_ = 0;
+    platform::events::Subscription moveListener_;
+    platform::events::Subscription releaseListener_;
     std::shared_ptr<IVelScroller> scroller_;
 };
 

@@ -13,7 +13,7 @@
 
 #include "core/common/BigInt.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
 #include "puzzle/engine/board/BoardStats.hpp"
 #include "puzzle/engine/board/IBoardHost.hpp"
@@ -337,11 +337,8 @@ private:
     // Tutorial.
     Tile* fueTileForcedToDrag_ = nullptr;
     std::optional<std::vector<std::array<int, 2>>> fueCurrentTilePath_;
-    platform::display::EventDispatcher* script_ = nullptr;
-    platform::display::EventDispatcher* overlay_ = nullptr;
-    std::vector<platform::events::ListenerId> scriptListeners_;
-    std::vector<platform::events::ListenerId> overlayListeners_;
-    platform::events::ListenerId undoListener_ = 0;
+    /// The undo button on the bus, the tutorial script's commands and the overlay's request.
+    platform::events::SubscriptionSet listeners_;
 };
 
 }  // namespace puzzle::engine::board

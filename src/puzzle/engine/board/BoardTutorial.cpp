@@ -46,42 +46,26 @@ constexpr std::array<std::string_view, 12> kScriptCommands{
 
 void Board::subscribe() {
     if (services_.eventBus) {
-        undoListener_ = services_.eventBus->addDisplayEventListener(
+        listeners_.add(services_.eventBus->subscribeDisplay(
             GameEvent::UNDO_BUTTON_CLICKED,
-            core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event&) { undoLastMove(); }));
+            core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event&) { undoLastMove(); })));
     }
-    script_ = services_.host->tutorialScript();
-    overlay_ = services_.host->tutorialOverlay();
-    if (auto* script = script_) {
+    if (auto* script = services_.host->tutorialScript()) {
         auto commands = std::vector<std::string_view>(kScriptCommands.begin(), kScriptCommands.end());
         commands.push_back(GameMessagingEvent::POPULATE_BOARD_WITH_MOSTLY1X1S);
         for (const auto type : commands) {
-            scriptListeners_.push_back(script->addEventListener(
+            listeners_.add(script->subscribe(
                 type, [this](platform::display::Event& event) { onTutorialCommand(event.type(), event.data()); }));
         }
     }
-    if (auto* overlay = overlay_) {
-        overlayListeners_.push_back(
-            overlay->addEventListener(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY,
-                                      [this](platform::display::Event&) { FUEEvent_addSize1TilesIfNecessary(); }));
+    if (auto* overlay = services_.host->tutorialOverlay()) {
+        listeners_.add(overlay->subscribe(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY,
+                                          [this](platform::display::Event&) { FUEEvent_addSize1TilesIfNecessary(); }));
     }
 }
 
 void Board::unsubscribe() {
-    if (services_.eventBus && undoListener_ != platform::events::kNoListener) {
-        services_.eventBus->removeDisplayEventListener(undoListener_);
-    }
-    undoListener_ = platform::events::kNoListener;
-    if (script_ != nullptr) {
-        for (const auto id : scriptListeners_) script_->removeEventListener(id);
-    }
-    scriptListeners_.clear();
-    if (overlay_ != nullptr) {
-        for (const auto id : overlayListeners_) overlay_->removeEventListener(id);
-    }
-    overlayListeners_.clear();
-    script_ = nullptr;
-    overlay_ = nullptr;
+    listeners_.clear();
 }
 
 void Board::onTutorialCommand(std::string_view type, const std::any& data) {

@@ -55,13 +55,8 @@ double contentWidth(const CommonManagers& managers) {
 GamePanel::GamePanel(core::IApplicationContext* context, GamePanelParts parts, const CommonManagers& managers)
     : BaseGamePanel(context), parts_(std::move(parts)), managers_(managers) {}
 
-GamePanel::~GamePanel() {
-    // Closed without destroy(): nothing of this panel may be called back any more.
-    if (!destroyed_) {
-        removeListeners();
-        gameTimer_.reset();
-    }
-}
+// Closed without destroy(): its listeners and its timer go with its members, before anything of the bases.
+GamePanel::~GamePanel() = default;
 
 void GamePanel::loadAssets() {
     BaseGamePanel::loadAssets();
@@ -82,30 +77,30 @@ void GamePanel::loadAssets() {
         gameServicesManager_->loadLeaderboardScoreData(level ? level->leaderboardName() : std::string());
     }
 
-    touchListener_ = addEventListener(
+    listeners_.add(subscribe(
         TouchEvent::TOUCH,
         [this](platform::display::Event& event) {
             if (auto* touch = dynamic_cast<TouchEvent*>(&event)) onDisplayTouch(*touch);
         },
-        this);
+        this));
     if (eventBus_) {
-        grantedListener_ = eventBus_->addDisplayEventListener(
+        listeners_.add(eventBus_->subscribeDisplay(
             EXTRA_MOVES_GRANTED, core::eventbus::IVelEventBus::DisplayCallback(
-                                     [this](platform::display::Event& event) { onExtraMovesGranted(event); }));
-        declinedListener_ = eventBus_->addDisplayEventListener(
-            EXTRA_MOVES_DECLINED, core::eventbus::IVelEventBus::DisplayCallback(
-                                      [this](platform::display::Event&) { onExtraMovesDeclined(); }));
-        hideListener_ = eventBus_->addDisplayEventListener(
-            HIDE_GAME_PANEL_CONTENT, core::eventbus::IVelEventBus::DisplayCallback(
-                                         [this](platform::display::Event&) { hideContentOnGameEnd(); }));
+                                     [this](platform::display::Event& event) { onExtraMovesGranted(event); })));
+        listeners_.add(eventBus_->subscribeDisplay(EXTRA_MOVES_DECLINED,
+                                                   core::eventbus::IVelEventBus::DisplayCallback(
+                                                       [this](platform::display::Event&) { onExtraMovesDeclined(); })));
+        listeners_.add(eventBus_->subscribeDisplay(HIDE_GAME_PANEL_CONTENT,
+                                                   core::eventbus::IVelEventBus::DisplayCallback(
+                                                       [this](platform::display::Event&) { hideContentOnGameEnd(); })));
     }
 
     if (dataManager_) dataManager_->onResetGame();
 
     if (auto* runtime = managers->runtime()) {
         gameTimer_ = std::make_unique<platform::runtime::Timer>(runtime->timers(), TICK_MS);
-        timerListener_ = gameTimer_->addEventListener(platform::runtime::TimerEvent::TIMER,
-                                                      [this](platform::events::Event&) { onTimerUpdate(); });
+        listeners_.add(gameTimer_->subscribe(platform::runtime::TimerEvent::TIMER,
+                                             [this](platform::events::Event&) { onTimerUpdate(); }));
         gameTimer_->start();
     } else {
         core::common::Logger::log("GamePanel: no runtime, the level does not tick");
@@ -154,19 +149,19 @@ void GamePanel::buildElements() {
     messagingHandler_->initialize(content, messagingLayer_, constants::FontTypes::MEDIUM);
     board_->initialize(*this, *messagingHandler_);
 
-    introListener_ = board_->view()->addEventListener(
+    listeners_.add(board_->view()->subscribe(
         IPlayBoard::ON_COMPLETE_INTRO_ANIMATION, [this](platform::display::Event&) { onCompleteIntroAnimation(); },
-        this);
-    fueNextListener_ = fueUI_->addEventListener(
+        this));
+    listeners_.add(fueUI_->subscribe(
         IFUEUI::FUE_NEXT_BUTTON_CLICKED, [this](platform::display::Event& event) { onFUENextButtonClicked(event); },
-        this);
-    scriptListeners_.push_back(messagingHandler_->addEventListener(
+        this));
+    listeners_.add(messagingHandler_->subscribe(
         IZorbelMessagingHandler::FINISH_TUTORIAL_LEVEL, [this](platform::display::Event&) { finishTutorialLevel(); },
         this));
     for (const std::string_view request :
          {IZorbelMessagingHandler::LIFT_BOARD, IZorbelMessagingHandler::LIFT_COLORED_TILES,
           IZorbelMessagingHandler::LIFT_MOVES_UI, IZorbelMessagingHandler::LIFT_SCORE_UI})
-        scriptListeners_.push_back(messagingHandler_->addEventListener(
+        listeners_.add(messagingHandler_->subscribe(
             request, [this, request](platform::display::Event&) { onLift(request); }, this));
 
     session_->gameplayID = managers_.runtime() != nullptr ? managers_.runtime()->ids().next() : std::string("gameplay");
@@ -483,28 +478,11 @@ void GamePanel::deactivate() {
     sendFlowEvent(events::GameFlowEvent::OPEN_PAUSE_POPUP);
 }
 
-void GamePanel::removeListeners() {
-    removeEventListener(touchListener_);
-    if (eventBus_) {
-        for (const auto id : {grantedListener_, declinedListener_, hideListener_})
-            if (id != 0) eventBus_->removeDisplayEventListener(id);
-    }
-    grantedListener_ = declinedListener_ = hideListener_ = touchListener_ = 0;
-    if (board_ && board_->view() && introListener_ != 0) board_->view()->removeEventListener(introListener_);
-    if (fueUI_ && fueNextListener_ != 0) fueUI_->removeEventListener(fueNextListener_);
-    if (messagingHandler_)
-        for (const auto id : scriptListeners_) messagingHandler_->removeEventListener(id);
-    introListener_ = fueNextListener_ = 0;
-    scriptListeners_.clear();
-    if (gameTimer_ && timerListener_ != 0) gameTimer_->removeEventListener(timerListener_);
-    timerListener_ = 0;
-}
-
 void GamePanel::destroy() {
     if (destroyed_) return;
     if (gameState_ != STATE_GAME_OVER && session_ && !session_->gameplayID.empty() && !gameState_.empty())
         sendAnalyticsEndGameplay(EndState::Quit);
-    removeListeners();
+    listeners_.clear();
     if (gameTimer_) gameTimer_->stop();
     gameTimer_.reset();
     // The lifted layers leave the tree now; the pieces may still name them while they are destroyed.

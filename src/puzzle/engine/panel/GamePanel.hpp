@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "core/panels/BaseGamePanel.hpp"
-#include "platform/events/Listener.hpp"
+#include "platform/events/SubscriptionSet.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "puzzle/engine/panel/GamePanelParts.hpp"
 #include "services/analytics/EndState.hpp"
@@ -128,7 +128,6 @@ private:
     [[nodiscard]] std::string dailyLabel() const;
     [[nodiscard]] std::shared_ptr<data::LevelData> levelData() const;
     [[nodiscard]] double nowSeconds() const;
-    void removeListeners();
 
     GamePanelParts parts_;
     const locator::CommonManagers& managers_;
@@ -160,14 +159,8 @@ private:
     std::shared_ptr<platform::display::Sprite> tilesOverFUEUILayer_;
     std::shared_ptr<platform::display::Sprite> messagingLayer_;
 
-    platform::events::ListenerId touchListener_ = 0;
-    platform::events::ListenerId timerListener_ = 0;
-    platform::events::ListenerId grantedListener_ = 0;
-    platform::events::ListenerId declinedListener_ = 0;
-    platform::events::ListenerId hideListener_ = 0;
-    platform::events::ListenerId introListener_ = 0;
-    platform::events::ListenerId fueNextListener_ = 0;
-    std::vector<platform::events::ListenerId> scriptListeners_;
+    /// Every listener of the panel: on itself, the bus, the timer, the board, the overlay and the script.
+    platform::events::SubscriptionSet listeners_;
 };
 
 }  // namespace puzzle::engine::panel
