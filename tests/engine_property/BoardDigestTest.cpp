@@ -288,7 +288,7 @@ TEST(BoardDigestTest, EveryPackagedLevelBuildsAndPlaysAsRecorded) {
     std::vector<std::shared_ptr<puzzle::data::LevelData>> playable;
     for (const auto* list : {&levels.stageDatas(), &levels.tutorialDatas(), &levels.dailyChallengeLevelDatas()}) {
         for (const auto& level : *list) {
-            if (level->levelXML().child("GridLayout")) playable.push_back(level);
+            if (!level->description().gridLayouts.empty()) playable.push_back(level);
         }
     }
     std::vector<std::uint64_t> actual;

@@ -53,7 +53,11 @@ double digitsValue(std::string_view digits) {
 
 LevelData::LevelData(std::string type, std::int32_t index, pugi::xml_node levelXML,
                      std::shared_ptr<const pugi::xml_document> document)
-    : type_(std::move(type)), index_(index), document_(std::move(document)), levelXML_(levelXML) {
+    : type_(std::move(type)),
+      index_(index),
+      document_(std::move(document)),
+      levelXML_(levelXML),
+      description_(LevelFile::describe(levelXML_)) {
     challengeType_ = levelXML_.attribute("type").value();
     numMovesAllowed_ = LevelFile::intField(levelXML_, "NumMovesAllowed", 0);
     scoreSystem_ = LevelFile::text(levelXML_, "ScoreSystem").value_or(std::string(constants::ScoreSystems::ADD));
