@@ -28,7 +28,7 @@ void FullMoveOnTheBusiestLevel(benchmark::State& state) {
     const auto& levels = *w.dm->levelsData();
     for (const auto* list : {&levels.stageDatas(), &levels.tutorialDatas(), &levels.dailyChallengeLevelDatas()}) {
         for (const auto& level : *list) {
-            if (!level->levelXML().child("GridLayout")) continue;
+            if (level->description().gridLayouts.empty()) continue;
             w.useLevel(level->type(), level->index(), 1);
             if (!w.refusal && w.board->tiles().size() > most) {
                 most = w.board->tiles().size();

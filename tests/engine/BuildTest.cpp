@@ -62,10 +62,6 @@ TEST(GridSpaceTest, PlacingATileClearsThePresetAndNullKeepsIt) {
     EXPECT_FALSE(cell.generationToMakeNextTile());
 }
 
-TEST(LevelMakerTest, GridTextKeepsSpacesAndDropsTabsAndReturns) {
-    EXPECT_EQ(LevelMaker::splitGrid("\n\t\t12 o\r\n\t\t3#,\t\n"), (std::vector<std::string>{"12 o", "3#,"}));
-}
-
 TEST(LevelMakerTest, ValueSharesWithoutVarianceAddUpInTheirOrder) {
     core::common::util::RandomSeed::seed(5);
     const auto shares = LevelMaker::makeValueShares(BigInt(1000), 10, 0);
@@ -209,6 +205,32 @@ TEST(LevelMakerTest, BadLevelsAreRefused) {
     }
     EngineWorld nine("<GridLayout>1\n2\n1\n2\n1\n2\n1\n2\n1</GridLayout>");
     EXPECT_FALSE(nine.refusal);
+}
+
+TEST(LevelMakerTest, AFieldTheLevelFileReaderRefusesTakesItsDefault) {
+    struct Case {
+        const char* body;
+        bool (*holds)(const EngineWorld&);
+    };
+    const Case cases[] = {
+        // Trailing text makes no number: match size 2, not 3.
+        {"<MatchSize>3abc</MatchSize><GridLayout>oo\noo</GridLayout>",
+         [](const EngineWorld& w) { return w.board->gridProperties().matchSize() == 2; }},
+        // A colour count of "4x" is no 4: the level builds with 3 colours instead of being refused.
+        {"<TileColors>4x</TileColors><GridLayout>oo\noo</GridLayout>",
+         [](const EngineWorld& w) { return !w.refusal && w.board->gridProperties().totalTileColors == 3; }},
+        // No hexadecimal reals.
+        {"<PercentTileScoreVarience>0x10</PercentTileScoreVarience><GridLayout>oo\noo</GridLayout>",
+         [](const EngineWorld& w) { return w.board->gridProperties().percentTileScoreVariance == 0; }},
+        // An empty column asks for a random place, as an absent one does (column 0 is a hole here).
+        {"<SpecificTiles><Tile col=\"\" row=\"0\" color=\"1\" generation=\"9\"/></SpecificTiles>"
+         "<GridLayout>#o</GridLayout>",
+         [](const EngineWorld& w) { return w.value(1, 0) == "9"; }},
+    };
+    for (const auto& c : cases) {
+        const EngineWorld world(c.body);
+        EXPECT_TRUE(c.holds(world)) << c.body;
+    }
 }
 
 TEST(LevelMakerTest, StartingPairsMergeWhileBuildingWithTheirValuesAdded) {

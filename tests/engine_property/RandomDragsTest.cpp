@@ -51,7 +51,7 @@ TEST(RandomDragsTest, InvariantsHoldOnEveryPackagedLevel) {
     std::vector<std::pair<std::string, int>> playable;
     const auto collect = [&](const auto& list) {
         for (const auto& level : list) {
-            if (level->levelXML().child("GridLayout")) playable.emplace_back(level->type(), level->index());
+            if (!level->description().gridLayouts.empty()) playable.emplace_back(level->type(), level->index());
         }
     };
     collect(levels.stageDatas());

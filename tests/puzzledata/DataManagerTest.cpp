@@ -74,7 +74,7 @@ TEST(GoalCriteriaTest, EachLevelRefillsEveryCondition) {
     goal.setCriteria(goalsOf(doc));
     EXPECT_EQ(goal.scoreRequired(), 5);
     EXPECT_TRUE(goal.isTotalScoreHigher());
-    goal.setCriteria({});
+    goal.setCriteria(puzzle::data::LevelFileDescription::Goal{});
     EXPECT_EQ(goal.scoreRequired(), 0);
     EXPECT_FALSE(goal.isTotalScoreHigher());
     EXPECT_FALSE(goal.doClearWalls());
@@ -94,11 +94,7 @@ protected:
     /// Selects a level and sets up its goal as the level builder would.
     void play(const char* type, int index) {
         dm->setCurrentLevelData(type, index);
-        const auto level = dm->currentLevelData();
-        std::vector<pugi::xml_node> goals;
-        for (auto child : level->levelXML().child("GoalCriteria").children())
-            if (child.type() == pugi::node_element) goals.push_back(child);
-        dm->goalCriteria()->setCriteria(goals);
+        dm->goalCriteria()->setCriteria(dm->currentLevelData()->description().goal);
         dm->onResetGame();
     }
     void score(std::int64_t value) { dm->setScore(BigInt(value)); }

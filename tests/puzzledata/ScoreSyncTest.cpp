@@ -134,10 +134,7 @@ protected:
     }
     void play(const char* type, int index, std::int64_t score) {
         dm->setCurrentLevelData(type, index);
-        std::vector<pugi::xml_node> goals;
-        for (auto child : dm->currentLevelData()->levelXML().child("GoalCriteria").children())
-            if (child.type() == pugi::node_element) goals.push_back(child);
-        dm->goalCriteria()->setCriteria(goals);
+        dm->goalCriteria()->setCriteria(dm->currentLevelData()->description().goal);
         dm->onResetGame();
         dm->setScore(BigInt(score));
     }

@@ -1,7 +1,5 @@
 #include "puzzle/data/GoalCriteria.hpp"
 
-#include <cstring>
-
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelFile.hpp"
@@ -10,27 +8,17 @@ namespace puzzle::data {
 
 using core::common::BigInt;
 
+void GoalCriteria::setCriteria(const LevelFileDescription::Goal& goal) {
+    scoreRequired_ = goal.scoreRequired;
+    isTotalScoreHigher_ = goal.isTotalScoreHigher;
+    isTotalScoreLower_ = goal.isTotalScoreLower;
+    areAllTilesScoreHigher_ = goal.areAllTilesScoreHigher;
+    areAllTilesScoreLower_ = goal.areAllTilesScoreLower;
+    doClearWalls_ = goal.doClearWalls;
+}
+
 void GoalCriteria::setCriteria(const std::vector<pugi::xml_node>& goalElements) {
-    scoreRequired_ = 0;
-    isTotalScoreHigher_ = isTotalScoreLower_ = false;
-    areAllTilesScoreHigher_ = areAllTilesScoreLower_ = false;
-    doClearWalls_ = false;
-    for (const auto& goal : goalElements) {
-        const char* name = goal.name();
-        if (std::strcmp(name, "_nScore") == 0) {
-            scoreRequired_ = LevelFile::numberField(goal.parent(), "_nScore", 0);
-        } else if (std::strcmp(name, "TotalScoreHigher") == 0) {
-            isTotalScoreHigher_ = true;
-        } else if (std::strcmp(name, "TotalScoreLower") == 0) {
-            isTotalScoreLower_ = true;
-        } else if (std::strcmp(name, "AllTilesScoreHigher") == 0) {
-            areAllTilesScoreHigher_ = true;
-        } else if (std::strcmp(name, "AllTilesScoreLower") == 0) {
-            areAllTilesScoreLower_ = true;
-        } else if (std::strcmp(name, "ClearWalls") == 0) {
-            doClearWalls_ = true;
-        }
-    }
+    setCriteria(LevelFile::goalOf(goalElements));
 }
 
 bool GoalCriteria::didMeetCriteria() const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/common/BigInt.hpp"
+#include "puzzle/data/LevelFileDescription.hpp"
 
 namespace puzzle::data {
 
@@ -33,7 +34,9 @@ public:
     /// The test without arguments reads the score and the level of `dataManager`.
     explicit GoalCriteria(std::weak_ptr<DataManager> dataManager) : dataManager_(std::move(dataManager)) {}
 
-    /// Refills every condition from the GoalCriteria children of the level being built (empty: none).
+    /// Refills every condition from the goal of the level being built.
+    void setCriteria(const LevelFileDescription::Goal& goal);
+    /// The same from the children of a GoalCriteria element (empty: none), read by the level file's reader.
     void setCriteria(const std::vector<pugi::xml_node>& goalElements);
 
     [[nodiscard]] double scoreRequired() const { return scoreRequired_; }

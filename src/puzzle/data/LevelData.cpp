@@ -49,7 +49,8 @@ LevelData::LevelData(std::string type, std::int32_t index, pugi::xml_node levelX
       index_(index),
       storage_(services.storage),
       document_(std::move(document)),
-      levelXML_(levelXML) {
+      levelXML_(levelXML),
+      description_(LevelFile::describe(levelXML_)) {
     challengeType_ = levelXML_.attribute("type").value();
     numMovesAllowed_ = LevelFile::intField(levelXML_, "NumMovesAllowed", 0);
     scoreSystem_ = LevelFile::text(levelXML_, "ScoreSystem").value_or(std::string(constants::ScoreSystems::ADD));

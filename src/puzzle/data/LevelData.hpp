@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/common/BigInt.hpp"
+#include "puzzle/data/LevelFileDescription.hpp"
 
 namespace core::storage {
 class IStorageManager;
@@ -33,7 +34,10 @@ public:
 
     [[nodiscard]] const std::string& type() const { return type_; }
     [[nodiscard]] std::int32_t index() const { return index_; }
+    /// The element itself, for the readers of the data side; the board builder reads `description()`.
     [[nodiscard]] const pugi::xml_node& levelXML() const { return levelXML_; }
+    /// What the element tells the board builder, read once at construction.
+    [[nodiscard]] const LevelFileDescription& description() const { return description_; }
     [[nodiscard]] const std::string& challengeType() const { return challengeType_; }
     /// 4 for every daily level, else the index.
     [[nodiscard]] std::int32_t colorIndex() const;
@@ -89,6 +93,7 @@ private:
     std::shared_ptr<core::storage::IStorageManager> storage_;
     std::shared_ptr<const pugi::xml_document> document_;
     pugi::xml_node levelXML_;
+    LevelFileDescription description_;
     std::string challengeType_;
     std::int32_t numMovesAllowed_ = 0;
     std::string scoreSystem_;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/common/BigInt.hpp"
+#include "puzzle/data/LevelFileDescription.hpp"
 
 namespace puzzle::data {
 
@@ -35,9 +36,16 @@ public:
     /// The parsed document, for holders of its elements.
     [[nodiscard]] const std::shared_ptr<pugi::xml_document>& document() const { return document_; }
 
+    /// What the Level element tells the board builder, read by the readers below.
+    [[nodiscard]] static LevelFileDescription describe(const pugi::xml_node& level);
+    /// The goal the children of a `GoalCriteria` element list (an empty list: no condition).
+    [[nodiscard]] static LevelFileDescription::Goal goalOf(const std::vector<pugi::xml_node>& goalElements);
+    /// A character grid: the text trimmed, tabs and carriage returns deleted, split at line feeds. Spaces stay.
+    [[nodiscard]] static std::vector<std::string> grid(std::string_view text);
+
     // Field readers, shared by every reader of a Level element. Numbers are strict decimal: leading zeros do not
     // make octal, blanks around the text are ignored, anything else (an infinity or NaN included) reads as absent
-    // (with a debug line).
+    // (with a debug line). Attributes are read by the same rules as child elements.
 
     /// The child's text without surrounding blanks; none when the child is absent.
     [[nodiscard]] static std::optional<std::string> text(const pugi::xml_node& level, std::string_view child);
@@ -47,8 +55,16 @@ public:
     [[nodiscard]] static core::common::BigInt bigIntField(const pugi::xml_node& level, std::string_view child);
     /// True only for the text "true".
     [[nodiscard]] static bool flagField(const pugi::xml_node& level, std::string_view child);
-    /// A decimal integer text, strictly; none otherwise.
+    /// A decimal integer text, strictly, with an optional "+" or "-"; none otherwise.
     [[nodiscard]] static std::optional<std::int32_t> parseInt(std::string_view text);
+
+    [[nodiscard]] static std::int32_t intAttribute(const pugi::xml_node& node, std::string_view name,
+                                                   std::int32_t absent);
+    /// A decimal whole number of any size; none when absent or not one.
+    [[nodiscard]] static std::optional<core::common::BigInt> bigIntAttribute(const pugi::xml_node& node,
+                                                                             std::string_view name);
+    /// True only for the text "1".
+    [[nodiscard]] static bool oneAttribute(const pugi::xml_node& node, std::string_view name);
 
 private:
     std::shared_ptr<pugi::xml_document> document_;

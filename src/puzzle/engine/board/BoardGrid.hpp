@@ -7,6 +7,12 @@
 
 namespace puzzle::engine::board {
 
+/// A cell's place: column and row from the top-left.
+struct GridPoint {
+    int col = 0;
+    int row = 0;
+};
+
 class BoardGrid {
 public:
     BoardGrid() = default;

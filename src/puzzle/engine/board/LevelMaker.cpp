@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 #include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/LevelFileDescription.hpp"
 #include "puzzle/engine/board/Board.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 
@@ -18,36 +18,6 @@ using core::common::BigInt;
 using core::common::util::RandomSeed;
 
 namespace {
-
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(first, last - first + 1));
-}
-
-std::optional<std::string> childText(const pugi::xml_node& level, const char* name) {
-    const pugi::xml_node node = level.child(name);
-    if (!node) return std::nullopt;
-    return trimmed(node.text().as_string());
-}
-
-std::optional<int> childInt(const pugi::xml_node& level, const char* name) {
-    const auto text = childText(level, name);
-    if (!text || text->empty()) return std::nullopt;
-    char* end = nullptr;
-    const long value = std::strtol(text->c_str(), &end, 10);
-    if (end == text->c_str()) return std::nullopt;
-    return static_cast<int>(std::clamp<long>(value, -1000000, 1000000));
-}
-
-double childReal(const pugi::xml_node& level, const char* name, double fallback) {
-    const auto text = childText(level, name);
-    if (!text || text->empty()) return fallback;
-    char* end = nullptr;
-    const double value = std::strtod(text->c_str(), &end);
-    return end == text->c_str() || !std::isfinite(value) ? fallback : value;
-}
 
 bool isWallLetter(char c) {
     return c == 'x' || c == 'X' || c == 'y' || c == 'Y' || c == 'z' || c == 'Z';
@@ -83,11 +53,27 @@ struct Kind {
 class Builder {
 public:
     Builder(Board& board, const data::LevelData& level)
-        : board_(board), props_(board.gridProperties()), level_(level) {}
+        : board_(board), props_(board.gridProperties()), level_(level), file_(level.description()) {}
 
     std::optional<std::string> build();
 
 private:
+    [[nodiscard]] std::optional<std::string> refusal() const;
+    void setRules();
+    void begin();
+    // The building passes, in their order.
+    void chooseLayout();
+    void setGeometry();
+    void setGoal();
+    void makeCells();
+    void layGlass();
+    int countShareCells();
+    void makeShares(int n);
+    void placeSpecificTiles();
+    void placeLayoutTiles();
+    void fill();
+    void finish();
+
     [[nodiscard]] char charAt(int col, int row) const {
         if (row < 0 || row >= static_cast<int>(layout_.size())) return '\0';
         const auto& line = layout_[static_cast<std::size_t>(row)];
@@ -100,6 +86,7 @@ private:
     Board& board_;
     pieces::GridProperties& props_;
     const data::LevelData& level_;
+    const data::LevelFileDescription& file_;
     std::vector<std::string> layout_;
     std::vector<BigInt> shares_;
 };
@@ -160,114 +147,132 @@ std::optional<BigInt> Builder::takeShares(int count) {
 }
 
 std::optional<std::string> Builder::build() {
-    const pugi::xml_node& xml = level_.levelXML();
-    auto& dm = board_.dataManager();
+    if (auto refused = refusal()) return refused;
+    setRules();
+    begin();
+    chooseLayout();                 // 1
+    setGeometry();                  // 2
+    setGoal();                      // 3
+    makeCells();                    // 4
+    layGlass();                     // 5
+    makeShares(countShareCells());  // 6, 7
+    placeSpecificTiles();           // 8
+    placeLayoutTiles();             // 9
+    fill();                         // 10
+    finish();
+    return std::nullopt;
+}
 
-    // Rules.
-    const int matchSize = childInt(xml, "MatchSize").value_or(2);
-    const int maxTileSize = childInt(xml, "MaxTileSize").value_or(3);
-    const int tileColors = childInt(xml, "TileColors").value_or(3);
-    const int spawnColors = childInt(xml, "TileSpawnColors").value_or(tileColors);
-    std::vector<pugi::xml_node> layouts;
-    for (const auto node : xml.children("GridLayout")) layouts.push_back(node);
-    if (layouts.empty()) return std::string("no GridLayout");
-    if (matchSize < 2) return "MatchSize " + std::to_string(matchSize) + " is below 2";
-    if (maxTileSize < 1 || maxTileSize > 4) return "MaxTileSize " + std::to_string(maxTileSize) + " is not 1 to 4";
-    if (tileColors < 0 || tileColors > 3) return "TileColors " + std::to_string(tileColors) + " is not 0 to 3";
-    if (spawnColors < 0 || spawnColors > 3) return "TileSpawnColors " + std::to_string(spawnColors) + " is not 0 to 3";
+std::optional<std::string> Builder::refusal() const {
+    const auto& f = file_;
+    if (f.gridLayouts.empty()) return std::string("no GridLayout");
+    if (f.matchSize < 2) return "MatchSize " + std::to_string(f.matchSize) + " is below 2";
+    if (f.maxTileSize < 1 || f.maxTileSize > 4)
+        return "MaxTileSize " + std::to_string(f.maxTileSize) + " is not 1 to 4";
+    if (f.tileColors < 0 || f.tileColors > 3) return "TileColors " + std::to_string(f.tileColors) + " is not 0 to 3";
+    if (f.tileSpawnColors < 0 || f.tileSpawnColors > 3)
+        return "TileSpawnColors " + std::to_string(f.tileSpawnColors) + " is not 0 to 3";
     // Every layout is checked, whichever the seed picks.
-    for (const auto& node : layouts) {
-        const auto lines = LevelMaker::splitGrid(node.text().as_string());
+    for (const auto& lines : f.gridLayouts) {
         const int rows = static_cast<int>(lines.size());
         const int cols = lines.empty() ? 0 : static_cast<int>(lines.front().size());
         if (rows < 1 || rows > pieces::GridProperties::kMaxRows) return "layout of " + std::to_string(rows) + " rows";
         if (cols < 1 || cols > LevelMaker::kMaxColumns) return "layout of " + std::to_string(cols) + " columns";
     }
+    return std::nullopt;
+}
 
-    dm.setFueLevelID(childInt(xml, "FUELevelID").value_or(-1));
-    props_.setMatchSize(matchSize);
-    props_.maxTileSize = maxTileSize;
-    props_.totalTileColors = tileColors;
-    props_.totalTileSpawnColors = spawnColors;
-    props_.percentTileScoreVariance = childReal(xml, "PercentTileScoreVarience", 0);
-    props_.thresholdForHilightingHighestValue = childReal(xml, "ThresholdForHilightingHighestValue", 0);
+/// The level's rules into the data manager and the grid properties; the colour shuffle draws here.
+void Builder::setRules() {
+    board_.dataManager().setFueLevelID(file_.fueLevelID);
+    props_.setMatchSize(file_.matchSize);
+    props_.maxTileSize = file_.maxTileSize;
+    props_.totalTileColors = file_.tileColors;
+    props_.totalTileSpawnColors = file_.tileSpawnColors;
+    props_.percentTileScoreVariance = file_.percentTileScoreVariance;
+    props_.thresholdForHilightingHighestValue = file_.thresholdForHilightingHighestValue;
     props_.thresholdValueForGoals = level_.thresholdValueForGoals();
     props_.colorMap = {1, 2, 3};
-    props_.randomizeColors = false;
-    if (const auto text = childText(xml, "RandomizeColors")) props_.randomizeColors = *text == "true";
+    props_.randomizeColors = file_.randomizeColors;
     if (props_.randomizeColors) {
         const auto shuffled = utils::GameUtility::shuffleArrayWithSeed(std::vector<int>{1, 2, 3});
         std::copy(shuffled.begin(), shuffled.end(), props_.colorMap.begin());
     }
+}
 
+void Builder::begin() {
     Board::TTDS = 0;
     board_.setIsMakingInitialBoardLayout(true);
-    dm.setNumTotalDestructibleWalls(0);
+    board_.dataManager().setNumTotalDestructibleWalls(0);
+}
 
-    // 1. Layout choice.
+void Builder::chooseLayout() {
+    const auto& layouts = file_.gridLayouts;
     const std::size_t pick =
         layouts.size() > 1
             ? std::min(layouts.size() - 1,
                        static_cast<std::size_t>(std::floor(RandomSeed::random() * static_cast<double>(layouts.size()))))
             : 0;
-    layout_ = LevelMaker::splitGrid(layouts[pick].text().as_string());
-    // 2. Geometry.
+    layout_ = layouts[pick];
+}
+
+void Builder::setGeometry() {
     props_.rows = static_cast<int>(layout_.size());
     props_.cols = static_cast<int>(layout_.front().size());
     props_.applyGeometry();
-    // 3. Goal.
-    if (const auto& goal = dm.goalCriteria()) {
-        std::vector<pugi::xml_node> goals;
-        for (const auto child : xml.child("GoalCriteria").children()) {
-            if (child.type() == pugi::node_element) goals.push_back(child);
-        }
-        goal->setCriteria(goals);
-    }
-    // 4. Cells.
+}
+
+void Builder::setGoal() {
+    if (const auto& goal = board_.dataManager().goalCriteria()) goal->setCriteria(file_.goal);
+}
+
+void Builder::makeCells() {
     BoardGrid grid(props_.cols, props_.rows);
     for (int i = 0; i < props_.cols; ++i) {
         for (int j = 0; j < props_.rows; ++j) grid.at(i, j)->setIsPlayableSpace(charAt(i, j) != '#');
     }
     board_.setGridSpaces(std::move(grid));
-    // 5. Glass.
-    if (const pugi::xml_node glassNode = xml.child("_gGlassSpaces")) {
-        const auto glass = LevelMaker::splitGrid(glassNode.text().as_string());
-        for (int i = 0; i < props_.cols; ++i) {
-            for (int j = 0; j < props_.rows && j < static_cast<int>(glass.size()); ++j) {
-                const auto& line = glass[static_cast<std::size_t>(j)];
-                if (i >= static_cast<int>(line.size())) continue;
-                const char c = line[static_cast<std::size_t>(i)];
-                if ((c == 's' || c == 'S') && board_.getGridSpaceAt(i, j)->isPlayableSpace()) {
-                    board_.addGlassSpace(i, j, c == 's' ? 1 : 2);
-                }
+}
+
+void Builder::layGlass() {
+    if (!file_.glassSpaces) return;
+    const auto& glass = *file_.glassSpaces;
+    for (int i = 0; i < props_.cols; ++i) {
+        for (int j = 0; j < props_.rows && j < static_cast<int>(glass.size()); ++j) {
+            const auto& line = glass[static_cast<std::size_t>(j)];
+            if (i >= static_cast<int>(line.size())) continue;
+            const char c = line[static_cast<std::size_t>(i)];
+            if ((c == 's' || c == 'S') && board_.getGridSpaceAt(i, j)->isPlayableSpace()) {
+                board_.addGlassSpace(i, j, c == 's' ? 1 : 2);
             }
         }
     }
-    // 6. Share count.
-    int shareCells = 0;
+}
+
+/// Playable cells that are not walls; reading each kind draws the colours of "a" and "@" as the layout pass does.
+int Builder::countShareCells() {
+    int n = 0;
     for (int i = 0; i < props_.cols; ++i) {
         for (int j = 0; j < props_.rows; ++j) {
             const char c = charAt(i, j);
             if (c == '#' || isWallLetter(c)) continue;
             (void)kindOf(c, i, j, 1);
-            ++shareCells;
+            ++n;
         }
     }
-    // 7. Value shares.
-    shares_ = LevelMaker::makeValueShares(level_.startingTotalScore(), shareCells, props_.percentTileScoreVariance);
-    // 8. Specific tiles.
-    for (const auto tileNode : xml.child("SpecificTiles").children()) {
-        if (tileNode.type() != pugi::node_element) continue;
-        int col = tileNode.attribute("col").as_int(-1);
-        int row = tileNode.attribute("row").as_int(-1);
-        int colour = tileNode.attribute("color").as_int(-1);
-        const int size = std::clamp(tileNode.attribute("size").as_int(1), 1, pieces::GridProperties::kMaxSize);
-        const bool vertical = std::string_view(tileNode.attribute("isVertical").as_string()) == "1";
-        const bool divisible = std::string_view(tileNode.attribute("isDivisibleTile").as_string()) == "1";
-        const bool immovable = std::string_view(tileNode.attribute("isImmovable").as_string()) == "1";
-        std::optional<BigInt> value;
-        if (const auto attr = tileNode.attribute("generation")) value = BigInt::fromDecimal(trimmed(attr.as_string()));
-        const int toxins = std::max(0, tileNode.attribute("numToxins").as_int(0));
+    return n;
+}
+
+void Builder::makeShares(int n) {
+    shares_ = LevelMaker::makeValueShares(level_.startingTotalScore(), n, props_.percentTileScoreVariance);
+}
+
+void Builder::placeSpecificTiles() {
+    for (const auto& spec : file_.specificTiles) {
+        int col = spec.col;
+        int row = spec.row;
+        int colour = spec.color;
+        const int size = std::clamp(spec.size, 1, pieces::GridProperties::kMaxSize);
         bool placed = true;
         if (col == -1 || row == -1) {
             placed = false;
@@ -276,24 +281,28 @@ std::optional<std::string> Builder::build() {
                 col = board_.randomCol();
                 row = board_.randomRow();
                 if (randomColour) colour = colourAvoidingNeighbours(col, row, size);
-                if (board_.fits(col, row, size, vertical, true)) {
+                if (board_.fits(col, row, size, spec.isVertical, true)) {
                     placed = true;
                     break;
                 }
             }
         }
-        if (!placed || !board_.fits(col, row, size, vertical, false)) {
+        if (!placed || !board_.fits(col, row, size, spec.isVertical, false)) {
             core::common::Logger::log("LevelMaker: specific tile skipped", level_.name(), col, row, size);
             continue;
         }
         if (colour == -1) colour = colourAvoidingNeighbours(col, row, size);
-        if (divisible) {
-            board_.addDivisibleTile(col, row, size, vertical);
+        if (spec.isDivisibleTile) {
+            board_.addDivisibleTile(col, row, size, spec.isVertical);
         } else {
-            board_.addTile(col, row, colour, size, vertical, std::move(value), !immovable, toxins);
+            board_.addTile(col, row, colour, size, spec.isVertical, spec.generation, !spec.isImmovable,
+                           std::max(0, spec.numToxins));
         }
     }
-    // 9. Layout tiles.
+}
+
+void Builder::placeLayoutTiles() {
+    auto& dm = board_.dataManager();
     for (int i = 0; i < props_.cols; ++i) {
         for (int j = 0; j < props_.rows; ++j) {
             const GridSpace* cell = board_.getGridSpaceAt(i, j);
@@ -327,7 +336,9 @@ std::optional<std::string> Builder::build() {
             }
         }
     }
-    // 10. Fill.
+}
+
+void Builder::fill() {
     for (int i = 0; i < props_.cols; ++i) {
         for (int j = 0; j < props_.rows; ++j) {
             const GridSpace* cell = board_.getGridSpaceAt(i, j);
@@ -343,30 +354,17 @@ std::optional<std::string> Builder::build() {
             board_.addTile(i, j, colour, size, vertical, takeShares(size), true, 0);
         }
     }
+}
 
+/// Stats, then the starting matches merged at once; animations and the building flag back to play.
+void Builder::finish() {
     board_.generateStats();
     board_.checkForMatches(true);
     Board::TTDS = 1;
     board_.setIsMakingInitialBoardLayout(false);
-    return std::nullopt;
 }
 
 }  // namespace
-
-std::vector<std::string> LevelMaker::splitGrid(std::string_view text) {
-    std::string cleaned = trimmed(text);
-    std::erase_if(cleaned, [](char c) { return c == '\t' || c == '\r'; });
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (;;) {
-        const auto end = cleaned.find('\n', start);
-        lines.push_back(cleaned.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
-    if (lines.size() == 1 && lines.front().empty()) lines.clear();
-    return lines;
-}
 
 std::vector<BigInt> LevelMaker::makeValueShares(const BigInt& total, int n, double variance) {
     std::vector<BigInt> shares;

@@ -1,10 +1,9 @@
-// Builds one level of the level file into a board: rules, geometry, cells, glass, tiles and starting values,
-// all drawn from the seeded generator in a fixed order. Keeps nothing between calls.
+// Builds one level into a board from its typed description: rules, geometry, cells, glass, tiles and starting
+// values, all drawn from the seeded generator in a fixed order. Keeps nothing between calls.
 #pragma once
 
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "core/common/BigInt.hpp"
@@ -19,8 +18,6 @@ class Board;
 
 class LevelMaker {
 public:
-    /// A character grid: the text trimmed, tabs and carriage returns deleted, split at line feeds.
-    [[nodiscard]] static std::vector<std::string> splitGrid(std::string_view text);
     /// The value shares of a starting total over n cells with the level's variance (draws from the seeded
     /// generator); none for a total of 0.
     [[nodiscard]] static std::vector<core::common::BigInt> makeValueShares(const core::common::BigInt& total, int n,

@@ -1,5 +1,5 @@
-// The board's side of the tutorial: its commands, forced tile and path, right-place test and scripted fills,
-// and the board's subscriptions.
+#include "puzzle/engine/board/TutorialHooks.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -8,8 +8,9 @@
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "puzzle/data/DataManager.hpp"
-#include "puzzle/engine/board/Board.hpp"
-#include "puzzle/engine/board/GameEvent.hpp"
+#include "puzzle/engine/board/BoardCascade.hpp"
+#include "puzzle/engine/board/BoardContext.hpp"
+#include "puzzle/engine/board/DragState.hpp"
 #include "puzzle/engine/board/TutorialCommands.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/events/MessagingScrimEvent.hpp"
@@ -44,13 +45,15 @@ constexpr std::array<std::string_view, 12> kScriptCommands{
 };
 }  // namespace
 
-void Board::subscribe() {
-    if (services_.eventBus) {
-        listeners_.add(services_.eventBus->subscribeDisplay(
-            GameEvent::UNDO_BUTTON_CLICKED,
-            core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event&) { undoLastMove(); })));
-    }
-    if (auto* script = services_.host->tutorialScript()) {
+TutorialHooks::TutorialHooks(BoardContext& context, const DragState& drag, BoardCascade& cascade)
+    : context_(context), core_(context.core), drag_(drag), cascade_(cascade) {}
+
+pieces::GridProperties& TutorialHooks::props() const {
+    return core_.props();
+}
+
+void TutorialHooks::subscribe() {
+    if (auto* script = context_.host().tutorialScript()) {
         auto commands = std::vector<std::string_view>(kScriptCommands.begin(), kScriptCommands.end());
         commands.push_back(GameMessagingEvent::POPULATE_BOARD_WITH_MOSTLY1X1S);
         for (const auto type : commands) {
@@ -58,31 +61,47 @@ void Board::subscribe() {
                 type, [this](platform::display::Event& event) { onTutorialCommand(event.type(), event.data()); }));
         }
     }
-    if (auto* overlay = services_.host->tutorialOverlay()) {
+    if (auto* overlay = context_.host().tutorialOverlay()) {
         listeners_.add(overlay->subscribe(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY,
                                           [this](platform::display::Event&) { FUEEvent_addSize1TilesIfNecessary(); }));
     }
 }
 
-void Board::unsubscribe() {
+void TutorialHooks::unsubscribe() {
     listeners_.clear();
 }
 
-void Board::onTutorialCommand(std::string_view type, const std::any& data) {
+void TutorialHooks::reset() {
+    fueTileForcedToDrag_ = nullptr;
+    fueCurrentTilePath_.reset();
+}
+
+void TutorialHooks::forget(const Tile* tile) {
+    if (tile == fueTileForcedToDrag_) fueTileForcedToDrag_ = nullptr;
+}
+
+void TutorialHooks::sendUnmovedNotice() {
+    if (context_.services.eventBus) {
+        context_.services.eventBus->dispatchDisplayEventWith(
+            events::GameMessagingEvent::ON_UPDATE_NUM_UNMOVED_RELEVANT_TILES, &core_.tiles());
+    }
+}
+
+void TutorialHooks::onTutorialCommand(std::string_view type, const std::any& data) {
     if (type == kColoredTiles) {
-        services_.host->liftAboveScrim(getAllColoredTilesAsAnArray());
+        context_.host().liftAboveScrim(core_.getAllColoredTiles());
     } else if (type == GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES) {
         replaceTile(1, 0, 2, 1, false, BigInt());
-        if (Tile* t = getTileAt(1, 0)) t->picture().animateIn(0.03, 1);
+        if (Tile* t = core_.getTileAt(1, 0)) t->picture().animateIn(0.03, 1);
         replaceTile(3, 3, 2, 1, false, BigInt());
-        if (Tile* t = getTileAt(3, 3)) t->picture().animateIn(0.06, 1);
+        if (Tile* t = core_.getTileAt(3, 3)) t->picture().animateIn(0.06, 1);
     } else if (type == GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE) {
         replaceAllTilesWithColorlessTiles();
         replaceTile(4, 1, 2, 1, false, BigInt(4));
-        if (Tile* t = getTileAt(4, 1)) t->picture().animateIn(0.03, 1);
+        if (Tile* t = core_.getTileAt(4, 1)) t->picture().animateIn(0.03, 1);
         replaceTile(0, 3, 2, 1, false, BigInt(10));
-        if (Tile* t = getTileAt(0, 3)) t->picture().animateIn(0.06, 1);
-        updateTileShadows();
+        if (Tile* t = core_.getTileAt(0, 3)) t->picture().animateIn(0.06, 1);
+        core_.updateTileShadows();
     } else if (type == GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY) {
         FUEEvent_addSize1TilesIfNecessary();
     } else if (type == GameMessagingEvent::ADD_RANDOM_VALUE_SIZE1_TILES) {
@@ -97,9 +116,9 @@ void Board::onTutorialCommand(std::string_view type, const std::any& data) {
                           fields->size.value_or(-1));
         }
     } else if (type == GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE) {
-        services_.host->showCalloutArrowAtTile(fueTileForcedToDrag_);
+        context_.host().showCalloutArrowAtTile(fueTileForcedToDrag_);
         if (const auto* offsets = std::any_cast<PointArrowData>(&data)) {
-            services_.host->offsetCalloutArrow(static_cast<int>(std::trunc(offsets->xOffset.value_or(0))),
+            context_.host().offsetCalloutArrow(static_cast<int>(std::trunc(offsets->xOffset.value_or(0))),
                                                static_cast<int>(std::trunc(offsets->yOffset.value_or(0))),
                                                std::numbers::pi);
         }
@@ -108,59 +127,62 @@ void Board::onTutorialCommand(std::string_view type, const std::any& data) {
         for (std::size_t k = 0; k < kColours.size(); ++k) {
             const int colour = kColours[k];
             const auto cell = findCell([&](int c, int r) {
-                const Tile* t = getTileAt(c, r);
+                const Tile* t = core_.getTileAt(c, r);
                 if (t == nullptr || t->myColor() != 0) return false;
-                const int mapped = props_.colorFromColorId(colour);
-                return getTileColorFromGridSpace(c - 1, r) != mapped && getTileColorFromGridSpace(c + 1, r) != mapped &&
-                       getTileColorFromGridSpace(c, r - 1) != mapped && getTileColorFromGridSpace(c, r + 1) != mapped;
+                const int mapped = props().colorFromColorId(colour);
+                return core_.getTileColorFromGridSpace(c - 1, r) != mapped &&
+                       core_.getTileColorFromGridSpace(c + 1, r) != mapped &&
+                       core_.getTileColorFromGridSpace(c, r - 1) != mapped &&
+                       core_.getTileColorFromGridSpace(c, r + 1) != mapped;
             });
             if (!cell) continue;
             replaceTile(cell->col, cell->row, colour, 1, false, BigInt());
-            if (Tile* t = getTileAt(cell->col, cell->row)) t->picture().animateIn(0.03 * static_cast<double>(k), 1);
+            if (Tile* t = core_.getTileAt(cell->col, cell->row))
+                t->picture().animateIn(0.03 * static_cast<double>(k), 1);
         }
     } else if (type == GameMessagingEvent::POPULATE_BOARD_WITH_THREE1X1S) {
         for (int k = 0; k < 3; ++k) {
-            std::optional<Point> found;
+            std::optional<GridPoint> found;
             const auto inner = [&](int c, int r) {
-                const Tile* t = getTileAt(c, r);
-                return c >= 1 && c <= props_.cols - 2 && r >= 1 && r <= props_.rows - 2 && t != nullptr &&
+                const Tile* t = core_.getTileAt(c, r);
+                return c >= 1 && c <= props().cols - 2 && r >= 1 && r <= props().rows - 2 && t != nullptr &&
                        t->myColor() == 0;
             };
-            for (int tries = 0; tries < kRandomCellTries && !found && props_.cols > 2 && props_.rows > 2; ++tries) {
-                const int c = 1 + static_cast<int>(unseededRandom() * (props_.cols - 2));
-                const int r = 1 + static_cast<int>(unseededRandom() * (props_.rows - 2));
-                if (inner(c, r)) found = Point{c, r};
+            for (int tries = 0; tries < kRandomCellTries && !found && props().cols > 2 && props().rows > 2; ++tries) {
+                const int c = 1 + static_cast<int>(unseededRandom() * (props().cols - 2));
+                const int r = 1 + static_cast<int>(unseededRandom() * (props().rows - 2));
+                if (inner(c, r)) found = GridPoint{c, r};
             }
-            for (int c = 0; c < props_.cols && !found; ++c) {
-                for (int r = 0; r < props_.rows && !found; ++r) {
-                    if (inner(c, r)) found = Point{c, r};
+            for (int c = 0; c < props().cols && !found; ++c) {
+                for (int r = 0; r < props().rows && !found; ++r) {
+                    if (inner(c, r)) found = GridPoint{c, r};
                 }
             }
             if (!found) continue;
             replaceTile(found->col, found->row, k + 1, 1, false, BigInt());
-            if (Tile* t = getTileAt(found->col, found->row)) t->picture().animateIn(0.03 * k, 1);
+            if (Tile* t = core_.getTileAt(found->col, found->row)) t->picture().animateIn(0.03 * k, 1);
         }
     } else if (type == GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT) {
         replaceAllTilesWithColorlessTiles();
         static constexpr std::array<std::array<int, 3>, 5> kVerticals{
             {{0, 0, 1}, {0, 3, 2}, {2, 2, 3}, {3, 1, 3}, {4, 0, 2}}};
         for (const auto& v : kVerticals) {
-            if (fits(v[0], v[1], 2, true, false)) replaceTile(v[0], v[1], v[2], 2, true, BigInt());
+            if (core_.fits(v[0], v[1], 2, true, false)) replaceTile(v[0], v[1], v[2], 2, true, BigInt());
         }
     } else if (type == GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES) {
-        for (auto& tile : tiles_) {
+        for (auto& tile : core_.tiles()) {
             if (tile->myColor() > 0 && tile.get() != fueTileForcedToDrag_) tile->picture().addHasBeenMovedIcon();
         }
         sendUnmovedNotice();
     } else if (type == GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES) {
-        for (auto& tile : tiles_) tile->picture().destroyHasBeenMovedIcon();
+        for (auto& tile : core_.tiles()) tile->picture().destroyHasBeenMovedIcon();
     } else if (type == GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS) {
         FUE_removeAllTileCalloutHighlights();
     }
 }
 
-void Board::forceTileDrag(int col, int row, int color, int size) {
-    for (auto& tile : tiles_) {
+void TutorialHooks::forceTileDrag(int col, int row, int color, int size) {
+    for (auto& tile : core_.tiles()) {
         if ((col == -1 || tile->col() == col) && (row == -1 || tile->row() == row) &&
             (color == -1 || tile->myColor() == color) && (size == -1 || tile->size() == size)) {
             fueTileForcedToDrag_ = tile.get();
@@ -170,17 +192,17 @@ void Board::forceTileDrag(int col, int row, int color, int size) {
     }
 }
 
-void Board::replaceTile(int col, int row, int colourId, int size, bool isVertical, std::optional<BigInt> value,
-                        bool isMovable, int numToxins) {
-    if (!fits(col, row, size, isVertical, false)) return;
-    if (Tile* old = getTileAt(col, row)) removeTile(old);
-    addTile(col, row, colourId, size, isVertical, std::move(value), isMovable, numToxins);
+void TutorialHooks::replaceTile(int col, int row, int colourId, int size, bool isVertical, std::optional<BigInt> value,
+                                bool isMovable, int numToxins) {
+    if (!core_.fits(col, row, size, isVertical, false)) return;
+    if (Tile* old = core_.getTileAt(col, row)) core_.removeTile(old);
+    core_.addTile(col, row, colourId, size, isVertical, std::move(value), isMovable, numToxins);
 }
 
-void Board::replaceAllTilesWithColorlessTiles() {
-    for (int c = 0; c < props_.cols; ++c) {
-        for (int r = 0; r < props_.rows; ++r) {
-            const GridSpace* cell = grid_.at(c, r);
+void TutorialHooks::replaceAllTilesWithColorlessTiles() {
+    for (int c = 0; c < props().cols; ++c) {
+        for (int r = 0; r < props().rows; ++r) {
+            const GridSpace* cell = core_.grid().at(c, r);
             if (!cell->isPlayableSpace()) continue;
             const Tile* t = cell->myTile();
             if (t == nullptr || t->myColor() != 0) replaceTile(c, r, 0, 1, false, BigInt());
@@ -189,132 +211,128 @@ void Board::replaceAllTilesWithColorlessTiles() {
 }
 
 template <class Pred>
-std::optional<Board::Point> Board::findCell(Pred qualifies) {
+std::optional<GridPoint> TutorialHooks::findCell(Pred qualifies) {
     for (int tries = 0; tries < kRandomCellTries; ++tries) {
-        const int c = randomCol();
-        const int r = randomRow();
-        if (qualifies(c, r)) return Point{c, r};
+        const int c = core_.randomCol();
+        const int r = core_.randomRow();
+        if (qualifies(c, r)) return GridPoint{c, r};
     }
-    for (int c = 0; c < props_.cols; ++c) {
-        for (int r = 0; r < props_.rows; ++r) {
-            if (qualifies(c, r)) return Point{c, r};
+    for (int c = 0; c < props().cols; ++c) {
+        for (int r = 0; r < props().rows; ++r) {
+            if (qualifies(c, r)) return GridPoint{c, r};
         }
     }
     return std::nullopt;
 }
 
-void Board::FUEEvent_addSize1TilesIfNecessary() {
-    if (!dataManager().isFUELevel()) return;
-    generateStats();
-    if (stats_.numTilesOfSize[1] > 0 || stats_.numTilesOfSize[3] >= 2 || stats_.numHorizontalTiles >= 2 ||
-        stats_.numVerticalTiles >= 2) {
+void TutorialHooks::FUEEvent_addSize1TilesIfNecessary() {
+    if (!context_.dataManager().isFUELevel()) return;
+    core_.generateStats();
+    const auto& stats = core_.stats();
+    if (stats.numTilesOfSize[1] > 0 || stats.numTilesOfSize[3] >= 2 || stats.numHorizontalTiles >= 2 ||
+        stats.numVerticalTiles >= 2) {
         return;
     }
-    const bool fewPoints = BigInt::compare(dataManager().score(), 4) <= 0;
-    const int n = stats_.numTilesOfSize[3] == 1 && fewPoints ? 4 : 2;
+    const bool fewPoints = BigInt::compare(context_.dataManager().score(), 4) <= 0;
+    const int n = stats.numTilesOfSize[3] == 1 && fewPoints ? 4 : 2;
     for (int k = 0; k < n; ++k) {
         const auto cell = findCell([&](int c, int r) {
-            const Tile* t = getTileAt(c, r);
+            const Tile* t = core_.getTileAt(c, r);
             if (t == nullptr || t->myColor() != 0) return false;
-            return getTileColorFromGridSpace(c - 1, r) <= 0 && getTileColorFromGridSpace(c + 1, r) <= 0 &&
-                   getTileColorFromGridSpace(c, r - 1) <= 0 && getTileColorFromGridSpace(c, r + 1) <= 0;
+            return core_.getTileColorFromGridSpace(c - 1, r) <= 0 && core_.getTileColorFromGridSpace(c + 1, r) <= 0 &&
+                   core_.getTileColorFromGridSpace(c, r - 1) <= 0 && core_.getTileColorFromGridSpace(c, r + 1) <= 0;
         });
         if (!cell) continue;
         replaceTile(cell->col, cell->row, 2, 1, false, BigInt(5 + 9 * k));
-        if (Tile* t = getTileAt(cell->col, cell->row)) t->picture().animateIn(0.06 * k, 1);
+        if (Tile* t = core_.getTileAt(cell->col, cell->row)) t->picture().animateIn(0.06 * k, 1);
     }
 }
 
-void Board::FUELogic1_addSpecificValueTiles() {
-    if (!dataManager().isFUELevel()) return;
+void TutorialHooks::FUELogic1_addSpecificValueTiles() {
+    if (!context_.dataManager().isFUELevel()) return;
     for (int k = 0; k < 10; ++k) {
         const int colour = k < 6 ? 1 : 2;
-        const int mapped = props_.colorFromColorId(colour);
+        const int mapped = props().colorFromColorId(colour);
         int colourlessDrawn = 0;
         const auto cell = findCell([&](int c, int r) {
-            const Tile* t = getTileAt(c, r);
+            const Tile* t = core_.getTileAt(c, r);
             if (t == nullptr || t->myColor() != 0) return false;
             ++colourlessDrawn;
             if (colourlessDrawn >= 40) return true;
-            return getTileColorFromGridSpace(c - 1, r) != mapped && getTileColorFromGridSpace(c + 1, r) != mapped &&
-                   getTileColorFromGridSpace(c, r - 1) != mapped && getTileColorFromGridSpace(c, r + 1) != mapped;
+            return core_.getTileColorFromGridSpace(c - 1, r) != mapped &&
+                   core_.getTileColorFromGridSpace(c + 1, r) != mapped &&
+                   core_.getTileColorFromGridSpace(c, r - 1) != mapped &&
+                   core_.getTileColorFromGridSpace(c, r + 1) != mapped;
         });
         if (!cell) continue;
         replaceTile(cell->col, cell->row, colour, 1, false, BigInt(3 + static_cast<int>(unseededRandom() * 40)));
-        if (Tile* t = getTileAt(cell->col, cell->row)) t->picture().animateIn(0.03 * k, 1);
+        if (Tile* t = core_.getTileAt(cell->col, cell->row)) t->picture().animateIn(0.03 * k, 1);
     }
-    checkForMatches(true);
+    cascade_.checkForMatches(true);
 }
 
-void Board::FUELogic_forceSweetMoveTileToDrag() {
-    const SweetMove* sweet = services_.host->currentSweetMove();
+void TutorialHooks::FUELogic_forceSweetMoveTileToDrag() {
+    const SweetMove* sweet = context_.host().currentSweetMove();
     if (sweet == nullptr) return;
     fueCurrentTilePath_ = sweet->path;
-    fueTileForcedToDrag_ = getTileAt(sweet->tileLoc[0], sweet->tileLoc[1]);
+    fueTileForcedToDrag_ = core_.getTileAt(sweet->tileLoc[0], sweet->tileLoc[1]);
 }
 
-void Board::FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer, bool doCallOutOtherTile) {
-    const SweetMove* sweet = services_.host->currentSweetMove();
+void TutorialHooks::FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer,
+                                              bool doCallOutOtherTile) {
+    const SweetMove* sweet = context_.host().currentSweetMove();
     if (sweet == nullptr) return;
     const auto callOut = [&](int c, int r) {
-        Tile* t = getTileAt(c, r);
+        Tile* t = core_.getTileAt(c, r);
         if (t == nullptr) return;
         t->picture().addFUECalloutHighlight();
         if (doShowBorder) t->picture().addFUECalloutBorder();
         if (doMoveTilesToOverFUELayer) {
             t->picture().moveOverTutorialLayer();
         } else {
-            putIntoDepthLayer(*t);
+            core_.putIntoDepthLayer(*t);
         }
     };
     callOut(sweet->tileLoc[0], sweet->tileLoc[1]);
     if (sweet->otherTileLoc && doCallOutOtherTile) callOut((*sweet->otherTileLoc)[0], (*sweet->otherTileLoc)[1]);
 }
 
-void Board::FUE_removeAllTileCalloutBorders() {
-    for (auto& tile : tiles_) tile->picture().removeFUECalloutBorder();
+void TutorialHooks::FUE_removeAllTileCalloutBorders() {
+    for (auto& tile : core_.tiles()) tile->picture().removeFUECalloutBorder();
 }
 
-void Board::FUE_removeAllTileCalloutHighlights() {
-    for (auto& tile : tiles_) tile->picture().removeFUECalloutHighlight();
+void TutorialHooks::FUE_removeAllTileCalloutHighlights() {
+    for (auto& tile : core_.tiles()) tile->picture().removeFUECalloutHighlight();
 }
 
-void Board::FUE_moveTileAtOverFUELayer(int col, int row) {
-    if (Tile* t = getTileAt(col, row)) t->picture().moveOverTutorialLayer();
+void TutorialHooks::FUE_moveTileAtOverFUELayer(int col, int row) {
+    if (Tile* t = core_.getTileAt(col, row)) t->picture().moveOverTutorialLayer();
 }
 
-void Board::FUE_returnAllTilesToTheirDepthLayer() {
-    for (auto& tile : tiles_) putIntoDepthLayer(*tile);
+void TutorialHooks::FUE_returnAllTilesToTheirDepthLayer() {
+    for (auto& tile : core_.tiles()) core_.putIntoDepthLayer(*tile);
 }
 
-void Board::onFUENextButtonClicked(int currentFUESection, int currentFUEStep) {
-    if (dataManager().fueLevelID() != 1) return;
+void TutorialHooks::onFUENextButtonClicked(int currentFUESection, int currentFUEStep) {
+    if (context_.dataManager().fueLevelID() != 1) return;
     if (currentFUESection == 0 && currentFUEStep == 1) {
         replaceTile(4, 1, 2, 1, false, BigInt(4));
-        if (Tile* t = getTileAt(4, 1)) t->picture().animateIn(0.03, 1);
+        if (Tile* t = core_.getTileAt(4, 1)) t->picture().animateIn(0.03, 1);
         replaceTile(0, 3, 2, 1, false, BigInt(10));
-        if (Tile* t = getTileAt(0, 3)) t->picture().animateIn(0.06, 1);
+        if (Tile* t = core_.getTileAt(0, 3)) t->picture().animateIn(0.06, 1);
     } else if (currentFUESection == 1 && currentFUEStep == 0) {
         FUELogic1_addSpecificValueTiles();
     }
 }
 
-std::vector<Tile*> Board::getAllColoredTilesAsAnArray() const {
-    std::vector<Tile*> coloured;
-    for (const auto& tile : tiles_) {
-        if (tile->myColor() > 0) coloured.push_back(tile.get());
-    }
-    return coloured;
-}
-
-bool Board::FUE_isTileForcedToDragGoingToMatchInDesiredLocation() const {
-    const auto& dm = *services_.dataManager;
+bool TutorialHooks::FUE_isTileForcedToDragGoingToMatchInDesiredLocation() const {
+    const auto& dm = context_.dataManager();
     if (dm.fueLevelID() == 5 && dm.mamaMatchesMade() == 2) {
-        return movesMadeThisTileDrag_ == 2 && tileDragging_ != nullptr && tileDragging_->col() == 0 &&
-               (tileDragging_->row() == 1 || tileDragging_->row() == 3);
+        return drag_.movesMadeThisTileDrag == 2 && drag_.tileDragging != nullptr && drag_.tileDragging->col() == 0 &&
+               (drag_.tileDragging->row() == 1 || drag_.tileDragging->row() == 3);
     }
-    if (fueCurrentTilePath_) return movesMadeThisTileDrag_ == static_cast<int>(fueCurrentTilePath_->size());
-    const SweetMove* sweet = services_.host->currentSweetMove();
+    if (fueCurrentTilePath_) return drag_.movesMadeThisTileDrag == static_cast<int>(fueCurrentTilePath_->size());
+    const SweetMove* sweet = context_.host().currentSweetMove();
     const Tile* forced = fueTileForcedToDrag_;
     if (forced == nullptr || sweet == nullptr || !sweet->futureTileLoc || !sweet->futureTileGridSize) return true;
     std::vector<const Tile*> met;
@@ -322,10 +340,10 @@ bool Board::FUE_isTileForcedToDragGoingToMatchInDesiredLocation() const {
     const auto [fw, fh] = *sweet->futureTileGridSize;
     for (int c = fc; c < fc + fw; ++c) {
         for (int r = fr; r < fr + fh; ++r) {
-            const Tile* t = getTileAt(c, r);
+            const Tile* t = core_.getTileAt(c, r);
             if (t == nullptr) return false;
             if (std::find(met.begin(), met.end(), t) != met.end()) continue;
-            if (static_cast<int>(met.size()) >= props_.matchSize()) return false;
+            if (static_cast<int>(met.size()) >= props().matchSize()) return false;
             if (t != forced && (t->myColor() != forced->myColor() || t->size() != forced->size() ||
                                 t->isVertical() != forced->isVertical())) {
                 return false;
@@ -336,13 +354,13 @@ bool Board::FUE_isTileForcedToDragGoingToMatchInDesiredLocation() const {
     return true;
 }
 
-void Board::FUELogic_onReleaseForcedTileDraggingInCorrectPlace() {
-    services_.host->onReleaseForcedTileDraggingInCorrectPlace();
+void TutorialHooks::FUELogic_onReleaseForcedTileDraggingInCorrectPlace() {
+    context_.host().onReleaseForcedTileDraggingInCorrectPlace();
     fueCurrentTilePath_.reset();
     fueTileForcedToDrag_ = nullptr;
 }
 
-int Board::tutorialColourAt(int level, int state, int col, int row) const {
+int TutorialHooks::tutorialColourAt(int level, int state, int col, int row) const {
     const auto is = [&](std::initializer_list<std::array<int, 2>> cells) {
         return std::any_of(cells.begin(), cells.end(), [&](const auto& c) { return c[0] == col && c[1] == row; });
     };
@@ -361,22 +379,22 @@ int Board::tutorialColourAt(int level, int state, int col, int row) const {
     return 0;
 }
 
-void Board::FUELogic_addSpecificTilesAfterMamaMatch(int level, int state) {
+void TutorialHooks::FUELogic_addSpecificTilesAfterMamaMatch(int level, int state) {
     int n = 0;
-    for (int c = 0; c < props_.cols; ++c) {
-        for (int r = 0; r < props_.rows; ++r) {
-            const GridSpace* cell = grid_.at(c, r);
+    for (int c = 0; c < props().cols; ++c) {
+        for (int r = 0; r < props().rows; ++r) {
+            const GridSpace* cell = core_.grid().at(c, r);
             if (!cell->isPlayableSpace() || cell->myTile() != nullptr) continue;
-            addBabyTileFromMamaMatch(c, r, tutorialColourAt(level, state, c, r), ++n);
+            cascade_.addBabyTileFromMamaMatch(c, r, tutorialColourAt(level, state, c, r), ++n);
         }
     }
 }
 
-void Board::FUELogic_onClearMatchedTiles() {
-    const auto& dm = dataManager();
+void TutorialHooks::FUELogic_onClearMatchedTiles() {
+    const auto& dm = context_.dataManager();
     const int level = dm.fueLevelID();
     const int mamas = dm.mamaMatchesMade();
-    if (level == 1 && services_.host->currentFUESection() == 0 && mamas == 1) {
+    if (level == 1 && context_.host().currentFUESection() == 0 && mamas == 1) {
         FUELogic_addSpecificTilesAfterMamaMatch(1, 0);
     } else if (level == 2 && (mamas == 1 || mamas == 2)) {
         FUELogic_addSpecificTilesAfterMamaMatch(2, dm.numMovesMade());
@@ -385,26 +403,27 @@ void Board::FUELogic_onClearMatchedTiles() {
     }
 }
 
-void Board::FUELogic_onMergingSequenceFinish() {
-    const auto& dm = dataManager();
-    if (dm.fueLevelID() != 2 || services_.host->currentFUESection() != 0) return;
-    if (stats_.numHorizontalTiles == 2 &&
-        stats_.numTilesOfColor[static_cast<std::size_t>(props_.colorFromColorId(2))] == 2) {
+void TutorialHooks::FUELogic_onMergingSequenceFinish() {
+    const auto& dm = context_.dataManager();
+    if (dm.fueLevelID() != 2 || context_.host().currentFUESection() != 0) return;
+    if (core_.stats().numHorizontalTiles == 2 &&
+        core_.stats().numTilesOfColor[static_cast<std::size_t>(props().colorFromColorId(2))] == 2) {
         FUELogic2_expandBoard1();
     }
 }
 
-void Board::FUELogic2_expandBoard1() {
-    if (props_.cols < 6 || props_.rows < 7) return;
+void TutorialHooks::FUELogic2_expandBoard1() {
+    if (props().cols < 6 || props().rows < 7) return;
     for (int c = 4; c <= 5; ++c) {
-        for (int r = 0; r <= 6; ++r) grid_.at(c, r)->setIsPlayableSpace(true);
+        for (int r = 0; r <= 6; ++r) core_.grid().at(c, r)->setIsPlayableSpace(true);
     }
-    if (gridBacking_) gridBacking_->redraw(grid_);
-    if (overlays_) overlays_->redrawMergeHighlights(grid_);
-    addTile(4, 5, 2, 3, false, std::nullopt, true, 0);
-    addTile(5, 2, 2, 2, true, std::nullopt, true, 0);
-    addTilesInEmptySpaces();
-    props_.totalTileColors = 3;
+    auto& pictures = context_.pictures;
+    if (pictures.gridBacking) pictures.gridBacking->redraw(core_.grid());
+    if (pictures.overlays) pictures.overlays->redrawMergeHighlights(core_.grid());
+    core_.addTile(4, 5, 2, 3, false, std::nullopt, true, 0);
+    core_.addTile(5, 2, 2, 2, true, std::nullopt, true, 0);
+    cascade_.addTilesInEmptySpaces();
+    props().totalTileColors = 3;
 }
 
 }  // namespace puzzle::engine::board
