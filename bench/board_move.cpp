@@ -6,7 +6,7 @@
 #include <random>
 #include <sstream>
 
-#include "engine/EngineWorld.hpp"
+#include "support/EngineWorld.hpp"
 #include "puzzle/data/LevelsData.hpp"
 
 namespace {

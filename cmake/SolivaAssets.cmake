@@ -1,5 +1,5 @@
 # The asset root is the build folder itself: the authored data files are copied here and every generated
-# file is written here at the path the game reads (tests/gamedata/generated_assets.txt lists them).
+# file is written here at the path the game reads (tests/assets/game/generated_assets.txt lists them).
 set(SOLIVA_ASSET_ROOT ${PROJECT_BINARY_DIR})
 set(asset_src ${PROJECT_SOURCE_DIR}/assets/src)
 set(asset_outputs)

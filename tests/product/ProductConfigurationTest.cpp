@@ -21,8 +21,8 @@
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/game/Game.hpp"
 #include "puzzle/locator/GameSession.hpp"
-#include "puzzledata/DataWorld.hpp"
-#include "puzzledata/Fixture.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 #include "services/analytics/AnalyticConfiguration.hpp"
 
 namespace {

@@ -1,4 +1,0 @@
-soliva_test_suite(animation LABEL unit)
-target_compile_definitions(test_animation PRIVATE ANIMATION_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}/animation/data"
-                                                  SOLIVA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/animation/golden"
-                                                  SOLIVA_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}/animation-actual")

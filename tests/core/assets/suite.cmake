@@ -1,0 +1,1 @@
+soliva_test_suite(core/assets LABEL unit)

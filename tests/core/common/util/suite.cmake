@@ -1,0 +1,1 @@
+soliva_test_suite(core/common/util LABEL unit LINK quadmath)

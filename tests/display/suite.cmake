@@ -1,1 +1,0 @@
-soliva_test_suite(display LABEL unit)

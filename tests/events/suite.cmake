@@ -1,1 +1,0 @@
-soliva_test_suite(events LABEL unit)

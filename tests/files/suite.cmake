@@ -1,1 +1,0 @@
-soliva_test_suite(files LABEL unit)

@@ -1,0 +1,1 @@
+soliva_test_suite(platform/store LABEL unit TIMEOUT 300)

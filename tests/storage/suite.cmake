@@ -1,1 +1,0 @@
-soliva_test_suite(storage LABEL unit TIMEOUT 120)

@@ -1,1 +1,0 @@
-soliva_test_suite(store LABEL unit TIMEOUT 300)

@@ -1,1 +1,0 @@
-soliva_test_suite(trace LABEL unit)
