@@ -13,7 +13,7 @@
 #include "core/common/util/RandomSeed.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/engine/board/AchievementEvent.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/Board.hpp"
 #include "DataWorld.hpp"
 
@@ -205,7 +205,7 @@ public:
 
 private:
     void listen() {
-        using puzzle::engine::board::AchievementEvent;
+        using puzzle::events::AchievementEvent;
         for (const auto type :
              {AchievementEvent::ON_ANY_MERGE_MADE, AchievementEvent::ON_MAMA_MATCH_MADE,
               AchievementEvent::ON_BOARD_UPDATE, AchievementEvent::ON_TILE_RELEASED, AchievementEvent::ON_UNDO}) {

@@ -90,6 +90,9 @@ public:
     std::vector<double> updates;
     std::vector<std::string> inputs;
     std::vector<std::shared_ptr<platform::display::DisplayObject>> coloredTiles;
+    puzzle::engine::pieces::GridProperties grid;
+    /// What the goal test reads of this board.
+    puzzle::engine::pieces::BoardStats stats;
     double gridY_ = 203;
     double gridHeight_ = 476;
     bool destroyed = false;
@@ -133,6 +136,18 @@ public:
     [[nodiscard]] std::int32_t gridCols() const override { return 6; }
     [[nodiscard]] std::int32_t gridRows() const override { return 7; }
     [[nodiscard]] double unitSize() const override { return 68; }
+    [[nodiscard]] const puzzle::engine::pieces::GridProperties& gridProperties() const override { return grid; }
+    [[nodiscard]] const puzzle::engine::pieces::BoardStats& boardStats() const override { return stats; }
+    [[nodiscard]] const puzzle::engine::pieces::Tile* fueTileForcedToDrag() const override { return nullptr; }
+    [[nodiscard]] const puzzle::engine::pieces::Tile* tileDragging() const override { return nullptr; }
+    [[nodiscard]] std::int32_t movesMadeThisTileDrag() const override { return 0; }
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> tileLayer() const override { return view_; }
+    void FUELogic_forceSweetMoveTileToDrag() override {}
+    void FUE_calloutSweetMoveTiles(bool, bool, bool) override {}
+    void FUE_moveTileAtOverFUELayer(std::int32_t, std::int32_t) override {}
+    void FUE_returnAllTilesToTheirDepthLayer() override {}
+    void FUE_removeAllTileCalloutBorders() override {}
+    void FUE_removeAllTileCalloutHighlights() override {}
     void destroy() override {
         destroyed = true;
         log_.push_back("board.destroy");

@@ -46,8 +46,18 @@ public:
     [[nodiscard]] bool areAllTilesScoreLower() const { return areAllTilesScoreLower_; }
     [[nodiscard]] bool doClearWalls() const { return doClearWalls_; }
 
-    /// The game screen's board reports through this while it is open; cleared (empty) when it closes.
-    void setBoardStateSource(BoardStateSource source) { boardState_ = std::move(source); }
+    /// The game screen's board reports through this while the screen is open; `owner` is the screen, which
+    /// clears it when it closes. A later source replaces an earlier one.
+    void setBoardStateSource(BoardStateSource source, const void* owner) {
+        boardState_ = std::move(source);
+        boardStateOwner_ = owner;
+    }
+    /// Drops the source when `owner` set it; another owner's source stays.
+    void clearBoardStateSource(const void* owner) {
+        if (owner != boardStateOwner_) return;
+        boardState_ = nullptr;
+        boardStateOwner_ = nullptr;
+    }
     [[nodiscard]] bool hasBoardStateSource() const { return static_cast<bool>(boardState_); }
 
     /// The test with the score of the level in play (the data manager's) and the board's report; without a board,
@@ -65,6 +75,7 @@ private:
     bool areAllTilesScoreLower_ = false;
     bool doClearWalls_ = false;
     BoardStateSource boardState_;
+    const void* boardStateOwner_ = nullptr;
     std::weak_ptr<DataManager> dataManager_;
 };
 

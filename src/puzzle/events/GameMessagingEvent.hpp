@@ -1,13 +1,56 @@
-// The tutorial protocol: the board's notices on the bus and the tutorial script's commands to the board.
+// The tutorial protocol: the board's notices on the bus and the tutorial script's commands to the board, with the
+// data records of the types that carry data. A type without a record carries no data.
 #pragma once
 
 #include <any>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/display/Event.hpp"
 
 namespace puzzle::events {
+
+/// One tile of "onUpdateNumUnmovedRelevantTiles", as the tutorial counts it.
+struct UnmovedTile {
+    int col = 0;
+    int row = 0;
+    /// The tile carries the tutorial's moved marker.
+    bool hasBeenMovedIconExists = false;
+    /// A step of the current drag moved the tile.
+    bool hasBeenMoved = false;
+};
+
+/// "onUpdateNumUnmovedRelevantTiles": every tile of the board, in the board's order.
+struct UnmovedRelevantTilesData {
+    std::vector<UnmovedTile> tiles;
+};
+
+/// "onMergingSequenceFinish".
+struct MergingSequenceFinishData {
+    bool didAnyTilesMerge = false;
+};
+
+/// "forceTileDrag": with nullifyForcedTile the forced tile goes; else the fields pick it (absent or -1: any).
+struct ForceTileDragData {
+    bool nullifyForcedTile = false;
+    std::optional<int> col;
+    std::optional<int> row;
+    std::optional<int> color;
+    std::optional<int> size;
+};
+
+/// "pointArrowAtDraggableTile", which may also come without data.
+struct PointArrowData {
+    std::optional<double> xOffset;
+    std::optional<double> yOffset;
+};
+
+/// "replaceBoardWithSpecificLayout", which may also come without data; the board does not read the name.
+struct SpecificLayoutData {
+    std::string layoutName;
+};
 
 /// Data comes before the bubbles flag.
 class GameMessagingEvent : public platform::display::Event {

@@ -1,12 +1,12 @@
 #include "puzzle/engine/adapters/PlayBoard.hpp"
 
-#include <nlohmann/json.hpp>
-
+#include "core/common/Logger.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/adapters/SurroundingsArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 
@@ -25,12 +25,6 @@ board::BoardServices servicesFor(const locator::CommonManagers& managers,
     services.art = art;
     services.host = host;
     return services;
-}
-
-std::int32_t intField(const nlohmann::ordered_json& record, const char* key) {
-    return record.is_object() && record.contains(key) && record[key].is_number_integer()
-               ? record[key].get<std::int32_t>()
-               : 0;
 }
 
 }  // namespace
@@ -105,7 +99,6 @@ void PlayBoard::slideLayers(double y, double duration, double delay) {
     };
     slide(layers.tileLayer, y);
     slide(layers.glassLayer, y);
-    slide(layers.particleLayer, offset);
     slide(surroundings_->frame(), offset);
     slide(surroundings_->backing(), offset);
 }
@@ -122,13 +115,38 @@ void PlayBoard::onGameEnd() {
 
 void PlayBoard::onFUENextButtonClicked(platform::display::Event& event) {
     if (destroyed_) return;
-    std::int32_t section = 0;
-    std::int32_t step = 0;
-    if (const auto* record = event.dataAs<nlohmann::ordered_json>()) {
-        section = intField(*record, "currentFUESection");
-        step = intField(*record, "currentFUEStep");
+    const auto* step = event.dataAs<events::FueNextButtonData>();
+    if (step == nullptr) {
+        core::common::Logger::log("Board: " + std::string(events::GameEvent::FUE_NEXT_BUTTON_CLICKED) +
+                                  " is refused: its data is not of the form of its type");
+        return;
     }
-    board_->onFUENextButtonClicked(section, step);
+    board_->onFUENextButtonClicked(step->currentFUESection, step->currentFUEStep);
+}
+
+void PlayBoard::FUELogic_forceSweetMoveTileToDrag() {
+    if (!destroyed_) board_->FUELogic_forceSweetMoveTileToDrag();
+}
+
+void PlayBoard::FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer,
+                                          bool doCallOutOtherTile) {
+    if (!destroyed_) board_->FUE_calloutSweetMoveTiles(doShowBorder, doMoveTilesToOverFUELayer, doCallOutOtherTile);
+}
+
+void PlayBoard::FUE_moveTileAtOverFUELayer(std::int32_t col, std::int32_t row) {
+    if (!destroyed_) board_->FUE_moveTileAtOverFUELayer(col, row);
+}
+
+void PlayBoard::FUE_returnAllTilesToTheirDepthLayer() {
+    if (!destroyed_) board_->FUE_returnAllTilesToTheirDepthLayer();
+}
+
+void PlayBoard::FUE_removeAllTileCalloutBorders() {
+    if (!destroyed_) board_->FUE_removeAllTileCalloutBorders();
+}
+
+void PlayBoard::FUE_removeAllTileCalloutHighlights() {
+    if (!destroyed_) board_->FUE_removeAllTileCalloutHighlights();
 }
 
 void PlayBoard::destroy() {

@@ -39,10 +39,12 @@ public:
     void onInputUp(double x, double y) override;
     void cancelDrag() override;
     [[nodiscard]] core::common::BigInt processScoreBasedOnTiles() override;
-    /// The tiles, glass and particles' layers move to y, frame and backing with them; quartic ease-in-out.
+    /// The tile and glass layers move to y, frame and backing with them; the particle layer stays at the board's
+    /// origin. Quartic ease-in-out.
     void tweenBoardToPositionY(double y, double duration, double delay) override;
     /// Back to the grid's place, then the board's own end.
     void onGameEnd() override;
+    /// Data of another form than `events::FueNextButtonData` is refused with a log line.
     void onFUENextButtonClicked(platform::display::Event& event) override;
     /// The tile pictures are drawn into the board's layers and have no display object of their own to lift:
     /// the board lifts them itself on the script's command.
@@ -59,6 +61,21 @@ public:
     [[nodiscard]] std::int32_t gridCols() const override { return board_->gridProperties().cols; }
     [[nodiscard]] std::int32_t gridRows() const override { return board_->gridProperties().rows; }
     [[nodiscard]] double unitSize() const override { return board_->gridProperties().unitSize; }
+    [[nodiscard]] const pieces::GridProperties& gridProperties() const override { return board_->gridProperties(); }
+    [[nodiscard]] const pieces::BoardStats& boardStats() const override { return board_->boardStats(); }
+    [[nodiscard]] const pieces::Tile* fueTileForcedToDrag() const override { return board_->fueTileForcedToDrag(); }
+    [[nodiscard]] const pieces::Tile* tileDragging() const override { return board_->tileDragging(); }
+    [[nodiscard]] std::int32_t movesMadeThisTileDrag() const override { return board_->movesMadeThisTileDrag(); }
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> tileLayer() const override {
+        return board_->layers().tileLayer;
+    }
+    void FUELogic_forceSweetMoveTileToDrag() override;
+    void FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer,
+                                   bool doCallOutOtherTile) override;
+    void FUE_moveTileAtOverFUELayer(std::int32_t col, std::int32_t row) override;
+    void FUE_returnAllTilesToTheirDepthLayer() override;
+    void FUE_removeAllTileCalloutBorders() override;
+    void FUE_removeAllTileCalloutHighlights() override;
     void destroy() override;
 
     // The board's side.
@@ -75,6 +92,7 @@ public:
     [[nodiscard]] platform::display::EventDispatcher* tutorialOverlay() override;
     [[nodiscard]] platform::display::EventDispatcher* tutorialScript() override;
 
+    /// The board itself, for the engine's own checks.
     [[nodiscard]] const std::shared_ptr<board::Board>& board() const { return board_; }
 
 private:

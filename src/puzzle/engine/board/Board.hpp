@@ -21,7 +21,7 @@
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
 #include "puzzle/engine/board/BoardServices.hpp"
-#include "puzzle/engine/board/BoardStats.hpp"
+#include "puzzle/engine/pieces/BoardStats.hpp"
 #include "puzzle/engine/board/BoardUndo.hpp"
 #include "puzzle/engine/board/DragController.hpp"
 #include "puzzle/engine/board/DragState.hpp"
@@ -118,7 +118,7 @@ public:
     }
     [[nodiscard]] pieces::GridProperties& gridProperties() { return context_.core.props(); }
     [[nodiscard]] const pieces::GridProperties& gridProperties() const { return context_.core.props(); }
-    [[nodiscard]] const BoardStats& boardStats() const { return context_.core.stats(); }
+    [[nodiscard]] const pieces::BoardStats& boardStats() const { return context_.core.stats(); }
     [[nodiscard]] const pieces::BoardLayers& layers() const { return context_.core.layers(); }
     [[nodiscard]] data::DataManager& dataManager() const { return context_.dataManager(); }
     [[nodiscard]] const std::shared_ptr<data::LevelData>& levelData() const { return context_.level; }

@@ -7,7 +7,7 @@
 #include "puzzle/constants/ScoreSystems.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/engine/board/AchievementEvent.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/BoardUndo.hpp"
 #include "puzzle/engine/board/DragState.hpp"
@@ -17,6 +17,11 @@
 #include "puzzle/engine/pieces/MamaMatchTile.hpp"
 
 namespace puzzle::engine::board {
+
+using events::AchievementEvent;
+using events::AnyMergeMadeData;
+using events::LevelAndBoardParams;
+using events::MamaMatchMadeData;
 
 using core::common::BigInt;
 using pieces::Tile;
@@ -403,7 +408,7 @@ void BoardCascade::playMergeSoundEffect() {
 void BoardCascade::onMergingSequenceFinish() {
     numWallAnimationsRunning_ = 0;
     core_.generateStats();
-    BoardUpdateData data;
+    LevelAndBoardParams data;
     data.levelNum = context_.level ? context_.level->index() : 0;
     data.levelType = context_.level ? context_.level->type() : std::string();
     data.movesRemaining = context_.host().movesRemaining();

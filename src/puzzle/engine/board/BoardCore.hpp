@@ -10,7 +10,7 @@
 
 #include "core/common/BigInt.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
-#include "puzzle/engine/board/BoardStats.hpp"
+#include "puzzle/engine/pieces/BoardStats.hpp"
 #include "puzzle/engine/pieces/BoardLayers.hpp"
 #include "puzzle/engine/pieces/GlassSpace.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
@@ -96,7 +96,7 @@ public:
     [[nodiscard]] const GlassList& glass() const { return glass_; }
     [[nodiscard]] pieces::GridProperties& props() { return props_; }
     [[nodiscard]] const pieces::GridProperties& props() const { return props_; }
-    [[nodiscard]] const BoardStats& stats() const { return stats_; }
+    [[nodiscard]] const pieces::BoardStats& stats() const { return stats_; }
     [[nodiscard]] pieces::BoardLayers& layers() { return layers_; }
     [[nodiscard]] const pieces::BoardLayers& layers() const { return layers_; }
     [[nodiscard]] pieces::IPieceArt& art() const { return *art_; }
@@ -113,7 +113,7 @@ private:
     TileLeaving tileLeaving_;
     pieces::GridProperties props_;
     BoardGrid grid_;
-    BoardStats stats_;
+    pieces::BoardStats stats_;
     pieces::BoardLayers layers_;
     TileList tiles_;
     GlassList glass_;

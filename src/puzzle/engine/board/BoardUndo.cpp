@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "puzzle/data/DataManager.hpp"
-#include "puzzle/engine/board/AchievementEvent.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/Board.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 
 namespace puzzle::engine::board {
+
+using events::AchievementEvent;
 
 using pieces::TileKind;
 

@@ -7,7 +7,7 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/MoveFailTypes.hpp"
 #include "puzzle/data/DataManager.hpp"
-#include "puzzle/engine/board/AchievementEvent.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/BoardCascade.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/BoardUndo.hpp"
@@ -15,6 +15,9 @@
 #include "puzzle/events/GameMessagingEvent.hpp"
 
 namespace puzzle::engine::board {
+
+using events::AchievementEvent;
+using events::TileReleasedData;
 
 using constants::MoveFailTypes;
 using pieces::Tile;

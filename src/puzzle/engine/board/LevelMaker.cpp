@@ -44,7 +44,7 @@ int wallStrength(char c) {
 
 /// What one layout character makes.
 struct Kind {
-    int colour = -1;  // -1: drawn avoiding neighbours later
+    int colour = -1;  // -1: none given; the layout pass draws one avoiding neighbours
     int wall = 0;
     bool movable = true;
     bool divisible = false;
@@ -119,7 +119,6 @@ Kind Builder::kindOf(char c, int col, int row, int size) {
             break;
         case 'd':
             kind.divisible = true;
-            kind.colour = 0;
             break;
         case 'a':
             kind.movable = false;
@@ -242,9 +241,7 @@ void Builder::layGlass() {
             const auto& line = glass[static_cast<std::size_t>(j)];
             if (i >= static_cast<int>(line.size())) continue;
             const char c = line[static_cast<std::size_t>(i)];
-            if ((c == 's' || c == 'S') && board_.getGridSpaceAt(i, j)->isPlayableSpace()) {
-                board_.addGlassSpace(i, j, c == 's' ? 1 : 2);
-            }
+            if (c == 's' || c == 'S') board_.addGlassSpace(i, j, c == 's' ? 1 : 2);
         }
     }
 }
@@ -319,6 +316,7 @@ void Builder::placeLayoutTiles() {
             } else {
                 kind = kindOf(own, i, j, 1);
             }
+            // Drawn whenever the kind gives no colour, also for walls and divisible tiles, which do not use it.
             if (kind.colour == -1) kind.colour = colourAvoidingNeighbours(i, j, size);
             if (size == 2 && !board_.fits(i, j, size, vertical, false)) {
                 // A two-cell tile whose partner is off the grid or a hole stands as one cell.

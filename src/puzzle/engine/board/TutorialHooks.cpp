@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <typeinfo>
 
+#include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
@@ -11,14 +13,16 @@
 #include "puzzle/engine/board/BoardCascade.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/DragState.hpp"
-#include "puzzle/engine/board/TutorialCommands.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/events/MessagingScrimEvent.hpp"
 
 namespace puzzle::engine::board {
 
 using core::common::BigInt;
+using events::ForceTileDragData;
 using events::GameMessagingEvent;
+using events::PointArrowData;
+using events::SpecificLayoutData;
 using pieces::Tile;
 
 namespace {
@@ -43,6 +47,17 @@ constexpr std::array<std::string_view, 12> kScriptCommands{
     GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS,
     GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT,
 };
+
+/// Whether a command's data has the form of its type: its record, or nothing where the type carries none.
+bool hasItsForm(std::string_view type, const std::any& data) {
+    const auto holds = [&data](const std::type_info& record) { return data.type() == record; };
+    if (type == GameMessagingEvent::FORCE_TILE_DRAG) return holds(typeid(ForceTileDragData));
+    if (type == GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE)
+        return !data.has_value() || holds(typeid(PointArrowData));
+    if (type == GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT)
+        return !data.has_value() || holds(typeid(SpecificLayoutData));
+    return !data.has_value();
+}
 }  // namespace
 
 TutorialHooks::TutorialHooks(BoardContext& context, const DragState& drag, BoardCascade& cascade)
@@ -81,13 +96,21 @@ void TutorialHooks::forget(const Tile* tile) {
 }
 
 void TutorialHooks::sendUnmovedNotice() {
-    if (context_.services.eventBus) {
-        context_.services.eventBus->dispatchDisplayEventWith(
-            events::GameMessagingEvent::ON_UPDATE_NUM_UNMOVED_RELEVANT_TILES, &core_.tiles());
-    }
+    if (!context_.services.eventBus) return;
+    events::UnmovedRelevantTilesData notice;
+    notice.tiles.reserve(core_.tiles().size());
+    for (const auto& tile : core_.tiles())
+        notice.tiles.push_back({tile->col(), tile->row(), tile->hasBeenMovedIconExists(), tile->hasBeenMoved()});
+    context_.services.eventBus->dispatchDisplayEventWith(GameMessagingEvent::ON_UPDATE_NUM_UNMOVED_RELEVANT_TILES,
+                                                         std::move(notice));
 }
 
 void TutorialHooks::onTutorialCommand(std::string_view type, const std::any& data) {
+    if (!hasItsForm(type, data)) {
+        core::common::Logger::log("Board: the tutorial command " + std::string(type) +
+                                  " is refused: its data is not of the form of its type");
+        return;
+    }
     if (type == kColoredTiles) {
         context_.host().liftAboveScrim(core_.getAllColoredTiles());
     } else if (type == GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES) {
@@ -108,7 +131,6 @@ void TutorialHooks::onTutorialCommand(std::string_view type, const std::any& dat
         FUELogic1_addSpecificValueTiles();
     } else if (type == GameMessagingEvent::FORCE_TILE_DRAG) {
         const auto* fields = std::any_cast<ForceTileDragData>(&data);
-        if (fields == nullptr) return;
         if (fields->nullifyForcedTile) {
             fueTileForcedToDrag_ = nullptr;
         } else {

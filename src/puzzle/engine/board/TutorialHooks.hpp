@@ -41,7 +41,7 @@ public:
     /// A tile leaving the board is no longer forced.
     void forget(const Tile* tile);
 
-    /// Runs one tutorial command by its type, with its data.
+    /// Runs one tutorial command by its type, with its data; data not of the type's form refuses it (logged).
     void onTutorialCommand(std::string_view type, const std::any& data);
 
     // Forced tile and path.
@@ -76,7 +76,7 @@ public:
     void FUELogic_onClearMatchedTiles();
     void FUELogic_onMergingSequenceFinish();
 
-    /// "onUpdateNumUnmovedRelevantTiles" with the board's tile list, on the bus.
+    /// "onUpdateNumUnmovedRelevantTiles" with the marks of every tile, on the bus.
     void sendUnmovedNotice();
 
 private:

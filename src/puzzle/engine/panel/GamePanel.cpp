@@ -56,7 +56,9 @@ GamePanel::GamePanel(core::IApplicationContext* context, GamePanelParts parts, c
     : BaseGamePanel(context), parts_(std::move(parts)), managers_(managers) {}
 
 // Closed without destroy(): its listeners and its timer go with its members, before anything of the bases.
-GamePanel::~GamePanel() = default;
+GamePanel::~GamePanel() {
+    releaseGoalSource();
+}
 
 void GamePanel::loadAssets() {
     BaseGamePanel::loadAssets();
@@ -95,7 +97,12 @@ void GamePanel::loadAssets() {
                                                        [this](platform::display::Event&) { hideContentOnGameEnd(); })));
     }
 
-    if (dataManager_) dataManager_->onResetGame();
+    if (dataManager_) {
+        dataManager_->onResetGame();
+        // The goal test reads this panel's board from now until the panel is destroyed.
+        if (const auto& goals = dataManager_->goalCriteria())
+            goals->setBoardStateSource([this] { return goalBoardState(); }, this);
+    }
 
     if (auto* runtime = managers->runtime()) {
         gameTimer_ = std::make_unique<platform::runtime::Timer>(runtime->timers(), TICK_MS);
@@ -292,7 +299,7 @@ void GamePanel::onMergingSequenceFinish(bool didAnyTilesMerge) {
     if (messagingHandler_) messagingHandler_->onMergingSequenceFinish(didAnyTilesMerge);
     if (eventBus_)
         eventBus_->dispatchDisplayEventWith(events::GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
-                                            nlohmann::ordered_json{{"didAnyTilesMerge", didAnyTilesMerge}});
+                                            events::MergingSequenceFinishData{didAnyTilesMerge});
 }
 
 void GamePanel::onUndoLastMove() {
@@ -313,12 +320,29 @@ void GamePanel::onMamaMatch() {
     if (eventBus_) eventBus_->dispatchDisplayEventWith(events::GameMessagingEvent::ON_MAMA_MATCH);
 }
 
-nlohmann::ordered_json GamePanel::getLevelAndBoardParams(bool didWinLevel) {
+events::LevelAndBoardParams GamePanel::getLevelAndBoardParams(bool didWinLevel) {
     const auto level = levelData();
-    return nlohmann::ordered_json{{"levelNum", level ? level->index() : -1},
-                                  {"levelType", level ? level->type() : std::string()},
-                                  {"didWinLevel", didWinLevel},
-                                  {"movesRemaining", dataManager_ ? dataManager_->numMovesLeft() : 0}};
+    return events::LevelAndBoardParams{level ? level->index() : -1, level ? level->type() : std::string(),
+                                       didWinLevel, dataManager_ ? dataManager_->numMovesLeft() : 0};
+}
+
+data::GoalBoardState GamePanel::goalBoardState() const {
+    data::GoalBoardState state;
+    if (!board_) {
+        if (const auto level = levelData()) state.thresholdValueForGoals = level->thresholdValueForGoals();
+        return state;
+    }
+    const auto& stats = board_->boardStats();
+    state.thresholdValueForGoals = board_->gridProperties().thresholdValueForGoals;
+    state.numTilesNotOverGoalThreshold = stats.numTilesNotOverGoalThreshold;
+    state.numTilesNotUnderGoalThreshold = stats.numTilesNotUnderGoalThreshold;
+    state.numWalls = stats.numWalls;
+    return state;
+}
+
+void GamePanel::releaseGoalSource() {
+    if (!dataManager_) return;
+    if (const auto& goals = dataManager_->goalCriteria()) goals->clearBoardStateSource(this);
 }
 
 nlohmann::ordered_json GamePanel::getLevelEndPayload() {
@@ -371,17 +395,16 @@ void GamePanel::onOutOfMoves() {
 void GamePanel::onExtraMovesGranted(platform::display::Event& event) {
     // Only an open offer can be answered; a stray grant must not revive a finished level.
     if (destroyed_ || gameState_ != STATE_OUT_OF_MOVES) return;
-    std::int32_t numMoves = 0;
-    if (const auto* record = event.dataAs<nlohmann::ordered_json>(); record != nullptr && record->is_object() &&
-                                                                     record->contains("numMoves") &&
-                                                                     (*record)["numMoves"].is_number_integer())
-        numMoves = (*record)["numMoves"].get<std::int32_t>();
-    else if (const auto* plain = event.dataAs<std::int32_t>())
-        numMoves = *plain;
-    if (numMoves <= 0) {
-        core::common::Logger::log("GamePanel: extraMovesGranted without a positive numMoves is ignored");
+    // The banner has closed on this grant: one without moves to give back ends the level as a decline would.
+    const auto* grant = event.dataAs<events::ExtraMovesGrantedData>();
+    if (grant == nullptr || grant->numMoves <= 0) {
+        core::common::Logger::log(std::string("GamePanel: ") + std::string(EXTRA_MOVES_GRANTED) +
+                                  (grant == nullptr ? " without its record" : " with no positive numMoves") +
+                                  " counts as declined");
+        onGameEnd();
         return;
     }
+    const std::int32_t numMoves = grant->numMoves;
 
     gameState_ = std::string(STATE_PLAYING);
     if (eventBus_) eventBus_->dispatchDisplayEventWith(REQUEST_SAVE_DATA);
@@ -494,6 +517,7 @@ void GamePanel::destroy() {
     if (messagingHandler_) messagingHandler_->destroy();
     if (backdrop_) backdrop_->destroy();
     destroyed_ = true;
+    releaseGoalSource();
     dataManager_.reset();
     dataSyncManager_.reset();
     eventBus_.reset();

@@ -12,6 +12,8 @@
 #include "platform/events/SubscriptionSet.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "puzzle/engine/panel/GamePanelParts.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "services/analytics/EndState.hpp"
 
 namespace core::eventbus {
@@ -30,6 +32,7 @@ namespace puzzle::data {
 class DataManager;
 class DataSyncManager;
 class LevelData;
+struct GoalBoardState;
 }  // namespace puzzle::data
 namespace puzzle::locator {
 class CommonManagers;
@@ -53,11 +56,11 @@ public:
     static constexpr std::string_view STATE_OUT_OF_MOVES = "stateOutOfMoves";
     static constexpr std::string_view STATE_GAME_OVER = "stateGameOver";
 
-    static constexpr std::string_view EXTRA_MOVES_GRANTED = "extraMovesGranted";
-    static constexpr std::string_view EXTRA_MOVES_DECLINED = "extraMovesDeclined";
-    static constexpr std::string_view HIDE_GAME_PANEL_CONTENT = "hideGamePanelContent";
-    static constexpr std::string_view REQUEST_SAVE_DATA = "requestSaveData";
-    static constexpr std::string_view ON_START_LEVEL = "onStartLevel";
+    static constexpr std::string_view EXTRA_MOVES_GRANTED = events::GameEvent::EXTRA_MOVES_GRANTED;
+    static constexpr std::string_view EXTRA_MOVES_DECLINED = events::GameEvent::EXTRA_MOVES_DECLINED;
+    static constexpr std::string_view HIDE_GAME_PANEL_CONTENT = events::GameEvent::HIDE_GAME_PANEL_CONTENT;
+    static constexpr std::string_view REQUEST_SAVE_DATA = events::GameEvent::REQUEST_SAVE_DATA;
+    static constexpr std::string_view ON_START_LEVEL = events::AchievementEvent::ON_START_LEVEL;
     static constexpr std::string_view GAME_END_SOUND = "game_end";
     static constexpr double TICK_MS = 30;
 
@@ -88,8 +91,11 @@ public:
     void onUndoLastMove();
     void onSetTileDragging();
     void onMamaMatch();
-    /// {levelNum, levelType, didWinLevel, movesRemaining}.
-    [[nodiscard]] nlohmann::ordered_json getLevelAndBoardParams(bool didWinLevel);
+    /// The record of "onStartLevel".
+    [[nodiscard]] events::LevelAndBoardParams getLevelAndBoardParams(bool didWinLevel);
+    /// What the goal test reads of the board: its counts and its level's threshold; before the board is built,
+    /// the level's threshold and nothing counted.
+    [[nodiscard]] data::GoalBoardState goalBoardState() const;
 
     /// {Score, NumLevelsFinishedThisSession, NumLevelsStartedThisSession, NumMovesMade, NumExtraMovePacksTaken}.
     [[nodiscard]] nlohmann::ordered_json getLevelEndPayload();
@@ -119,6 +125,8 @@ private:
     void onFUENextButtonClicked(platform::display::Event& event);
     void onExtraMovesGranted(platform::display::Event& event);
     void onExtraMovesDeclined();
+    /// The goal test stops reading this panel's board.
+    void releaseGoalSource();
     void onLift(std::string_view request);
     void onOutOfMoves();
     void onGameEnd();

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/display/DisplayObjectContainer.hpp"
+#include "puzzle/events/GameEvent.hpp"
 
 namespace puzzle::engine::panel {
 
@@ -14,7 +15,8 @@ class IPlayBoard;
 class IFUEUI : public platform::display::Sprite {
 public:
     static constexpr std::string_view kQualifiedName = "puzzle.engine.panel::IFUEUI";
-    static constexpr std::string_view FUE_NEXT_BUTTON_CLICKED = "fueNextButtonClicked";
+    /// Sent with an `events::FueNextButtonData`.
+    static constexpr std::string_view FUE_NEXT_BUTTON_CLICKED = events::GameEvent::FUE_NEXT_BUTTON_CLICKED;
 
     /// Both borrowed: the panel owns them and outlives the overlay's use of them.
     virtual void initialize(GamePanel& panel, IPlayBoard& board) = 0;

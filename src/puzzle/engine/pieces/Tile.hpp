@@ -83,6 +83,8 @@ public:
         mergeYPos_ = y;
     }
     [[nodiscard]] bool hasBeenMoved() const { return hasBeenMoved_; }
+    /// The tile carries the tutorial's moved marker.
+    [[nodiscard]] bool hasBeenMovedIconExists() const { return picture().hasBeenMovedIconExists(); }
     /// Also updates the moved marker.
     void setHasBeenMoved(bool moved);
 

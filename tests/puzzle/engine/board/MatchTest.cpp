@@ -7,8 +7,8 @@
 namespace engine_test {
 namespace {
 
-using puzzle::engine::board::AnyMergeMadeData;
-using puzzle::engine::board::MamaMatchMadeData;
+using puzzle::events::AnyMergeMadeData;
+using puzzle::events::MamaMatchMadeData;
 
 constexpr const char* kSand3x3 = "<GridLayout>ooo\nooo\nooo</GridLayout>";
 

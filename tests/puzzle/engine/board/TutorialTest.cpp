@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "support/EngineWorld.hpp"
-#include "puzzle/engine/board/TutorialCommands.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 
 namespace engine_test {
 namespace {
 
-using puzzle::engine::board::ForceTileDragData;
+using puzzle::events::ForceTileDragData;
 using puzzle::engine::board::SweetMove;
 using puzzle::events::GameMessagingEvent;
 

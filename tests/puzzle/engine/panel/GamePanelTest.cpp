@@ -2,6 +2,7 @@
 // gate, the board hooks, the tutorial's lift requests and destroy.
 #include <gtest/gtest.h>
 
+#include "puzzle/events/GameMessagingEvent.hpp"
 #include "support/PanelWorld.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 
@@ -55,12 +56,12 @@ TEST(GamePanelBuild, BuildsInOrderAndStartsTheLevel) {
 
     const auto& start = world.busData.back();
     ASSERT_EQ(start.first, "onStartLevel");
-    const auto* params = std::any_cast<nlohmann::ordered_json>(&start.second);
+    const auto* params = std::any_cast<puzzle::events::LevelAndBoardParams>(&start.second);
     ASSERT_NE(params, nullptr);
-    EXPECT_EQ(*params, (nlohmann::ordered_json{{"levelNum", 0},
-                                               {"levelType", "Stage"},
-                                               {"didWinLevel", false},
-                                               {"movesRemaining", world.dm().numMovesAllowed()}}));
+    EXPECT_EQ(params->levelNum, 0);
+    EXPECT_EQ(params->levelType, "Stage");
+    EXPECT_FALSE(params->didWinLevel);
+    EXPECT_EQ(params->movesRemaining, world.dm().numMovesAllowed());
 }
 
 TEST(GamePanelBuild, DisplayTreeFollowsTheLayerOrder) {
@@ -235,8 +236,7 @@ TEST(GamePanelHooks, PassBoardNoticesOnInOrder) {
     panel.onMergingSequenceFinish(true);
     EXPECT_EQ(world.logFrom(mark), (Log{"fueUI.onMergingSequenceFinish", "script.onMergingSequenceFinish true",
                                         "bus onMergingSequenceFinish"}));
-    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>(world.busData.back().second),
-              (nlohmann::ordered_json{{"didAnyTilesMerge", true}}));
+    EXPECT_TRUE(std::any_cast<puzzle::events::MergingSequenceFinishData>(world.busData.back().second).didAnyTilesMerge);
     mark = world.log.size();
     panel.onUndoLastMove();
     panel.onSetTileDragging();
@@ -313,7 +313,7 @@ TEST(GamePanelDestroy, DroppedWithoutDestroyLeavesNoListenerBehind) {
     world.open();
     world.panel.reset();
     world.run(100);
-    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", nlohmann::ordered_json{{"numMoves", 1}});
+    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", puzzle::events::ExtraMovesGrantedData{1});
     world.data.bus->dispatchDisplayEventWith("hideGamePanelContent");
     SUCCEED();
 }

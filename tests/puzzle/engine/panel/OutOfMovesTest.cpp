@@ -2,12 +2,15 @@
 // tutorial-level end and the pause popup's hiding of the content.
 #include <gtest/gtest.h>
 
+#include "platform/trace/Trace.hpp"
 #include "support/PanelWorld.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/PlayerData.hpp"
 
 namespace gamepanel_test {
 namespace {
+
+using puzzle::events::ExtraMovesGrantedData;
 
 const core::common::BigInt kBigScore(100000000);
 
@@ -107,7 +110,7 @@ TEST_F(OutOfMoves, AGrantedPackGivesTheMovesBackOnce) {
     auto& panel = openWithOffer();
     panel.onMergingSequenceFinish(true);
     const auto mark = world.log.size();
-    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", nlohmann::ordered_json{{"numMoves", 3}});
+    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", ExtraMovesGrantedData{3});
     EXPECT_EQ(panel.gameState(), GamePanel::STATE_PLAYING);
     EXPECT_EQ(world.dm().numMovesLeft(), 3);
     EXPECT_EQ(panel.numExtraMovesPacksTaken(), 1);
@@ -130,9 +133,50 @@ TEST_F(OutOfMoves, AGrantedPackGivesTheMovesBackOnce) {
     EXPECT_EQ(world.analytics->names("page"), (std::vector<std::string>{"GamePanel", "OutOfMoves"}));
 }
 
+/// A grant the panel cannot give moves back for: the banner has closed on it, so the level ends as declined.
+TEST(OutOfMovesGrant, WithoutAPositiveMoveCountTheLevelEndsOnceAsDeclined) {
+    struct Case {
+        const char* name;
+        std::any data;
+        const char* logLine;
+    };
+    const std::vector<Case> cases = {
+        {"zero moves", ExtraMovesGrantedData{0}, "extraMovesGranted with no positive numMoves counts as declined"},
+        {"negative moves", ExtraMovesGrantedData{-2}, "extraMovesGranted with no positive numMoves counts as declined"},
+        {"no data", std::any{}, "extraMovesGranted without its record counts as declined"},
+        {"data of another form", nlohmann::ordered_json{{"numMoves", 3}},
+         "extraMovesGranted without its record counts as declined"},
+    };
+    for (const Case& c : cases) {
+        PanelWorld world;
+        world.unlockExtraMoves();
+        world.board->tilesScore = kBigScore;
+        auto& panel = world.open();
+        world.useUpMoves();
+        panel.onMergingSequenceFinish(true);
+        ASSERT_EQ(panel.gameState(), GamePanel::STATE_OUT_OF_MOVES) << c.name;
+        const auto made = world.dm().numMovesMade();
+        const auto finished = world.dm().playerData()->numLevelsFinishedThisSession();
+        platform::trace::TraceCapture trace;
+        world.data.bus->dispatchDisplayEventWith("extraMovesGranted", c.data);
+        EXPECT_EQ(panel.gameState(), GamePanel::STATE_GAME_OVER) << c.name;
+        EXPECT_EQ(world.dm().numMovesMade(), made) << c.name;
+        EXPECT_EQ(panel.numExtraMovesPacksTaken(), 0) << c.name;
+        EXPECT_EQ(world.dm().playerData()->numLevelsFinishedThisSession(), finished + 1) << c.name;
+        EXPECT_EQ(std::count_if(trace.lines().begin(), trace.lines().end(),
+                                [&](const std::string& line) { return line.find(c.logLine) != std::string::npos; }),
+                  1)
+            << c.name;
+        // The decline that follows the banner's close finds the level already ended.
+        world.data.bus->dispatchDisplayEventWith("extraMovesDeclined");
+        EXPECT_EQ(std::count(world.log.begin(), world.log.end(), "bus openGameOverPopup"), 1) << c.name;
+        EXPECT_EQ(world.analytics->names("end").size(), 1u) << c.name;
+    }
+}
+
 TEST_F(OutOfMoves, AGrantOrDeclineWithoutAnOpenOfferIsIgnored) {
     auto& panel = world.open();
-    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", nlohmann::ordered_json{{"numMoves", 2}});
+    world.data.bus->dispatchDisplayEventWith("extraMovesGranted", ExtraMovesGrantedData{2});
     world.data.bus->dispatchDisplayEventWith("extraMovesDeclined");
     EXPECT_EQ(panel.gameState(), GamePanel::STATE_PLAYING);
     EXPECT_EQ(world.dm().numMovesMade(), 0);
@@ -233,7 +277,7 @@ TEST_P(TutorialEnd, TheNextButtonFinishesTheScriptedLevels) {
     world.dm().setNumMovesMade(c.movesMade);
     world.dm().setMamaMatchesMade(c.mamaMatches);
     const auto mark = world.log.size();
-    world.fueUI->dispatchEventWith("fueNextButtonClicked");
+    world.fueUI->dispatchEventWith("fueNextButtonClicked", false, puzzle::events::FueNextButtonData{0, 0});
     const Log after = world.logFrom(mark);
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front(), "board.fueNext");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "puzzle/events/GameMessagingEvent.hpp"
 #include "support/PanelWorld.hpp"
 #include "puzzle/engine/adapters/PlayBoard.hpp"
 
@@ -32,8 +33,8 @@ bool playDrag(PanelWorld& world, GamePanel& panel, const Drag& drag, double unit
     const auto id = world.data.bus->addDisplayEventListener(
         "onMergingSequenceFinish",
         core::eventbus::IVelEventBus::DisplayCallback([&merged](platform::display::Event& event) {
-            if (const auto* data = std::any_cast<nlohmann::ordered_json>(&event.data()))
-                merged = merged || data->value("didAnyTilesMerge", false);
+            if (const auto* data = event.dataAs<puzzle::events::MergingSequenceFinishData>())
+                merged = merged || data->didAnyTilesMerge;
         }));
     panel.onInputDown(drag.fromX, drag.fromY);
     const double length = std::hypot(drag.toX - drag.fromX, drag.toY - drag.fromY);
@@ -112,7 +113,7 @@ TEST_P(CutShort, NothingOfTheLevelRunsAfterDestroy) {
             world.useUpMoves();
             panel.onMergingSequenceFinish(false);
             ASSERT_EQ(panel.gameState(), GamePanel::STATE_OUT_OF_MOVES);
-            world.data.bus->dispatchDisplayEventWith("extraMovesGranted", nlohmann::ordered_json{{"numMoves", 3}});
+            world.data.bus->dispatchDisplayEventWith("extraMovesGranted", puzzle::events::ExtraMovesGrantedData{3});
             world.run(900);
             break;
         case Cut::AtTheLevelEnd:

@@ -1,16 +1,16 @@
-#include "puzzle/engine/board/BoardStats.hpp"
+#include "puzzle/engine/pieces/BoardStats.hpp"
 
 #include "puzzle/engine/pieces/GlassSpace.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
 
-namespace puzzle::engine::board {
+namespace puzzle::engine::pieces {
 
 void BoardStats::resetAllValues() {
     *this = BoardStats();
 }
 
-void BoardStats::updateBoardStats(const std::vector<std::unique_ptr<pieces::GlassSpace>>& /*glassSpaces*/,
-                                  const std::vector<std::unique_ptr<pieces::Tile>>& tiles,
+void BoardStats::updateBoardStats(const std::vector<std::unique_ptr<GlassSpace>>& /*glassSpaces*/,
+                                  const std::vector<std::unique_ptr<Tile>>& tiles,
                                   const core::common::BigInt& threshold) {
     resetAllValues();
     for (const auto& tile : tiles) {
@@ -18,7 +18,7 @@ void BoardStats::updateBoardStats(const std::vector<std::unique_ptr<pieces::Glas
         if (color >= 0 && color < static_cast<int>(numTilesOfColor.size())) {
             ++numTilesOfColor[static_cast<std::size_t>(color)];
         }
-        if (tile->kind() == pieces::TileKind::Destructible) ++numWalls;
+        if (tile->kind() == TileKind::Destructible) ++numWalls;
         if (color == 0) continue;
         if (tile->size() >= 0 && tile->size() < static_cast<int>(numTilesOfSize.size())) {
             ++numTilesOfSize[static_cast<std::size_t>(tile->size())];
@@ -38,4 +38,4 @@ void BoardStats::updateBoardStats(const std::vector<std::unique_ptr<pieces::Glas
     }
 }
 
-}  // namespace puzzle::engine::board
+}  // namespace puzzle::engine::pieces

@@ -8,18 +8,16 @@
 #include "core/common/BigInt.hpp"
 
 namespace puzzle::engine::pieces {
+
 class GlassSpace;
 class Tile;
-}  // namespace puzzle::engine::pieces
-
-namespace puzzle::engine::board {
 
 class BoardStats {
 public:
     void resetAllValues();
     /// Recounts the tiles; `threshold` is the level's goal threshold.
-    void updateBoardStats(const std::vector<std::unique_ptr<pieces::GlassSpace>>& glassSpaces,
-                          const std::vector<std::unique_ptr<pieces::Tile>>& tiles,
+    void updateBoardStats(const std::vector<std::unique_ptr<GlassSpace>>& glassSpaces,
+                          const std::vector<std::unique_ptr<Tile>>& tiles,
                           const core::common::BigInt& threshold);
 
     /// By colour value, 0 = colourless (walls and divisible tiles included).
@@ -33,4 +31,4 @@ public:
     int numTilesNotUnderGoalThreshold = 0;
 };
 
-}  // namespace puzzle::engine::board
+}  // namespace puzzle::engine::pieces

@@ -1,15 +1,13 @@
-// The game's event and its fixed numbers.
+// The game's event: data before the bubbles flag, and a clone that keeps both.
 #include <gtest/gtest.h>
 
 #include <memory>
 
-#include "puzzle/engine/board/GameEvent.hpp"
-#include "puzzle/engine/board/GameProperties.hpp"
+#include "puzzle/events/GameEvent.hpp"
 
 namespace {
 
-using puzzle::engine::board::GameEvent;
-using puzzle::engine::board::GameProperties;
+using puzzle::events::GameEvent;
 
 TEST(GameEventTest, DataComesBeforeBubblesAndACloneKeepsBoth) {
     const GameEvent plain(GameEvent::UNDO_BUTTON_CLICKED);
@@ -21,11 +19,6 @@ TEST(GameEventTest, DataComesBeforeBubblesAndACloneKeepsBoth) {
     EXPECT_EQ(copy->type(), "extraMovesGranted");
     EXPECT_TRUE(copy->bubbles());
     EXPECT_EQ(std::any_cast<std::shared_ptr<int>>(copy->data()), record);
-}
-
-TEST(GameEventTest, ExtraMovePacks) {
-    EXPECT_EQ(GameProperties::EXTRA_MOVES_PACK_SIZES, (std::array<int, 3>{1, 2, 3}));
-    EXPECT_EQ(GameProperties::NUM_STAGES - 1, 4);
 }
 
 }  // namespace

@@ -1,14 +1,27 @@
-// The game's event for button presses, data changes and animation ends, sent on the bus or on the sender.
+// The game's event for button presses, data changes and animation ends, sent on the bus or on the sender, with
+// the data records of the types that carry data.
 #pragma once
 
 #include <any>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/display/Event.hpp"
 
-namespace puzzle::engine::board {
+namespace puzzle::events {
+
+/// "fueNextButtonClicked": the overlay's step that was showing.
+struct FueNextButtonData {
+    std::int32_t currentFUESection = 0;
+    std::int32_t currentFUEStep = 0;
+};
+
+/// "extraMovesGranted": the moves of the pack taken.
+struct ExtraMovesGrantedData {
+    std::int32_t numMoves = 0;
+};
 
 /// Data comes before the bubbles flag.
 class GameEvent : public platform::display::Event {
@@ -41,4 +54,4 @@ public:
     }
 };
 
-}  // namespace puzzle::engine::board
+}  // namespace puzzle::events
