@@ -264,7 +264,7 @@ private:
 /// "bus <type>".
 class PanelWorld {
 public:
-    PanelWorld() : data(shippedLevelFile()) {
+    explicit PanelWorld(std::string levelFile = shippedLevelFile()) : data(std::move(levelFile)) {
         data.start();
         analytics->log = &log;
         data.locator().setAnalyticsManager(analytics);

@@ -2,23 +2,41 @@
 // scripted fills with their bounded searches.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <numbers>
+
+#include "platform/trace/Trace.hpp"
 #include "support/EngineWorld.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 
 namespace engine_test {
 namespace {
 
-using puzzle::events::ForceTileDragData;
 using puzzle::engine::board::SweetMove;
+using puzzle::events::ForceTileDragData;
 using puzzle::events::GameMessagingEvent;
+using puzzle::events::PointArrowData;
+using puzzle::events::SpecificLayoutData;
+using puzzle::events::UnmovedRelevantTilesData;
 
 /// A host with a tutorial script and a scripted move.
 class TutorialHost : public RecordingHost {
 public:
     platform::display::EventDispatcher script;
     std::optional<SweetMove> sweet;
+    /// The callout arrow's calls: "at c,r" (or "at none") and "offset x y rotation".
+    std::vector<std::string> arrow;
     platform::display::EventDispatcher* tutorialScript() override { return &script; }
     [[nodiscard]] const SweetMove* currentSweetMove() const override { return sweet ? &*sweet : nullptr; }
+    void showCalloutArrowAtTile(const Tile* tile) override {
+        arrow.push_back(tile == nullptr ? std::string("at none")
+                                        : "at " + std::to_string(tile->col()) + "," + std::to_string(tile->row()));
+    }
+    void offsetCalloutArrow(int xOffset, int yOffset, double rotation) override {
+        arrow.push_back("offset " + std::to_string(xOffset) + " " + std::to_string(yOffset) +
+                        (rotation == std::numbers::pi ? " pi" : " other"));
+    }
 };
 
 class TutorialWorld : public EngineWorld {
@@ -61,6 +79,81 @@ TEST(TutorialTest, ForceTileDragCommands) {
     w.send(GameMessagingEvent::FORCE_TILE_DRAG, ForceTileDragData{false, -1, -1, 2, 2});
     // The first colour-2 size-2 tile in the board's list, wherever it stands.
     EXPECT_EQ(w.board->fueTileForcedToDrag(), w.at(0, 2));
+}
+
+TEST(TutorialTest, ACommandWhoseDataIsOfAnotherFormIsRefusedWithOneLineNamingIt) {
+    struct Case {
+        std::string_view type;
+        std::any data;
+    };
+    const std::vector<Case> cases = {
+        {GameMessagingEvent::FORCE_TILE_DRAG, nlohmann::ordered_json{{"col", 1}, {"row", 0}}},
+        {GameMessagingEvent::FORCE_TILE_DRAG, std::any{}},
+        {GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE, nlohmann::ordered_json{{"xOffset", 5}}},
+        {GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT, std::string("verticals")},
+        {GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES, 3},
+        {GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES, ForceTileDragData{}},
+    };
+    for (const Case& c : cases) {
+        TutorialWorld w("<FUELevelID>1</FUELevelID><GridLayout>ooooo\nooooo\nooooo\nooooo</GridLayout>");
+        w.start();
+        w.board->replaceTile(1, 0, 2, 1, false, BigInt());
+        const std::string before = w.describe();
+        platform::trace::TraceCapture trace;
+        w.send(c.type, c.data);
+        EXPECT_EQ(w.describe(), before) << c.type;
+        EXPECT_EQ(w.board->fueTileForcedToDrag(), nullptr) << c.type;
+        EXPECT_TRUE(w.tutorial.arrow.empty()) << c.type;
+        const auto named = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
+            return line.find(std::string(c.type) + " is refused") != std::string::npos;
+        });
+        EXPECT_EQ(named, 1) << c.type;
+    }
+}
+
+TEST(TutorialTest, TheArrowPointsAtTheForcedTileAndMovesByTheWholeOffsets) {
+    TutorialWorld w("<FUELevelID>1</FUELevelID><GridLayout>ooooo\nooooo\nooooo</GridLayout>");
+    w.start();
+    w.board->replaceTile(3, 1, 2, 1, false, BigInt());
+    w.send(GameMessagingEvent::FORCE_TILE_DRAG, ForceTileDragData{false, 3, 1, std::nullopt, std::nullopt});
+    w.send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE);
+    w.send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE, PointArrowData{-12.9, std::nullopt});
+    w.send(GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT, SpecificLayoutData{"any name"});
+    EXPECT_EQ(w.tutorial.arrow, (std::vector<std::string>{"at 3,1", "at 3,1", "offset -12 0 pi"}));
+    EXPECT_TRUE(w.at(0, 0)->isVertical()) << "the layout command with its record runs";
+}
+
+TEST(TutorialTest, TheUnmovedNoticeCarriesEveryTilesMarks) {
+    TutorialWorld w("<FUELevelID>1</FUELevelID><GridLayout>ooo\nooo</GridLayout>");
+    w.start();
+    w.board->replaceTile(0, 0, 1, 1, false, BigInt());
+    w.board->replaceTile(2, 1, 2, 1, false, BigInt());
+    std::vector<UnmovedRelevantTilesData> notices;
+    const auto id = w.data.bus->addDisplayEventListener(
+        GameMessagingEvent::ON_UPDATE_NUM_UNMOVED_RELEVANT_TILES,
+        core::eventbus::IVelEventBus::DisplayCallback([&notices](platform::display::Event& event) {
+            const auto* data = event.dataAs<UnmovedRelevantTilesData>();
+            ASSERT_NE(data, nullptr);
+            notices.push_back(*data);
+        }));
+    w.send(GameMessagingEvent::FORCE_TILE_DRAG, ForceTileDragData{false, 2, 1, std::nullopt, std::nullopt});
+    w.send(GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES);
+    ASSERT_EQ(notices.size(), 1U);
+    ASSERT_EQ(notices[0].tiles.size(), w.board->tiles().size());
+    std::vector<std::string> marked;
+    for (const auto& tile : notices[0].tiles) {
+        EXPECT_FALSE(tile.hasBeenMoved);
+        if (tile.hasBeenMovedIconExists) marked.push_back(std::to_string(tile.col) + "," + std::to_string(tile.row));
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{"0,0"})) << "every coloured tile but the forced one";
+    // A step of the forced tile reports it as moved.
+    w.dragFinger(2, 1, -1, 0);
+    ASSERT_GE(notices.size(), 2U);
+    const auto& step = notices.back().tiles;
+    EXPECT_TRUE(std::any_of(step.begin(), step.end(),
+                            [](const auto& tile) { return tile.col == 1 && tile.row == 1 && tile.hasBeenMoved; }));
+    w.release();
+    w.data.bus->removeDisplayEventListener(id);
 }
 
 TEST(TutorialTest, RightPlaceTestReadsTheFutureRectangle) {

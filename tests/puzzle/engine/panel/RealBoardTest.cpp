@@ -3,11 +3,15 @@
 // nothing that fires afterwards.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 
+#include "platform/trace/Trace.hpp"
+#include "puzzle/engine/adapters/PlayBoard.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "support/PanelWorld.hpp"
-#include "puzzle/engine/adapters/PlayBoard.hpp"
 
 namespace gamepanel_test {
 namespace {
@@ -74,6 +78,62 @@ TEST(RealBoard, TheScriptedDragOfTheEndToEndRunMerges) {
     EXPECT_TRUE(playDrag(world, panel, kStageZeroSeedSevenDrag, panel.board()->unitSize()));
     EXPECT_EQ(world.dm().numMovesMade(), 1);
     EXPECT_NE(world.dm().score().toString(), scoreBefore);
+}
+
+TEST(RealBoard, TheHudAndTheTutorialReadAndSteerTheBoardThroughItsInterface) {
+    PanelWorld world;
+    auto& panel = world.openWithArt("Stage", 0, 7);
+    world.run(4500);
+    const auto& board = *panel.board();
+    auto& real = boardOf(panel);
+    EXPECT_EQ(&board.gridProperties(), &real.gridProperties());
+    EXPECT_EQ(&board.boardStats(), &real.boardStats());
+    EXPECT_EQ(board.tileLayer(), real.layers().tileLayer);
+    const auto& grid = board.gridProperties();
+    EXPECT_EQ(grid.matchSize(), 2);
+    EXPECT_DOUBLE_EQ(grid.gameScale(), grid.unitSize / 66);
+    EXPECT_EQ(grid.gridWidth(), static_cast<int>(grid.cols * grid.unitSize));
+
+    // The drag as the overlay reads it.
+    const Drag& drag = kStageZeroSeedSevenDrag;
+    panel.onInputDown(drag.fromX, drag.fromY);
+    ASSERT_NE(board.tileDragging(), nullptr);
+    EXPECT_EQ(board.tileDragging(), real.tileDragging());
+    EXPECT_EQ(board.movesMadeThisTileDrag(), 0);
+    EXPECT_EQ(board.fueTileForcedToDrag(), nullptr);
+    panel.onInputUp(drag.fromX, drag.fromY);
+    EXPECT_EQ(board.tileDragging(), nullptr);
+
+    // A tile lifted over the overlay and put back into its depth layer.
+    panel.board()->FUE_moveTileAtOverFUELayer(0, 0);
+    EXPECT_EQ(panel.tilesOverFUEUILayer()->numChildren(), 1U);
+    panel.board()->FUE_returnAllTilesToTheirDepthLayer();
+    EXPECT_EQ(panel.tilesOverFUEUILayer()->numChildren(), 0U);
+}
+
+TEST(RealBoard, TheNextButtonsStepReachesTheBoardOnlyWithItsRecord) {
+    PanelWorld world;
+    auto& panel = world.openWithArt("Tutorial", 0, 7);
+    world.run(4500);
+    auto& real = boardOf(panel);
+    ASSERT_EQ(world.dm().fueLevelID(), 1);
+    const std::string before = real.getTileAt(4, 1)->generation().toString();
+    {
+        platform::trace::TraceCapture trace;
+        panel.fueUI()->dispatchEventWith(puzzle::events::GameEvent::FUE_NEXT_BUTTON_CLICKED, false,
+                                         nlohmann::ordered_json{{"currentFUESection", 0}, {"currentFUEStep", 1}});
+        EXPECT_EQ(real.getTileAt(4, 1)->generation().toString(), before);
+        EXPECT_EQ(std::count_if(trace.lines().begin(), trace.lines().end(),
+                                [](const std::string& line) {
+                                    return line.find("fueNextButtonClicked is refused") != std::string::npos;
+                                }),
+                  1);
+    }
+    // Section 0, step 1 of the first tutorial lays its two scored tiles.
+    panel.fueUI()->dispatchEventWith(puzzle::events::GameEvent::FUE_NEXT_BUTTON_CLICKED, false,
+                                     puzzle::events::FueNextButtonData{0, 1});
+    EXPECT_EQ(real.getTileAt(4, 1)->generation().toString(), "4");
+    EXPECT_EQ(real.getTileAt(0, 3)->generation().toString(), "10");
 }
 
 /// Where a level is cut short: the panel is destroyed and closed there, then the clock runs on for 5 s with

@@ -21,7 +21,8 @@ using puzzle::engine::board::Board;
 using puzzle::engine::pictures::PieceArt;
 using puzzle::engine::pictures::TilePicture;
 
-/// The first stage of the fixture replaced by a level with every kind of piece.
+/// The first stage of the fixture replaced by a level with every kind of piece; the single tile at (5, 1) stands
+/// on a vertical pair.
 std::string levelsWithPieces() {
     const std::string level = R"(<Level playerFacingName="egg">
       <NumMovesAllowed>18</NumMovesAllowed>
@@ -31,8 +32,8 @@ std::string levelsWithPieces() {
       <GridLayout>
 	12=3Zx
 	|a,,d1
-	2,,,,,
-	,,#,,,
+	2,,,,|
+	,,#,,3
 	,,,,,,
 	,,,,,,
 	oooooo
