@@ -4,6 +4,7 @@
 
 #include "support/DataWorld.hpp"
 #include "support/Fixture.hpp"
+#include "core/common/util/RandomSeed.hpp"
 #include "core/records/JsonText.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -245,6 +246,30 @@ TEST(DailyCalendar, SavingAScoreFollowsTheLevelsScoreSystem) {
     EXPECT_EQ(stored, (nlohmann::ordered_json{{"highScore", "300"},
                                               {"isCompleted", true},
                                               {"lastDatePlayed", static_cast<std::int64_t>(day->time())}}));
+}
+
+TEST(DailyCalendar, DaysThatPickedTheSameLevelShowTheThresholdTheOldestOfThemDrew) {
+    // A pool of one level: every day picks it and draws its threshold, today first, six days back last.
+    std::string levels = singleDailyLevels("clearLow", "subtract");
+    const std::string system = "<ScoreSystem>";
+    levels.insert(levels.find(system, levels.find("type=\"clearLow\"")),
+                  "<ThresholdValueStringForGoals>1-1000000</ThresholdValueStringForGoals>");
+    DataWorld world{levels};
+    world.start();
+    const auto& calendar = days(world);
+    ASSERT_EQ(calendar.size(), 7U);
+    const auto drawnOn = [](const DailyChallengeData& day) {
+        core::common::util::RandomSeed::seed(day.time());
+        (void)core::common::util::RandomSeed::random();
+        return puzzle::data::LevelData::drawThreshold("1-1000000", core::common::util::RandomSeed::random())
+            .toString();
+    };
+    const std::string oldest = drawnOn(*calendar.back());
+    ASSERT_NE(oldest, drawnOn(*calendar.front())) << "the seeds of the two days draw apart";
+    for (const auto& day : calendar) {
+        ASSERT_EQ(day->levelData(), calendar.front()->levelData());
+        EXPECT_EQ(day->levelData()->thresholdValueForGoals().toString(), oldest) << "day " << day->index();
+    }
 }
 
 TEST(DailyCalendar, EveryDayPicksFromThePoolWithItsOwnSeed) {

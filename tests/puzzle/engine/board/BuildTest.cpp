@@ -277,3 +277,54 @@ TEST(LevelMakerTest, ATwoCellTileWithoutItsPartnerCellStandsAsOneCell) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(LevelMakerTest, TheDrawsOfSmallLayoutsArePinned) {
+    struct Case {
+        const char* body;
+        std::uint32_t draws;
+    };
+    const Case cases[] = {
+        // The divisible cell and the wall each draw a colour they do not use.
+        {"<GridLayout>dx\no1</GridLayout>", 2},
+        // The immovable cell draws while the shares are counted and again when it is laid; five shares without
+        // variance draw once each; the divisible pair and the wall draw once each.
+        {"<StartingTotalScore>90</StartingTotalScore><GridLayout>=dx\n1oa</GridLayout>", 9},
+    };
+    for (const Case& c : cases) {
+        EngineWorld w(c.body);
+        ASSERT_FALSE(w.refusal) << c.body;
+        EXPECT_EQ(core::common::util::RandomSeed::pointer(), c.draws) << c.body;
+    }
+}
+
+TEST(LevelMakerTest, GlassLiesOnItsCellEvenAHole) {
+    EngineWorld w("<GridLayout>o#\noo</GridLayout><_gGlassSpaces>.s\nS.</_gGlassSpaces>");
+    ASSERT_FALSE(w.refusal);
+    std::vector<std::string> glass;
+    for (const auto& g : w.board->glassSpaces())
+        glass.push_back(std::to_string(g->col()) + "," + std::to_string(g->row()) + "=" +
+                        std::to_string(g->numGlassLeft()));
+    EXPECT_EQ(glass, (std::vector<std::string>{"0,1=2", "1,0=1"}));
+}
+
+TEST(LevelMakerTest, ALaterPieceOverASpecificTileReplacesIt) {
+    // The pair's partner cell and the second specific tile's cell already hold a specific tile.
+    EngineWorld w(
+        "<GridLayout>=oo\nooo</GridLayout><SpecificTiles><Tile col=\"1\" row=\"0\" color=\"2\" generation=\"7\"/>"
+        "<Tile col=\"2\" row=\"1\" color=\"1\" generation=\"5\"/><Tile col=\"2\" row=\"1\" color=\"3\" "
+        "generation=\"9\"/></SpecificTiles>");
+    ASSERT_FALSE(w.refusal);
+    const Tile* pair = w.at(0, 0);
+    ASSERT_NE(pair, nullptr);
+    EXPECT_EQ(pair->size(), 2);
+    EXPECT_EQ(w.at(1, 0), pair);
+    EXPECT_EQ(pair->myColor(), 0);
+    EXPECT_EQ(w.value(2, 1), "9");
+    EXPECT_EQ(w.board->tiles().size(), 5U);
+}
+
+}  // namespace
+}  // namespace engine_test

@@ -265,3 +265,45 @@ TEST(DragTest, ADiagonalFingerStepsAcrossFirstThenDownOneWalkStepLater) {
 
 }  // namespace
 }  // namespace engine_test
+
+namespace engine_test {
+namespace {
+
+TEST(DragTest, AfterAJumpOfTwoPastItsTargetTheWalkDoesNotStepBack) {
+    // Two pairs side by side: the left pair, grabbed at its right cell, jumps over the other one when the finger
+    // reaches the next cell, and its grabbed cell lands one past the finger's.
+    EngineWorld w("<GridLayout>=1=2\noooo</GridLayout>");
+    w.start();
+    const Tile* t = w.at(0, 0);
+    ASSERT_EQ(t->size(), 2);
+    w.board->onInputDown(w.cx(1), w.cy(0));
+    w.board->onInputMove(w.cx(1) + w.unit() * 0.55, w.cy(0));
+    EXPECT_EQ(t->col(), 2);
+    w.data.tweens->advanceTime(0.5);
+    EXPECT_EQ(t->col(), 2) << "no step back towards the finger";
+    EXPECT_EQ(w.board->movesMadeThisTileDrag(), 1);
+    w.board->onInputUp(w.cx(2), w.cy(0));
+}
+
+TEST(DragTest, TheRefusalSoundPlaysOncePerBoardUpdate) {
+    EngineWorld w("<GridLayout>1#o\nooo</GridLayout>");
+    w.start();
+    const auto fails = [&w] {
+        return std::count_if(w.data.sounds->plays.begin(), w.data.sounds->plays.end(),
+                             [](const auto& p) { return p.name == "TileSwapFail"; });
+    };
+    w.data.sounds->plays.clear();
+    w.board->onInputDown(w.cx(0), w.cy(0));
+    // Each refusal moves the anchor a cell on and ends its walk; the next move starts a new walk at once.
+    w.board->onInputMove(w.cx(0) + w.unit() * 0.55, w.cy(0));
+    w.board->onInputMove(w.cx(0) + w.unit() * 2.55, w.cy(0));
+    EXPECT_EQ(w.board->moveFailReason(), "notInBoard");
+    EXPECT_EQ(fails(), 1) << "two refusals within one update";
+    w.board->update(0, 0.03);
+    w.board->onInputMove(w.cx(0) + w.unit() * 4.55, w.cy(0));
+    EXPECT_EQ(fails(), 2) << "the next update's refusal sounds again";
+    w.board->onInputUp(w.cx(0), w.cy(0));
+}
+
+}  // namespace
+}  // namespace engine_test

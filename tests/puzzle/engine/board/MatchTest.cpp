@@ -67,13 +67,13 @@ TEST(MatchTest, ScanShapes) {
         {"2x1 over 2x1", {{0, 0, 1, 2, false, 2}, {0, 1, 1, 2, false, 2}}, 0, 0, 3, {}},
         {"1x2 beside 1x2", {{0, 0, 1, 2, true, 2}, {1, 0, 1, 2, true, 2}}, 0, 0, 3, {}},
         {"2x1 beside 2x1", {{0, 0, 1, 2, false, 2}, {0, 1, 3, 1, false, 1}}, -1, 0, 0, {{0, 0}}},
-        {"1x2 over 1x2", {{0, 0, 1, 2, true, 2}, {1, 0, 3, 1, false, 1}}, -1, 0, 0, {{0, 0}}},
+        {"1x2 over 1x2", {{0, 0, 1, 2, true, 2}, {0, 2, 1, 2, true, 2}}, -1, 0, 0, {{0, 0}, {0, 2}}},
         {"2x1 one column apart", {{0, 0, 1, 2, false, 2}, {1, 1, 1, 2, false, 2}}, -1, 0, 0, {{0, 0}, {1, 1}}},
         {"different colours", {{0, 0, 1, 1, false, 1}, {0, 1, 2, 1, false, 1}}, -1, 0, 0, {{0, 0}, {0, 1}}},
         {"colourless never pairs", {}, -1, 0, 0, {{0, 0}}},
     };
     for (const Case& c : cases) {
-        EngineWorld w("<GridLayout>oooo\noooo\noooo</GridLayout>");
+        EngineWorld w("<GridLayout>oooo\noooo\noooo\noooo</GridLayout>");
         w.start();
         for (const Placed& p : c.tiles)
             w.board->replaceTile(p.col, p.row, p.colour, p.size, p.vertical, BigInt(p.value));

@@ -11,15 +11,16 @@ namespace {
 
 using namespace puzzle::engine::pieces;
 
-/// Counts what is asked of every picture.
+/// Counts what is asked of every picture; the disappearances as "col,row after delay", in call order.
 struct Log {
     std::map<std::string, int> calls;
     std::vector<int> layers;
+    std::vector<std::pair<std::string, double>> disappears;
 };
 
 class LoggingTilePicture final : public ITilePicture {
 public:
-    explicit LoggingTilePicture(Log& log) : log_(log) {}
+    LoggingTilePicture(Log& log, const Tile& tile) : log_(log), tile_(tile) {}
     void putIntoDepthLayer(int layerIndex) override {
         ++log_.calls["putIntoDepthLayer"];
         log_.layers.push_back(layerIndex);
@@ -35,7 +36,10 @@ public:
     void onMatch(double, double) override { ++log_.calls["onMatch"]; }
     void animateIn(double, double) override { ++log_.calls["animateIn"]; }
     void animateInInitialBoard(double) override { ++log_.calls["animateInInitialBoard"]; }
-    void disappear(double) override { ++log_.calls["disappear"]; }
+    void disappear(double delay) override {
+        ++log_.calls["disappear"];
+        log_.disappears.emplace_back(std::to_string(tile_.col()) + "," + std::to_string(tile_.row()), delay);
+    }
     void checkHighestValueTiles(const core::common::BigInt&, double) override {}
     void onTakeDamage(int) override { ++log_.calls["onTakeDamage"]; }
     void updateMovedMarker(bool) override {}
@@ -51,15 +55,16 @@ public:
 
 private:
     Log& log_;
+    const Tile& tile_;
 };
 
 class LoggingArt final : public IPieceArt {
 public:
     Log log;
-    std::unique_ptr<ITilePicture> makeTilePicture(const Tile&, const BoardLayers& layers) override {
+    std::unique_ptr<ITilePicture> makeTilePicture(const Tile& tile, const BoardLayers& layers) override {
         ++log.calls["makeTilePicture"];
         EXPECT_NE(layers.grid, nullptr);
-        return std::make_unique<LoggingTilePicture>(log);
+        return std::make_unique<LoggingTilePicture>(log, tile);
     }
     std::unique_ptr<IToxinPicture> makeToxinPicture(const Tile&, int, const BoardLayers&) override {
         ++log.calls["makeToxinPicture"];
@@ -126,11 +131,35 @@ TEST(PicturesTest, TheBoardMakesAndDrivesPicturesOnTheDisplayTree) {
     w.data.tweens->advanceTime(0.85);
     EXPECT_DOUBLE_EQ(layers.tileLayer->y, 500);
     EXPECT_DOUBLE_EQ(layers.glassLayer->y, 500);
+    EXPECT_DOUBLE_EQ(layers.particleLayer->y, 0) << "the particles stay at the board's origin";
     w.board->onGameEnd();
     EXPECT_EQ(art->log.calls["disappear"], static_cast<int>(w.board->tiles().size()));
     w.board->destroy();
     EXPECT_EQ(w.board->parent(), nullptr);
     EXPECT_TRUE(art->withSilhouette);  // stage 1, never played yet
+}
+
+TEST(PicturesTest, AtTheLevelEndTheTilesGoColumnByColumnTopDownPointZeroTwoSecondsApart) {
+    // The specific tiles come first in the board's list, in another order than the level end's.
+    EngineWorld w(
+        "<GridLayout>#o\no#\n##\n##\n##\no#</GridLayout><SpecificTiles><Tile col=\"1\" row=\"0\" color=\"1\"/>"
+        "<Tile col=\"0\" row=\"5\" color=\"2\"/><Tile col=\"0\" row=\"1\" color=\"3\"/></SpecificTiles>");
+    auto art = std::make_shared<LoggingArt>();
+    puzzle::engine::board::BoardServices services{w.dm, w.data.bus, w.data.tweens, w.data.locator().gameServices(),
+                                                  art,  &w.host};
+    w.board->destroy();
+    w.board = std::make_shared<Board>(services);
+    ASSERT_FALSE(w.board->initialize(w.dm->currentLevelData()));
+    ASSERT_EQ(w.board->tiles().front()->col(), 1);
+    w.start();
+    w.board->onGameEnd();
+    const auto& gone = art->log.disappears;
+    ASSERT_EQ(gone.size(), 3U);
+    const std::vector<std::string> order{gone[0].first, gone[1].first, gone[2].first};
+    EXPECT_EQ(order, (std::vector<std::string>{"0,1", "0,5", "1,0"}));
+    EXPECT_NEAR(gone[0].second, 0.3, 1e-12);
+    EXPECT_NEAR(gone[1].second, 0.32, 1e-12);
+    EXPECT_NEAR(gone[2].second, 0.34, 1e-12);
 }
 
 TEST(PicturesTest, ARefusedLevelSendsThePlayerBackToLevelSelect) {

@@ -104,6 +104,14 @@ TEST(RealBoard, TheHudAndTheTutorialReadAndSteerTheBoardThroughItsInterface) {
     panel.onInputUp(drag.fromX, drag.fromY);
     EXPECT_EQ(board.tileDragging(), nullptr);
 
+    // The slide of the out-of-moves offer moves the tiles and the glass; the particles stay at the board's origin.
+    panel.board()->tweenBoardToPositionY(400, 0.7, 0.1);
+    world.run(900);
+    EXPECT_DOUBLE_EQ(real.layers().tileLayer->y, 400);
+    EXPECT_DOUBLE_EQ(real.layers().glassLayer->y, 400);
+    EXPECT_DOUBLE_EQ(real.layers().particleLayer->x, 0);
+    EXPECT_DOUBLE_EQ(real.layers().particleLayer->y, 0);
+
     // A tile lifted over the overlay and put back into its depth layer.
     panel.board()->FUE_moveTileAtOverFUELayer(0, 0);
     EXPECT_EQ(panel.tilesOverFUEUILayer()->numChildren(), 1U);
