@@ -489,3 +489,86 @@ TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreC
 }
 
 }  // namespace
+
+namespace {
+
+/// A copy of the build's asset root whose level file holds one daily level of kind "clearLow" with one move: a
+/// colourless 3 x 3 board, goal threshold 50, and one coloured tile of `tileValue` in its top-right cell.
+fs::path rootWithOneClearLowDay(const fs::path& dir, int tileValue) {
+    const fs::path root = dir / "root";
+    fs::create_directories(root);
+    for (const char* folder : {"assets", "assetsPlatformSpecific"})
+        fs::copy(fs::path(SOLIVA_ASSET_ROOT) / folder, root / folder, fs::copy_options::recursive);
+    const fs::path file = root / "assets" / "config" / "levels.xml";
+    std::string levels = readFile(file);
+    const std::string open = "<DailyChallenges>";
+    const auto from = levels.find(open) + open.size();
+    const auto to = levels.find("</DailyChallenges>");
+    const std::string day = "<Level type=\"clearLow\"><NumMovesAllowed>1</NumMovesAllowed>"
+                            "<ScoreSystem>subtract</ScoreSystem>"
+                            "<ThresholdValueStringForGoals>50</ThresholdValueStringForGoals>"
+                            "<MaxTileSize>2</MaxTileSize><TileColors>2</TileColors>"
+                            "<GoalCriteria><AllTilesScoreLower/></GoalCriteria>"
+                            "<GridLayout>\nooo\nooo\nooo\n</GridLayout><SpecificTiles><Tile col=\"2\" row=\"0\" "
+                            "color=\"1\" generation=\"" +
+                            std::to_string(tileValue) + "\"/></SpecificTiles></Level>";
+    levels.replace(from, to - from, day);
+    std::ofstream(file, std::ios::trunc) << levels;
+    return root;
+}
+
+/// The daily records of the store: how many there are and how many are completed.
+std::pair<int, int> dailyRecords(const fs::path& dataDir) {
+    std::pair<int, int> counts{0, 0};
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2((dataDir / "shared-objects.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+        SQLITE_OK) {
+        sqlite3_stmt* rows = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM store_values WHERE key LIKE 'dailyChallenge\\_%' ESCAPE '\\'",
+                               -1, &rows, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+                ++counts.first;
+                if (text != nullptr && std::string(text).find("\"isCompleted\":true") != std::string::npos)
+                    ++counts.second;
+            }
+        }
+        sqlite3_finalize(rows);
+    }
+    sqlite3_close(db);
+    return counts;
+}
+
+struct ClearLowDay {
+    const char* name;
+    int tileValue;
+    bool completed;
+};
+
+class ClearLowDayRun : public HeadlessRun, public ::testing::WithParamInterface<ClearLowDay> {};
+
+TEST_P(ClearLowDayRun, IsSavedAsCompletedOnlyWhenEveryTileEndsBelowTheThreshold) {
+    const auto& day = GetParam();
+    const fs::path root = rootWithOneClearLowDay(dir_, day.tileValue);
+    // The level's one move: the colourless tile of the bottom-left cell one cell right (the grid's top-left corner
+    // is at (36, 271) on screen and a cell is 136 px).
+    const auto script = write("move.txt",
+                              "5000 down 104 611\n5050 move 134 611\n5100 move 164 611\n5150 move 194 611\n"
+                              "5200 move 224 611\n5250 move 240 611\n5350 up 240 611\n");
+    const fs::path data = dir_ / "data";
+    const auto r = runSoliva("--headless --level Daily:0 --seed 3 --frames 420 --assets '" + root.string() +
+                             "' --input '" + script + "' --data-dir '" + data.string() + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_THAT(r.out, HasSubstr("Game: opening DailyChallenge:0 with seed 3"));
+    EXPECT_THAT(r.out, HasSubstr("Show scene GameOverPopup")) << "the move ends the level";
+    const auto [records, completed] = dailyRecords(data);
+    EXPECT_EQ(records, 7);
+    EXPECT_EQ(completed, day.completed ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(DailyGoal, ClearLowDayRun,
+                         ::testing::Values(ClearLowDay{"ATileLeftAboveTheThreshold", 80, false},
+                                           ClearLowDay{"EveryTileBelowIt", 20, true}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
+}  // namespace
