@@ -504,14 +504,15 @@ fs::path rootWithOneClearLowDay(const fs::path& dir, int tileValue) {
     const std::string open = "<DailyChallenges>";
     const auto from = levels.find(open) + open.size();
     const auto to = levels.find("</DailyChallenges>");
-    const std::string day = "<Level type=\"clearLow\"><NumMovesAllowed>1</NumMovesAllowed>"
-                            "<ScoreSystem>subtract</ScoreSystem>"
-                            "<ThresholdValueStringForGoals>50</ThresholdValueStringForGoals>"
-                            "<MaxTileSize>2</MaxTileSize><TileColors>2</TileColors>"
-                            "<GoalCriteria><AllTilesScoreLower/></GoalCriteria>"
-                            "<GridLayout>\nooo\nooo\nooo\n</GridLayout><SpecificTiles><Tile col=\"2\" row=\"0\" "
-                            "color=\"1\" generation=\"" +
-                            std::to_string(tileValue) + "\"/></SpecificTiles></Level>";
+    const std::string day =
+        "<Level type=\"clearLow\"><NumMovesAllowed>1</NumMovesAllowed>"
+        "<ScoreSystem>subtract</ScoreSystem>"
+        "<ThresholdValueStringForGoals>50</ThresholdValueStringForGoals>"
+        "<MaxTileSize>2</MaxTileSize><TileColors>2</TileColors>"
+        "<GoalCriteria><AllTilesScoreLower/></GoalCriteria>"
+        "<GridLayout>\nooo\nooo\nooo\n</GridLayout><SpecificTiles><Tile col=\"2\" row=\"0\" "
+        "color=\"1\" generation=\"" +
+        std::to_string(tileValue) + "\"/></SpecificTiles></Level>";
     levels.replace(from, to - from, day);
     std::ofstream(file, std::ios::trunc) << levels;
     return root;
@@ -521,11 +522,10 @@ fs::path rootWithOneClearLowDay(const fs::path& dir, int tileValue) {
 std::pair<int, int> dailyRecords(const fs::path& dataDir) {
     std::pair<int, int> counts{0, 0};
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2((dataDir / "shared-objects.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-        SQLITE_OK) {
+    if (sqlite3_open_v2((dataDir / "shared-objects.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
         sqlite3_stmt* rows = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM store_values WHERE key LIKE 'dailyChallenge\\_%' ESCAPE '\\'",
-                               -1, &rows, nullptr) == SQLITE_OK) {
+        if (sqlite3_prepare_v2(db, "SELECT value FROM store_values WHERE key LIKE 'dailyChallenge\\_%' ESCAPE '\\'", -1,
+                               &rows, nullptr) == SQLITE_OK) {
             while (sqlite3_step(rows) == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
                 ++counts.first;

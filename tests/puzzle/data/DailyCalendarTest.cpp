@@ -261,8 +261,7 @@ TEST(DailyCalendar, DaysThatPickedTheSameLevelShowTheThresholdTheOldestOfThemDre
     const auto drawnOn = [](const DailyChallengeData& day) {
         core::common::util::RandomSeed::seed(day.time());
         (void)core::common::util::RandomSeed::random();
-        return puzzle::data::LevelData::drawThreshold("1-1000000", core::common::util::RandomSeed::random())
-            .toString();
+        return puzzle::data::LevelData::drawThreshold("1-1000000", core::common::util::RandomSeed::random()).toString();
     };
     const std::string oldest = drawnOn(*calendar.back());
     ASSERT_NE(oldest, drawnOn(*calendar.front())) << "the seeds of the two days draw apart";

@@ -128,8 +128,7 @@ void PlayBoard::FUELogic_forceSweetMoveTileToDrag() {
     if (!destroyed_) board_->FUELogic_forceSweetMoveTileToDrag();
 }
 
-void PlayBoard::FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer,
-                                          bool doCallOutOtherTile) {
+void PlayBoard::FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer, bool doCallOutOtherTile) {
     if (!destroyed_) board_->FUE_calloutSweetMoveTiles(doShowBorder, doMoveTilesToOverFUELayer, doCallOutOtherTile);
 }
 

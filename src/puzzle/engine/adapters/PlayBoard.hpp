@@ -70,8 +70,7 @@ public:
         return board_->layers().tileLayer;
     }
     void FUELogic_forceSweetMoveTileToDrag() override;
-    void FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer,
-                                   bool doCallOutOtherTile) override;
+    void FUE_calloutSweetMoveTiles(bool doShowBorder, bool doMoveTilesToOverFUELayer, bool doCallOutOtherTile) override;
     void FUE_moveTileAtOverFUELayer(std::int32_t col, std::int32_t row) override;
     void FUE_returnAllTilesToTheirDepthLayer() override;
     void FUE_removeAllTileCalloutBorders() override;

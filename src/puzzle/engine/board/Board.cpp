@@ -7,8 +7,8 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/engine/board/LevelMaker.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 
 namespace puzzle::engine::board {

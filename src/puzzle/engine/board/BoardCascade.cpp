@@ -7,7 +7,6 @@
 #include "puzzle/constants/ScoreSystems.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
-#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/BoardUndo.hpp"
 #include "puzzle/engine/board/DragState.hpp"
@@ -15,6 +14,7 @@
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
 #include "puzzle/engine/pieces/DivisibleTile.hpp"
 #include "puzzle/engine/pieces/MamaMatchTile.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 
 namespace puzzle::engine::board {
 

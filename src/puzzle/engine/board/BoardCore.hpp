@@ -10,8 +10,8 @@
 
 #include "core/common/BigInt.hpp"
 #include "puzzle/engine/board/BoardGrid.hpp"
-#include "puzzle/engine/pieces/BoardStats.hpp"
 #include "puzzle/engine/pieces/BoardLayers.hpp"
+#include "puzzle/engine/pieces/BoardStats.hpp"
 #include "puzzle/engine/pieces/GlassSpace.hpp"
 #include "puzzle/engine/pieces/GridProperties.hpp"
 #include "puzzle/engine/pieces/IPieceArt.hpp"

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "puzzle/data/DataManager.hpp"
-#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/Board.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 
 namespace puzzle::engine::board {
 

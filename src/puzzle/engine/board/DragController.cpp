@@ -7,11 +7,11 @@
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/MoveFailTypes.hpp"
 #include "puzzle/data/DataManager.hpp"
-#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/engine/board/BoardCascade.hpp"
 #include "puzzle/engine/board/BoardContext.hpp"
 #include "puzzle/engine/board/BoardUndo.hpp"
 #include "puzzle/engine/board/TutorialHooks.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 
 namespace puzzle::engine::board {

@@ -322,8 +322,8 @@ void GamePanel::onMamaMatch() {
 
 events::LevelAndBoardParams GamePanel::getLevelAndBoardParams(bool didWinLevel) {
     const auto level = levelData();
-    return events::LevelAndBoardParams{level ? level->index() : -1, level ? level->type() : std::string(),
-                                       didWinLevel, dataManager_ ? dataManager_->numMovesLeft() : 0};
+    return events::LevelAndBoardParams{level ? level->index() : -1, level ? level->type() : std::string(), didWinLevel,
+                                       dataManager_ ? dataManager_->numMovesLeft() : 0};
 }
 
 data::GoalBoardState GamePanel::goalBoardState() const {

@@ -17,8 +17,7 @@ public:
     void resetAllValues();
     /// Recounts the tiles; `threshold` is the level's goal threshold.
     void updateBoardStats(const std::vector<std::unique_ptr<GlassSpace>>& glassSpaces,
-                          const std::vector<std::unique_ptr<Tile>>& tiles,
-                          const core::common::BigInt& threshold);
+                          const std::vector<std::unique_ptr<Tile>>& tiles, const core::common::BigInt& threshold);
 
     /// By colour value, 0 = colourless (walls and divisible tiles included).
     std::array<int, 6> numTilesOfColor{};

@@ -3,9 +3,8 @@
 // nothing that fires afterwards.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "platform/trace/Trace.hpp"
 #include "puzzle/engine/adapters/PlayBoard.hpp"
