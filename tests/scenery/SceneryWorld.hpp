@@ -21,7 +21,7 @@
 #include "puzzle/engine/scenery/SceneryServices.hpp"
 #include "puzzle/game/CommonManagers.hpp"
 #include "puzzledata/DataWorld.hpp"
-#include "render/SoftwareCanvas.hpp"
+#include "render/Canvas.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTextureManager.hpp"
 
@@ -49,7 +49,9 @@ inline puzzle::engine::scenery::GridGeometry sixBySeven() {
 
 class SceneryWorld {
 public:
-    explicit SceneryWorld(bool withArt = true, int width = 480, int height = 762) : canvas(width, height) {
+    explicit SceneryWorld(bool withArt = true, int width = 480, int height = 762,
+                          platform::runtime::RendererBackend backend = platform::runtime::RendererBackend::Gles2)
+        : canvas(width, height, backend) {
         useDesignCanvas();
         puzzle::engine::scenery::SceneryServices::resetReported();
         if (withArt) {
@@ -92,7 +94,7 @@ public:
         return names;
     }
 
-    render_test::SoftwareCanvas canvas;
+    render_test::Canvas canvas;
     std::shared_ptr<platform::display::TextureAtlas> atlas;
     std::shared_ptr<puzzledata_test::MapContext> context = std::make_shared<puzzledata_test::MapContext>();
     std::shared_ptr<puzzledata_test::FakeSoundManager> sounds = std::make_shared<puzzledata_test::FakeSoundManager>();
