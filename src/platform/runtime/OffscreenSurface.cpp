@@ -3,9 +3,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 #include <string_view>
+#include <vector>
 
+#include "platform/runtime/DriverLibraries.hpp"
 #include "platform/runtime/RendererChoice.hpp"
 
 namespace platform::runtime {
@@ -78,6 +79,7 @@ void OffscreenSurface::stopVideo() {
 SDL_Renderer* OffscreenSurface::openGpu(RendererBackend backend) {
     const int index = RendererChoice::driverIndex(backend);
     if (index < 0) return nullptr;
+    const std::vector<std::string> before = DriverLibraries::loaded();
     if (!startVideo()) return nullptr;
     // 8 bits a channel with alpha, as the software surface; no depth or stencil buffer to clear.
     SDL_GL_ResetAttributes();
@@ -118,6 +120,7 @@ SDL_Renderer* OffscreenSurface::openGpu(RendererBackend backend) {
         keepError(why);
         return nullptr;
     }
+    DriverLibraries::pinNew(before);
     return renderer;
 }
 
