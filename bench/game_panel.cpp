@@ -1,7 +1,7 @@
 // The game panel of the first stage (seed 7) drawn headless on each renderer back end, side by side in one run:
 // at rest (4.4 s in, before the drag) and in mid-cascade (5.05 s in, as the dragged pair merges and the column
 // refills). The game starts as `soliva --headless --level Stage:0 --seed 7` does and is held at each moment; a frame
-// is then the display framework's render, the host's present and the finish, a 1-pixel read-back (the GPU back ends
+// is then the display framework's drawing of its stage, the host's present and the finish, a 1-pixel read-back (the GPU back ends
 // draw on their own threads until something reads).
 //
 // Back ends: OpenGL ES 2 and OpenGL on SDL's offscreen EGL driver (Mesa's llvmpipe on a machine without a GPU);
@@ -17,7 +17,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -127,15 +126,22 @@ public:
         return framework_ != nullptr && framework_->renderSupport() != nullptr && starter_->application() &&
                starter_->application()->game();
     }
-    /// One frame of the moment held, finished by a 1-pixel read-back.
+    /// One frame of the moment held, drawn as the framework's render step draws it (the classic display list is
+    /// empty once the game shows) and finished by a 1-pixel read-back.
     void frame() {
-        framework_->render();
+        platform::display::RenderSupport& support = *framework_->renderSupport();
+        platform::display::Stage& stage = framework_->stage();
+        support.setViewport(framework_->viewport(), stage.stageWidth(), stage.stageHeight());
+        support.beginFrame(stage.color);
+        support.renderTree(stage);
+        support.endFrame();
+        host_->surface().present();
         std::uint32_t pixel = 0;
         const SDL_Rect one{0, 0, 1, 1};
         SDL_RenderReadPixels(host_->surface().renderer(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         benchmark::DoNotOptimize(pixel);
     }
-    [[nodiscard]] platform::display::RenderStats stats() const { return framework_->stats(); }
+    [[nodiscard]] platform::display::RenderStats stats() const { return framework_->renderSupport()->stats(); }
 
 private:
     platform::time::ManualClock* clock_ = nullptr;
@@ -155,14 +161,15 @@ struct Result {
     platform::display::RenderStats stats;
 };
 std::vector<Result> results;
-std::map<std::string, std::unique_ptr<Game>> games;
+// One game at a time (the game's class-wide state allows no other): the benchmarks of a back end run in a row.
+std::unique_ptr<Game> game;
+const Config* gameConfig = nullptr;
 
 void BM_GamePanelFrame(benchmark::State& state, const Config& config, const Moment& moment) {
-    auto& game = games[config.name];
-    if (!game) {
-        const auto previous = platform::trace::Trace::setSink([](std::string_view) {});
+    if (gameConfig != &config) {
+        game.reset();
         game = std::make_unique<Game>(config);
-        platform::trace::Trace::setSink(previous);
+        gameConfig = &config;
     }
     game->runTo(moment.ms);
     if (!game->ready()) {
@@ -206,6 +213,7 @@ void printSummary() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::trace::Trace::setSink([](std::string_view) {});
     for (const Config& config : kConfigs)
         for (const Moment& moment : kMoments)
             benchmark::RegisterBenchmark(
@@ -218,7 +226,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    game.reset();
     printSummary();
-    games.clear();
     return 0;
 }
