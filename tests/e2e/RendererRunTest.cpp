@@ -4,14 +4,21 @@
 #include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fcntl.h>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -211,5 +218,56 @@ TEST_P(RendererRepeat, TwoRunsOfOneScriptGiveTheSameScreenshots) {
 
 INSTANTIATE_TEST_SUITE_P(EachBackEnd, RendererRepeat, ::testing::Values("gles2", "gl", "software"),
                          [](const ::testing::TestParamInfo<const char*>& p) { return std::string(p.param); });
+
+TEST_F(RendererRun, CtrlCStopsAHeadlessRunOnTheGpuBackEnd) {
+    // SDL's video system turns Ctrl-C into a quit event, which nobody reads in a headless run.
+    const fs::path log = dir_ / "out.txt";
+    const std::string data = (dir_ / "data").string();
+    const std::string logPath = log.string();
+    std::vector<std::string> args = {SOLIVA_BINARY, "--headless", "--frames", "1000000", "--data-dir", data};
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&files, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t interrupt;
+    sigemptyset(&interrupt);
+    sigaddset(&interrupt, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &interrupt);  // as a terminal would start it
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, SOLIVA_BINARY, &files, &attributes, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attributes);
+
+    const auto waitFor = [](auto done, std::chrono::seconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!done() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
+    const auto logText = [&] {
+        std::ifstream in(log);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const bool drawing = waitFor([&] { return logText().find("Renderer: opengles2") != std::string::npos; },
+                                 std::chrono::seconds(60));
+    kill(pid, SIGINT);
+    int status = 0;
+    bool reaped = false;
+    const bool stopped = waitFor([&] { return reaped = reaped || waitpid(pid, &status, WNOHANG) == pid; },
+                                 std::chrono::seconds(20));
+    if (!stopped) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    EXPECT_TRUE(drawing) << logText();
+    ASSERT_TRUE(stopped) << "Ctrl-C left the run going";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+}
 
 }  // namespace
