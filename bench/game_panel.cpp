@@ -1,8 +1,8 @@
 // The game panel of the first stage (seed 7) drawn headless on each renderer back end, side by side in one run:
 // at rest (4.4 s in, before the drag) and in mid-cascade (5.05 s in, as the dragged pair merges and the column
 // refills). The game starts as `soliva --headless --level Stage:0 --seed 7` does and is held at each moment; a frame
-// is then the display framework's drawing of its stage, the host's present and the finish, a 1-pixel read-back (the GPU back ends
-// draw on their own threads until something reads).
+// is then the display framework's drawing of its stage, the host's present and the finish, a 1-pixel read-back
+// (the GPU back ends draw on their own threads until something reads).
 //
 // Back ends: OpenGL ES 2 and OpenGL on SDL's offscreen EGL driver (Mesa's llvmpipe on a machine without a GPU);
 // SDL's software renderer as the fallback draws (axis-aligned quads on its copy path); and the software renderer
