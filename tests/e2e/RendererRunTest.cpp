@@ -2,25 +2,24 @@
 // pixel.
 #include <SDL.h>
 #include <SDL_image.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
-#include <thread>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -196,17 +195,17 @@ class RendererRepeat : public RendererRun, public ::testing::WithParamInterface<
 TEST_P(RendererRepeat, TwoRunsOfOneScriptGiveTheSameScreenshots) {
     const char* backend = GetParam();
     const fs::path script = dir_ / "drag.txt";
-    std::ofstream(script) << "2000 down 322 234\n2050 move 322 274\n2100 move 322 315\n2200 up 322 315\n";
+    std::ofstream(script) << "1100 down 322 234\n1150 move 322 274\n1200 move 322 315\n1300 up 322 315\n";
     std::vector<std::vector<std::uint32_t>> runs[2];
     for (int run = 0; run < 2; ++run) {
         const fs::path folder = dir_ / std::to_string(run);
         fs::create_directories(folder);
         const auto r =
-            runSoliva("", std::string("--headless --level Stage:0 --seed 7 --frames 150 --renderer ") + backend +
+            runSoliva("", std::string("--headless --level Stage:0 --seed 7 --frames 100 --renderer ") + backend +
                               " --input '" + script.string() + "' --screenshot '" + (folder / "shot.png").string() +
                               "' --screenshot-every 500 --data-dir '" + (folder / "data").string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        for (const char* name : {"shot-1500.png", "shot-2000.png", "shot-2500.png"}) {
+        for (const char* name : {"shot-0500.png", "shot-1000.png", "shot-1500.png"}) {
             runs[run].push_back(pngPixels(folder / name));
             ASSERT_EQ(runs[run].back().size(), 480u * 762u) << name;
         }
@@ -254,13 +253,13 @@ TEST_F(RendererRun, CtrlCStopsAHeadlessRunOnTheGpuBackEnd) {
         std::ifstream in(log);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    const bool drawing = waitFor([&] { return logText().find("Renderer: opengles2") != std::string::npos; },
-                                 std::chrono::seconds(60));
+    const bool drawing =
+        waitFor([&] { return logText().find("Renderer: opengles2") != std::string::npos; }, std::chrono::seconds(60));
     kill(pid, SIGINT);
     int status = 0;
     bool reaped = false;
-    const bool stopped = waitFor([&] { return reaped = reaped || waitpid(pid, &status, WNOHANG) == pid; },
-                                 std::chrono::seconds(20));
+    const bool stopped =
+        waitFor([&] { return reaped = reaped || waitpid(pid, &status, WNOHANG) == pid; }, std::chrono::seconds(20));
     if (!stopped) {
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
