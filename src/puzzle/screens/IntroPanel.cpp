@@ -72,9 +72,9 @@ void IntroPanel::buildElements() {
     std::string text;
     if (const auto& texts = managers_.localizationManager())
         text = texts->getString(PROMPT_TEXT_KEY).value_or(std::string());
-    pressToStartLabel_ = std::make_shared<core::ui::text::VelTextField>(
-        static_cast<int>(0.8 * contentWidth()), 100, std::move(text), constants::FontTypes::MEDIUM, kPromptFontSize,
-        0xFFFFFF, false);
+    pressToStartLabel_ =
+        std::make_shared<core::ui::text::VelTextField>(static_cast<int>(0.8 * contentWidth()), 100, std::move(text),
+                                                       constants::FontTypes::MEDIUM, kPromptFontSize, 0xFFFFFF, false);
     pressToStartLabel_->setHAlign("center");
     pressToStartLabel_->setVAlign("top");
     pressToStartLabel_->pivotX = pressToStartLabel_->boxWidth() / 2;
@@ -106,8 +106,7 @@ void IntroPanel::buildLogo() {
     logo->visible = false;
     logoArmature_->stop();
     logoComplete_ = logo->subscribe(
-        platform::skeleton::Armature::COMPLETE, [this](platform::display::Event&) { onLogoAnimationComplete(); },
-        this);
+        platform::skeleton::Armature::COMPLETE, [this](platform::display::Event&) { onLogoAnimationComplete(); }, this);
     layers_.at(1)->addChild(logo);
     later(kLogoDelay, &IntroPanel::showLogo);
 }
@@ -126,8 +125,8 @@ void IntroPanel::positionElements() {
         const bool measured = geometry && geometry->BackgroundDimensions.x > 0;
         background_->setWidth((measured ? geometry->BackgroundDimensions.x : ScreenProperties::ORIGINAL_DIMENSIONS.x) +
                               10);
-        background_->setHeight(
-            (measured ? geometry->BackgroundDimensions.y : ScreenProperties::ORIGINAL_DIMENSIONS.y) + 10);
+        background_->setHeight((measured ? geometry->BackgroundDimensions.y : ScreenProperties::ORIGINAL_DIMENSIONS.y) +
+                               10);
         background_->x = 0;
         background_->y = 0;
     }
@@ -188,8 +187,8 @@ void IntroPanel::lift() {
     tween(pressToStartLabel_, kPromptFadeOut, {prop<&DisplayObject::alpha>(0)});
     const auto& logo = logoArmature_->display();
     const auto& data = managers_.dataManager();
-    const auto stage0 = data && data->levelsData() ? data->levelsData()->getLevelData(constants::LevelTypes::STAGE, 0)
-                                                   : nullptr;
+    const auto stage0 =
+        data && data->levelsData() ? data->levelsData()->getLevelData(constants::LevelTypes::STAGE, 0) : nullptr;
     if (!stage0 || stage0->numCumulativeRoundsPlayed() <= 0)
         tween(logo, kLiftDuration, {prop<&DisplayObject::alpha>(0)});
     tween(logo, kLiftDuration,

@@ -5,13 +5,13 @@
 #include <cctype>
 #include <cmath>
 
+#include "IntroWorld.hpp"
 #include "core/records/JsonText.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/skeleton/Armature.hpp"
 #include "platform/trace/Trace.hpp"
 #include "puzzle/constants/FontTypes.hpp"
-#include "IntroWorld.hpp"
 
 namespace intro_test {
 namespace {

@@ -4,13 +4,13 @@
 
 #include <pugixml.hpp>
 
+#include "IntroWorld.hpp"
 #include "core/ui/text/VelBitmapFont.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "support/AssetRoot.hpp"
 #include "support/Canvas.hpp"
 #include "support/GoldenImage.hpp"
-#include "IntroWorld.hpp"
 
 namespace intro_test {
 namespace {
@@ -22,7 +22,9 @@ using puzzle::constants::FontTypes;
 class KeepFontNames {
 public:
     KeepFontNames()
-        : book_(FontTypes::BOOK), bookSmall_(FontTypes::BOOK_SMALL), medium_(FontTypes::MEDIUM),
+        : book_(FontTypes::BOOK),
+          bookSmall_(FontTypes::BOOK_SMALL),
+          medium_(FontTypes::MEDIUM),
           mediumSmall_(FontTypes::MEDIUM_SMALL) {}
     ~KeepFontNames() {
         FontTypes::BOOK = book_;
