@@ -8,7 +8,7 @@
 #include "product/AndroidGame.hpp"
 #include "product/DeviceProperties.hpp"
 #include "product/EmbeddedPictures.hpp"
-#include "product/Version.hpp"
+#include "puzzle/constants/Version.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/locator/GameSession.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
@@ -70,7 +70,7 @@ void AndroidApplicationConfigurator::initialize() {
     modules_.push_back(std::make_shared<services::analytics::AnalyticModule>());
     namespace analytic = services::analytics;
     session_ = std::make_shared<puzzle::locator::GameSession>(productRuntime().ids());
-    analytic::SessionInfo session(Version::getAsString(), settings_.analyticsAppId.value_or(""),
+    analytic::SessionInfo session(puzzle::constants::Version::getAsString(), settings_.analyticsAppId.value_or(""),
                                   settings_.analyticsHostId.value_or(""), session_->sessionID);
     analyticsServer_.TelvoServerUrl = settings_.analyticsServerUrl.value_or("");
     analytic::TAInfo taInfo(std::move(session), analyticsServer_.analyticsServerUrl(), std::nullopt,

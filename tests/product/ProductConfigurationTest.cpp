@@ -17,7 +17,6 @@
 #include "product/AndroidApplicationConfigurator.hpp"
 #include "product/DeviceProperties.hpp"
 #include "product/NativeAppUtility.hpp"
-#include "product/Version.hpp"
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/game/Game.hpp"
 #include "puzzle/locator/GameSession.hpp"
@@ -284,19 +283,6 @@ TEST_F(Product, DevicePropertiesWriteOneLinePerPropertyOrTheErrorLine) {
     EXPECT_THAT(trace.lines(), ElementsAre("OS name - Android", "OS version - v-OS version", "OS build - v-OS build",
                                            std::string(product::DeviceProperties::ERROR_LINE)));
     EXPECT_TRUE(product::DeviceProperties::isAndroid());
-}
-
-TEST(ProductVersion, IsCurrentVersionNewerThanTheRecordedOne) {
-    EXPECT_EQ(product::Version::getAsString(), "1.0.37");
-    struct Case {
-        const char* recorded;
-        bool newer;
-    };
-    for (const Case& c :
-         {Case{"", true}, Case{"1.0.36", true}, Case{"1.0.37", false}, Case{"1.0.38", false}, Case{"1.1.0", false},
-          Case{"2.0", false}, Case{"0.9.99", true}, Case{"1.0", false}, Case{"1.0.37.5", false}, Case{"1.x.0", true},
-          Case{"1", false}, Case{"0", true}, Case{"1.0.36x", true}, Case{"-1", true}})
-        EXPECT_EQ(product::Version::isCurrentVersionNewer(c.recorded), c.newer) << '"' << c.recorded << '"';
 }
 
 TEST_F(Product, TheNativeExitWritesTheStoresAndEndsWithCodeZero) {

@@ -11,6 +11,7 @@
 #include "puzzle/constants/DailyChallengeTypes.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
+#include "puzzle/constants/Version.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/utils/GameUtility.hpp"
@@ -88,6 +89,20 @@ TEST(Vocabularies, NamesAreSpelledAsTheScreensAndEventsUseThem) {
     EXPECT_FALSE(flow.data().has_value());
     EXPECT_TRUE(puzzle::constants::DailyChallengeTypes::isHigherBetter("treasureBonus"));
     EXPECT_FALSE(puzzle::constants::DailyChallengeTypes::isHigherBetter("clearLow"));
+}
+
+TEST(Version, IsCurrentVersionNewerThanTheRecordedOne) {
+    using puzzle::constants::Version;
+    EXPECT_EQ(Version::getAsString(), "1.0.37");
+    struct Case {
+        const char* recorded;
+        bool newer;
+    };
+    for (const Case& c :
+         {Case{"", true}, Case{"1.0.36", true}, Case{"1.0.37", false}, Case{"1.0.38", false}, Case{"1.1.0", false},
+          Case{"2.0", false}, Case{"0.9.99", true}, Case{"1.0", false}, Case{"1.0.37.5", false}, Case{"1.x.0", true},
+          Case{"1", false}, Case{"0", true}, Case{"1.0.36x", true}, Case{"-1", true}})
+        EXPECT_EQ(Version::isCurrentVersionNewer(c.recorded), c.newer) << '"' << c.recorded << '"';
 }
 
 TEST(DigitGrouping, GroupsEveryRunOfDigits) {

@@ -1,11 +1,11 @@
-#include "product/Version.hpp"
+#include "puzzle/constants/Version.hpp"
 
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <vector>
 
-namespace product {
+namespace puzzle::constants {
 
 namespace {
 
@@ -44,4 +44,4 @@ bool Version::isCurrentVersionNewer(std::string_view recordedVersion) {
     return false;
 }
 
-}  // namespace product
+}  // namespace puzzle::constants

@@ -1,10 +1,10 @@
-// The product's version, 1.0.37, and its comparison with a version text recorded earlier.
+// The game's version, 1.0.37, and its comparison with a version text recorded earlier.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace product {
+namespace puzzle::constants {
 
 struct Version {
     static constexpr int version = 1;
@@ -17,4 +17,4 @@ struct Version {
     [[nodiscard]] static bool isCurrentVersionNewer(std::string_view recordedVersion);
 };
 
-}  // namespace product
+}  // namespace puzzle::constants

@@ -1,0 +1,204 @@
+// Every text the screens show, in every locale, laid out in its own field (box, font, size) with the build's fonts:
+// each character has a glyph, and the text fits at its size, or at no less than 60 % of it where the field
+// scales its text down.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "platform/runtime/Utf8.hpp"
+#include "puzzle/constants/FontTypes.hpp"
+#include "support/AssetRoot.hpp"
+#include "support/SoftwareCanvas.hpp"
+
+namespace {
+
+using assets_test::AssetRoot;
+using core::ui::text::VelBitmapFont;
+using puzzle::constants::FontTypes;
+
+const std::vector<std::string> kLocales = {"de-DE", "en-UK", "en-US", "es-ES", "fr-FR", "it-IT", "ru-RU"};
+
+/// The narrowest content area the screens lay out in is the design width.
+constexpr double kContentWidth = 480;
+/// The least share of its size a text may be scaled to where its field scales it down.
+constexpr double kLeastAutoScale = 0.6;
+
+enum class Face { Book, BookSmall, Medium, MediumSmall };
+
+/// A text field of a screen as the screen builds it.
+struct Field {
+    std::string_view key;
+    std::string_view where;
+    double width;
+    double height;
+    Face face;
+    double fontSize;
+    /// Whether the field scales its text down to fit (else the text must fit at its size).
+    bool autoScale;
+};
+
+const std::vector<Field> kFields = {
+    {"intro_touchScreenToStart", "intro prompt", 0.8 * kContentWidth, 100, Face::Medium, 24, false},
+};
+
+/// The face a role names in a locale, as the game object picks the fonts.
+std::string faceName(Face face, const std::string& locale) {
+    const std::string kept[] = {FontTypes::BOOK, FontTypes::BOOK_SMALL, FontTypes::MEDIUM, FontTypes::MEDIUM_SMALL};
+    if (FontTypes::isCyrillicLanguage(locale)) FontTypes::useCyrillicFaces();
+    const std::string name = face == Face::Book        ? FontTypes::BOOK
+                             : face == Face::BookSmall ? FontTypes::BOOK_SMALL
+                             : face == Face::Medium    ? FontTypes::MEDIUM
+                                                       : FontTypes::MEDIUM_SMALL;
+    FontTypes::BOOK = kept[0];
+    FontTypes::BOOK_SMALL = kept[1];
+    FontTypes::MEDIUM = kept[2];
+    FontTypes::MEDIUM_SMALL = kept[3];
+    return name;
+}
+
+/// The texts of a locale by key, with the tags every reader fills ("NEWLINE", "SPACE") filled.
+std::map<std::string, std::string, std::less<>> textsOf(const std::string& locale) {
+    pugi::xml_document document;
+    const std::string file = AssetRoot::sourcePath("assets/data/locale/" + locale + "/localization.xml");
+    EXPECT_TRUE(document.load_file(file.c_str())) << file;
+    std::map<std::string, std::string, std::less<>> texts;
+    for (const auto& found : document.select_nodes("/*/Texts/*[@key]")) {
+        std::string text = found.node().child_value();
+        for (const auto& [tag, value] : {std::pair<std::string_view, std::string_view>{"%NEWLINE%", "\n"},
+                                         std::pair<std::string_view, std::string_view>{"%SPACE%", " "}})
+            for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag, at + value.size()))
+                text.replace(at, tag.size(), value);
+        texts[found.node().attribute("key").value()] = std::move(text);
+    }
+    return texts;
+}
+
+std::string codeName(char32_t code) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+    return name;
+}
+
+/// How a text fits its field: the characters without a glyph, the glyphs drawn against those it has, and the
+/// share of the field's size it is drawn at.
+struct Fit {
+    std::vector<char32_t> missing;
+    std::size_t drawn = 0;
+    std::size_t expected = 0;
+    double scale = 1;
+};
+
+Fit fitOf(VelBitmapFont& font, const Field& field, const std::string& text) {
+    Fit fit;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
+        i += decoded.length;
+        if (decoded.value == U'\n') continue;
+        const auto glyph = font.getChar(static_cast<int>(decoded.value));
+        if (!glyph) {
+            fit.missing.push_back(decoded.value);
+        } else if (glyph->width() > 0 && glyph->height() > 0) {
+            ++fit.expected;
+        }
+    }
+    // The layout drops what does not fit; at the smallest size it would try, the text may still be cut.
+    const auto& layout = font.arrangeChars(field.width, field.height, text, field.fontSize, "center", "top", true);
+    fit.drawn = layout.size();
+    if (!layout.empty()) fit.scale = layout.front().scale * font.size() / field.fontSize;
+    return fit;
+}
+
+/// Empty when the text fits the field, else why not.
+std::string problemsOf(const Fit& fit, const Field& field) {
+    std::string problems;
+    for (const char32_t code : fit.missing) problems += "no glyph for " + codeName(code) + "; ";
+    if (fit.drawn < fit.expected) {
+        problems += "cut: " + std::to_string(fit.drawn) + " of " + std::to_string(fit.expected) + " glyphs fit; ";
+    } else if (!field.autoScale && fit.scale < 1) {
+        problems += "needs " + std::to_string(fit.scale) + " of its size, and the field does not scale; ";
+    } else if (fit.scale < kLeastAutoScale) {
+        problems += "scaled to " + std::to_string(fit.scale) + " of its size; ";
+    }
+    return problems;
+}
+
+class Fonts {
+public:
+    Fonts() : atlas_(AssetRoot::gameAtlas(canvas_.context())) {}
+    VelBitmapFont& font(const std::string& face) {
+        auto& font = fonts_[face];
+        if (!font)
+            font = std::make_shared<VelBitmapFont>(
+                atlas_, AssetRoot::readFile(AssetRoot::path("assets/config/fonts/" + face + ".xml")));
+        return *font;
+    }
+
+private:
+    render_test::SoftwareCanvas canvas_{8, 8};
+    std::shared_ptr<platform::display::TextureAtlas> atlas_;
+    std::map<std::string, std::shared_ptr<VelBitmapFont>> fonts_;
+};
+
+TEST(TextFit, FindsAMissingGlyphACutTextAndAnOverScaledOne) {
+    Fonts fonts;
+    auto& medium = fonts.font("Gotham-Medium-50");
+    const Field scaling{"sample", "sample", 200, 40, Face::Medium, 24, true};
+    const Field fixed{"sample", "sample", 200, 40, Face::Medium, 24, false};
+    struct Case {
+        const char* what;
+        const Field& field;
+        std::string text;
+        std::string_view problem;  // empty: fits
+    };
+    const std::string longText = "A text far too long for a small box of two hundred by forty units, even scaled";
+    for (const Case& c : {
+             Case{"fits", fixed, "Touch Screen", ""},
+             Case{"a Greek letter", scaling, "\xCE\xA9mega", "no glyph for U+03A9"},
+             Case{"too long to scale to 60 %", scaling, longText, "scaled to"},
+             Case{"too long for a field that does not scale", fixed, "Touch Screen to Start Now", "does not scale"},
+             Case{"too much for the box at every size", scaling, std::string(2000, 'W'), "cut"},
+         }) {
+        const std::string problems = problemsOf(fitOf(medium, c.field, c.text), c.field);
+        if (c.problem.empty()) {
+            EXPECT_EQ(problems, "") << c.what;
+        } else {
+            EXPECT_NE(problems.find(c.problem), std::string::npos) << c.what << ": " << problems;
+        }
+    }
+}
+
+class LocaleTexts : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(LocaleTexts, EveryFieldShowsItsTextWithGlyphsAndFits) {
+    const std::string& locale = GetParam();
+    Fonts fonts;
+    const auto texts = textsOf(locale);
+    for (const Field& field : kFields) {
+        const auto text = texts.find(field.key);
+        ASSERT_NE(text, texts.end()) << locale << " has no text " << field.key;
+        EXPECT_EQ(text->second.find('%'), std::string::npos)
+            << field.key << ": a value tag needs a sample value here before it can be measured";
+        const std::string face = faceName(field.face, locale);
+        const std::string problems = problemsOf(fitOf(fonts.font(face), field, text->second), field);
+        EXPECT_EQ(problems, "") << locale << " " << field.key << " (" << field.where << ", " << face << " "
+                                << field.fontSize << " in " << field.width << " x " << field.height << "): '"
+                                << text->second << "'";
+    }
+}
+
+std::string localeName(const ::testing::TestParamInfo<std::string>& locale) {
+    std::string name = locale.param;
+    for (auto& c : name)
+        if (c == '-') c = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLocales, LocaleTexts, ::testing::ValuesIn(kLocales), localeName);
+
+}  // namespace

@@ -1,0 +1,6 @@
+soliva_test_suite(puzzle/screens LABEL unit LINK pugixml::pugixml)
+add_dependencies(test_puzzle_screens soliva_assets)
+target_compile_definitions(test_puzzle_screens PRIVATE SOLIVA_GOLDEN_DIR="${CMAKE_CURRENT_SOURCE_DIR}/puzzle/screens/golden"
+                                               SOLIVA_GOLDEN_OUT="${CMAKE_CURRENT_BINARY_DIR}/screens-actual"
+                                               SOLIVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+                                               SOLIVA_ASSET_ROOT="${SOLIVA_ASSET_ROOT}")
