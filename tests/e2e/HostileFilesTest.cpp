@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
@@ -52,17 +53,35 @@ void replaceWithFifo(const fs::path& file) {
     ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
 }
 
+using Lay = void (*)(const Place&);
+
 struct Case {
     const char* name;
-    void (*lay)(const Place&);
+    Lay lay;
     /// Flags beyond the common ones; "{dir}" stands for the case's folder.
     std::vector<std::string> flags;
     int exitCode;
     /// A line the run must print.
     std::string line;
-    /// The start ends with the message on the loading screen.
+    /// The start ends with the message on the loading screen (else the command line refuses it first).
     bool onLoadingScreen;
 };
+
+void PrintTo(const Case& row, std::ostream* out) {
+    *out << row.name;
+}
+
+/// The start stops: exit 1, "The game could not start: " and the reason on the loading screen.
+Case stopped(const char* name, Lay lay, std::vector<std::string> flags, const std::string& reason) {
+    return {name, lay, std::move(flags), 1, std::string(kCannotStart) + reason, true};
+}
+
+/// The command line refuses the run before it starts: exit 2 and the line.
+Case refused(const char* name, Lay lay, std::vector<std::string> flags, std::string line) {
+    return {name, lay, std::move(flags), 2, std::move(line), false};
+}
+
+void nothing(const Place&) {}
 
 void noSections(const Place& at) {
     std::ofstream(at.levelFile()) << "<data/>\n";
@@ -82,63 +101,44 @@ void levelFileNotInTheManifest(const Place& at) {
     });
 }
 
+void levelFileIsAFifo(const Place& at) {
+    replaceWithFifo(at.levelFile());
+}
+
+void levelFileLinksToDevZero(const Place& at) {
+    replaceWithLink(at.levelFile(), "/dev/zero");
+}
+
+/// The file outside would refuse --level Stage:0 (it has no stage): only a read past the door sees it.
+void levelFileLinksOutOfTheRoot(const Place& at) {
+    std::ofstream(at.dir / "outside.xml") << "<data><Stages/><Tutorials/><DailyChallenges/></data>\n";
+    replaceWithLink(at.levelFile(), at.dir / "outside.xml");
+}
+
+void settingsIsAFifo(const Place& at) {
+    replaceWithFifo(at.dir / "settings.json");
+}
+
 const std::vector<Case>& cases() {
+    const std::string notLoaded = "1 of its files could not be loaded (assets/config/levels.xml).";
+    // --level makes the command line read the level file before the start, through the same door; a file that
+    // is no level file is then the start's to report, not a bad --level.
+    const std::vector<std::string> level = {"--level", "Stage:0"};
     static const std::vector<Case> table = {
-        {"LevelFileWithoutSections",
-         noSections,
-         {},
-         1,
-         std::string(kCannotStart) + "assets/config/levels.xml has 0 sections",
-         true},
-        {"LevelFileWithoutADailyLevel",
-         noDailyLevel,
-         {},
-         1,
-         std::string(kCannotStart) + "assets/config/levels.xml has no daily-challenge level",
-         true},
-        {"LevelFileMissingFromTheManifest",
-         levelFileNotInTheManifest,
-         {},
-         1,
-         std::string(kCannotStart) + "assets/config/levels.xml is not loaded",
-         true},
-        // --level makes the command line read the level file before the start: through the same door.
-        {"LevelFileIsAFifo",
-         [](const Place& at) { replaceWithFifo(at.levelFile()); },
-         {"--level", "Stage:0"},
-         1,
-         std::string(kCannotStart) + "1 of its files could not be loaded (assets/config/levels.xml).",
-         true},
-        {"LevelFileLinksToDevZero",
-         [](const Place& at) { replaceWithLink(at.levelFile(), "/dev/zero"); },
-         {"--level", "Stage:0"},
-         1,
-         std::string(kCannotStart) + "1 of its files could not be loaded (assets/config/levels.xml).",
-         true},
-        {"LevelFileLinksOutOfTheRoot",
-         [](const Place& at) { replaceWithLink(at.levelFile(), fs::path(SOLIVA_ASSET_ROOT) / kLevelFile); },
-         {"--level", "Stage:0"},
-         1,
-         std::string(kCannotStart) + "1 of its files could not be loaded (assets/config/levels.xml).",
-         true},
-        {"SettingsIsAFolder",
-         [](const Place&) {},
-         {"--settings", "{dir}"},
-         2,
-         "cannot be read: a folder, not a file",
-         false},
-        {"SettingsIsDevZero",
-         [](const Place&) {},
-         {"--settings", "/dev/zero"},
-         2,
-         "settings file /dev/zero cannot be read: not a regular file",
-         false},
-        {"SettingsIsAFifo",
-         [](const Place& at) { replaceWithFifo(at.dir / "settings.json"); },
-         {"--settings", "{dir}/settings.json"},
-         2,
-         "settings.json cannot be read: not a regular file",
-         false},
+        stopped("LevelFileWithoutSections", noSections, {}, "assets/config/levels.xml has 0 sections"),
+        stopped("LevelFileWithoutSectionsAndALevelFlag", noSections, level, "assets/config/levels.xml has 0 sections"),
+        stopped("LevelFileWithoutADailyLevel", noDailyLevel, {},
+                "assets/config/levels.xml has no daily-challenge level"),
+        stopped("LevelFileMissingFromTheManifest", levelFileNotInTheManifest, {},
+                "assets/config/levels.xml is not loaded"),
+        stopped("LevelFileIsAFifo", levelFileIsAFifo, level, notLoaded),
+        stopped("LevelFileLinksToDevZero", levelFileLinksToDevZero, level, notLoaded),
+        stopped("LevelFileLinksOutOfTheRoot", levelFileLinksOutOfTheRoot, level, notLoaded),
+        refused("SettingsIsAFolder", nothing, {"--settings", "{dir}"}, "cannot be read: a folder, not a file"),
+        refused("SettingsIsDevZero", nothing, {"--settings", "/dev/zero"},
+                "settings file /dev/zero cannot be read: not a regular file"),
+        refused("SettingsIsAFifo", settingsIsAFifo, {"--settings", "{dir}/settings.json"},
+                "settings.json cannot be read: not a regular file"),
     };
     return table;
 }
@@ -171,9 +171,10 @@ TEST_P(HostileFileRun, EndsAsStatedWithinItsTimeAndMemory) {
         if (const auto at = flag.find("{dir}"); at != std::string::npos) flag.replace(at, 5, place_.dir.string());
         args.push_back(flag);
     }
-    const e2e_test::BoundedRun run = e2e_test::runBounded(args, kTimeout, place_.dir / "out.txt");
+    const e2e_test::BoundedRun run = e2e_test::runBounded(args, kTimeout, kMaxResidentKiB, place_.dir / "out.txt");
 
     ASSERT_FALSE(run.timedOut) << run.summary();
+    ASSERT_FALSE(run.overMemory) << run.summary();
     EXPECT_EQ(run.signal, 0) << run.summary();
     EXPECT_EQ(run.exitCode, row.exitCode) << run.summary();
     EXPECT_LT(run.peakResidentKiB, kMaxResidentKiB) << run.summary();

@@ -1,4 +1,4 @@
-// Runs the real soliva binary as a child with a time-out, and measures the memory it took at its peak.
+// Runs the real soliva binary as a child with a time-out and a memory bound, and measures its peak memory.
 #pragma once
 
 #include <fcntl.h>
@@ -24,6 +24,8 @@ struct BoundedRun {
     int signal = 0;
     /// Killed because it ran past the time-out.
     bool timedOut = false;
+    /// Killed because its resident size passed the bound.
+    bool overMemory = false;
     /// The peak resident size, in KiB.
     long peakResidentKiB = 0;
     /// stdout and stderr together.
@@ -31,14 +33,24 @@ struct BoundedRun {
 
     [[nodiscard]] std::string summary() const {
         return "exit " + std::to_string(exitCode) + (signal != 0 ? ", signal " + std::to_string(signal) : "") +
-               (timedOut ? ", timed out" : "") + ", peak " + std::to_string(peakResidentKiB / 1024) + " MiB\n" + out;
+               (timedOut ? ", timed out" : "") + (overMemory ? ", killed over the memory bound" : "") + ", peak " +
+               std::to_string(peakResidentKiB / 1024) + " MiB\n" + out;
     }
 };
 
+/// The resident size of a running process in KiB; 0 when it cannot be read.
+inline long residentKiB(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return 0;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
+
 /// Runs SOLIVA_BINARY with `args` (no shell between), its output going to `outFile`; kills it once `timeout` has
-/// passed.
+/// passed or its resident size passes `maxResidentKiB`, so a run that eats memory cannot take the machine's.
 inline BoundedRun runBounded(const std::vector<std::string>& args, std::chrono::milliseconds timeout,
-                             const std::filesystem::path& outFile) {
+                             long maxResidentKiB, const std::filesystem::path& outFile) {
     BoundedRun run;
     std::vector<std::string> argv{SOLIVA_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -65,13 +77,14 @@ inline BoundedRun runBounded(const std::vector<std::string>& args, std::chrono::
         const pid_t done = ::wait4(child, &status, WNOHANG, &usage);
         if (done == child) break;
         if (done < 0) return run;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            run.timedOut = true;
+        run.timedOut = std::chrono::steady_clock::now() >= deadline;
+        run.overMemory = residentKiB(child) > maxResidentKiB;
+        if (run.timedOut || run.overMemory) {
             ::kill(child, SIGKILL);
             ::wait4(child, &status, 0, &usage);
             break;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
