@@ -24,6 +24,18 @@ using common::ErrorLog;
 using common::Logger;
 using platform::events::Event;
 
+namespace {
+
+/// The message of a start that `reason` stopped, as one sentence.
+std::string cannotStart(std::string_view reason) {
+    std::string message(preloader::IApplicationPreloadManager::CANNOT_START);
+    message += reason;
+    if (!message.ends_with('.')) message += '.';
+    return message;
+}
+
+}  // namespace
+
 Application::~Application() {
     exitTimer_.reset();
     if (auto* stage = view_ ? view_->nativeStage() : nullptr) stage->removeEventListenersOf(this);
@@ -62,8 +74,7 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
             platform::runtime::UncaughtErrorEvent::UNCAUGHT_ERROR,
             [this](Event& event) {
                 const auto* error = event.as<platform::runtime::UncaughtErrorEvent>();
-                failStart(std::string(preloader::IApplicationPreloadManager::CANNOT_START) +
-                          (error != nullptr ? error->message : std::string("an unknown error")) + ".");
+                failStart(cannotStart(error != nullptr ? error->message : std::string("an unknown error")));
             },
             this);
     }
@@ -118,7 +129,7 @@ void Application::onPreloadComplete() {
         createGame();
         startGame();
     } catch (const std::exception& e) {
-        failStart(std::string(preloader::IApplicationPreloadManager::CANNOT_START) + e.what() + ".");
+        failStart(cannotStart(e.what()));
         return;
     }
     startFaults_.reset();

@@ -66,9 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
              {.loadingView = true, .duringPreload = {}, .createError = "assets/config/levels.xml has 0 sections"},
              "",
              "The game could not start: assets/config/levels.xml has 0 sections."},
+        // A reason that ends a sentence gets no second full stop.
         Stop{"AStepOfTheStartThrows",
              {.loadingView = true,
-              .duringPreload = [] { throw std::runtime_error("sounds.xml broke"); },
+              .duringPreload = [] { throw std::runtime_error("sounds.xml broke."); },
               .createError = ""},
              "",
              "The game could not start: sounds.xml broke."},
