@@ -3,10 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/CommandLine.hpp"
 #include "product/Settings.hpp"
+#include "puzzle/data/LevelFile.hpp"
 
 namespace {
 
@@ -90,6 +90,30 @@ std::function<void(std::uint64_t, bool)> screenshotHook(const product::CommandLi
     };
 }
 
+/// The asset root of the run: --assets, else the one beside the binary.
+std::filesystem::path assetRootOf(const product::CommandLine& cl, const std::string& executableFolder) {
+    return std::filesystem::absolute(cl.assetsDir ? *cl.assetsDir
+                                                  : product::CommandLine::defaultAssetRoot(executableFolder));
+}
+
+/// Why --level names no level of the level file the run will read; none when it does. The file is read through
+/// the same door as every asset, so a file that is missing, special, too large, outside the root or no level file
+/// at all is left for the start-up to report.
+std::optional<std::string> levelFlagError(const product::CommandLine& cl) {
+    const platform::files::RootedLocalFiles files(
+        {assetRootOf(cl, platform::runtime::SdlSystemServices("").executableFolder())});
+    const auto read = files.read(puzzle::data::LevelFile::PATH);
+    if (read.outcome != platform::files::LocalRead::Outcome::Completed) return std::nullopt;
+    try {
+        cl.checkLevelIn(read.bytes);
+    } catch (const puzzle::data::LevelFileError&) {
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return std::nullopt;
+}
+
 int run(const product::CommandLine& cl, product::Settings settings) {
     using namespace platform::runtime;
     using platform::net::CurlHttpTransport;
@@ -119,10 +143,8 @@ int run(const product::CommandLine& cl, product::Settings settings) {
         services.ids = std::make_unique<UuidGenerator>();
         services.random = std::make_unique<SeededRandomSource>();
     }
-    const std::string assetRoot =
-        cl.assetsDir ? *cl.assetsDir : product::CommandLine::defaultAssetRoot(services.system->executableFolder());
     services.files = std::make_unique<platform::files::RootedLocalFiles>(
-        std::vector<std::filesystem::path>{std::filesystem::absolute(assetRoot)});
+        std::vector<std::filesystem::path>{assetRootOf(cl, services.system->executableFolder())});
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
         cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system), *services.clock);
 
@@ -179,21 +201,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (cl.levelType) {
-        // The index is checked against the level file the run will read; a missing file is the start-up's to report.
-        const std::string root =
-            cl.assetsDir
-                ? *cl.assetsDir
-                : product::CommandLine::defaultAssetRoot(platform::runtime::SdlSystemServices("").executableFolder());
-        std::ifstream in(std::filesystem::path(root) / "assets/config/levels.xml");
-        if (in) {
-            std::stringstream text;
-            text << in.rdbuf();
-            try {
-                cl.checkLevelIn(text.str());
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "soliva: %s\n", e.what());
-                return 2;
-            }
+        if (auto error = levelFlagError(cl)) {
+            std::fprintf(stderr, "soliva: %s\n", error->c_str());
+            return 2;
         }
     }
     product::Settings settings;

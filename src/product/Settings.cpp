@@ -1,8 +1,8 @@
 #include "product/Settings.hpp"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "platform/files/LocalFiles.hpp"
 
 namespace product {
 
@@ -55,11 +55,10 @@ const std::optional<std::string>& Settings::value(std::string_view key) const {
 }
 
 Settings Settings::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SettingsError("settings file " + path + " cannot be read");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) throw SettingsError("settings file " + path + " cannot be read");
-    return parse(text, path);
+    auto read = platform::files::readRegularFile(path, kMaxFileBytes);
+    if (read.outcome != platform::files::LocalRead::Outcome::Completed)
+        throw SettingsError("settings file " + path + " cannot be read: " + read.errorText);
+    return parse(read.bytes, path);
 }
 
 Settings Settings::parse(std::string_view text, const std::string& fileName) {

@@ -1,6 +1,7 @@
 // The product's settings: the service ids, keys and addresses read from the --settings file (JSON).
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -40,7 +41,11 @@ struct Settings {
     /// The value under a key of keys(); none when absent or empty.
     [[nodiscard]] const std::optional<std::string>& value(std::string_view key) const;
 
-    /// Reads the file. Throws SettingsError when it cannot be read or parse() refuses it.
+    /// The largest settings file read; a few kilobytes are plenty.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+
+    /// Reads the file. Throws SettingsError when it is not a regular file (a folder, a FIFO, a device), is
+    /// larger than kMaxFileBytes, cannot be read, or parse() refuses it.
     [[nodiscard]] static Settings load(const std::string& path);
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a

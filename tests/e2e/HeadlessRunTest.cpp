@@ -1,6 +1,4 @@
 // Runs the real soliva binary headless and checks what it prints and leaves behind.
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -16,12 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "support/LoadingScreenShot.hpp"
 #include "support/SolivaRun.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_test::LoadingScreen;
 using e2e_test::lines;
+using e2e_test::pngPixels;
+using e2e_test::readLoadingScreen;
 using e2e_test::runSoliva;
 using ::testing::HasSubstr;
 
@@ -203,57 +205,6 @@ INSTANTIATE_TEST_SUITE_P(
                                    },
                                    "cannot use data directory", false}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
-
-/// Pixels of a PNG as 0xRRGGBB, or empty when it does not load.
-std::vector<std::uint32_t> pngPixels(const fs::path& path, int& width) {
-    std::vector<std::uint32_t> out;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (loaded == nullptr) return out;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
-    width = argb->w;
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) out.push_back(row[x] & 0xFFFFFF);
-    }
-    SDL_FreeSurface(argb);
-    return out;
-}
-
-/// What a screenshot shows of the loading screen: whether the logo is there, and how many columns of the bar's fill
-/// are lit on its middle row (0 for no bar).
-struct LoadingScreen {
-    bool logo = false;
-    int fillColumns = 0;
-    int litPixels = 0;
-    int whiteBelowTheBar = 0;
-};
-
-LoadingScreen readLoadingScreen(const fs::path& shot) {
-    int width = 0;
-    const auto pixels = pngPixels(shot, width);
-    LoadingScreen screen;
-    if (pixels.size() != 480u * 762u) return screen;
-    const auto at = [&](int x, int y) {
-        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-    };
-    for (const std::uint32_t p : pixels)
-        if (p != 0) ++screen.litPixels;
-    // The logo's orange tile, right of the centre above the centre line (the logo is 384 x 192 over y 189-381).
-    for (int y = 200; y < 280; ++y)
-        for (int x = 250; x < 300; ++x) {
-            const std::uint32_t p = at(x, y);
-            if ((p >> 16) > 0xD0 && ((p >> 8) & 0xFF) > 0x80 && (p & 0xFF) < 0x90) screen.logo = true;
-        }
-    // The bar spans x 48-432 and y 399-435; its fill is a bright cyan to green, its back a dark grey.
-    for (int x = 48; x < 432; ++x)
-        if (((at(x, 417) >> 8) & 0xFF) > 0x90) ++screen.fillColumns;
-    for (int y = 460; y < 700; ++y)
-        for (int x = 0; x < 480; ++x)
-            if (at(x, y) == 0xFFFFFF) ++screen.whiteBelowTheBar;
-    return screen;
-}
 
 TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
     const fs::path pattern = dir_ / "frame.png";

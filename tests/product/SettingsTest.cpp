@@ -1,6 +1,7 @@
 // The settings file: what it may hold, and the files that stop the start-up.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -66,18 +67,33 @@ TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
     }
 }
 
-TEST(SettingsFile, LoadReadsTheFileOrSaysItCannot) {
+TEST(SettingsFile, LoadReadsARegularFileAndRefusesEveryOtherPath) {
     namespace fs = std::filesystem;
-    const fs::path path = fs::temp_directory_path() / ("soliva-settings-" + std::to_string(::getpid()) + ".json");
-    std::ofstream(path) << R"({"ads": {"publisherKey": "k"}})";
-    EXPECT_EQ(Settings::load(path.string()).adsPublisherKey, "k");
-    fs::remove(path);
-    try {
-        (void)Settings::load(path.string());
-        ADD_FAILURE() << "a missing file was read";
-    } catch (const SettingsError& e) {
-        EXPECT_THAT(e.what(), HasSubstr("settings file " + path.string() + " cannot be read"));
+    const fs::path dir = fs::temp_directory_path() / ("soliva-settings-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    const fs::path good = dir / "good.json";
+    std::ofstream(good) << R"({"ads": {"publisherKey": "k"}})";
+    EXPECT_EQ(Settings::load(good.string()).adsPublisherKey, "k");
+
+    const fs::path fifo = dir / "fifo.json";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path huge = dir / "huge.json";
+    std::ofstream(huge) << "{\"x\": \"" << std::string(Settings::kMaxFileBytes, 'x') << "\"}";
+    struct Case {
+        fs::path path;
+        const char* reason;
+    };
+    for (const Case& c : {Case{dir / "none.json", "no such file"}, Case{dir, "a folder, not a file"},
+                          Case{"/dev/zero", "not a regular file"}, Case{fifo, "not a regular file"},
+                          Case{huge, "larger than 1048576 bytes"}}) {
+        try {
+            (void)Settings::load(c.path.string());
+            ADD_FAILURE() << "read: " << c.path;
+        } catch (const SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("settings file " + c.path.string() + " cannot be read: " + c.reason));
+        }
     }
+    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -16,12 +16,25 @@
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Timer.hpp"
+#include "platform/runtime/UncaughtErrorEvent.hpp"
 
 namespace core::app {
 
 using common::ErrorLog;
 using common::Logger;
 using platform::events::Event;
+
+namespace {
+
+/// The message of a start that `reason` stopped, as one sentence.
+std::string cannotStart(std::string_view reason) {
+    std::string message(preloader::IApplicationPreloadManager::CANNOT_START);
+    message += reason;
+    if (!message.ends_with('.')) message += '.';
+    return message;
+}
+
+}  // namespace
 
 Application::~Application() {
     exitTimer_.reset();
@@ -55,6 +68,15 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
         clock_ = &stage->runtime().clock();
         // The toolbox's random helpers draw from the runtime's source, so seeded runs repeat.
         common::util::SharedRandomSource::use(&stage->runtime().random());
+        // Each step of the start runs on a later turn of the loop; what one throws reaches the runtime, and
+        // the start cannot go on without that step.
+        startFaults_ = stage->subscribe(
+            platform::runtime::UncaughtErrorEvent::UNCAUGHT_ERROR,
+            [this](Event& event) {
+                const auto* error = event.as<platform::runtime::UncaughtErrorEvent>();
+                failStart(cannotStart(error != nullptr ? error->message : std::string("an unknown error")));
+            },
+            this);
     }
     view->addEventListener(
         Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);
@@ -102,16 +124,43 @@ void Application::onPreloadComplete() {
         preloadManager_->removeEventListenersOf(this);
         preloadManager_->destroy();
     }
-    createGame();
-    startGame();
+    // The loading screen stays until the game runs, so that a game that cannot be made leaves its message there.
+    try {
+        createGame();
+        startGame();
+    } catch (const std::exception& e) {
+        failStart(cannotStart(e.what()));
+        return;
+    }
+    startFaults_.reset();
+    retirePreloader();
 }
 
 void Application::onPreloadFailed() {
-    // The game cannot be made without its assets: the loading screen keeps the message for a moment, then the
-    // application ends instead of waiting on it.
+    // The game cannot be made without its assets: the loading screen keeps the message the preloader put there.
     preloadManager_->removeEventListenersOf(this);
+    scheduleStartFailedExit();
+}
+
+void Application::failStart(const std::string& message) {
+    if (exitTimer_) return;  // already ending
+    Logger::log(message);
+    if (preloadManager_) {
+        preloadManager_->removeEventListenersOf(this);
+        preloadManager_->destroy();
+        if (const auto view = preloadManager_->getView()) view->showError(message);
+    }
+    if (listeningFrames_) {
+        if (auto* stage = view_ ? view_->nativeStage() : nullptr) stage->removeEventListenersOf(this);
+        listeningFrames_ = false;
+    }
+    scheduleStartFailedExit();
+}
+
+void Application::scheduleStartFailedExit() {
+    startFaults_.reset();
     auto* stage = view_ ? view_->nativeStage() : nullptr;
-    if (stage == nullptr) return;
+    if (stage == nullptr || exitTimer_) return;
     Logger::log("--- Start-up stopped: the application exits in " +
                 std::to_string(static_cast<int>(START_FAILED_EXIT_DELAY_MS / 1000)) + " s ---");
     exitTimer_ = std::make_unique<platform::runtime::Timer>(stage->runtime().timers(), START_FAILED_EXIT_DELAY_MS, 1);
@@ -123,17 +172,6 @@ void Application::onPreloadFailed() {
 
 void Application::createGame() {
     Logger::log("--- Game instance creation started ---");
-    if (preloadManager_) {
-        if (auto preloaderView = preloadManager_->getView()) {
-            preloaderView->removeFromParent();
-            preloaderView->destroy();
-        }
-        // We are inside the manager's own "complete" dispatch: let it go on the next loop turn.
-        if (auto* stage = view_->nativeStage()) {
-            stage->runtime().tasks().post([retired = std::move(preloadManager_)] {});
-        }
-        preloadManager_.reset();
-    }
     if (auto panels = context_->getRealization<panels::panelManager::IPanelManager>()) {
         panels->setDisplayContainer(view_->displayView(), view_->stageWidth(), view_->stageHeight());
     } else {
@@ -145,6 +183,19 @@ void Application::createGame() {
     Logger::log("--- Game createGame ---");
     game_ = configurator_->createGame(parameters);
     Logger::log("--- Game instshed ---");
+}
+
+void Application::retirePreloader() {
+    if (!preloadManager_) return;
+    if (auto preloaderView = preloadManager_->getView()) {
+        preloaderView->removeFromParent();
+        preloaderView->destroy();
+    }
+    // We are inside the manager's own "complete" dispatch: let it go on the next loop turn.
+    if (auto* stage = view_->nativeStage()) {
+        stage->runtime().tasks().post([retired = std::move(preloadManager_)] {});
+    }
+    preloadManager_.reset();
 }
 
 void Application::startGame() {

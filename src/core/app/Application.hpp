@@ -2,12 +2,14 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "core/app/IApplicationConfigurator.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/app/params/ApplicationMainLoopParameters.hpp"
 #include "core/app/params/GameParameterKeys.hpp"
+#include "platform/events/Subscription.hpp"
 
 namespace platform::events {
 class Event;
@@ -35,8 +37,9 @@ class Application {
 public:
     static constexpr std::string_view GAME_PARAM_APPCONTEXT = params::GameParameterKeys::APPCONTEXT;
     static constexpr std::string_view GAME_PARAM_DISPLAY_ROOT = params::GameParameterKeys::DISPLAY_ROOT;
-    /// When preloading has failed, the message stays on the loading screen this long (runtime clock), then the
-    /// application exits with EXIT_CODE_START_FAILED.
+    /// When the start cannot go on (preloading has failed, the game cannot be made, or an error escapes to the
+    /// runtime before the game has started), the message stays on the loading screen this long (runtime
+    /// clock), then the application exits with EXIT_CODE_START_FAILED.
     static constexpr double START_FAILED_EXIT_DELAY_MS = 3000;
     static constexpr int EXIT_CODE_START_FAILED = 1;
 
@@ -74,8 +77,14 @@ private:
     void startResourcesPreloading();
     void onPreloadComplete();
     void onPreloadFailed();
+    /// The start cannot go on: the message goes to the log and on the loading screen, the preloader stops.
+    void failStart(const std::string& message);
+    /// Exits with EXIT_CODE_START_FAILED after the delay; once only.
+    void scheduleStartFailedExit();
     void createGame();
     void startGame();
+    /// Takes the loading screen off the stage and lets the preloader go, once the game runs.
+    void retirePreloader();
     [[nodiscard]] double now() const;
 
     static inline std::shared_ptr<IApplicationView> view_;
@@ -88,6 +97,8 @@ private:
     std::shared_ptr<preloader::IApplicationPreloadManager> preloadManager_;
     const platform::time::IClock* clock_ = nullptr;
     bool listeningFrames_ = false;
+    /// Errors the runtime absorbs while the start runs; they end it.
+    platform::events::Subscription startFaults_;
     std::unique_ptr<platform::runtime::Timer> exitTimer_;
 };
 

@@ -1,6 +1,13 @@
 #include "platform/files/LocalFiles.hpp"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <system_error>
 
 namespace platform::files {
@@ -114,35 +121,85 @@ RootedLocalFiles::RootedLocalFiles(std::vector<fs::path> roots, std::size_t maxB
     : roots_(std::move(roots)), maxBytes_(maxBytes) {}
 
 LocalRead RootedLocalFiles::read(std::string_view location) const {
-    LocalRead result;
     const auto path = resolveInsideRoots(roots_, location);
     if (!path) {
-        result.outcome = LocalRead::Outcome::SecurityError;
-        result.errorText = "outside the asset roots: " + std::string(location);
-        return result;
+        LocalRead refused;
+        refused.outcome = LocalRead::Outcome::SecurityError;
+        refused.errorText = "outside the asset roots: " + std::string(location);
+        return refused;
     }
-    std::error_code ec;
-    if (!fs::is_regular_file(*path, ec)) {
-        result.errorText = "no such file: " + path->string();
-        return result;
+    LocalRead result = readRegularFile(*path, maxBytes_);
+    if (result.outcome != LocalRead::Outcome::Completed) result.errorText += ": " + path->string();
+    return result;
+}
+
+namespace {
+
+/// The reason a status cannot be read as a file; empty for a regular file.
+std::string kindRefusal(const struct stat& info) {
+    if (S_ISREG(info.st_mode)) return {};
+    if (S_ISDIR(info.st_mode)) return "a folder, not a file";
+    return "not a regular file";
+}
+
+std::string tooLarge(std::size_t maxBytes) {
+    return "larger than " + std::to_string(maxBytes) + " bytes";
+}
+
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
     }
-    const auto size = fs::file_size(*path, ec);
-    if (ec || size > maxBytes_) {
-        result.errorText = ec ? "cannot read the size of " + path->string() : "file too large: " + path->string();
-        return result;
-    }
-    std::ifstream in(*path, std::ios::binary);
-    if (!in) {
-        result.errorText = "cannot open " + path->string();
-        return result;
-    }
-    result.bytes.resize(static_cast<std::size_t>(size));
-    in.read(result.bytes.data(), static_cast<std::streamsize>(size));
-    if (in.gcount() != static_cast<std::streamsize>(size)) {
+    [[nodiscard]] int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+}  // namespace
+
+LocalRead readRegularFile(const fs::path& path, std::size_t maxBytes) {
+    LocalRead result;
+    const auto fail = [&result](std::string reason) {
+        result.errorText = std::move(reason);
         result.bytes.clear();
-        result.errorText = "short read of " + path->string();
         return result;
+    };
+    // Judged before opening, so a device is never opened; judged again on what was opened, in case the file
+    // changed in between. Opening without blocking keeps a FIFO from holding the call.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return fail(errno == ENOENT || errno == ENOTDIR ? std::string("no such file") : std::strerror(errno));
+    if (auto refusal = kindRefusal(info); !refusal.empty()) return fail(std::move(refusal));
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (file.get() < 0 || ::fstat(file.get(), &info) != 0) return fail(std::strerror(errno));
+    if (auto refusal = kindRefusal(info); !refusal.empty()) return fail(std::move(refusal));
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return fail(tooLarge(maxBytes));
+
+    // The size is only a hint: the file may grow or shrink while it is read, and is read to its end either way,
+    // never past one byte over the cap.
+    const std::size_t limit = maxBytes < SIZE_MAX ? maxBytes + 1 : maxBytes;
+    result.bytes.resize(std::min<std::size_t>(static_cast<std::size_t>(info.st_size) + 1, limit));
+    std::size_t total = 0;
+    for (;;) {
+        if (total == result.bytes.size()) {
+            if (total >= limit) return fail(tooLarge(maxBytes));
+            result.bytes.resize(std::min(limit, std::max<std::size_t>(total * 2, 4096)));
+        }
+        const ssize_t got = ::read(file.get(), result.bytes.data() + total, result.bytes.size() - total);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::string("read failed: ") + std::strerror(errno));
+        }
+        if (got == 0) break;
+        total += static_cast<std::size_t>(got);
     }
+    if (total > maxBytes) return fail(tooLarge(maxBytes));
+    result.bytes.resize(total);
     result.outcome = LocalRead::Outcome::Completed;
     return result;
 }

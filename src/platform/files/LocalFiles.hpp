@@ -25,12 +25,19 @@ struct LocalRead {
 [[nodiscard]] std::optional<std::filesystem::path> resolveInsideRoots(const std::vector<std::filesystem::path>& roots,
                                                                       std::string_view location);
 
+/// Reads the whole file at `path` when it is a regular file of at most `maxBytes`: a folder, a FIFO, a device or a
+/// socket is refused without waiting on it, and so is a file that grows past the cap while it is read. Symbolic
+/// links are followed (callers judge where they lead). On failure `errorText` is the reason alone ("no such file",
+/// "not a regular file", ...), for the caller to put beside the name it knows the file by.
+[[nodiscard]] LocalRead readRegularFile(const std::filesystem::path& path, std::size_t maxBytes);
+
 /// Reads whole files; no handles stay open between calls.
 class ILocalFiles {
 public:
     virtual ~ILocalFiles() = default;
     /// The bytes of the file the location names (see resolveInsideRoots); a security error for a location
-    /// outside the roots, an I/O error for a file that is missing, unreadable or larger than the cap.
+    /// outside the roots, an I/O error for a file that is missing, not a regular file, unreadable or larger than
+    /// the cap.
     [[nodiscard]] virtual LocalRead read(std::string_view location) const = 0;
 };
 

@@ -39,8 +39,22 @@ void FramePipeline::endFrame() {
 
 void FramePipeline::run(FramePhase phase) {
     steps(phase).forEach([this](Entry& entry) {
-        if (entry.firstFrame <= frame_) guarded(entry.name, entry.step);
+        if (entry.firstFrame <= frame_) guard(entry.name, entry.step);
     });
+}
+
+void FramePipeline::fault(std::string_view what, std::string_view message) {
+    traceError(what, message);
+    if (!faultListener_) return;
+    // A copy: the listener may replace itself.
+    const FaultListener listener = faultListener_;
+    try {
+        listener(what, message);
+    } catch (const std::exception& e) {
+        traceError("a fault's listener", e.what());
+    } catch (...) {
+        traceError("a fault's listener", kUnknownError);
+    }
 }
 
 void FramePipeline::traceError(std::string_view what, std::string_view message) {

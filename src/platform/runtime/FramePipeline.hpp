@@ -28,12 +28,14 @@ enum class FramePhase : std::uint8_t {
 };
 
 /// Steps of a phase run in the order they were added. Every step is guarded: what it throws is traced as
-/// "Error in <name>: <message>" and the frame goes on. A step added during a frame runs from the next
-/// frame; a step removed during a frame does not run again, not even later in that frame.
-/// The pipeline owns the step callables; a component removes its steps (by id or by owner) when it goes.
+/// "Error in <name>: <message>", the fault listener is told, and the frame goes on. A step added during a frame runs
+/// from the next frame; a step removed during a frame does not run again, not even later in that frame. The pipeline
+/// owns the step callables; a component removes its steps (by id or by owner) when it goes.
 class FramePipeline {
 public:
     using Step = std::function<void()>;
+    /// Told of each error a guarded part threw, after it is traced: the part's name and the error's text.
+    using FaultListener = std::function<void(std::string_view what, std::string_view message)>;
     /// Names one step; a default one names nothing.
     struct StepId {
         FramePhase phase = FramePhase::Input;
@@ -55,15 +57,19 @@ public:
     /// Runs the phase's steps that are due in this frame.
     void run(FramePhase phase);
 
-    /// Runs `fn`; what it throws is traced as "Error in <what>: <message>" and absorbed.
+    /// One listener; an empty one tells nobody. What the listener throws is traced and absorbed.
+    void setFaultListener(FaultListener listener) { faultListener_ = std::move(listener); }
+
+    /// Runs `fn`; what it throws is traced as "Error in <what>: <message>", told to the fault listener and
+    /// absorbed.
     template <class Fn>
-    static void guarded(std::string_view what, Fn&& fn) {
+    void guard(std::string_view what, Fn&& fn) {
         try {
             fn();
         } catch (const std::exception& e) {
-            traceError(what, e.what());
+            fault(what, e.what());
         } catch (...) {
-            traceError(what, "unknown exception");
+            fault(what, kUnknownError);
         }
     }
 
@@ -76,12 +82,16 @@ private:
     };
     static constexpr std::size_t kPhases = static_cast<std::size_t>(FramePhase::Render) + 1;
 
+    static constexpr std::string_view kUnknownError = "unknown exception";
+
+    void fault(std::string_view what, std::string_view message);
     static void traceError(std::string_view what, std::string_view message);
     [[nodiscard]] containers::DeferredList<Entry>& steps(FramePhase phase) {
         return phases_[static_cast<std::size_t>(phase)];
     }
 
     std::array<containers::DeferredList<Entry>, kPhases> phases_;
+    FaultListener faultListener_;
     std::uint64_t frame_ = 0;
     bool inFrame_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/events/Event.hpp"
 #include "platform/net/FakeHttpTransport.hpp"
+#include "platform/runtime/UncaughtErrorEvent.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 
 namespace platform::runtime {
@@ -24,6 +25,11 @@ Runtime::Runtime(Services services)
       frames_(std::make_shared<FramePipeline>()),
       stage_(std::make_shared<native::NativeStage>(*this, *clock_)),
       lastEnterFrameMs_(clock_->nowMs()) {
+    frames_->setFaultListener([this](std::string_view what, std::string_view message) {
+        if (!stage_) return;
+        UncaughtErrorEvent error{std::string(what), std::string(message)};
+        stage_->dispatchEvent(error);
+    });
     stage_->addEventListener(
         events::Event::DEACTIVATE, [this](events::Event&) { audio_->pause(); }, this);
     stage_->addEventListener(
@@ -42,9 +48,9 @@ void Runtime::exit(int code) {
 
 void Runtime::pumpFrame() {
     using Phase = FramePhase;
-    const auto guarded = [](std::string_view what, auto&& fn) { FramePipeline::guarded(what, fn); };
     ++frameCount_;
     FramePipeline& frame = *frames_;
+    const auto guarded = [&frame](std::string_view what, auto&& fn) { frame.guard(what, fn); };
     frame.beginFrame();
 
     frame.run(Phase::Input);

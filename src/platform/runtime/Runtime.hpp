@@ -42,7 +42,8 @@ public:
     /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP, local files
     /// without a root (every read refused), an in-memory shared-object store, sequential ids, a random source
     /// with a fixed seed, a new task queue and a null audio device on the runtime's clock and task queue.
-    /// The stage's "deactivate" pauses the audio device and "activate" resumes it.
+    /// The stage's "deactivate" pauses the audio device and "activate" resumes it. The frame pipeline's faults
+    /// go to the stage as "uncaughtError".
     explicit Runtime(Services services = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -85,7 +86,8 @@ public:
     ///     (the display tree's broadcast);
     ///  5. the animation steps (display juggler, tween engines);
     ///  6. the render steps, last.
-    /// Errors that escape a part are traced, never thrown out; the frame goes on.
+    /// Errors that escape a part are traced, never thrown out, and sent on the stage as an "uncaughtError"
+    /// (UncaughtErrorEvent); the frame goes on.
     void pumpFrame();
     [[nodiscard]] std::uint64_t frameCount() const { return frameCount_; }
 

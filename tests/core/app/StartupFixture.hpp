@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "core/app/Application.hpp"
@@ -12,6 +15,7 @@
 #include "core/app/ApplicationStarter.hpp"
 #include "core/app/ApplicationView.hpp"
 #include "core/app/IGame.hpp"
+#include "core/app/preloader/ApplicationPreloaderView.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -27,9 +31,14 @@ struct RecordingGame : core::app::IGame {
     std::vector<double> steps;
     std::vector<double> phases;
     core::modules::ParametersPtr params;
+    /// When set, start() throws it.
+    std::string startError;
 
     void initialize() override {}
-    void start() override { ++starts; }
+    void start() override {
+        ++starts;
+        if (!startError.empty()) throw std::runtime_error(startError);
+    }
     void pause() override {
         ++pauses;
         paused = true;
@@ -48,22 +57,42 @@ struct RecordingGame : core::app::IGame {
     }
 };
 
+/// What the start's own steps do, for the tests of a start that cannot go on.
+struct StartScript {
+    /// The preloader has a loading screen (without pictures).
+    bool loadingView = false;
+    /// Runs in the preloader's task before "complete"; what it throws stops "complete".
+    std::function<void()> duringPreload;
+    /// When set, createGame throws it.
+    std::string createError;
+};
+
 /// A preloader with nothing to load: "complete" on the next loop turn.
 struct ImmediatePreloader : core::app::preloader::IApplicationPreloadManager {
-    explicit ImmediatePreloader(platform::runtime::Runtime& runtime) : runtime_(runtime) {}
+    ImmediatePreloader(platform::runtime::Runtime& runtime, const StartScript& script)
+        : runtime_(runtime), script_(script) {}
     ~ImmediatePreloader() override { *alive_ = false; }
     void initialize() override {
         runtime_.tasks().post([this, alive = alive_] {
-            if (*alive) dispatchEventType(platform::events::Event::COMPLETE);
+            if (!*alive) return;
+            if (script_.duringPreload) script_.duringPreload();
+            dispatchEventType(platform::events::Event::COMPLETE);
         });
     }
     [[nodiscard]] std::shared_ptr<core::app::preloader::ApplicationPreloaderView> getView() const override {
-        return nullptr;
+        if (script_.loadingView && !view_)
+            view_ = std::make_shared<core::app::preloader::ApplicationPreloaderView>(480, 762, LoadingScreenPictures{},
+                                                                                     runtime_);
+        return view_;
     }
-    void destroy() override {}
+    void destroy() override { ++destroys; }
+    int destroys = 0;
 
 private:
+    using LoadingScreenPictures = core::app::preloader::LoadingScreenPictures;
     platform::runtime::Runtime& runtime_;
+    const StartScript& script_;
+    mutable std::shared_ptr<core::app::preloader::ApplicationPreloaderView> view_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -72,6 +101,8 @@ struct TestConfigurator : core::app::ApplicationConfigurator {
     std::shared_ptr<RecordingGame> game = std::make_shared<RecordingGame>();
     std::shared_ptr<core::panels::panelManager::PanelManager> panels =
         std::make_shared<core::panels::panelManager::PanelManager>();
+    StartScript script;
+    std::shared_ptr<ImmediatePreloader> preloader;
     int gamesCreated = 0;
 
     explicit TestConfigurator(std::optional<core::app::params::ApplicationMainLoopParameters> loopParams = {})
@@ -84,9 +115,11 @@ struct TestConfigurator : core::app::ApplicationConfigurator {
     }
     std::shared_ptr<core::app::preloader::IApplicationPreloadManager> getPreloadManager(
         const std::shared_ptr<core::IApplicationContext>& context) override {
-        return std::make_shared<ImmediatePreloader>(runtime(context.get()));
+        preloader = std::make_shared<ImmediatePreloader>(runtime(context.get()), script);
+        return preloader;
     }
     std::shared_ptr<core::app::IGame> createGame(const core::modules::ParametersPtr& params) override {
+        if (!script.createError.empty()) throw std::runtime_error(script.createError);
         ++gamesCreated;
         game->params = params;
         return game;
@@ -128,14 +161,21 @@ protected:
     /// Adds a starter over a stage of that size and runs frames until the game exists.
     void start(int width = 480, int height = 762,
                std::optional<core::app::params::ApplicationMainLoopParameters> loop = {}) {
-        runtime_->stage().setSize(width, height);
-        configurator_ = core::app::ApplicationConfigurator::create<TestConfigurator>(loop);
-        starter_ = std::make_shared<TestStarter>(configurator_);
-        runtime_->stage().addChild(starter_);
+        begin(width, height, loop);
         for (int i = 0; i < 20 && configurator_->gamesCreated == 0; ++i) frame(1);
         ASSERT_EQ(configurator_->gamesCreated, 1);
         pinStart();
         game().clearCalls();
+    }
+
+    /// Adds a starter with a configurator that follows `script` over a stage of that size; no frame runs yet.
+    void begin(int width = 480, int height = 762,
+               std::optional<core::app::params::ApplicationMainLoopParameters> loop = {}, StartScript script = {}) {
+        runtime_->stage().setSize(width, height);
+        configurator_ = core::app::ApplicationConfigurator::create<TestConfigurator>(loop);
+        configurator_->script = std::move(script);
+        starter_ = std::make_shared<TestStarter>(configurator_);
+        runtime_->stage().addChild(starter_);
     }
 
     /// Moves the clock and sends one frame.

@@ -1,12 +1,13 @@
 // Local reads stay inside the asset roots, whatever form the location takes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
-#include "support/AssetsTestSupport.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/FileLoader.hpp"
+#include "support/AssetsTestSupport.hpp"
 
 namespace {
 
@@ -67,6 +68,48 @@ TEST_F(LocalFilesTest, AMissingFileIsAnIoErrorAndNoRootRefusesEverything) {
     EXPECT_EQ(RootedLocalFiles().read("assets/config/levels.xml").outcome, LocalRead::Outcome::SecurityError);
     EXPECT_EQ(RootedLocalFiles({tree.root()}, 3).read("assets/config/levels.xml").outcome, LocalRead::Outcome::IoError)
         << "larger than the cap";
+}
+
+TEST_F(LocalFilesTest, OnlyRegularFilesAreReadWithoutWaitingAndNeverPastTheCap) {
+    tree.write("four.txt", "abcd");
+    tree.write("empty.txt", "");
+    ASSERT_EQ(::mkfifo((tree.root() / "fifo").c_str(), 0644), 0);
+    struct Case {
+        fs::path path;
+        std::size_t cap;
+        const char* reason;  // empty: read
+    };
+    for (const Case& c :
+         {Case{tree.root() / "four.txt", 4, ""}, Case{tree.root() / "four.txt", 3, "larger than 3 bytes"},
+          Case{tree.root() / "empty.txt", 0, ""}, Case{tree.root() / "assets", 99, "a folder, not a file"},
+          Case{tree.root() / "fifo", 99, "not a regular file"}, Case{"/dev/zero", 99, "not a regular file"},
+          Case{tree.root() / "none.txt", 99, "no such file"}}) {
+        const LocalRead read = platform::files::readRegularFile(c.path, c.cap);
+        if (*c.reason == '\0') {
+            EXPECT_EQ(read.outcome, LocalRead::Outcome::Completed) << c.path << ": " << read.errorText;
+        } else {
+            EXPECT_EQ(read.outcome, LocalRead::Outcome::IoError) << c.path;
+            EXPECT_EQ(read.errorText, c.reason) << c.path;
+            EXPECT_TRUE(read.bytes.empty()) << c.path;
+        }
+    }
+    // Through the roots the reason names the file.
+    const LocalRead fifo = RootedLocalFiles({tree.root()}).read("fifo");
+    EXPECT_EQ(fifo.outcome, LocalRead::Outcome::IoError);
+    EXPECT_EQ(fifo.errorText, "not a regular file: " + (tree.root() / "fifo").lexically_normal().string());
+}
+
+TEST(ReadRegularFile, AFileWhoseSizeIsWrongIsReadToItsEndAndStillCapped) {
+    // The kernel's files report a size of 0 and hold more: the size is a hint, the cap is not.
+    const fs::path lying = "/proc/self/maps";
+    if (!fs::exists(lying)) GTEST_SKIP() << "no /proc here";
+    const LocalRead whole = platform::files::readRegularFile(lying, std::size_t{1} << 24);
+    ASSERT_EQ(whole.outcome, LocalRead::Outcome::Completed) << whole.errorText;
+    EXPECT_GT(whole.bytes.size(), 4096U) << "past the first buffer";
+    EXPECT_EQ(whole.bytes.back(), '\n');
+    const LocalRead capped = platform::files::readRegularFile(lying, 100);
+    EXPECT_EQ(capped.outcome, LocalRead::Outcome::IoError);
+    EXPECT_EQ(capped.errorText, "larger than 100 bytes");
 }
 
 TEST_F(LocalFilesTest, TheFileLoaderAnswersOnALaterTurnAndSendsWebAddressesToHttp) {

@@ -12,6 +12,7 @@
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/UncaughtErrorEvent.hpp"
 #include "platform/trace/Trace.hpp"
 
 namespace {
@@ -25,6 +26,7 @@ using platform::runtime::InputScript;
 using platform::runtime::Runtime;
 using platform::runtime::Timer;
 using platform::runtime::TimerEvent;
+using platform::runtime::UncaughtErrorEvent;
 using platform::store::ISharedObjectStore;
 using platform::store::SharedObject;
 using platform::time::ManualClock;
@@ -157,6 +159,32 @@ TEST_F(RuntimeTest, AnErrorInAHandlerIsTracedAndTheFrameGoesOn) {
     log.clear();
     runtime->pumpFrame();
     EXPECT_EQ(log, (Log{"second task", "http", "store", "enterFrame"}));
+}
+
+TEST_F(RuntimeTest, EveryAbsorbedErrorIsSentOnTheStageAsAnUncaughtError) {
+    TraceCapture trace;
+    Log heard;
+    auto listening = runtime->stage().subscribe(UncaughtErrorEvent::UNCAUGHT_ERROR, [&](Event& e) {
+        const auto* error = e.as<UncaughtErrorEvent>();
+        ASSERT_NE(error, nullptr);
+        heard.push_back(error->part + ": " + error->message);
+    });
+    runtime->tasks().post([] { throw std::runtime_error("bad level file"); });
+    const auto render = runtime->frames().add(platform::runtime::FramePhase::Render, "render", [] { throw 3; });
+    runtime->pumpFrame();
+    EXPECT_EQ(heard, (Log{"task: bad level file", "render: unknown exception"}));
+    runtime->frames().remove(render);
+
+    // A listener that throws itself is traced, and the frame still goes on.
+    auto throwing = runtime->stage().subscribe(UncaughtErrorEvent::UNCAUGHT_ERROR,
+                                               [](Event&) { throw std::logic_error("listener broke"); });
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) { log.push_back("enterFrame"); });
+    runtime->tasks().post([] { throw std::runtime_error("again"); });
+    log.clear();
+    EXPECT_NO_THROW(runtime->pumpFrame());
+    EXPECT_EQ(log.back(), "enterFrame");
+    EXPECT_EQ(heard.back(), "task: again");
+    EXPECT_EQ(trace.lines().back(), "Error in a fault's listener: listener broke");
 }
 
 TEST_F(RuntimeTest, ErrorInEnterFrameIsTraced) {

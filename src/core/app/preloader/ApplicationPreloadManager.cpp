@@ -23,7 +23,7 @@ using platform::events::Event;
 
 namespace {
 
-constexpr std::string_view kCannotStart = "The game could not start: ";
+constexpr std::string_view kCannotStart = IApplicationPreloadManager::CANNOT_START;
 
 std::string manifestPath(std::string_view folder) {
     return std::string(folder) + std::string(ApplicationPreloadManager::ASSETS_CONFIG_FILE);

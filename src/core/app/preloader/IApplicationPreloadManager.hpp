@@ -16,6 +16,8 @@ namespace core::app::preloader {
 class IApplicationPreloadManager : public platform::events::EventDispatcher {
 public:
     static constexpr std::string_view EVENT_FAILED = "preloadFailed";
+    /// What every message of a start that cannot go on begins with.
+    static constexpr std::string_view CANNOT_START = "The game could not start: ";
 
     virtual void initialize() = 0;
     /// The loading-screen view; still available after destroy().

@@ -1,0 +1,65 @@
+// Reading the game's screenshots back: pixels of a PNG, and what the loading screen shows on one.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace e2e_test {
+
+/// Pixels of a PNG as 0xRRGGBB, or empty when it does not load.
+inline std::vector<std::uint32_t> pngPixels(const std::filesystem::path& path, int& width) {
+    std::vector<std::uint32_t> out;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (loaded == nullptr) return out;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    width = argb->w;
+    for (int y = 0; y < argb->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
+                                                                 static_cast<std::ptrdiff_t>(y) * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) out.push_back(row[x] & 0xFFFFFF);
+    }
+    SDL_FreeSurface(argb);
+    return out;
+}
+
+/// What a screenshot shows of the loading screen: whether the logo is there, and how many columns of the bar's fill
+/// are lit on its middle row (0 for no bar).
+struct LoadingScreen {
+    bool logo = false;
+    int fillColumns = 0;
+    int litPixels = 0;
+    int whiteBelowTheBar = 0;
+};
+
+inline LoadingScreen readLoadingScreen(const std::filesystem::path& shot) {
+    int width = 0;
+    const auto pixels = pngPixels(shot, width);
+    LoadingScreen screen;
+    if (pixels.size() != 480u * 762u) return screen;
+    const auto at = [&](int x, int y) {
+        return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    };
+    for (const std::uint32_t p : pixels)
+        if (p != 0) ++screen.litPixels;
+    // The logo's orange tile, right of the centre above the centre line (the logo is 384 x 192 over y 189-381).
+    for (int y = 200; y < 280; ++y)
+        for (int x = 250; x < 300; ++x) {
+            const std::uint32_t p = at(x, y);
+            if ((p >> 16) > 0xD0 && ((p >> 8) & 0xFF) > 0x80 && (p & 0xFF) < 0x90) screen.logo = true;
+        }
+    // The bar spans x 48-432 and y 399-435; its fill is a bright cyan to green, its back a dark grey.
+    for (int x = 48; x < 432; ++x)
+        if (((at(x, 417) >> 8) & 0xFF) > 0x90) ++screen.fillColumns;
+    for (int y = 460; y < 700; ++y)
+        for (int x = 0; x < 480; ++x)
+            if (at(x, y) == 0xFFFFFF) ++screen.whiteBelowTheBar;
+    return screen;
+}
+
+}  // namespace e2e_test
