@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/ScoreSystems.hpp"
@@ -21,6 +23,16 @@ namespace puzzle::engine::board {
 using core::common::BigInt;
 using pieces::Tile;
 using pieces::TileKind;
+
+namespace {
+
+/// Toxins of merging tiles added up, held at the int maximum.
+int toxinsAdded(int a, int b) {
+    const auto sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 BoardCascade::BoardCascade(BoardContext& context, const DragState& drag, TutorialHooks& tutorial, BoardUndo& undo)
     : context_(context),
@@ -202,7 +214,7 @@ void BoardCascade::checkPriorityPair(bool actuallyMerge) {
     const double my = (d->row() + o->row()) * unit / 2 + (dh + o->gridHeight());
     addTileToTilesToClear(d, mx, my);
     addTileToTilesToClear(o, mx, my);
-    const int toxinSum = d->numToxins() + o->numToxins();
+    const int toxinSum = toxinsAdded(d->numToxins(), o->numToxins());
     const int withToxins = (d->numToxins() > 0 ? 1 : 0) + (o->numToxins() > 0 ? 1 : 0);
     const BigInt merged = getFinalGenerationFromMerge(d->generation(), o->generation());
     const bool dHigh = BigInt::compare(d->generation(), o->generation()) >= 0;
@@ -268,7 +280,7 @@ void BoardCascade::scan(bool actuallyMerge, bool columns) {
                         for (int k = 0; k < count; ++k) {
                             Tile* pt = run[k];
                             if (!pt->isMovable()) movable = false;
-                            toxinSum += pt->numToxins();
+                            toxinSum = toxinsAdded(toxinSum, pt->numToxins());
                             if (pt->numToxins() > 0) ++withToxins;
                             if (columns) {
                                 addTileToTilesToClear(pt, pt->col() * unit, along);
@@ -353,7 +365,7 @@ void BoardCascade::onMamaMatch(GridPoint origin, int color, int newSize, bool is
         auto& dm = context_.dataManager();
         dm.setMamaMatchesMade(dm.mamaMatchesMade() + 1);
         newTileToxinsRemaining_ = toxins;
-        toxinsPerNewTile_ = (toxins + 7) / 8;
+        toxinsPerNewTile_ = toxins / 8 + (toxins % 8 != 0 ? 1 : 0);
         undo_.setAvailable(false);
         context_.host().onMamaMatch();
     }

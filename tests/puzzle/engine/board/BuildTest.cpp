@@ -1,8 +1,9 @@
 // Grid geometry, the level builder's passes and draws, and the refusal of bad levels.
 #include <gtest/gtest.h>
 
-#include "support/EngineWorld.hpp"
+#include "puzzle/data/LevelFile.hpp"
 #include "puzzle/engine/board/LevelMaker.hpp"
+#include "support/EngineWorld.hpp"
 
 namespace engine_test {
 namespace {
@@ -193,6 +194,11 @@ TEST(LevelMakerTest, BadLevelsAreRefused) {
                           Case{"<MaxTileSize>0</MaxTileSize><GridLayout>12</GridLayout>", "MaxTileSize"},
                           Case{"<TileColors>4</TileColors><GridLayout>12</GridLayout>", "TileColors"},
                           Case{"<TileColors>-1</TileColors><GridLayout>12</GridLayout>", "TileColors"},
+                          Case{"<MatchSize>1000000</MatchSize><GridLayout>12</GridLayout>", "MatchSize 1000000"},
+                          Case{"<SpecificTiles><Tile col=\"0\" row=\"0\" color=\"1\" numToxins=\"2147483647\"/>"
+                               "<Tile col=\"1\" row=\"0\" color=\"1\" numToxins=\"2147483647\"/></SpecificTiles>"
+                               "<GridLayout>oo</GridLayout>",
+                               "numToxins 2147483647"},
                           Case{"<NumMovesAllowed>3</NumMovesAllowed>", "GridLayout"}}) {
         EngineWorld world(c.body);
         ASSERT_TRUE(world.refusal) << c.body;
@@ -205,6 +211,21 @@ TEST(LevelMakerTest, BadLevelsAreRefused) {
     }
     EngineWorld nine("<GridLayout>1\n2\n1\n2\n1\n2\n1\n2\n1</GridLayout>");
     EXPECT_FALSE(nine.refusal);
+}
+
+TEST(LevelMakerTest, TheEndsOfTheRangesBuild) {
+    EngineWorld w(
+        "<MatchSize>4</MatchSize><MaxTileSize>4</MaxTileSize><PercentTileScoreVarience>1</PercentTileScoreVarience>"
+        "<StartingTotalScore>" +
+        std::string(puzzle::data::LevelFile::kMaxDigits, '9') +
+        "</StartingTotalScore><SpecificTiles><Tile col=\"0\" row=\"0\" color=\"1\" numToxins=\"16\"/>"
+        "<Tile col=\"1\" row=\"0\" color=\"1\" numToxins=\"16\"/></SpecificTiles>"
+        "<GridLayout>oooo\noooo\noooo\noooo</GridLayout>");
+    ASSERT_FALSE(w.refusal) << *w.refusal;
+    // A run of four makes a match: the two tiles stay apart and keep their toxins.
+    EXPECT_EQ(w.at(0, 0)->numToxins(), 16);
+    EXPECT_EQ(w.at(1, 0)->numToxins(), 16);
+    EXPECT_EQ(w.board->gridProperties().widthTable(), (std::array<int, 6>{0, 1, 4, 4, 16, 16}));
 }
 
 TEST(LevelMakerTest, AFieldTheLevelFileReaderRefusesTakesItsDefault) {
