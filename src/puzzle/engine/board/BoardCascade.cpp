@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "core/common/Logger.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/ScoreSystems.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -137,7 +138,17 @@ bool BoardCascade::checkForMatches(bool actuallyMergeTiles) {
         }
         if (core_.isMakingInitialBoardLayout()) {
             onClearMatchedTiles();
-            checkForMatches(true);
+            // Refills of one colour can match for ever: the rounds are bounded, the stack with them.
+            if (startingRound_ < kMaxStartingRounds) {
+                ++startingRound_;
+                checkForMatches(true);
+                --startingRound_;
+            } else {
+                core::common::Logger::log("Board: the starting layout still merges after", kMaxStartingRounds,
+                                          "rounds; the rest merges in play");
+                onMergingSequenceFinish();
+                checkForHighestValues();
+            }
             sequenceEndedInside = true;
         } else {
             timeUntilCheckForMatches_ = std::max(timeUntilCheckForMatches_, minTimeBetweenCheckForMatches_);
@@ -566,6 +577,8 @@ void BoardCascade::addTilesInEmptySpaces() {
     int last = -1;
     int repeats = 0;
     const bool firstTutorial = context_.dataManager().fueLevelID() == 1;
+    // The colours a draw can give: while the board is built only the spawn colours, which may be just one.
+    const int drawable = core_.isMakingInitialBoardLayout() ? props().totalTileSpawnColors : props().totalTileColors;
     for (int i = 0; i < props().cols; ++i) {
         for (int j = 0; j < props().rows; ++j) {
             const GridSpace* cell = core_.grid().at(i, j);
@@ -576,7 +589,8 @@ void BoardCascade::addTilesInEmptySpaces() {
                 if (id == last) {
                     ++repeats;
                     if (repeats >= 3) {
-                        while (props().totalTileColors > 1 && id != 0 && id == last) id = core_.randomTileColor();
+                        while (props().totalTileColors > 1 && drawable > 1 && id != 0 && id == last)
+                            id = core_.randomTileColor();
                         repeats = 0;
                     }
                 } else {

@@ -1,6 +1,9 @@
 // Grid geometry, the level builder's passes and draws, and the refusal of bad levels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "platform/trace/Trace.hpp"
 #include "puzzle/data/LevelFile.hpp"
 #include "puzzle/engine/board/LevelMaker.hpp"
 #include "support/EngineWorld.hpp"
@@ -226,6 +229,38 @@ TEST(LevelMakerTest, TheEndsOfTheRangesBuild) {
     EXPECT_EQ(w.at(0, 0)->numToxins(), 16);
     EXPECT_EQ(w.at(1, 0)->numToxins(), 16);
     EXPECT_EQ(w.board->gridProperties().widthTable(), (std::array<int, 6>{0, 1, 4, 4, 16, 16}));
+}
+
+TEST(LevelMakerTest, AStartingLayoutThatMergesForEverStopsAfterItsRounds) {
+    struct Case {
+        const char* body;
+        const char* colours;
+    };
+    const Case cases[] = {
+        // One colour and pairs that always pass the largest size: every refill makes the next pair.
+        {"<TileColors>1</TileColors><MaxTileSize>1</MaxTileSize><GridLayout>1111\n1111\n1111</GridLayout>",
+         "1111/1111/1111"},
+        // Three colours in play but one while building: the refill's guard against a fourth tile of one colour
+        // in a row cannot draw another.
+        {"<TileSpawnColors>1</TileSpawnColors><MaxTileSize>2</MaxTileSize><GridLayout>=1\n=1</GridLayout>", "11/11"},
+    };
+    for (const auto& c : cases) {
+        platform::trace::TraceCapture trace;
+        EngineWorld w(c.body);
+        ASSERT_FALSE(w.refusal) << c.body;
+        const auto& lines = trace.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Board: the starting layout still merges after,100,rounds") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << c.body;
+        EXPECT_EQ(w.colours(), c.colours) << c.body << ": every cell is filled";
+        EXPECT_EQ(w.host.sequenceEnds, (std::vector<bool>{false})) << c.body;
+        w.start();
+        EXPECT_TRUE(w.board->isSettled()) << c.body;
+    }
 }
 
 TEST(LevelMakerTest, AFieldTheLevelFileReaderRefusesTakesItsDefault) {
