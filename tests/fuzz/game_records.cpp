@@ -1,6 +1,7 @@
 // libFuzzer target: the game's stored records and its level file. The first byte picks what the rest is: the level
-// file's text, the player record's text or the text of every daily record; the catalogue and the calendar are then
-// built over it. A level file without the game's form is refused with LevelFileError, nothing else may escape.
+// file's text, the player record's text (its counters then raised) or the text of every daily record; the catalogue
+// and the calendar are then built over it. A level file without the game's form is refused with LevelFileError, nothing
+// else may escape.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -51,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         case 1: {
             setup.storage->saveData(puzzle::data::SaveDataKeys::PLAYER_DATA, text);
-            const puzzle::data::PlayerData player(setup.services);
+            puzzle::data::PlayerData player(setup.services);
+            // The counters go up from whatever was stored.
+            player.onResetGame();
+            player.onPlayerWatchInterstitialAd();
             (void)player.toJson();
             break;
         }

@@ -114,3 +114,47 @@ nlohmann::ordered_json JsonText::read(std::string_view text) {
 }
 
 }  // namespace core::records
+
+namespace core::records {
+
+JsonText::Record JsonText::readRecord(std::string_view text) {
+    using Event = Json::parse_event_t;
+    Record record;
+    bool rootIsObject = false;
+    bool memberTooDeep = false;
+    std::string member;
+    const Json::parser_callback_t keep = [&](int depth, Event event, Json& parsed) {
+        switch (event) {
+            case Event::object_start:
+            case Event::array_start:
+                if (depth == 0) rootIsObject = event == Event::object_start;
+                if (depth < kMaxDepth) return true;
+                if (!rootIsObject)
+                    throw TooDeep("JsonText.read: the text is nested deeper than " + std::to_string(kMaxDepth) +
+                                  " levels");
+                memberTooDeep = true;
+                return false;  // nothing below is built
+            case Event::key:
+                if (depth == 1) member = parsed.get<std::string>();
+                return true;
+            case Event::object_end:
+            case Event::array_end:
+                if (depth != 1 || !memberTooDeep) return true;
+                memberTooDeep = false;
+                record.tooDeep.push_back(member);
+                return false;
+            default:
+                return true;
+        }
+    };
+    record.value = Json::parse(text, keep);
+    // A dropped array member stays behind as a discarded value; an object member does not.
+    if (record.value.is_object()) {
+        for (auto it = record.value.begin(); it != record.value.end();) {
+            it = it->is_discarded() ? record.value.erase(it) : std::next(it);
+        }
+    }
+    return record;
+}
+
+}  // namespace core::records

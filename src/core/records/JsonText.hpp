@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core::records {
 
@@ -25,6 +26,17 @@ public:
     [[nodiscard]] static std::string write(const nlohmann::ordered_json& value);
     /// The parsed text, member order kept. Throws nlohmann::json::parse_error for text that is not JSON, TooDeep.
     [[nodiscard]] static nlohmann::ordered_json read(std::string_view text);
+
+    /// A stored record read as far as it can be: its value and the names of the members it lost.
+    struct Record {
+        nlohmann::ordered_json value;
+        /// Members of the top-level object nested deeper than kMaxDepth, left out of `value` whole, in text order.
+        std::vector<std::string> tooDeep;
+    };
+    /// As read(), except that a member of the top-level object nested deeper than kMaxDepth is left out on its
+    /// own (the deep part is not even built) instead of failing the whole text. A top-level value that is not an
+    /// object and is too deep still throws TooDeep; text that is not JSON throws nlohmann::json::parse_error.
+    [[nodiscard]] static Record readRecord(std::string_view text);
 };
 
 }  // namespace core::records

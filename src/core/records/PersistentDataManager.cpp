@@ -9,6 +9,7 @@
 
 #include "core/IApplicationContext.hpp"
 #include "core/common/Logger.hpp"
+#include "core/records/CorruptRecords.hpp"
 #include "core/records/JsonText.hpp"
 #include "core/storage/IStorageManager.hpp"
 
@@ -96,7 +97,15 @@ void PersistentDataManager::loadData(std::string_view dataKey,
     std::optional<std::string> problem;
     nlohmann::ordered_json parsed;
     try {
-        parsed = JsonText::read(*text);
+        auto read = JsonText::readRecord(*text);
+        parsed = std::move(read.value);
+        if (!read.tooDeep.empty() && parsed.is_object()) {
+            const std::string sideKey = CorruptRecords::keepAside(*storageManager_, dataKey);
+            for (const auto& member : read.tooDeep)
+                common::Logger::log("PersistentDataManager.loadData: \"" + std::string(dataKey) + "\" member \"" +
+                                    member + "\" is nested deeper than " + std::to_string(JsonText::kMaxDepth) +
+                                    " levels and is dropped; the stored value is kept under \"" + sideKey + "\"");
+        }
         if (parsed.is_object()) {
             defaultNullNumbers(dataKey, parsed, *persistentDataObject);
             persistentDataObject->parseData(parsed);
@@ -132,8 +141,7 @@ void PersistentDataManager::defaultNullNumbers(std::string_view dataKey, nlohman
 
 void PersistentDataManager::rebuildCorrupt(std::string_view dataKey, const std::shared_ptr<IPersistentData>& record,
                                            const std::string& reason) {
-    const std::string sideKey = std::string(dataKey) + std::string(CORRUPT_SUFFIX);
-    if (auto stored = storageManager_->loadData(dataKey)) storageManager_->saveData(sideKey, std::move(*stored));
+    const std::string sideKey = CorruptRecords::keepAside(*storageManager_, dataKey);
     common::Logger::log("PersistentDataManager.loadData: \"" + std::string(dataKey) +
                         "\" does not hold a readable record (" + reason + "); the stored value is kept under \"" +
                         sideKey + "\" and the defaults are rebuilt");

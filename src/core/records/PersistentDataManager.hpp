@@ -8,6 +8,7 @@
 #include <string_view>
 #include <variant>
 
+#include "core/records/CorruptRecords.hpp"
 #include "core/records/IPersistentDataManager.hpp"
 
 namespace core {
@@ -20,16 +21,17 @@ class IStorageManager;
 
 namespace core::records {
 
-/// A stored text that is not a JSON object the record can read (bad JSON, nested deeper than JsonText allows, or
-/// any error the record's parseData raises) is kept under the key + CORRUPT_SUFFIX, logged, and the record's
-/// defaults are rebuilt and saved. A null where the record's defaults hold a number (a NaN or an infinity was
+/// A stored text that is not a JSON object the record can read (bad JSON, or any error the record's parseData
+/// raises) is kept under the key + CORRUPT_SUFFIX, logged, and the record's defaults are rebuilt and saved. A
+/// member nested deeper than JsonText allows is dropped on its own (logged, the text kept aside the same way) and
+/// the rest is read. A null where the record's defaults hold a number (a NaN or an infinity was
 /// saved as null) is read as that default; the record's defaults are built first for that, then parseData runs.
 /// A value that cannot be written as JSON text is logged and not saved; the stored text stays as it was. The
 /// hosting-page mirror needs a communication manager, which this product does not register: every operation
 /// touches the key-value store alone.
 class PersistentDataManager final : public IPersistentDataManager {
 public:
-    static constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+    static constexpr std::string_view CORRUPT_SUFFIX = CorruptRecords::SUFFIX;
 
     /// Keeps the context; nothing else happens until initialize().
     explicit PersistentDataManager(std::shared_ptr<IApplicationContext> context);

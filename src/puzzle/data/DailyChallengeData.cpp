@@ -6,6 +6,7 @@
 
 #include "core/common/Logger.hpp"
 #include "core/common/util/RandomSeed.hpp"
+#include "core/records/CorruptRecords.hpp"
 #include "core/records/JsonText.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/LocalCalendar.hpp"
@@ -56,33 +57,72 @@ void DailyChallengeData::loadRecord() {
     const auto& store = storage_;
     std::optional<platform::store::StoreValue> stored;
     if (store) stored = store->loadData(SaveDataKeys::dailyChallengeData(dayOfWeek_));
-    const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
+    if (!stored || std::holds_alternative<std::monostate>(*stored)) {
+        reset();
+        return;
+    }
+    const std::string day = "DailyChallengeData: the record of weekday " + std::to_string(dayOfWeek_);
+    // Kept before the reset or the next save overwrites what was not read.
+    const auto keepAside = [&] {
+        Logger::log(day + " is kept under \"" +
+                    core::records::CorruptRecords::keepAside(*store, SaveDataKeys::dailyChallengeData(dayOfWeek_)) +
+                    "\"");
+    };
+    const auto* text = std::get_if<std::string>(&*stored);
     nlohmann::ordered_json record;
+    bool whole = true;
     if (text != nullptr) {
         try {
-            record = core::records::JsonText::read(*text);
+            auto read = core::records::JsonText::readRecord(*text);
+            record = std::move(read.value);
+            for (const auto& member : read.tooDeep) {
+                Logger::log(day + ": the member \"" + member + "\" is nested deeper than " +
+                            std::to_string(core::records::JsonText::kMaxDepth) + " levels and is dropped");
+                whole = false;
+            }
         } catch (const std::exception& error) {
-            Logger::log("DailyChallengeData: the record of weekday", dayOfWeek_, "is not JSON:", error.what());
+            Logger::log(day + " is not JSON: " + error.what());
             record = nullptr;
         }
     }
     const auto best = record.is_object() ? record.find("highScore") : record.end();
     if (!record.is_object() || best == record.end()) {
+        keepAside();
         reset();
         return;
+    }
+    for (const auto& [key, value] : record.items()) {
+        if (key != "highScore" && key != "isCompleted" && key != "lastDatePlayed") {
+            Logger::log(day + ": the unknown member \"" + key + "\" is dropped");
+            whole = false;
+        }
     }
     // A best that is not plainly decimal digits is not this game's record.
     const auto* bestText = best->is_string() ? best->get_ptr<const std::string*>() : nullptr;
     if (bestText == nullptr || !RecordValues::isDigits(*bestText)) {
-        Logger::log("DailyChallengeData: the best of weekday", dayOfWeek_, "is not a decimal number; reset");
+        Logger::log(day + ": its best is not a decimal number; reset");
+        keepAside();
         reset();
         return;
     }
     highScore_ = BigInt::fromDecimal(*bestText).value_or(BigInt());
     const auto completed = record.find("isCompleted");
+    if (completed != record.end() && !completed->is_boolean()) {
+        Logger::log(day + ": isCompleted is not a Boolean; it reads false");
+        whole = false;
+    }
     isCompleted_ = completed != record.end() && completed->is_boolean() && completed->get<bool>();
     const auto played = record.find("lastDatePlayed");
-    lastDatePlayed_ = played != record.end() ? RecordValues::numberOf(*played).value_or(0) : 0;
+    lastDatePlayed_ = 0;
+    if (played != record.end()) {
+        if (const auto time = RecordValues::numberOf(*played)) {
+            lastDatePlayed_ = *time;
+        } else {
+            Logger::log(day + ": lastDatePlayed is not a number; it reads 0");
+            whole = false;
+        }
+    }
+    if (!whole) keepAside();
     // Another date's record: one from a later date (the clock was set back), or one of an earlier week.
     if (lastDatePlayed_ > time() || lastDatePlayed_ <= static_cast<double>(weekBefore_)) reset();
 }

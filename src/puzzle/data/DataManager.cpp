@@ -97,8 +97,9 @@ std::int32_t DataManager::numScoreDigits() const {
 
 void DataManager::onGameEnded() {
     if (playerData_) {
-        playerData_->setNumLevelsFinishedInLifetime(playerData_->numLevelsFinishedInLifetime() + 1);
-        playerData_->setNumLevelsFinishedThisSession(playerData_->numLevelsFinishedThisSession() + 1);
+        playerData_->setNumLevelsFinishedInLifetime(RecordValues::oneMore(playerData_->numLevelsFinishedInLifetime()));
+        playerData_->setNumLevelsFinishedThisSession(
+            RecordValues::oneMore(playerData_->numLevelsFinishedThisSession()));
         playerData_->save();
     }
     const auto level = currentLevelData();

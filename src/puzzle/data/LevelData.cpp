@@ -26,6 +26,8 @@ using core::common::Logger;
 namespace {
 
 constexpr std::size_t kMaxThresholdZeros = 16;
+/// Characters of a bad threshold text shown in its log line.
+constexpr std::size_t kShownThreshold = 40;
 
 std::string localizedName(core::localization::ILocalizationManager* localization, std::string_view suffix) {
     if (localization == nullptr) return {};
@@ -37,8 +39,39 @@ std::string localizedName(core::localization::ILocalizationManager* localization
     }
 }
 
-double digitsValue(std::string_view digits) {
-    return digits.empty() ? 0.0 : std::stod(std::string(digits));
+/// Digits a double holds exactly: the draw of such ends is made in doubles, as it always was.
+constexpr std::size_t kExactDigits = 15;
+/// The randomizer as a fraction of 2^53, for the draw of longer ends.
+constexpr double kTwoTo53 = 9007199254740992.0;
+
+/// Decimal digits as a number; none gives 0.
+BigInt digitsValue(std::string_view digits) {
+    return digits.empty() ? BigInt() : BigInt::fromDecimal(digits).value_or(BigInt());
+}
+
+/// The quotient rounded toward negative infinity; `divisor` is above 0.
+BigInt floorDivide(const BigInt& dividend, const BigInt& divisor) {
+    BigInt quotient = BigInt::divide(dividend, divisor).value_or(BigInt());
+    const BigInt rest = BigInt::mod(dividend, divisor).value_or(BigInt());
+    if (BigInt::compare(rest, 0) < 0) quotient = BigInt::minus(quotient, 1);
+    return quotient;
+}
+
+/// randomizer x (high - low) to the nearest integer (halves upward), plus low.
+BigInt drawBetween(std::string_view lowDigits, std::string_view highDigits, double randomizer) {
+    if (lowDigits.size() <= kExactDigits && highDigits.size() <= kExactDigits) {
+        const double low = digitsValue(lowDigits).toNumber();
+        const double high = digitsValue(highDigits).toNumber();
+        return BigInt(std::floor(randomizer * (high - low) + 0.5) + low);
+    }
+    // Exact in whole numbers: randomizer = k / 2^53, so the value is floor((k x (high - low) + 2^52) / 2^53) + low.
+    const double scaled = std::isfinite(randomizer) ? std::floor(std::clamp(randomizer, 0.0, 1.0) * kTwoTo53) : 0;
+    const auto k = static_cast<std::uint64_t>(std::min(scaled, kTwoTo53 - 1));
+    const BigInt low = digitsValue(lowDigits);
+    const BigInt span = BigInt::minus(digitsValue(highDigits), low);
+    const BigInt half(static_cast<std::uint64_t>(kTwoTo53 / 2));
+    const BigInt whole(static_cast<std::uint64_t>(kTwoTo53));
+    return BigInt::plus(floorDivide(BigInt::plus(BigInt::multiply(k, span), half), whole), low);
 }
 
 }  // namespace
@@ -124,29 +157,37 @@ void LevelData::setThresholdValueForGoalsWithSeed(double randomizer) {
 BigInt LevelData::drawThreshold(std::string_view text, double randomizer) {
     if (text.empty()) return {};
     const auto dash = text.find('-');
+    if (text.size() > LevelFile::kMaxDigits * 2 + 2) {
+        Logger::log("LevelData: threshold text of", text.size(), "characters is not read");
+        return {};
+    }
     if (dash == std::string_view::npos) {
-        if (auto value = BigInt::fromDecimal(text)) return std::move(*value);
-        Logger::log("LevelData: threshold text is not a number:", std::string(text));
+        const bool hasSign = text.front() == '+' || text.front() == '-';
+        if (text.size() - (hasSign ? 1 : 0) <= LevelFile::kMaxDigits) {
+            if (auto value = BigInt::fromDecimal(text)) return std::move(*value);
+        }
+        Logger::log("LevelData: threshold text is not a number:", std::string(text.substr(0, kShownThreshold)));
         return {};
     }
     const std::string_view lowText = text.substr(0, dash);
     std::string_view highText = text.substr(dash + 1);
     highText = highText.substr(0, highText.find('-'));
-    if (!RecordValues::isDigits(lowText) || !RecordValues::isDigits(highText)) {
-        Logger::log("LevelData: threshold text is not LOW-HIGH:", std::string(text));
+    if (!RecordValues::isDigits(lowText) || !RecordValues::isDigits(highText) ||
+        lowText.size() > LevelFile::kMaxDigits || highText.size() > LevelFile::kMaxDigits) {
+        Logger::log("LevelData: threshold text is not LOW-HIGH:", std::string(text.substr(0, kShownThreshold)));
         return {};
     }
     const auto lastDigit = lowText.find_last_not_of('0');
     const std::size_t zeros = lastDigit == std::string_view::npos ? lowText.size() : lowText.size() - 1 - lastDigit;
-    const double low = digitsValue(lowText.substr(0, lowText.size() - zeros));
-    const double high = digitsValue(highText.substr(0, highText.size() > zeros ? highText.size() - zeros : 0));
-    const double value = std::floor(randomizer * (high - low) + 0.5) + low;
-    const std::string digits = BigInt(value).toString() + std::string(std::min(zeros, kMaxThresholdZeros), '0');
+    const BigInt value =
+        drawBetween(lowText.substr(0, lowText.size() - zeros),
+                    highText.substr(0, highText.size() > zeros ? highText.size() - zeros : 0), randomizer);
+    const std::string digits = value.toString() + std::string(std::min(zeros, kMaxThresholdZeros), '0');
     return BigInt::fromDecimal(digits).value_or(BigInt());
 }
 
 void LevelData::onGameEnded(const BigInt& /*score*/) {
-    ++numCumulativeRoundsPlayed_;
+    numCumulativeRoundsPlayed_ = RecordValues::oneMore(numCumulativeRoundsPlayed_);
     if (storage_)
         storage_->saveData(SaveDataKeys::numCumulativeRoundsPlayedOfLevel(type_, index_), numCumulativeRoundsPlayed_);
 }

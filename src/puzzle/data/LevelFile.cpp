@@ -4,12 +4,21 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 #include "core/common/Logger.hpp"
+#include "puzzle/data/RecordValues.hpp"
 
 namespace puzzle::data {
 
 namespace {
+
+constexpr double kNoLimit = std::numeric_limits<double>::infinity();
+/// Significant digits an int64 always holds.
+constexpr std::size_t kWideDigits = 18;
+/// Longer texts are cut in the log lines.
+constexpr std::size_t kShownChars = 24;
 
 std::string_view trimmed(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n";
@@ -40,6 +49,136 @@ std::optional<std::string_view> attributeText(const pugi::xml_node& node, std::s
     const auto attribute = node.attribute(std::string(name).c_str());
     if (attribute.empty()) return std::nullopt;
     return trimmed(attribute.value());
+}
+
+/// A whole number's text split as the readers take it: an optional sign, then one or more digits.
+struct WholeText {
+    bool negative = false;
+    std::string_view digits;
+};
+
+std::optional<WholeText> wholeText(std::string_view text) {
+    text = trimmed(text);
+    WholeText out;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        out.negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    if (!RecordValues::isDigits(text)) return std::nullopt;
+    out.digits = text;
+    return out;
+}
+
+/// A number's text for a log line, cut when long.
+std::string shown(std::string_view text) {
+    text = trimmed(text);
+    if (text.size() <= kShownChars) return std::string(text);
+    return std::string(text.substr(0, kShownChars)) + "... (" + std::to_string(text.size()) + " characters)";
+}
+
+std::string boundsText(double low, double high) {
+    const auto number = [](double v) {
+        const auto whole = static_cast<std::int64_t>(v);
+        return static_cast<double>(whole) == v ? std::to_string(whole) : std::to_string(v);
+    };
+    if (high == kNoLimit) return "is below " + number(low);
+    return "is not " + number(low) + " to " + number(high);
+}
+
+/// Collects the fields whose values lie outside their ranges, as LevelFile::outOfRange lists them.
+class RangeCheck {
+public:
+    explicit RangeCheck(std::vector<std::string>& out) : out_(out) {}
+
+    /// A whole number from `low` to `high`; a number too long for any range is outside it.
+    void whole(const std::string& label, const std::optional<std::string_view>& raw, std::int64_t low,
+               std::int64_t high) {
+        if (!raw) return;
+        const auto text = wholeText(*raw);
+        if (!text) return;
+        auto digits = text->digits;
+        digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+        bool inside = digits.size() <= kWideDigits;
+        if (inside) {
+            std::int64_t value = 0;
+            std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            if (text->negative) value = -value;
+            inside = value >= low && value <= high;
+        }
+        if (!inside)
+            out_.push_back(label + " " + shown(*raw) + " " +
+                           boundsText(static_cast<double>(low), static_cast<double>(high)));
+    }
+
+    /// A finite real from `low` to `high`.
+    void real(const std::string& label, const std::optional<std::string_view>& raw, double low, double high) {
+        if (!raw) return;
+        const auto text = trimmed(*raw);
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return;
+        if (value < low || value > high) out_.push_back(label + " " + shown(text) + " " + boundsText(low, high));
+    }
+
+    /// A whole number of any size from 0, with at most kMaxDigits digits.
+    void big(const std::string& label, const std::optional<std::string_view>& raw) {
+        if (!raw) return;
+        const auto text = wholeText(*raw);
+        if (!text) return;
+        if (text->digits.size() > LevelFile::kMaxDigits) {
+            out_.push_back(label + " " + shown(*raw) + " has more than " + std::to_string(LevelFile::kMaxDigits) +
+                           " digits");
+        } else if (text->negative && text->digits.find_first_not_of('0') != std::string_view::npos) {
+            out_.push_back(label + " " + shown(*raw) + " is below 0");
+        }
+    }
+
+    /// "N" or "LOW-HIGH", each part as big() takes it.
+    void threshold(const std::string& label, const std::optional<std::string_view>& raw) {
+        if (!raw) return;
+        const auto text = trimmed(*raw);
+        const auto dash = text.find('-');
+        if (dash == std::string_view::npos) {
+            big(label, text);
+            return;
+        }
+        std::string_view high = text.substr(dash + 1);
+        high = high.substr(0, high.find('-'));
+        for (const auto part : {text.substr(0, dash), high}) {
+            if (RecordValues::isDigits(part) && part.size() > LevelFile::kMaxDigits) {
+                out_.push_back(label + " " + shown(text) + " has a number of more than " +
+                               std::to_string(LevelFile::kMaxDigits) + " digits");
+                return;
+            }
+        }
+    }
+
+private:
+    std::vector<std::string>& out_;
+};
+
+std::optional<std::string_view> childText(const pugi::xml_node& node, const char* child) {
+    const auto element = node.child(child);
+    if (element.empty()) return std::nullopt;
+    return std::string_view(element.text().get());
+}
+
+std::optional<std::string_view> attributeValue(const pugi::xml_node& node, const char* name) {
+    const auto attribute = node.attribute(name);
+    if (attribute.empty()) return std::nullopt;
+    return std::string_view(attribute.value());
+}
+
+/// A whole number of at most kMaxDigits digits; none (logged) for a longer one or one that is no number.
+std::optional<core::common::BigInt> boundedBigInt(std::string_view raw, const std::function<void()>& logBadText) {
+    if (const auto text = wholeText(raw); text && text->digits.size() > LevelFile::kMaxDigits) {
+        core::common::Logger::log("LevelFile: a number of " + std::to_string(text->digits.size()) +
+                                  " digits is not read; at most " + std::to_string(LevelFile::kMaxDigits));
+        return std::nullopt;
+    }
+    auto value = core::common::BigInt::fromDecimal(raw);
+    if (!value) logBadText();
+    return value;
 }
 
 LevelFileDescription::SpecificTile specificTileOf(const pugi::xml_node& tile) {
@@ -88,6 +227,39 @@ LevelFileDescription LevelFile::describe(const pugi::xml_node& level) {
     for (const auto& tile : elementChildren(level.child("SpecificTiles")))
         out.specificTiles.push_back(specificTileOf(tile));
     out.goal = goalOf(elementChildren(level.child("GoalCriteria")));
+    out.outOfRange = outOfRange(level);
+    return out;
+}
+
+std::vector<std::string> LevelFile::outOfRange(const pugi::xml_node& level) {
+    std::vector<std::string> out;
+    RangeCheck check(out);
+    check.whole("NumMovesAllowed", childText(level, "NumMovesAllowed"), 0, 9999);
+    check.big("StartingTotalScore", childText(level, "StartingTotalScore"));
+    check.big("TargetScoreToUnlockNextStage", childText(level, "TargetScoreToUnlockNextStage"));
+    check.threshold("ThresholdValueStringForGoals", childText(level, "ThresholdValueStringForGoals"));
+    check.big("TreasureValueBase", childText(level, "TreasureValueBase"));
+    check.whole("TreasureBonusValueChainMultiplier", childText(level, "TreasureBonusValueChainMultiplier"), 0,
+                std::numeric_limits<std::int32_t>::max());
+    check.real("GoalCriteria _nScore", childText(level.child("GoalCriteria"), "_nScore"), 0, kNoLimit);
+    check.whole("FUELevelID", childText(level, "FUELevelID"), -1, 99);
+    check.whole("MatchSize", childText(level, "MatchSize"), 2, 4);
+    check.whole("MaxTileSize", childText(level, "MaxTileSize"), 1, 4);
+    check.whole("TileColors", childText(level, "TileColors"), 0, 3);
+    check.whole("TileSpawnColors", childText(level, "TileSpawnColors"), 0, 3);
+    check.real("PercentTileScoreVarience", childText(level, "PercentTileScoreVarience"), 0, 1);
+    check.real("ThresholdForHilightingHighestValue", childText(level, "ThresholdForHilightingHighestValue"), 0,
+               kNoLimit);
+    int number = 0;
+    for (const auto& tile : elementChildren(level.child("SpecificTiles"))) {
+        const std::string label = "specific tile " + std::to_string(++number) + " ";
+        check.whole(label + "col", attributeValue(tile, "col"), -1, kMaxColumns - 1);
+        check.whole(label + "row", attributeValue(tile, "row"), -1, kMaxRows - 1);
+        check.whole(label + "color", attributeValue(tile, "color"), -1, 3);
+        check.whole(label + "size", attributeValue(tile, "size"), 1, 5);
+        check.big(label + "generation", attributeValue(tile, "generation"));
+        check.whole(label + "numToxins", attributeValue(tile, "numToxins"), 0, kMaxToxins);
+    }
     return out;
 }
 
@@ -170,9 +342,7 @@ double LevelFile::numberField(const pugi::xml_node& level, std::string_view chil
 core::common::BigInt LevelFile::bigIntField(const pugi::xml_node& level, std::string_view child) {
     const auto raw = text(level, child);
     if (!raw) return {};
-    if (auto value = core::common::BigInt::fromDecimal(*raw)) return std::move(*value);
-    logBad(level, child, *raw);
-    return {};
+    return boundedBigInt(*raw, [&] { logBad(level, child, *raw); }).value_or(core::common::BigInt());
 }
 
 bool LevelFile::flagField(const pugi::xml_node& level, std::string_view child) {
@@ -191,9 +361,7 @@ std::int32_t LevelFile::intAttribute(const pugi::xml_node& node, std::string_vie
 std::optional<core::common::BigInt> LevelFile::bigIntAttribute(const pugi::xml_node& node, std::string_view name) {
     const auto raw = attributeText(node, name);
     if (!raw) return std::nullopt;
-    if (auto value = core::common::BigInt::fromDecimal(*raw)) return value;
-    logBadAttribute(node, name, *raw);
-    return std::nullopt;
+    return boundedBigInt(*raw, [&] { logBadAttribute(node, name, *raw); });
 }
 
 bool LevelFile::oneAttribute(const pugi::xml_node& node, std::string_view name) {

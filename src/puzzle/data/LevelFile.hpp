@@ -26,6 +26,13 @@ class LevelFile {
 public:
     static constexpr std::string_view PATH = "assets/config/levels.xml";
     static constexpr std::size_t kSections = 3;
+    /// The largest grid a layout may draw.
+    static constexpr int kMaxColumns = 12;
+    static constexpr int kMaxRows = 9;
+    /// Whole numbers of the file (scores, tile values, goal thresholds) have at most this many digits.
+    static constexpr std::size_t kMaxDigits = 1000;
+    /// Toxins one specific tile may carry.
+    static constexpr std::int32_t kMaxToxins = 16;
 
     /// Parses the text; throws LevelFileError for text that is not XML or a root with fewer than three section
     /// elements. Comments and other nodes than elements are skipped.
@@ -40,12 +47,17 @@ public:
     [[nodiscard]] static LevelFileDescription describe(const pugi::xml_node& level);
     /// The goal the children of a `GoalCriteria` element list (an empty list: no condition).
     [[nodiscard]] static LevelFileDescription::Goal goalOf(const std::vector<pugi::xml_node>& goalElements);
+    /// Each numeric field of the Level element (its specific tiles and goal included) whose value is a number
+    /// outside the field's playable range, one text each ("MatchSize 1000000 is not 2 to 4"), in field order. A
+    /// field that is absent or no number at all is not listed: it reads as absent.
+    [[nodiscard]] static std::vector<std::string> outOfRange(const pugi::xml_node& level);
     /// A character grid: the text trimmed, tabs and carriage returns deleted, split at line feeds. Spaces stay.
     [[nodiscard]] static std::vector<std::string> grid(std::string_view text);
 
     // Field readers, shared by every reader of a Level element. Numbers are strict decimal: leading zeros do not
     // make octal, blanks around the text are ignored, anything else (an infinity or NaN included) reads as absent
-    // (with a debug line). Attributes are read by the same rules as child elements.
+    // (with a debug line). Attributes are read by the same rules as child elements. A whole number of more than
+    // kMaxDigits digits is not read (it reads as absent, with a debug line).
 
     /// The child's text without surrounding blanks; none when the child is absent.
     [[nodiscard]] static std::optional<std::string> text(const pugi::xml_node& level, std::string_view child);

@@ -12,7 +12,7 @@
 namespace puzzle::data {
 
 /// Each field holds the value the file gives, or the value used when the element or attribute is absent (or not
-/// readable as its type). Ranges are the builder's to check.
+/// readable as its type). Values outside their ranges are listed in `outOfRange`, for the builder to refuse.
 struct LevelFileDescription {
     /// One child element of `SpecificTiles`, whatever its name.
     struct SpecificTile {
@@ -56,6 +56,9 @@ struct LevelFileDescription {
     std::optional<std::vector<std::string>> glassSpaces;
     std::vector<SpecificTile> specificTiles;
     Goal goal;
+    /// The fields whose values lie outside their playable ranges (LevelFile::outOfRange); the builder refuses a
+    /// level with any.
+    std::vector<std::string> outOfRange;
 };
 
 }  // namespace puzzle::data

@@ -1,9 +1,12 @@
 #include "puzzle/data/PlayerData.hpp"
 
+#include <algorithm>
+#include <array>
 #include <exception>
 
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
+#include "core/records/CorruptRecords.hpp"
 #include "core/records/JsonText.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "platform/time/Clock.hpp"
@@ -19,14 +22,20 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-void readInt(const Json& record, const char* key, std::int32_t& field) {
+constexpr std::array<std::string_view, 8> kSavedKeys{
+    "numInterstitialAdsSeen", "numLevelsFinishedInLifetime",   "numSessionsPlayedInLifetime", "previousVersionPlayed",
+    "rateGameState",          "shouldAutoLogInToGameServices", "timestampsLastWatchedAd",     "unsubmittedHighScores"};
+
+/// Reads one member into its field; false (logged) when the member is there but not readable.
+bool readInt(const Json& record, const char* key, std::int32_t& field) {
     const auto it = record.find(key);
-    if (it == record.end()) return;
+    if (it == record.end()) return true;
     if (const auto value = RecordValues::intOf(*it)) {
         field = *value;
-    } else {
-        Logger::log("PlayerData:", key, "is not an integer; the default stays");
+        return true;
     }
+    Logger::log("PlayerData:", key, "is not an integer; the default stays");
+    return false;
 }
 
 }  // namespace
@@ -44,34 +53,54 @@ double PlayerData::now() const {
     return static_cast<double>(clock_->wallClockMs());
 }
 
+void PlayerData::onResetGame() {
+    numLevelsStartedThisSession_ = RecordValues::oneMore(numLevelsStartedThisSession_);
+}
+
 void PlayerData::load() {
     const auto stored = storage_ ? storage_->loadData(SaveDataKeys::PLAYER_DATA) : std::nullopt;
     const auto* text = stored ? std::get_if<std::string>(&*stored) : nullptr;
     if (text != nullptr) {
+        bool whole = false;
         try {
-            const Json record = core::records::JsonText::read(*text);
-            if (record.is_object()) {
-                parse(record);
+            const auto read = core::records::JsonText::readRecord(*text);
+            if (read.value.is_object()) {
+                for (const auto& member : read.tooDeep)
+                    Logger::log("PlayerData: the member \"" + member + "\" is nested deeper than " +
+                                std::to_string(core::records::JsonText::kMaxDepth) + " levels and is dropped");
+                whole = parse(read.value) && read.tooDeep.empty();
             } else {
                 Logger::log("PlayerData: the stored record is not a JSON object; the defaults stay");
             }
         } catch (const std::exception& error) {
             Logger::log("PlayerData: the stored record is not JSON; the defaults stay:", error.what());
         }
+        // Kept before any save can overwrite what was not read.
+        if (!whole)
+            Logger::log("PlayerData: the stored record is kept under \"" +
+                        core::records::CorruptRecords::keepAside(*storage_, SaveDataKeys::PLAYER_DATA) + "\"");
     }
     timestampsLastWatchedAd_[constants::AdTypes::INTERSTITIAL] = now();
 }
 
-void PlayerData::parse(const Json& record) {
-    readInt(record, "numInterstitialAdsSeen", numInterstitialAdsSeen_);
-    readInt(record, "numLevelsFinishedInLifetime", numLevelsFinishedInLifetime_);
-    readInt(record, "numSessionsPlayedInLifetime", numSessionsPlayedInLifetime_);
-    readInt(record, "rateGameState", rateGameState_);
+bool PlayerData::parse(const Json& record) {
+    bool whole = true;
+    for (const auto& [key, value] : record.items()) {
+        if (std::find(kSavedKeys.begin(), kSavedKeys.end(), key) == kSavedKeys.end()) {
+            Logger::log("PlayerData: the unknown member \"" + key + "\" is dropped");
+            whole = false;
+        }
+    }
+    whole &= readInt(record, "numInterstitialAdsSeen", numInterstitialAdsSeen_);
+    whole &= readInt(record, "numLevelsFinishedInLifetime", numLevelsFinishedInLifetime_);
+    whole &= readInt(record, "numSessionsPlayedInLifetime", numSessionsPlayedInLifetime_);
+    whole &= readInt(record, "rateGameState", rateGameState_);
     if (const auto it = record.find("previousVersionPlayed"); it != record.end()) {
         if (it->is_string()) {
             previousVersionPlayed_ = it->get<std::string>();
         } else {
             Logger::log("PlayerData: previousVersionPlayed is not text; the default stays");
+            whole = false;
         }
     }
     if (const auto it = record.find("shouldAutoLogInToGameServices"); it != record.end()) {
@@ -79,14 +108,22 @@ void PlayerData::parse(const Json& record) {
             shouldAutoLogInToGameServices_ = it->get<bool>();
         } else {
             Logger::log("PlayerData: shouldAutoLogInToGameServices is not a Boolean; the default stays");
+            whole = false;
         }
     }
     if (const auto it = record.find("timestampsLastWatchedAd"); it != record.end()) {
         if (it->is_array()) {
-            for (std::size_t i = 0; i < kNumAdTypes && i < it->size(); ++i)
-                if (const auto value = RecordValues::numberOf((*it)[i])) timestampsLastWatchedAd_[i] = *value;
+            for (std::size_t i = 0; i < kNumAdTypes && i < it->size(); ++i) {
+                if (const auto value = RecordValues::numberOf((*it)[i])) {
+                    timestampsLastWatchedAd_[i] = *value;
+                } else {
+                    Logger::log("PlayerData: ad time", i, "is not a number; the default stays");
+                    whole = false;
+                }
+            }
         } else {
             Logger::log("PlayerData: timestampsLastWatchedAd is not an array; the defaults stay");
+            whole = false;
         }
     }
     if (const auto it = record.find("unsubmittedHighScores"); it != record.end()) {
@@ -97,12 +134,15 @@ void PlayerData::parse(const Json& record) {
                     unsubmittedHighScores_[i] = slot.get<std::string>();
                 } else {
                     Logger::log("PlayerData: unsubmitted score", i, "is not decimal text; \"0\" stays");
+                    whole = false;
                 }
             }
         } else {
             Logger::log("PlayerData: unsubmittedHighScores is not an array; the defaults stay");
+            whole = false;
         }
     }
+    return whole;
 }
 
 Json PlayerData::toJson() const {
@@ -124,7 +164,7 @@ void PlayerData::save() const {
 
 void PlayerData::onPlayerWatchInterstitialAd() {
     timestampsLastWatchedAd_[constants::AdTypes::INTERSTITIAL] = now();
-    ++numInterstitialAdsSeen_;
+    numInterstitialAdsSeen_ = RecordValues::oneMore(numInterstitialAdsSeen_);
     save();
 }
 

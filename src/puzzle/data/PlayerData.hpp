@@ -26,7 +26,8 @@ namespace puzzle::data {
 struct DataServices;
 
 /// Loaded once, saved whenever a writer asks. A stored field of the wrong kind (or an array element of the wrong
-/// kind) keeps its default; the other fields still load.
+/// kind) keeps its default, and an unknown member or one nested too deep is dropped, each with a log line; the
+/// other fields still load. A stored text not read whole is first kept under "playerData.corrupt".
 class PlayerData {
 public:
     static constexpr std::string_view REQUEST_SAVE_DATA = "requestSaveData";
@@ -44,7 +45,7 @@ public:
     /// Writes the JSON text of the saved fields under "playerData".
     void save() const;
     /// One more level started in this run.
-    void onResetGame() { ++numLevelsStartedThisSession_; }
+    void onResetGame();
     void onPlayerWatchInterstitialAd();
     [[nodiscard]] bool canWatchOptInAd() const;
     /// The player is ad-free.
@@ -83,7 +84,8 @@ public:
 
 private:
     void load();
-    void parse(const nlohmann::ordered_json& record);
+    /// True when every member was read; each one that was not is logged.
+    bool parse(const nlohmann::ordered_json& record);
     [[nodiscard]] double now() const;
 
     std::shared_ptr<core::storage::IStorageManager> storage_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,10 @@ public:
     [[nodiscard]] static std::optional<std::int32_t> intOf(const nlohmann::ordered_json& value);
     /// A finite JSON number.
     [[nodiscard]] static std::optional<double> numberOf(const nlohmann::ordered_json& value);
+    /// A stored counter plus one, held at the int maximum instead of wrapping.
+    [[nodiscard]] static std::int32_t oneMore(std::int32_t count) {
+        return count < std::numeric_limits<std::int32_t>::max() ? count + 1 : count;
+    }
 };
 
 }  // namespace puzzle::data

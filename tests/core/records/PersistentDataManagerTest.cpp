@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/ApplicationContext.hpp"
 #include "core/CommonContextParams.hpp"
@@ -224,9 +225,34 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"WrongMemberKind", std::string(R"({"currentVersion":"x","currentGroupID":""})")},
                       BadCase{"MissingMember", std::string(R"({"currentVersion":1})")},
                       BadCase{"NotText", std::int32_t{5}},
-                      BadCase{"NestedTooDeep", std::string(R"({"currentVersion":1,"currentGroupID":"A","more":)") +
-                                                   nestedText(JsonText::kMaxDepth) + "}"}),
+                      BadCase{"NestedTooDeepWithoutItsMembers",
+                              std::string(R"({"currentVersion":1,"more":)") + nestedText(JsonText::kMaxDepth) + "}"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST_F(RecordsTest, AMemberNestedTooDeepIsDroppedOnItsOwnAndTheTextKeptAside) {
+    const std::string stored =
+        std::string(R"({"currentVersion":1,"more":)") + nestedText(JsonText::kMaxDepth) + R"(,"currentGroupID":"A"})";
+    {
+        Start start(runtime);
+        start.storage->saveData("SplitTest", stored);
+        trace.clear();
+        auto record = std::make_shared<TestRecord>();
+        start.manager->loadData("SplitTest", record);
+        EXPECT_EQ(record->defaults, 0);
+        EXPECT_EQ(record->currentVersion, 1);
+        EXPECT_EQ(record->currentGroupID, "A");
+        EXPECT_EQ(record->parsed, (ordered_json{{"currentVersion", 1}, {"currentGroupID", "A"}}));
+        EXPECT_THAT(trace.lines(),
+                    Contains(HasSubstr(R"("SplitTest" member "more" is nested deeper than 512 levels and is )"
+                                       R"(dropped; the stored value is kept under "SplitTest.corrupt")")));
+        EXPECT_THAT(trace.lines(), Not(Contains(HasSubstr("does not hold a readable record"))));
+        start.manager->saveData("SplitTest", record);
+    }
+    Start next(runtime);
+    EXPECT_EQ(next.storage->loadData("SplitTest.corrupt"), StoreValue(stored));
+    EXPECT_EQ(next.storage->loadData("SplitTest"),
+              StoreValue(std::string(R"({"currentVersion":1,"currentGroupID":"A"})")));
+}
 
 class ScoreTextTest : public RecordsTest, public ::testing::WithParamInterface<const char*> {};
 
@@ -389,5 +415,30 @@ INSTANTIATE_TEST_SUITE_P(Depths, JsonDepthTest,
                                            DepthCase{"WhereWritingRanOutOfStack", 40000, false},
                                            DepthCase{"WhereReadingStillWent", 200000, false}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
+
+TEST(JsonTextRecord, AMemberNestedTooDeepIsLeftOutWholeAndNamed) {
+    struct Case {
+        const char* name;
+        std::string text;
+        ordered_json value;
+        std::vector<std::string> tooDeep;
+    };
+    const std::string deep = nestedText(JsonText::kMaxDepth);
+    const std::string atLimit = nestedText(JsonText::kMaxDepth - 1);
+    const Case cases[] = {
+        {"ArrayMember", R"({"a":1,"deep":)" + deep + R"(,"b":[2]})", {{"a", 1}, {"b", {2}}}, {"deep"}},
+        {"ObjectMember", R"({"deep":{"k":)" + deep + R"(},"b":2})", {{"b", 2}}, {"deep"}},
+        {"TwoMembers", R"({"x":)" + deep + R"(,"y":)" + deep + R"(,"z":0})", {{"z", 0}}, {"x", "y"}},
+        {"MemberAtTheLimit", R"({"ok":)" + atLimit + "}", JsonText::read(R"({"ok":)" + atLimit + "}"), {}},
+        {"FarTooDeep", R"({"a":true,"deep":)" + nestedText(200000) + "}", {{"a", true}}, {"deep"}},
+    };
+    for (const auto& c : cases) {
+        const auto record = JsonText::readRecord(c.text);
+        EXPECT_EQ(record.value, c.value) << c.name;
+        EXPECT_EQ(record.tooDeep, c.tooDeep) << c.name;
+    }
+    EXPECT_THROW((void)JsonText::readRecord(nestedText(JsonText::kMaxDepth + 1)), JsonText::TooDeep);
+    EXPECT_THROW((void)JsonText::readRecord(R"({"a":)"), nlohmann::json::parse_error);
+}
 
 }  // namespace

@@ -2,14 +2,14 @@
 
 #include <ctime>
 
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/records/JsonText.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -199,6 +199,35 @@ TEST(DailyCalendar, AMalformedRecordIsResetAndAReadableOneKeepsWhatItCan) {
     world.restart();
     EXPECT_EQ(days(world)[0]->highScore().toString(), "123");
     EXPECT_FALSE(days(world)[0]->isCompleted()) << "a completion flag that is no Boolean reads false";
+}
+
+TEST(DailyCalendar, AMemberItCannotTakeIsDroppedAndTheTextKeptAside) {
+    DataWorld world{singleDailyLevels("lowScore", "subtract")};
+    world.start();
+    const std::string key = "dailyChallenge_" + std::to_string(days(world)[0]->dayOfWeek());
+    const std::string time = std::to_string(static_cast<std::int64_t>(days(world)[0]->time()));
+    const std::string deep(static_cast<std::size_t>(core::records::JsonText::kMaxDepth) + 5, '[');
+    const std::string rows[] = {
+        R"({"highScore":"55","extra":)" + deep + "0" + std::string(deep.size(), ']') +
+            R"(,"isCompleted":true,"lastDatePlayed":)" + time + "}",
+        R"({"highScore":"55","isCompleted":true,"lastDatePlayed":)" + time + R"(,"legacy":1})",
+        R"({"highScore":"55","isCompleted":true,"lastDatePlayed":)" + time + "}",
+    };
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        world.storage->saveData(key + ".corrupt", std::monostate{});
+        world.storage->saveData(key, rows[i]);
+        world.restart();
+        EXPECT_EQ(days(world)[0]->highScore().toString(), "55") << i;
+        EXPECT_TRUE(days(world)[0]->isCompleted()) << i;
+        const bool whole = i == 2;
+        EXPECT_EQ(world.stored(key + ".corrupt"),
+                  whole ? platform::store::StoreValue(std::monostate{}) : platform::store::StoreValue(rows[i]))
+            << i;
+    }
+    // One that is reset is kept aside before the reset is saved.
+    world.storage->saveData(key, std::string("not json"));
+    world.restart();
+    EXPECT_EQ(world.stored(key + ".corrupt"), platform::store::StoreValue(std::string("not json")));
 }
 
 TEST(DailyCalendar, TheInitialBestFollowsTheKind) {

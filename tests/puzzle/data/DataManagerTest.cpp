@@ -1,15 +1,17 @@
 #include <gtest/gtest.h>
 
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
+#include <limits>
+
 #include "core/records/JsonText.hpp"
-#include "support/FakeTexture.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
+#include "support/DataWorld.hpp"
+#include "support/FakeTexture.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -200,6 +202,29 @@ TEST_F(DataManagerFixture, TheEndOfALevelCountsInTheRecordAndSavesOnlyAMetGoal) 
     EXPECT_EQ(dm->currentLevelData()->highScore().toString(), "0");
     EXPECT_EQ(dm->currentLevelData()->numCumulativeRoundsPlayed(), 1);
     EXPECT_EQ(player->numLevelsStartedThisSession(), 3);
+}
+
+TEST_F(DataManagerFixture, StoredCountersStopAtTheIntMaximum) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    world.storage->saveData("playerData", std::string(R"({"numLevelsFinishedInLifetime":2147483647,)"
+                                                      R"("numInterstitialAdsSeen":2147483647})"));
+    world.storage->saveData("numCumulativeRoundsPlayed_stage2", kMax);
+    world.restart();
+    dm = world.locator().dataManager();
+    const auto& player = dm->playerData();
+    player->setNumLevelsFinishedThisSession(kMax);
+    play("Stage", 2);
+    score(10);
+    dm->onGameEnded();
+    player->onPlayerWatchInterstitialAd();
+    EXPECT_EQ(player->numLevelsFinishedInLifetime(), kMax);
+    EXPECT_EQ(player->numLevelsFinishedThisSession(), kMax);
+    EXPECT_EQ(player->numInterstitialAdsSeen(), kMax);
+    EXPECT_EQ(stage(2)->numCumulativeRoundsPlayed(), kMax);
+    EXPECT_EQ(world.stored("numCumulativeRoundsPlayed_stage2"), platform::store::StoreValue(kMax));
+    const auto saved = core::records::JsonText::read(std::get<std::string>(*world.stored("playerData")));
+    EXPECT_EQ(saved["numLevelsFinishedInLifetime"], kMax);
+    EXPECT_EQ(saved["numInterstitialAdsSeen"], kMax);
 }
 
 TEST_F(DataManagerFixture, CountsTheScoresDigits) {

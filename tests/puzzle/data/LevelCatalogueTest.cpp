@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
 #include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/LevelFile.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -136,6 +137,36 @@ TEST(LevelThreshold, DrawsFromTheTextWithTheGivenNumber) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(LevelData::drawThreshold(c.text, c.r).toString(), c.expected) << c.text << " r=" << c.r;
+}
+
+TEST(LevelThreshold, EndsTooLongForADoubleAreDrawnExactly) {
+    // 310 digits each: past the largest double, where reading them as reals failed.
+    const std::string low = "1" + std::string(308, '0') + "1";
+    const std::string high = "3" + std::string(308, '0') + "1";
+    struct Case {
+        double r;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {0.0, low},
+        {0.25, "15" + std::string(307, '0') + "1"},
+        {0.5, "2" + std::string(308, '0') + "1"},
+        {0.75, "25" + std::string(307, '0') + "1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(LevelData::drawThreshold(low + "-" + high, c.r).toString(), c.expected) << "r=" << c.r;
+    // Ends four apart: every unit between them is still told apart.
+    const std::string fourMore = "1" + std::string(308, '0') + "5";
+    EXPECT_EQ(LevelData::drawThreshold(low + "-" + fourMore, 0.6).toString(), "1" + std::string(308, '0') + "3");
+    EXPECT_EQ(LevelData::drawThreshold(low + "-" + fourMore, 0.999).toString(), fourMore);
+    // The ends may come in either order, and LOW's trailing zeros still set the unit.
+    EXPECT_EQ(LevelData::drawThreshold(high + "-" + low, 0.0).toString(), high);
+    const std::string round = "4" + std::string(309, '0');
+    EXPECT_EQ(LevelData::drawThreshold(round + "-" + round, 0.7).toString(), "4" + std::string(16, '0'));
+    // Past the digit cap nothing is read.
+    const std::string tooLong(puzzle::data::LevelFile::kMaxDigits + 1, '5');
+    EXPECT_EQ(LevelData::drawThreshold(tooLong, 0.5).toString(), "0");
+    EXPECT_EQ(LevelData::drawThreshold("1-" + tooLong, 0.5).toString(), "0");
 }
 
 TEST(LevelThreshold, TheConstructionDrawUsesTheRuntimesRandomNumber) {

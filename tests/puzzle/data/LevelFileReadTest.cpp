@@ -168,4 +168,70 @@ TEST(LevelFileDescriptionTest, AbsentOrUnreadableFieldsTakeTheirDefaults) {
     EXPECT_EQ(LevelFile::describe(doc.child("Level")).tileSpawnColors, 2);
 }
 
+TEST(LevelFileRanges, EachNumberOutsideItsRangeIsListedWithItsField) {
+    const std::string digits310 = "1" + std::string(309, '0');
+    const std::string digits1001 = "9" + std::string(1000, '0');
+    struct Case {
+        std::string body;
+        std::string listed;  // empty: the level is within every range
+    };
+    const Case cases[] = {
+        {"<MatchSize>1000000</MatchSize>", "MatchSize 1000000 is not 2 to 4"},
+        {"<MatchSize>1</MatchSize>", "MatchSize 1 is not 2 to 4"},
+        {"<MatchSize>4</MatchSize><MaxTileSize>1</MaxTileSize>", ""},
+        {"<MaxTileSize>5</MaxTileSize>", "MaxTileSize 5 is not 1 to 4"},
+        {"<TileColors>-1</TileColors>", "TileColors -1 is not 0 to 3"},
+        {"<TileSpawnColors>4</TileSpawnColors>", "TileSpawnColors 4 is not 0 to 3"},
+        {"<NumMovesAllowed>99999999999</NumMovesAllowed>", "NumMovesAllowed 99999999999 is not 0 to 9999"},
+        {"<NumMovesAllowed>-1</NumMovesAllowed>", "NumMovesAllowed -1 is not 0 to 9999"},
+        {"<NumMovesAllowed>0009999</NumMovesAllowed>", ""},
+        {"<FUELevelID>-2</FUELevelID>", "FUELevelID -2 is not -1 to 99"},
+        {"<TreasureBonusValueChainMultiplier>-2</TreasureBonusValueChainMultiplier>",
+         "TreasureBonusValueChainMultiplier -2 is not 0 to 2147483647"},
+        {"<PercentTileScoreVarience>1.5</PercentTileScoreVarience>", "PercentTileScoreVarience 1.5 is not 0 to 1"},
+        {"<ThresholdForHilightingHighestValue>-64</ThresholdForHilightingHighestValue>",
+         "ThresholdForHilightingHighestValue -64 is below 0"},
+        {"<GoalCriteria><_nScore>-5</_nScore></GoalCriteria>", "GoalCriteria _nScore -5 is below 0"},
+        {"<StartingTotalScore>-120</StartingTotalScore>", "StartingTotalScore -120 is below 0"},
+        {"<TargetScoreToUnlockNextStage>" + digits1001 + "</TargetScoreToUnlockNextStage>",
+         "TargetScoreToUnlockNextStage 900000000000000000000000... (1001 characters) has more than 1000 digits"},
+        {"<TreasureValueBase>" + digits310 + "</TreasureValueBase>", ""},
+        {"<ThresholdValueStringForGoals>" + digits310 + "-" + digits310 + "0</ThresholdValueStringForGoals>", ""},
+        {"<ThresholdValueStringForGoals>1-" + digits1001 + "</ThresholdValueStringForGoals>",
+         "ThresholdValueStringForGoals 1-9000000000000000000000... (1003 characters) has a number of more than 1000 "
+         "digits"},
+        {"<SpecificTiles><Tile col=\"1\" numToxins=\"100000000\"/></SpecificTiles>",
+         "specific tile 1 numToxins 100000000 is not 0 to 16"},
+        {"<SpecificTiles><Tile numToxins=\"16\"/><Tile numToxins=\"2147483647\"/></SpecificTiles>",
+         "specific tile 2 numToxins 2147483647 is not 0 to 16"},
+        {"<SpecificTiles><Tile col=\"12\"/></SpecificTiles>", "specific tile 1 col 12 is not -1 to 11"},
+        {"<SpecificTiles><Tile row=\"-2\"/></SpecificTiles>", "specific tile 1 row -2 is not -1 to 8"},
+        {"<SpecificTiles><Tile color=\"4\"/></SpecificTiles>", "specific tile 1 color 4 is not -1 to 3"},
+        {"<SpecificTiles><Tile size=\"6\"/></SpecificTiles>", "specific tile 1 size 6 is not 1 to 5"},
+        {"<SpecificTiles><Tile generation=\"-40\"/></SpecificTiles>", "specific tile 1 generation -40 is below 0"},
+        // No number at all is no range question: it reads as absent.
+        {"<MatchSize>1e6</MatchSize><NumMovesAllowed>lots</NumMovesAllowed><PercentTileScoreVarience>inf"
+         "</PercentTileScoreVarience>",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const auto doc = parsed("<Level>" + c.body + "</Level>");
+        const auto listed = LevelFile::describe(doc.child("Level")).outOfRange;
+        if (c.listed.empty()) {
+            EXPECT_TRUE(listed.empty()) << c.body.substr(0, 80) << ": " << (listed.empty() ? "" : listed.front());
+        } else {
+            EXPECT_EQ(listed, std::vector<std::string>{c.listed}) << c.body.substr(0, 80);
+        }
+    }
+}
+
+TEST(LevelFileRanges, AWholeNumberOfMoreThanTheDigitCapIsNotRead) {
+    const std::string atCap(LevelFile::kMaxDigits, '7');
+    const auto doc = parsed("<Level><A>" + atCap + "</A><B>" + atCap + "7</B><Tile g=\"" + atCap + "7\"/></Level>");
+    const auto level = doc.child("Level");
+    EXPECT_EQ(LevelFile::bigIntField(level, "A").toString(), atCap);
+    EXPECT_EQ(LevelFile::bigIntField(level, "B").toString(), "0");
+    EXPECT_FALSE(LevelFile::bigIntAttribute(level.child("Tile"), "g"));
+}
+
 }  // namespace

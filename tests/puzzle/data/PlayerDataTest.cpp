@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
+#include <algorithm>
+
 #include "core/records/JsonText.hpp"
+#include "platform/trace/Trace.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -135,6 +138,62 @@ TEST_F(PlayerRecord, EachMalformedFieldKeepsItsDefaultAndTheOthersLoad) {
         EXPECT_EQ(player().timestampsLastWatchedAd()[1], static_cast<double>(puzzledata_test::kWallStart)) << c.record;
         EXPECT_EQ(player().previousVersionPlayed(), c.version) << c.record;
     }
+}
+
+/// `depth` arrays one inside the other, around a 0.
+std::string nestedArrays(int depth) {
+    return std::string(static_cast<std::size_t>(depth), '[') + "0" + std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST_F(PlayerRecord, AMemberItCannotTakeIsDroppedOnItsOwnAndTheTextKeptAside) {
+    struct Case {
+        const char* name;
+        std::string record;
+        const char* logged;  // the one line about the member
+    };
+    const std::string deep = nestedArrays(core::records::JsonText::kMaxDepth + 88);
+    const Case cases[] = {
+        {"too deep and unknown", R"({"numLevelsFinishedInLifetime":40,"future":)" + deep + R"(,"rateGameState":1})",
+         R"(PlayerData: the member "future" is nested deeper than 512 levels and is dropped)"},
+        {"too deep inside an object",
+         R"({"numLevelsFinishedInLifetime":40,"rateGameState":1,"future":{"a":)" + deep + "}}",
+         R"(PlayerData: the member "future" is nested deeper than 512 levels and is dropped)"},
+        {"unknown", R"({"numLevelsFinishedInLifetime":40,"rateGameState":1,"legacyFlag":true})",
+         R"(PlayerData: the unknown member "legacyFlag" is dropped)"},
+        {"of the wrong kind", R"({"numLevelsFinishedInLifetime":40,"rateGameState":1,"numInterstitialAdsSeen":"3"})",
+         "numInterstitialAdsSeen,is not an integer"},
+    };
+    for (const auto& c : cases) {
+        platform::trace::TraceCapture trace;
+        storeRecord(c.record);
+        EXPECT_EQ(player().numLevelsFinishedInLifetime(), 40) << c.name;
+        EXPECT_EQ(player().rateGameState(), 1) << c.name;
+        const auto lines = trace.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(c.logged) != std::string::npos; }),
+                  1)
+            << c.name;
+        EXPECT_EQ(world.stored("playerData.corrupt"), platform::store::StoreValue(c.record)) << c.name;
+        // The next save keeps what was read.
+        player().save();
+        EXPECT_EQ(storedRecord()["numLevelsFinishedInLifetime"], 40) << c.name;
+        world.storage->saveData("playerData.corrupt", std::monostate{});
+    }
+}
+
+TEST_F(PlayerRecord, ATextThatIsNoRecordIsKeptAsideBeforeTheNextSave) {
+    const std::string texts[] = {"not json", "[1, 2]", nestedArrays(core::records::JsonText::kMaxDepth + 1)};
+    for (const auto& text : texts) {
+        storeRecord(text);
+        EXPECT_EQ(world.stored("playerData.corrupt"), platform::store::StoreValue(text)) << text.substr(0, 20);
+        player().save();
+        EXPECT_EQ(world.stored("playerData.corrupt"), platform::store::StoreValue(text)) << text.substr(0, 20);
+    }
+    // A record read whole sets nothing aside.
+    world.storage->saveData("playerData.corrupt", std::monostate{});
+    player().save();
+    world.restart();
+    EXPECT_EQ(world.stored("playerData.corrupt"), platform::store::StoreValue(std::monostate{}));
 }
 
 TEST_F(PlayerRecord, SavesOnRequestFromTheBusAndOnTheSignInWish) {

@@ -1,6 +1,7 @@
 #include "puzzle/engine/board/Board.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
@@ -202,16 +203,21 @@ bool Board::checkForMatches(bool actuallyMergeTiles) {
     return cascade_.checkForMatches(actuallyMergeTiles);
 }
 
+bool Board::isTouchInRange(double touchX, double touchY) {
+    return std::isfinite(touchX) && std::isfinite(touchY) && std::abs(touchX) <= kMaxTouchDistance &&
+           std::abs(touchY) <= kMaxTouchDistance;
+}
+
 void Board::onInputDown(double touchX, double touchY) {
-    drag_.onInputDown(touchX, touchY);
+    if (isTouchInRange(touchX, touchY)) drag_.onInputDown(touchX, touchY);
 }
 
 void Board::onInputMove(double touchX, double touchY) {
-    drag_.onInputMove(touchX, touchY);
+    if (isTouchInRange(touchX, touchY)) drag_.onInputMove(touchX, touchY);
 }
 
 void Board::onInputUp(double touchX, double touchY) {
-    drag_.onInputUp(touchX, touchY);
+    if (isTouchInRange(touchX, touchY)) drag_.onInputUp(touchX, touchY);
 }
 
 void Board::cancelDrag() {

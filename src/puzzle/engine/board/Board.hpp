@@ -79,7 +79,12 @@ public:
     /// targetY, with quartic ease-in-out.
     void tweenBoardToPositionY(double targetY, double duration, double delay);
 
-    // Touches, in design pixels of the game panel's element layer.
+    /// Touches farther than this from the origin, in design pixels, reach no screen.
+    static constexpr double kMaxTouchDistance = 1e6;
+    /// Finite and within kMaxTouchDistance on both axes.
+    [[nodiscard]] static bool isTouchInRange(double touchX, double touchY);
+
+    // Touches, in design pixels of the game panel's element layer; one out of range is dropped.
     void onInputDown(double touchX, double touchY);
     void onInputMove(double touchX, double touchY);
     void onInputUp(double touchX, double touchY);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
+#include "core/common/Logger.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/ScoreSystems.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -26,6 +29,16 @@ using events::MamaMatchMadeData;
 using core::common::BigInt;
 using pieces::Tile;
 using pieces::TileKind;
+
+namespace {
+
+/// Toxins of merging tiles added up, held at the int maximum.
+int toxinsAdded(int a, int b) {
+    const auto sum = static_cast<std::int64_t>(a) + b;
+    return static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
+}
+
+}  // namespace
 
 BoardCascade::BoardCascade(BoardContext& context, const DragState& drag, TutorialHooks& tutorial, BoardUndo& undo)
     : context_(context),
@@ -130,7 +143,17 @@ bool BoardCascade::checkForMatches(bool actuallyMergeTiles) {
         }
         if (core_.isMakingInitialBoardLayout()) {
             onClearMatchedTiles();
-            checkForMatches(true);
+            // Refills of one colour can match for ever: the rounds are bounded, the stack with them.
+            if (startingRound_ < kMaxStartingRounds) {
+                ++startingRound_;
+                checkForMatches(true);
+                --startingRound_;
+            } else {
+                core::common::Logger::log("Board: the starting layout still merges after", kMaxStartingRounds,
+                                          "rounds; the rest merges in play");
+                onMergingSequenceFinish();
+                checkForHighestValues();
+            }
             sequenceEndedInside = true;
         } else {
             timeUntilCheckForMatches_ = std::max(timeUntilCheckForMatches_, minTimeBetweenCheckForMatches_);
@@ -207,7 +230,7 @@ void BoardCascade::checkPriorityPair(bool actuallyMerge) {
     const double my = (d->row() + o->row()) * unit / 2 + (dh + o->gridHeight());
     addTileToTilesToClear(d, mx, my);
     addTileToTilesToClear(o, mx, my);
-    const int toxinSum = d->numToxins() + o->numToxins();
+    const int toxinSum = toxinsAdded(d->numToxins(), o->numToxins());
     const int withToxins = (d->numToxins() > 0 ? 1 : 0) + (o->numToxins() > 0 ? 1 : 0);
     const BigInt merged = getFinalGenerationFromMerge(d->generation(), o->generation());
     const bool dHigh = BigInt::compare(d->generation(), o->generation()) >= 0;
@@ -273,7 +296,7 @@ void BoardCascade::scan(bool actuallyMerge, bool columns) {
                         for (int k = 0; k < count; ++k) {
                             Tile* pt = run[k];
                             if (!pt->isMovable()) movable = false;
-                            toxinSum += pt->numToxins();
+                            toxinSum = toxinsAdded(toxinSum, pt->numToxins());
                             if (pt->numToxins() > 0) ++withToxins;
                             if (columns) {
                                 addTileToTilesToClear(pt, pt->col() * unit, along);
@@ -358,7 +381,7 @@ void BoardCascade::onMamaMatch(GridPoint origin, int color, int newSize, bool is
         auto& dm = context_.dataManager();
         dm.setMamaMatchesMade(dm.mamaMatchesMade() + 1);
         newTileToxinsRemaining_ = toxins;
-        toxinsPerNewTile_ = (toxins + 7) / 8;
+        toxinsPerNewTile_ = toxins / 8 + (toxins % 8 != 0 ? 1 : 0);
         undo_.setAvailable(false);
         context_.host().onMamaMatch();
     }
@@ -559,6 +582,8 @@ void BoardCascade::addTilesInEmptySpaces() {
     int last = -1;
     int repeats = 0;
     const bool firstTutorial = context_.dataManager().fueLevelID() == 1;
+    // The colours a draw can give: while the board is built only the spawn colours, which may be just one.
+    const int drawable = core_.isMakingInitialBoardLayout() ? props().totalTileSpawnColors : props().totalTileColors;
     for (int i = 0; i < props().cols; ++i) {
         for (int j = 0; j < props().rows; ++j) {
             const GridSpace* cell = core_.grid().at(i, j);
@@ -569,7 +594,8 @@ void BoardCascade::addTilesInEmptySpaces() {
                 if (id == last) {
                     ++repeats;
                     if (repeats >= 3) {
-                        while (props().totalTileColors > 1 && id != 0 && id == last) id = core_.randomTileColor();
+                        while (props().totalTileColors > 1 && drawable > 1 && id != 0 && id == last)
+                            id = core_.randomTileColor();
                         repeats = 0;
                     }
                 } else {

@@ -30,6 +30,9 @@ public:
     static constexpr double TIME_BETWEEN_CLEAR_MATCHED_TILES = 0.2;
     static constexpr double MIN_TIME_BETWEEN_CHECK_FOR_MATCHES_REGULAR = 0.6;
     static constexpr double TILE_TWEEN_IN_DELAY_PER_TILE = 0.03;
+    /// Rounds of merges and refills a starting layout may take while it is built; what still matches after them
+    /// merges in play.
+    static constexpr int kMaxStartingRounds = 100;
 
     BoardCascade(BoardContext& context, const DragState& drag, TutorialHooks& tutorial, BoardUndo& undo);
 
@@ -122,6 +125,8 @@ private:
     bool didPlayHitDestructibleTileSoundThisFrame_ = false;
     bool didPlayDestroyDestructibleTileSoundThisFrame_ = false;
     int newTileToxinsRemaining_ = 0;
+    /// The round of the starting layout's merges being made.
+    int startingRound_ = 0;
     int toxinsPerNewTile_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
+#include "puzzle/data/LevelFile.hpp"
 #include "puzzle/data/LevelFileDescription.hpp"
 #include "puzzle/engine/board/Board.hpp"
 #include "puzzle/utils/GameUtility.hpp"
@@ -16,6 +17,9 @@ namespace puzzle::engine::board {
 
 using core::common::BigInt;
 using core::common::util::RandomSeed;
+
+static_assert(LevelMaker::kMaxColumns == data::LevelFile::kMaxColumns &&
+              pieces::GridProperties::kMaxRows == data::LevelFile::kMaxRows);
 
 namespace {
 
@@ -165,12 +169,8 @@ std::optional<std::string> Builder::build() {
 std::optional<std::string> Builder::refusal() const {
     const auto& f = file_;
     if (f.gridLayouts.empty()) return std::string("no GridLayout");
-    if (f.matchSize < 2) return "MatchSize " + std::to_string(f.matchSize) + " is below 2";
-    if (f.maxTileSize < 1 || f.maxTileSize > 4)
-        return "MaxTileSize " + std::to_string(f.maxTileSize) + " is not 1 to 4";
-    if (f.tileColors < 0 || f.tileColors > 3) return "TileColors " + std::to_string(f.tileColors) + " is not 0 to 3";
-    if (f.tileSpawnColors < 0 || f.tileSpawnColors > 3)
-        return "TileSpawnColors " + std::to_string(f.tileSpawnColors) + " is not 0 to 3";
+    // Every number the file gives was checked against its range where it was read.
+    if (!f.outOfRange.empty()) return f.outOfRange.front();
     // Every layout is checked, whichever the seed picks.
     for (const auto& lines : f.gridLayouts) {
         const int rows = static_cast<int>(lines.size());

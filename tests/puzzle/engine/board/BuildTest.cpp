@@ -1,8 +1,12 @@
 // Grid geometry, the level builder's passes and draws, and the refusal of bad levels.
 #include <gtest/gtest.h>
 
-#include "support/EngineWorld.hpp"
+#include <algorithm>
+
+#include "platform/trace/Trace.hpp"
+#include "puzzle/data/LevelFile.hpp"
 #include "puzzle/engine/board/LevelMaker.hpp"
+#include "support/EngineWorld.hpp"
 
 namespace engine_test {
 namespace {
@@ -193,6 +197,11 @@ TEST(LevelMakerTest, BadLevelsAreRefused) {
                           Case{"<MaxTileSize>0</MaxTileSize><GridLayout>12</GridLayout>", "MaxTileSize"},
                           Case{"<TileColors>4</TileColors><GridLayout>12</GridLayout>", "TileColors"},
                           Case{"<TileColors>-1</TileColors><GridLayout>12</GridLayout>", "TileColors"},
+                          Case{"<MatchSize>1000000</MatchSize><GridLayout>12</GridLayout>", "MatchSize 1000000"},
+                          Case{"<SpecificTiles><Tile col=\"0\" row=\"0\" color=\"1\" numToxins=\"2147483647\"/>"
+                               "<Tile col=\"1\" row=\"0\" color=\"1\" numToxins=\"2147483647\"/></SpecificTiles>"
+                               "<GridLayout>oo</GridLayout>",
+                               "numToxins 2147483647"},
                           Case{"<NumMovesAllowed>3</NumMovesAllowed>", "GridLayout"}}) {
         EngineWorld world(c.body);
         ASSERT_TRUE(world.refusal) << c.body;
@@ -205,6 +214,53 @@ TEST(LevelMakerTest, BadLevelsAreRefused) {
     }
     EngineWorld nine("<GridLayout>1\n2\n1\n2\n1\n2\n1\n2\n1</GridLayout>");
     EXPECT_FALSE(nine.refusal);
+}
+
+TEST(LevelMakerTest, TheEndsOfTheRangesBuild) {
+    EngineWorld w(
+        "<MatchSize>4</MatchSize><MaxTileSize>4</MaxTileSize><PercentTileScoreVarience>1</PercentTileScoreVarience>"
+        "<StartingTotalScore>" +
+        std::string(puzzle::data::LevelFile::kMaxDigits, '9') +
+        "</StartingTotalScore><SpecificTiles><Tile col=\"0\" row=\"0\" color=\"1\" numToxins=\"16\"/>"
+        "<Tile col=\"1\" row=\"0\" color=\"1\" numToxins=\"16\"/></SpecificTiles>"
+        "<GridLayout>oooo\noooo\noooo\noooo</GridLayout>");
+    ASSERT_FALSE(w.refusal) << *w.refusal;
+    // A run of four makes a match: the two tiles stay apart and keep their toxins.
+    EXPECT_EQ(w.at(0, 0)->numToxins(), 16);
+    EXPECT_EQ(w.at(1, 0)->numToxins(), 16);
+    EXPECT_EQ(w.board->gridProperties().widthTable(), (std::array<int, 6>{0, 1, 4, 4, 16, 16}));
+}
+
+TEST(LevelMakerTest, AStartingLayoutThatMergesForEverStopsAfterItsRounds) {
+    struct Case {
+        const char* body;
+        const char* colours;
+    };
+    const Case cases[] = {
+        // One colour and pairs that always pass the largest size: every refill makes the next pair.
+        {"<TileColors>1</TileColors><MaxTileSize>1</MaxTileSize><GridLayout>1111\n1111\n1111</GridLayout>",
+         "1111/1111/1111"},
+        // Three colours in play but one while building: the refill's guard against a fourth tile of one colour
+        // in a row cannot draw another.
+        {"<TileSpawnColors>1</TileSpawnColors><MaxTileSize>2</MaxTileSize><GridLayout>=1\n=1</GridLayout>", "11/11"},
+    };
+    for (const auto& c : cases) {
+        platform::trace::TraceCapture trace;
+        EngineWorld w(c.body);
+        ASSERT_FALSE(w.refusal) << c.body;
+        const auto& lines = trace.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Board: the starting layout still merges after,100,rounds") !=
+                                           std::string::npos;
+                                }),
+                  1)
+            << c.body;
+        EXPECT_EQ(w.colours(), c.colours) << c.body << ": every cell is filled";
+        EXPECT_EQ(w.host.sequenceEnds, (std::vector<bool>{false})) << c.body;
+        w.start();
+        EXPECT_TRUE(w.board->isSettled()) << c.body;
+    }
 }
 
 TEST(LevelMakerTest, AFieldTheLevelFileReaderRefusesTakesItsDefault) {

@@ -1,8 +1,10 @@
 // The drag: picking, the push rule, every refusal, and the release's move count, take-backs and undo.
 #include <gtest/gtest.h>
 
-#include "support/EngineWorld.hpp"
+#include <limits>
+
 #include "puzzle/engine/pieces/DestructibleTile.hpp"
+#include "support/EngineWorld.hpp"
 
 namespace engine_test {
 namespace {
@@ -59,6 +61,42 @@ TEST(DragTest, PushTable) {
             }
         }
         w.release();
+    }
+}
+
+TEST(DragTest, ATouchAtNoFiniteOrFarCoordinateIsDropped) {
+    const double kFar[] = {std::numeric_limits<double>::quiet_NaN(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           1.23e306,
+                           -2147483649.0,
+                           puzzle::engine::board::Board::kMaxTouchDistance * 2};
+    for (const double far : kFar) {
+        EngineWorld w("<GridLayout>12o\nooo</GridLayout>");
+        w.start();
+        // A touch down there picks nothing, whichever axis it is on.
+        w.board->onInputDown(far, w.cy(0));
+        w.board->onInputDown(w.cx(0), far);
+        EXPECT_EQ(w.board->tileDragging(), nullptr) << far;
+        // During a drag, a move there takes no step and a release there does not end it.
+        const std::string before = w.describe();
+        w.board->onInputDown(w.cx(0), w.cy(0));
+        ASSERT_NE(w.board->tileDragging(), nullptr) << far;
+        w.board->onInputMove(far, w.cy(0));
+        w.board->onInputMove(w.cx(0), far);
+        w.data.tweens->advanceTime(0.5);
+        EXPECT_EQ(w.board->movesMadeThisTileDrag(), 0) << far;
+        w.board->onInputUp(far, far);
+        EXPECT_NE(w.board->tileDragging(), nullptr) << far;
+        // The finger's next real move and release play as ever.
+        w.fingerX = w.cx(1);
+        w.fingerY = w.cy(0);
+        w.board->onInputMove(w.fingerX, w.fingerY);
+        w.data.tweens->advanceTime(0.5);
+        w.release();
+        w.settle();
+        EXPECT_EQ(w.dm->numMovesMade(), 1) << far;
+        EXPECT_NE(w.describe(), before) << far;
     }
 }
 
