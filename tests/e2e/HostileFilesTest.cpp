@@ -172,6 +172,7 @@ TEST_P(HostileFileRun, EndsAsStatedWithinItsTimeAndMemory) {
         args.push_back(flag);
     }
     const e2e_test::BoundedRun run = e2e_test::runBounded(args, kTimeout, kMaxResidentKiB, place_.dir / "out.txt");
+    RecordProperty("peakResidentKiB", std::to_string(run.peakResidentKiB));
 
     ASSERT_FALSE(run.timedOut) << run.summary();
     ASSERT_FALSE(run.overMemory) << run.summary();

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -47,6 +49,24 @@ inline long residentKiB(pid_t pid) {
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
 
+/// The child's environment: ours, except that under AddressSanitizer the child keeps a small quarantine of freed
+/// blocks. The default one (256 MiB) is memory of the sanitizer's, not of the game's, and would fill the bound.
+inline std::vector<std::string> childEnvironment() {
+    std::vector<std::string> out;
+    for (char** entry = environ; *entry != nullptr; ++entry) out.emplace_back(*entry);
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr std::string_view kName = "ASAN_OPTIONS=";
+    constexpr std::string_view kQuarantine = "quarantine_size_mb=16";
+    const auto asan = std::find_if(out.begin(), out.end(), [&](const std::string& e) { return e.starts_with(kName); });
+    if (asan == out.end()) {
+        out.push_back(std::string(kName) + std::string(kQuarantine));
+    } else {
+        *asan += ":" + std::string(kQuarantine);
+    }
+#endif
+    return out;
+}
+
 /// Runs SOLIVA_BINARY with `args` (no shell between), its output going to `outFile`; kills it once `timeout` has
 /// passed or its resident size passes `maxResidentKiB`, so a run that eats memory cannot take the machine's.
 inline BoundedRun runBounded(const std::vector<std::string>& args, std::chrono::milliseconds timeout,
@@ -57,6 +77,10 @@ inline BoundedRun runBounded(const std::vector<std::string>& args, std::chrono::
     std::vector<char*> pointers;
     for (auto& arg : argv) pointers.push_back(arg.data());
     pointers.push_back(nullptr);
+    std::vector<std::string> environment = childEnvironment();
+    std::vector<char*> environmentPointers;
+    for (auto& entry : environment) environmentPointers.push_back(entry.data());
+    environmentPointers.push_back(nullptr);
 
     const pid_t child = fork();
     if (child < 0) return run;
@@ -67,7 +91,7 @@ inline BoundedRun runBounded(const std::vector<std::string>& args, std::chrono::
             ::dup2(out, STDERR_FILENO);
             ::close(out);
         }
-        ::execv(pointers[0], pointers.data());
+        ::execve(pointers[0], pointers.data(), environmentPointers.data());
         ::_exit(127);
     }
     const auto deadline = std::chrono::steady_clock::now() + timeout;
