@@ -265,11 +265,11 @@ void Builder::makeShares(int n) {
 }
 
 void Builder::placeSpecificTiles() {
-    for (const auto& spec : file_.specificTiles) {
-        int col = spec.col;
-        int row = spec.row;
-        int colour = spec.color;
-        const int size = std::clamp(spec.size, 1, pieces::GridProperties::kMaxSize);
+    for (const auto& wanted : file_.specificTiles) {
+        int col = wanted.col;
+        int row = wanted.row;
+        int colour = wanted.color;
+        const int size = std::clamp(wanted.size, 1, pieces::GridProperties::kMaxSize);
         bool placed = true;
         if (col == -1 || row == -1) {
             placed = false;
@@ -278,22 +278,22 @@ void Builder::placeSpecificTiles() {
                 col = board_.randomCol();
                 row = board_.randomRow();
                 if (randomColour) colour = colourAvoidingNeighbours(col, row, size);
-                if (board_.fits(col, row, size, spec.isVertical, true)) {
+                if (board_.fits(col, row, size, wanted.isVertical, true)) {
                     placed = true;
                     break;
                 }
             }
         }
-        if (!placed || !board_.fits(col, row, size, spec.isVertical, false)) {
+        if (!placed || !board_.fits(col, row, size, wanted.isVertical, false)) {
             core::common::Logger::log("LevelMaker: specific tile skipped", level_.name(), col, row, size);
             continue;
         }
         if (colour == -1) colour = colourAvoidingNeighbours(col, row, size);
-        if (spec.isDivisibleTile) {
-            board_.addDivisibleTile(col, row, size, spec.isVertical);
+        if (wanted.isDivisibleTile) {
+            board_.addDivisibleTile(col, row, size, wanted.isVertical);
         } else {
-            board_.addTile(col, row, colour, size, spec.isVertical, spec.generation, !spec.isImmovable,
-                           std::max(0, spec.numToxins));
+            board_.addTile(col, row, colour, size, wanted.isVertical, wanted.generation, !wanted.isImmovable,
+                           std::max(0, wanted.numToxins));
         }
     }
 }
