@@ -13,6 +13,7 @@
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
+#include "core/touch/PrimitiveTouchController.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Timer.hpp"
@@ -36,6 +37,7 @@ void Application::resetClassState() {
     context_.reset();
     loopParameters_ = params::ApplicationMainLoopParameters();
     common::util::SharedRandomSource::use(nullptr);
+    touch::PrimitiveTouchController::setDebugStage({});
 }
 
 void Application::initialize(const std::shared_ptr<IApplicationView>& view,
@@ -55,6 +57,7 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
         clock_ = &stage->runtime().clock();
         // The toolbox's random helpers draw from the runtime's source, so seeded runs repeat.
         common::util::SharedRandomSource::use(&stage->runtime().random());
+        touch::PrimitiveTouchController::setDebugStage(stage->weakRef());
     }
     view->addEventListener(
         Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);
