@@ -7,9 +7,8 @@
 namespace puzzle::screens {
 
 void GamePopup::loadAssets() {
-    gameContext_ = locator::CommonManagers::instance();
-    if (gameContext_ != nullptr) analyticsManager_ = gameContext_->analyticsManager();
-    BasePopup::loadAssets();
+    if (const auto* managers = locator::CommonManagers::instance()) analyticsManager_ = managers->analyticsManager();
+    GameScreen::loadAssets();
 }
 
 void GamePopup::onDisappearComplete() {
@@ -19,8 +18,7 @@ void GamePopup::onDisappearComplete() {
 
 void GamePopup::destroy() {
     analyticsManager_.reset();
-    gameContext_ = nullptr;
-    BasePopup::destroy();
+    GameScreen::destroy();
 }
 
 }  // namespace puzzle::screens

@@ -5,31 +5,27 @@
 #include <memory>
 
 #include "core/panels/BasePopup.hpp"
+#include "puzzle/screens/GameScreen.hpp"
 
-namespace puzzle::locator {
-class CommonManagers;
-}
 namespace services::analytics {
 class IAnalyticManager;
 }
 
 namespace puzzle::screens {
 
-/// Borrows the locator (the class-wide instance when it loads, null without one) and shares its analytics
-/// manager; both are forgotten on destroy().
-class GamePopup : public core::panels::BasePopup {
+/// Shares the locator's analytics manager (none without a locator); forgotten on destroy().
+class GamePopup : public GameScreen<core::panels::BasePopup> {
 public:
-    using BasePopup::BasePopup;
+    using GameScreen::GameScreen;
 
     void destroy() override;
 
 protected:
-    /// The locator and the analytics manager first, so that the subclass builds with them; then the base's.
+    /// The analytics manager and the locator first, so that the subclass builds with them; then the base's.
     void loadAssets() override;
     /// A GameFlowEvent "popupDisappearComplete", not bubbling, with a DisappearReport of the popup, on the popup.
     void onDisappearComplete() override;
 
-    locator::CommonManagers* gameContext_ = nullptr;
     std::shared_ptr<services::analytics::IAnalyticManager> analyticsManager_;
 };
 

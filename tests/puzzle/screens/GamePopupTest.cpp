@@ -1,5 +1,5 @@
-// The game's popup base: the locator and the analytics manager are there before the popup builds, and its
-// disappear report is the game's flow event carrying the popup.
+// The game's screen and popup bases: the locator (and for popups the analytics manager) is there before the
+// screen builds, and a popup's disappear report is the game's flow event carrying the popup.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/GameScreen.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "support/RecordingSoundManager.hpp"
 #include "support/UiContext.hpp"
@@ -36,6 +37,19 @@ protected:
     }
 };
 
+class Backdrop : public puzzle::screens::GameScreen<core::panels::BaseGamePanel> {
+public:
+    using GameScreen::GameScreen;
+    CommonManagers* seenContext = nullptr;
+    [[nodiscard]] CommonManagers* heldContext() const { return gameContext_; }
+
+protected:
+    void loadAssets() override {
+        GameScreen::loadAssets();
+        seenContext = gameContext_;
+    }
+};
+
 class GamePopups : public ::testing::Test {
 protected:
     GamePopups() {
@@ -45,6 +59,7 @@ protected:
         ui.add<core::sounds::ISoundManager>(sounds);
         core::panels::PanelGeometry::setCurrent(core::panels::PanelGeometry::forStage(480, 762));
         manager.registerPanel<Card>("card");
+        manager.registerPanel<Backdrop>("backdrop");
         stage->addChild(root);
         manager.setDisplayContainer(root, 480, 762);
     }
@@ -74,6 +89,15 @@ TEST_F(GamePopups, BuildWithTheLocatorItsAnalyticsAndTheSounds) {
     EXPECT_EQ(sounds->played, std::vector<std::string>{"sfx_popup_appear"});
     card->destroy();
     EXPECT_FALSE(card->holdsServices()) << "forgotten on destroy";
+}
+
+TEST_F(GamePopups, AScreenBuildsWithTheLocatorAndForgetsItOnDestroy) {
+    auto screen = std::dynamic_pointer_cast<Backdrop>(manager.open("backdrop"));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->seenContext, locator.get());
+    EXPECT_EQ(screen->layers().size(), 2u);
+    screen->destroy();
+    EXPECT_EQ(screen->heldContext(), nullptr);
 }
 
 TEST_F(GamePopups, TheDisappearReportIsTheFlowEventWithThePopup) {
