@@ -1,8 +1,9 @@
 // The headless start-up of the product, from adding the root display object to the first frame after the
 // preloader's "complete": the seventeen modules, both asset manifests and everything they name from the build's
-// asset root, and the sound manager's initialisation, on SDL's software renderer and the sliced-decoding null
-// audio device (as `soliva --headless` runs). Each iteration is one whole start on a fresh runtime; the
-// counters give the frames it took and the longest single frame (wall time) while loading.
+// asset root, and the sound manager's initialisation, on the headless host's renderer (OpenGL ES 2 over EGL; Mesa
+// stays loaded after the first start) and the sliced-decoding null audio device (as `soliva --headless` runs). Each
+// iteration is one whole start on a fresh runtime; the counters give the frames it took and the longest single
+// frame (wall time) while loading.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests, the benchmarks and the fuzz targets need. Safe to run again.
+# Headless runs draw with OpenGL ES 2 over EGL: libEGL and Mesa's drivers (llvmpipe where there is no GPU).
 # The fuzz preset needs clang and its runtimes (libFuzzer, ASan, UBSan: libclang-rt-14-dev).
 set -euo pipefail
 SUDO=""
@@ -7,6 +8,7 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 packages=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-image-dev libmpg123-dev
+  libegl1 libegl-mesa0 libgles2 libgl1 libgl1-mesa-dri
   libpugixml-dev nlohmann-json3-dev libssl-dev libcurl4-openssl-dev
   libsqlite3-dev sqlite3 zlib1g-dev uuid-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libgmp-dev

@@ -18,6 +18,7 @@
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
+#include "platform/runtime/RendererUnavailable.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/SystemServices.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
@@ -141,11 +142,11 @@ int run(const product::CommandLine& cl, product::Settings settings) {
         std::unique_ptr<HeadlessHost> host;
         if (cl.headless) {
             runtime.stage().setSize(480, 762);
-            host = std::make_unique<HeadlessHost>(runtime, *manualClock);
+            host = std::make_unique<HeadlessHost>(runtime, *manualClock, cl.renderer);
             if (input) host->setInput(std::move(*input));
             host->setFrameHook(screenshotHook(cl, host->surface(), runtime.clock(), shotFailed));
         } else {
-            window = std::make_unique<DesktopWindow>(runtime, DesktopWindow::Options{});
+            window = std::make_unique<DesktopWindow>(runtime, DesktopWindow::Options{.renderer = cl.renderer});
             window->setFrameHook(screenshotHook(cl, *window, runtime.clock(), shotFailed));
         }
         runtime.stage().addChild(starter);
@@ -206,6 +207,14 @@ int main(int argc, char** argv) {
     }
     try {
         return run(cl, std::move(settings));
+    } catch (const platform::runtime::RendererUnavailable& e) {
+        if (!e.forced()) {
+            std::fprintf(stderr, "soliva: %s\n", e.what());
+            return 1;
+        }
+        std::fprintf(stderr, "soliva: --renderer %s: %s\n",
+                     std::string(platform::runtime::flagName(*cl.renderer)).c_str(), e.what());
+        return 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "soliva: %s\n", e.what());
         return 1;

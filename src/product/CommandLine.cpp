@@ -105,6 +105,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             cl.seed = seedValue(value());
         } else if (flag == "--stats") {
             cl.stats = true;
+        } else if (flag == "--renderer") {
+            const std::string& name = value();
+            cl.renderer = platform::runtime::backendFromFlag(name);
+            if (!cl.renderer)
+                throw std::invalid_argument("--renderer needs software, gles2 or gl, not \"" + name + "\"");
         } else if (flag == "--help" || flag == "-h") {
             cl.help = true;
         } else {
@@ -143,7 +148,7 @@ std::string CommandLine::usage() {
     return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--settings FILE] [--locale "
            "xx-YY]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
-           "              [--level KIND:INDEX] [--seed N]\n"
+           "              [--level KIND:INDEX] [--seed N] [--renderer software|gles2|gl]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
            "  --assets DIR     the asset root, holding assets/ (default: the one built or installed beside soliva)\n"
@@ -156,7 +161,9 @@ std::string CommandLine::usage() {
            "                           (out.png: out-0000.png, out-0500.png, ...)\n"
            "  --stats          draw the renderer's counters (draw calls, quads, frame ms) over the game\n"
            "  --level KIND:INDEX  open that level at start (Stage:0, Tutorial:2, DailyChallenge:3 or Daily:3)\n"
-           "  --seed N         the seed of every draw of the level (0 to 4294967295; default: from the clock)\n";
+           "  --seed N         the seed of every draw of the level (0 to 4294967295; default: from the clock)\n"
+           "  --renderer NAME  draw with that back end only: software, gles2 (OpenGL ES 2) or gl (OpenGL)\n"
+           "                   (default: gles2, else gl, else software)\n";
 }
 
 std::string CommandLine::defaultAssetRoot(const std::string& executableFolder) {

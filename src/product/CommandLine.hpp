@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime/RendererBackend.hpp"
+
 namespace product {
 
 struct CommandLine {
@@ -23,6 +25,8 @@ struct CommandLine {
     std::optional<std::string> screenshot;
     std::optional<std::uint64_t> screenshotEveryMs;
     bool stats = false;
+    /// --renderer NAME: the one back end to draw with (software, gles2, gl); without it the best that starts.
+    std::optional<platform::runtime::RendererBackend> renderer;
     bool help = false;
     /// --level KIND:INDEX: a level type of the catalogue ("Daily" stands for "DailyChallenge") and its index.
     std::optional<std::string> levelType;

@@ -1,4 +1,4 @@
-// The texture manager over a software canvas and a temporary file tree, for the texture tests.
+// The texture manager over a canvas (software unless told) and a temporary file tree, for the texture tests.
 #pragma once
 
 #include <memory>
@@ -11,14 +11,16 @@
 #include "core/common/ErrorLog.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
-#include "SoftwareCanvas.hpp"
+#include "Canvas.hpp"
 
 namespace assets_test {
 
 class TextureEnvironment {
 public:
-    explicit TextureEnvironment(bool handleLostContext = true, int canvasWidth = 32, int canvasHeight = 32)
-        : canvas(canvasWidth, canvasHeight),
+    explicit TextureEnvironment(
+        bool handleLostContext = true, int canvasWidth = 32, int canvasHeight = 32,
+        platform::runtime::RendererBackend backend = platform::runtime::RendererBackend::Software)
+        : canvas(canvasWidth, canvasHeight, backend),
           context(std::make_shared<core::assets::textureManager::FixedTextureContext>(&canvas.context(),
                                                                                       handleLostContext)) {
         core::common::ErrorLog::reset();
@@ -47,7 +49,7 @@ public:
     }
 
     TestRuntime env;
-    render_test::SoftwareCanvas canvas;
+    render_test::Canvas canvas;
     std::shared_ptr<core::assets::textureManager::FixedTextureContext> context;
     std::shared_ptr<core::assets::fileManager::FileManager> files =
         std::make_shared<core::assets::fileManager::FileManager>(*env.runtime);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
@@ -67,9 +68,16 @@ void RenderSupport::beginFrame(std::uint32_t clearColor) {
     clips_.clear();
     clip_.reset();
     pixelClip_.reset();
-    batchClip_.reset();
+    indices_.clear();
+    batch_ = {};
+    batchReason_ = nullptr;
     SDL_Renderer* renderer = context_.renderer();
     if (renderer == nullptr || !context_.rendererAlive()) return;
+    if (renderer != checkedRenderer_) {
+        checkedRenderer_ = renderer;
+        SDL_RendererInfo info{};
+        software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     appliedClip_.reset();
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderDrawColor(renderer, channel(clearColor, 16), channel(clearColor, 8), channel(clearColor, 0), 255);
@@ -185,15 +193,18 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     if (texture != nullptr && texture->handle() == nullptr) return;        // lost or disposed
     if (texture == nullptr) smoothing = TextureSmoothing::None;            // no sampling: not a state
     const BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
-    if (batchQuads_ > 0 &&
-        (texture != batchTexture_ || smoothing != batchSmoothing_ || blend != batchBlend_ || pixelClip_ != batchClip_))
+    const DrawState drawState{
+        texture != nullptr ? texture->handle() : nullptr, static_cast<int>(sdlBlend(blend)),
+        static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear), pixelClip_};
+    if (batchQuads_ > 0 && !(drawState == batch_)) {
+        int BatchBreaks::*reason = drawState.texture != batch_.texture       ? &BatchBreaks::texture
+                                   : drawState.blendMode != batch_.blendMode ? &BatchBreaks::blendMode
+                                   : drawState.scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
+                                                                             : &BatchBreaks::clip;
         flush();
-    if (batchQuads_ == 0) {
-        batchTexture_ = texture;
-        batchSmoothing_ = smoothing;
-        batchBlend_ = blend;
-        batchClip_ = pixelClip_;
+        batchReason_ = reason;
     }
+    if (batchQuads_ == 0) batch_ = drawState;
 
     const geom::Matrix& m = state.matrix;
     const double a = m.a * scaleX_;
@@ -228,18 +239,75 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
                             static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
         }
     }
-    batchQuads_ += subdivide(base);
-    ++current_.quads;
-    // Indices of quad k are always 4k + (0 1 2, 1 3 2): written once, reused by every run.
-    if (indices_.size() < batchQuads_ * 6) {
-        const std::size_t from = indices_.size() / 6;
-        const std::size_t to = std::max<std::size_t>(batchQuads_, from * 2);
-        indices_.reserve(to * 6);
-        for (std::size_t k = from; k < to; ++k) {
-            const int q = static_cast<int>(k * 4);
-            indices_.insert(indices_.end(), {q, q + 1, q + 2, q + 1, q + 3, q + 2});
-        }
+    if (!software_) {
+        addIndices(base, true);
+        ++batchQuads_;
+    } else if (softwareCopyPath_ && snapForCopy(base, texture, drawState.blendMode)) {
+        addIndices(base, true);
+        ++batchQuads_;
+    } else {
+        // Any diagonal but the copy path's: SDL must not take a piece for a rectangle it can copy.
+        const std::size_t pieces = subdivide(base);
+        for (std::size_t k = 0; k < pieces; ++k) addIndices(base + k * 4, false);
+        batchQuads_ += pieces;
     }
+    ++current_.quads;
+}
+
+void RenderSupport::addIndices(std::size_t base, bool copyDiagonal) {
+    const SDL_Vertex* q = vertices_.data() + base;
+    // Corners 0 and 3 are the top-left and bottom-right ones unless one axis is mirrored.
+    const float turn = (q[1].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) -
+                       (q[1].position.y - q[0].position.y) * (q[2].position.x - q[0].position.x);
+    const int k = static_cast<int>(base);
+    if ((turn >= 0) == copyDiagonal) {
+        indices_.insert(indices_.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
+    } else {
+        indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
+    }
+}
+
+bool RenderSupport::snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode) {
+    SDL_Vertex* q = vertices_.data() + base;
+    // SDL copies two triangles of one colour that form a rectangle on the screen's axes.
+    const bool upright = q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x &&
+                         q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y;
+    if (!upright) return false;
+    for (int i = 1; i < 4; ++i)
+        if (std::memcmp(&q[i].color, &q[0].color, sizeof(SDL_Color)) != 0) return false;
+    if (texture == nullptr) {
+        // It fills a solid rectangle blended whatever the batch's mode.
+        if (blendMode != SDL_BLENDMODE_BLEND) return false;
+    } else {
+        // The texture must lie along the same axes, and its source rectangle (texture coordinates times the
+        // texture's size, cut to whole texels as SDL does) must come out exact.
+        const bool alongAxes = q[0].tex_coord.x == q[2].tex_coord.x && q[1].tex_coord.x == q[3].tex_coord.x &&
+                               q[0].tex_coord.y == q[1].tex_coord.y && q[2].tex_coord.y == q[3].tex_coord.y;
+        if (!alongAxes) return false;
+        const auto onTexels = [](float coordinate, double size) {
+            const float texel = coordinate * static_cast<float>(size);
+            return coordinate >= 0 && coordinate <= 1 && texel == std::floor(texel);
+        };
+        if (!onTexels(q[0].tex_coord.x, texture->nativeWidth()) ||
+            !onTexels(q[1].tex_coord.x, texture->nativeWidth()) ||
+            !onTexels(q[0].tex_coord.y, texture->nativeHeight()) ||
+            !onTexels(q[2].tex_coord.y, texture->nativeHeight()))
+            return false;
+    }
+    // Each edge to its nearest pixel: quads that meet at a fractional coordinate still meet.
+    const float left = std::round(q[0].position.x);
+    const float right = std::round(q[1].position.x);
+    const float top = std::round(q[0].position.y);
+    const float bottom = std::round(q[2].position.y);
+    if (left == right || top == bottom) return false;  // it would vanish
+    if (!(std::max(std::abs(left), std::abs(right)) < kMaxCopyCoordinate) ||
+        !(std::max(std::abs(top), std::abs(bottom)) < kMaxCopyCoordinate))
+        return false;
+    q[0].position.x = q[2].position.x = left;
+    q[1].position.x = q[3].position.x = right;
+    q[0].position.y = q[1].position.y = top;
+    q[2].position.y = q[3].position.y = bottom;
+    return true;
 }
 
 void RenderSupport::applyClip(const std::optional<PixelRect>& clip) {
@@ -258,21 +326,31 @@ void RenderSupport::flush() {
     if (batchQuads_ == 0) return;
     SDL_Renderer* renderer = context_.renderer();
     if (renderer != nullptr && context_.rendererAlive()) {
-        applyClip(batchClip_);
-        const SDL_BlendMode mode = sdlBlend(batchBlend_);
-        auto* texture = batchTexture_ != nullptr ? static_cast<SDL_Texture*>(batchTexture_->handle()) : nullptr;
+        applyClip(batch_.clip);
+        const auto mode = static_cast<SDL_BlendMode>(batch_.blendMode);
+        auto* texture = static_cast<SDL_Texture*>(batch_.texture);
         if (texture != nullptr) {
-            SDL_SetTextureBlendMode(texture, mode);
-            SDL_SetTextureScaleMode(
-                texture, batchSmoothing_ == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+            SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
+            if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != mode) SDL_SetTextureBlendMode(texture, mode);
+            const auto scale = static_cast<SDL_ScaleMode>(batch_.scaleMode);
+            SDL_ScaleMode current = SDL_ScaleModeNearest;
+            if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) {
+                // SDL 2.26 applies a scale mode at once, to the draws still queued as well, and its GL renderers
+                // bind the texture without noting it: what is queued goes out first, and this texture draws next.
+                SDL_RenderFlush(renderer);
+                SDL_SetTextureScaleMode(texture, scale);
+            }
         } else {
             SDL_SetRenderDrawBlendMode(renderer, mode);
         }
         SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(batchQuads_ * 6));
+                           static_cast<int>(indices_.size()));
         ++current_.drawCalls;
+        if (batchReason_ != nullptr) ++(current_.breaks.*batchReason_);
     }
+    batchReason_ = nullptr;
     vertices_.clear();
+    indices_.clear();
     batchQuads_ = 0;
 }
 

@@ -1,5 +1,5 @@
 // The frame renderer: collects quads in painter's order into reused vertex batches and sends each
-// run of quads with the same texture, smoothing, blend mode and clip rect in one geometry call.
+// run of quads that SDL draws with one state (SDL texture, blend mode, scale mode, clip rect) in one geometry call.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "platform/geom/Matrix.hpp"
 #include "platform/geom/Rectangle.hpp"
 
+struct SDL_Renderer;  // NOLINT(bugprone-forward-declaration-namespace): SDL's own type, global
 struct SDL_Vertex;
 
 namespace platform::display {
@@ -32,15 +33,30 @@ struct RenderState {
     [[nodiscard]] RenderState forChild(const DisplayObject& child) const;
 };
 
+/// Why each batch of a frame after its first began: what SDL had to be told anew. A break that changes several
+/// is counted once, under the first of texture, blend mode, scale mode, clip.
+struct BatchBreaks {
+    int texture = 0;
+    int blendMode = 0;
+    int scaleMode = 0;
+    int clip = 0;
+    [[nodiscard]] int total() const { return texture + blendMode + scaleMode + clip; }
+    friend bool operator==(const BatchBreaks&, const BatchBreaks&) = default;
+};
+
 /// Counters of the last finished frame.
 struct RenderStats {
     int drawCalls = 0;
     int quads = 0;
+    BatchBreaks breaks;
     double frameMs = 0;
 };
 
 /// Owned by the display framework (or a test); borrows the render context, which must outlive it.
 /// Buffers are reused from frame to frame: no allocation in the steady state.
+/// On SDL's software renderer an axis-aligned quad of one colour goes out snapped to whole pixels, its two
+/// triangles sharing the diagonal SDL turns back into its copy path; any other quad is cut into pieces small
+/// enough for SDL's triangle filler. The GPU back ends get every quad as it is.
 class RenderSupport {
 public:
     explicit RenderSupport(RenderContext& context);
@@ -68,6 +84,10 @@ public:
     /// The stage-to-pixel transform of the viewport (scale and offset), set by the framework.
     void setViewport(const geom::Rectangle& viewportPixels, double stageWidth, double stageHeight);
 
+    /// On SDL's software renderer: false sends every quad as triangles cut into pieces, as before the copy path
+    /// was used (benchmarks compare the two). True by default.
+    void setSoftwareCopyPath(bool on) { softwareCopyPath_ = on; }
+
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
     [[nodiscard]] RenderContext& context() { return context_; }
     /// Bytes reserved by the vertex and index buffers (they only grow).
@@ -81,16 +101,33 @@ private:
         int h = 0;
         friend bool operator==(const PixelRect&, const PixelRect&) = default;
     };
+    /// What SDL draws a batch with.
+    struct DrawState {
+        void* texture = nullptr;  ///< the SDL_Texture, null for solid colour
+        int blendMode = 0;        ///< SDL_BlendMode
+        int scaleMode = 0;        ///< SDL_ScaleMode; nearest for solid colour
+        std::optional<PixelRect> clip;
+        friend bool operator==(const DrawState&, const DrawState&) = default;
+    };
     /// SDL's software renderer reads outside the texture on triangles that span about a thousand pixels or
     /// more, so a quad larger than this (in output pixels) is drawn as a grid of smaller ones.
     static constexpr float kMaxQuadSpan = 256;
     /// The most pieces a side of what shows of one quad.
     static constexpr int kMaxPieces = 64;
+    /// SDL's copy path crashes on rectangles some 32,000 pixels wide: a quad reaching past this many pixels from
+    /// the origin goes out as triangles, cut into pieces, instead.
+    static constexpr float kMaxCopyCoordinate = 8192;
 
     void flush();
     /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
     /// part of it that can show; returns how many quads now stand there (0 when none of it shows).
     std::size_t subdivide(std::size_t base);
+    /// On the software renderer: snaps the quad at `base` to whole pixels when SDL will draw it by its copy
+    /// path and no edge collapses; true when it did (the quad then goes out on the copy path's diagonal).
+    bool snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode);
+    /// Appends the indices of the quad at `base`, its triangles sharing the diagonal through its top-left and
+    /// bottom-right corners when `copyDiagonal`, else the other one.
+    void addIndices(std::size_t base, bool copyDiagonal);
     void updatePixelClip();
     void applyClip(const std::optional<PixelRect>& clip);
 
@@ -100,6 +137,9 @@ private:
     RenderStats current_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    SDL_Renderer* checkedRenderer_ = nullptr;
+    bool software_ = false;  ///< the renderer is SDL's software one
+    bool softwareCopyPath_ = true;
     std::vector<std::optional<geom::Rectangle>> clips_;
     std::optional<geom::Rectangle> clip_;
     std::optional<PixelRect> pixelClip_;
@@ -109,10 +149,8 @@ private:
     double offsetY_ = 0;
     // The run being collected.
     std::size_t batchQuads_ = 0;
-    const ConcreteTexture* batchTexture_ = nullptr;
-    TextureSmoothing batchSmoothing_ = TextureSmoothing::None;
-    BlendMode batchBlend_ = BlendMode::Normal;
-    std::optional<PixelRect> batchClip_;
+    DrawState batch_;
+    int BatchBreaks::*batchReason_ = nullptr;  ///< what began the batch, if it follows another
     std::optional<PixelRect> appliedClip_;
     std::int64_t frameStartNs_ = 0;
 };

@@ -10,8 +10,8 @@ namespace platform::display {
 namespace {
 
 constexpr double kPadding = 2;
-constexpr int kColumns = 16;
-constexpr int kLines = 3;
+constexpr int kColumns = 22;
+constexpr int kLines = 5;
 
 }  // namespace
 
@@ -27,8 +27,10 @@ geom::Rectangle StatsOverlay::localBounds() const {
 
 void StatsOverlay::render(RenderSupport& support, const RenderState& state) const {
     const RenderStats& stats = support.stats();
-    const int n = std::snprintf(text_.data(), text_.size(), "draw calls %d\nquads %d\nframe %.2f ms", stats.drawCalls,
-                                stats.quads, stats.frameMs);
+    const BatchBreaks& breaks = stats.breaks;
+    const int n = std::snprintf(
+        text_.data(), text_.size(), "draw calls %d\nquads %d\nbreaks tex %d blend %d\n scale %d clip %d\nframe %.2f ms",
+        stats.drawCalls, stats.quads, breaks.texture, breaks.blendMode, breaks.scaleMode, breaks.clip, stats.frameMs);
     length_ = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), text_.size() - 1);
 
     const geom::Rectangle box = localBounds();

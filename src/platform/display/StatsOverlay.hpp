@@ -10,8 +10,9 @@
 
 namespace platform::display {
 
-/// Shares the font. Not touchable; draws a dark box with three lines (draw calls, quads, frame ms) read
-/// from the renderer at render time, so it shows the frame before the one it is drawn in.
+/// Shares the font. Not touchable; draws a dark box with the draw calls, quads, the breaks of a batch by their
+/// reason (texture, blend mode, scale mode, clip) and the frame ms, read from the renderer at render time, so it
+/// shows the frame before the one it is drawn in.
 class StatsOverlay final : public DisplayObject {
 public:
     explicit StatsOverlay(std::shared_ptr<BitmapFont> font);
@@ -25,7 +26,7 @@ protected:
 
 private:
     std::shared_ptr<BitmapFont> font_;
-    mutable std::array<char, 96> text_{};
+    mutable std::array<char, 160> text_{};
     mutable std::size_t length_ = 0;
 };
 

@@ -12,7 +12,7 @@ namespace platform::native {
 class IRenderSurface {
 public:
     virtual ~IRenderSurface() = default;
-    /// The renderer textures and geometry go to (hardware in a window, software headless).
+    /// The renderer textures and geometry go to (OpenGL ES 2 where it starts, else OpenGL, else SDL's software one).
     [[nodiscard]] virtual SDL_Renderer* renderer() = 0;
     /// Output size in pixels.
     [[nodiscard]] virtual int pixelWidth() const = 0;

@@ -5,9 +5,11 @@
 
 #include <exception>
 #include <stdexcept>
+#include <string>
 
 #include "platform/events/InputEvents.hpp"
 #include "platform/runtime/FramePipeline.hpp"
+#include "platform/runtime/RendererChoice.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
 
@@ -18,21 +20,45 @@ DesktopWindow::DesktopWindow(Runtime& runtime, Options options) : runtime_(runti
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, options_.title.c_str());
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         throw std::runtime_error(std::string("cannot start the video system: ") + SDL_GetError());
-    window_ =
-        SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.canvasWidth,
-                         options_.canvasHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Made for an OpenGL ES 2 context, the first back end tried, so that its renderer need not make it again.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    const auto open = [this](Uint32 flags) {
+        return SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                options_.canvasWidth, options_.canvasHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | flags);
+    };
+    if (!options_.renderer || *options_.renderer != RendererBackend::Software) window_ = open(SDL_WINDOW_OPENGL);
+    // Without OpenGL (no EGL or GLX driver) a plain window still takes the software renderer; the GPU steps then
+    // say why they fail.
+    if (window_ == nullptr) window_ = open(0);
     if (window_ == nullptr) {
         const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         throw std::runtime_error("cannot open a window: " + why);
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (renderer_ == nullptr) {
-        const std::string why = SDL_GetError();
+    try {
+        const RendererChoice::Chosen chosen =
+            RendererChoice(options_.renderer).choose("window", [this](RendererBackend backend) -> SDL_Renderer* {
+                const int index = RendererChoice::driverIndex(backend);
+                if (index < 0) return nullptr;
+                const bool software = backend == RendererBackend::Software;
+                // A driver asked for by index batches only when told to.
+                SDL_SetHintWithPriority(SDL_HINT_RENDER_BATCHING, "1", SDL_HINT_OVERRIDE);
+                SDL_Renderer* renderer = SDL_CreateRenderer(
+                    window_, index,
+                    software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+                SDL_ResetHint(SDL_HINT_RENDER_BATCHING);
+                return renderer;
+            });
+        renderer_ = chosen.renderer;
+        backend_ = chosen.backend;
+    } catch (...) {
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        throw std::runtime_error("cannot create a renderer: " + why);
+        throw;
     }
     // Letterboxed, centred canvas; mouse coordinates arrive in canvas units, and so does drawing: the stage,
     // the framework's viewport and this surface's size are all the canvas size.

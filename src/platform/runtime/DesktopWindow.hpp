@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/native/RenderSurface.hpp"
+#include "platform/runtime/RendererBackend.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -31,9 +33,12 @@ public:
         std::string title = "Soliva";
         int canvasWidth = 480;
         int canvasHeight = 762;
+        /// The one back end to draw with; without it OpenGL ES 2, else OpenGL, else SDL's software renderer.
+        std::optional<RendererBackend> renderer;
     };
 
-    /// Throws std::runtime_error when SDL cannot open a window.
+    /// Throws std::runtime_error when SDL cannot open a window, RendererUnavailable when no renderer (or not the
+    /// one asked for) starts on it.
     DesktopWindow(Runtime& runtime, Options options);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
@@ -44,6 +49,7 @@ public:
     void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
 
     [[nodiscard]] SDL_Window* window() const { return window_; }
+    [[nodiscard]] RendererBackend backend() const { return backend_; }
 
     // IRenderSurface
     [[nodiscard]] SDL_Renderer* renderer() override { return renderer_; }
@@ -65,6 +71,7 @@ private:
     Options options_;
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    RendererBackend backend_ = RendererBackend::Software;
     SDL_Cursor* cursor_ = nullptr;
     std::string cursorForm_ = "auto";
     bool quit_ = false;

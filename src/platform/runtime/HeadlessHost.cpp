@@ -1,10 +1,6 @@
 #include "platform/runtime/HeadlessHost.hpp"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <exception>
-#include <stdexcept>
 #include <string>
 
 #include "platform/runtime/FramePipeline.hpp"
@@ -14,54 +10,11 @@
 
 namespace platform::runtime {
 
-/// A memory surface with SDL's software renderer on it (never an accelerated one: runs repeat to the pixel).
-class HeadlessHost::SoftwareSurface final : public native::IRenderSurface {
-public:
-    SoftwareSurface(int width, int height) {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (surface_ == nullptr) throw std::runtime_error(std::string("cannot make a surface: ") + SDL_GetError());
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        if (renderer_ == nullptr) {
-            const std::string why = SDL_GetError();
-            SDL_FreeSurface(surface_);
-            throw std::runtime_error("cannot make a software renderer: " + why);
-        }
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-    }
-    ~SoftwareSurface() override {
-        alive_.reset();  // before the renderer frees its textures
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-    SoftwareSurface(const SoftwareSurface&) = delete;
-    SoftwareSurface& operator=(const SoftwareSurface&) = delete;
-
-    [[nodiscard]] SDL_Renderer* renderer() override { return renderer_; }
-    [[nodiscard]] int pixelWidth() const override { return surface_->w; }
-    [[nodiscard]] int pixelHeight() const override { return surface_->h; }
-    void present() override { SDL_RenderFlush(renderer_); }
-    bool writePng(const std::string& path, std::string& error) override {
-        SDL_RenderFlush(renderer_);
-        if (IMG_SavePNG(surface_, path.c_str()) != 0) {
-            error = std::string("cannot write ") + path + ": " + IMG_GetError();
-            return false;
-        }
-        return true;
-    }
-    [[nodiscard]] std::weak_ptr<const void> lifetime() const override { return alive_; }
-
-private:
-    SDL_Surface* surface_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
-};
-
-HeadlessHost::HeadlessHost(Runtime& runtime, time::ManualClock& clock)
+HeadlessHost::HeadlessHost(Runtime& runtime, time::ManualClock& clock, std::optional<RendererBackend> renderer)
     : runtime_(runtime), clock_(clock), startMs_(clock.nowMs()) {
     const int width = runtime.stage().stageWidth() > 0 ? runtime.stage().stageWidth() : 480;
     const int height = runtime.stage().stageHeight() > 0 ? runtime.stage().stageHeight() : 762;
-    surface_ = std::make_unique<SoftwareSurface>(width, height);
+    surface_ = std::make_unique<OffscreenSurface>(width, height, renderer);
     runtime_.stage().setRenderSurface(surface_.get());
     runtime_.frames().add(
         FramePhase::Input, "input", [this] { onInputPhase(); }, this);
@@ -72,7 +25,7 @@ HeadlessHost::~HeadlessHost() {
     if (runtime_.stage().renderSurface() == surface_.get()) runtime_.stage().setRenderSurface(nullptr);
 }
 
-native::IRenderSurface& HeadlessHost::surface() {
+OffscreenSurface& HeadlessHost::surface() {
     return *surface_;
 }
 

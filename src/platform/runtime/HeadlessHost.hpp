@@ -1,5 +1,5 @@
 // Drives a runtime without a window: a manual clock moved one frame per turn, scripted input, a frame cap,
-// and a software render surface.
+// and an offscreen render surface (OpenGL ES 2 over EGL, falling back to OpenGL, then to SDL's software renderer).
 #pragma once
 
 #include <cstdint>
@@ -7,10 +7,9 @@
 #include <memory>
 #include <optional>
 
-#include "platform/native/RenderSurface.hpp"
 #include "platform/runtime/InputScript.hpp"
-
-struct SDL_Surface;
+#include "platform/runtime/OffscreenSurface.hpp"
+#include "platform/runtime/RendererBackend.hpp"
 
 namespace platform::time {
 class ManualClock;
@@ -27,12 +26,13 @@ public:
     /// Called after each frame with its number (from 1) and whether it is the last of the run.
     using FrameHook = std::function<void(std::uint64_t frame, bool last)>;
 
-    /// The runtime's clock must be `clock`; both must outlive the host. Makes a software surface of the
-    /// stage's size (480 x 762 while the stage has none) and sets it on the stage until the host goes.
+    /// The runtime's clock must be `clock`; both must outlive the host. Makes an offscreen surface of the
+    /// stage's size (480 x 762 while the stage has none) on the best back end that starts, or on `renderer` alone,
+    /// and sets it on the stage until the host goes; throws RendererUnavailable when none starts.
     /// Make the host before the display framework, which takes the surface when it is created.
     /// While run() drives the frames, the host's input step (the runtime's input phase) sets the clock to
     /// the frame's time and delivers the script's input due by then, before anything else of the frame.
-    HeadlessHost(Runtime& runtime, time::ManualClock& clock);
+    HeadlessHost(Runtime& runtime, time::ManualClock& clock, std::optional<RendererBackend> renderer = std::nullopt);
     ~HeadlessHost();
     HeadlessHost(const HeadlessHost&) = delete;
     HeadlessHost& operator=(const HeadlessHost&) = delete;
@@ -42,15 +42,14 @@ public:
     /// Runs frames until `frames` have run or the runtime asks to exit; returns the frames run.
     std::uint64_t run(std::uint64_t frames);
 
-    /// The software surface (owned by the host).
-    [[nodiscard]] native::IRenderSurface& surface();
+    /// The offscreen surface (owned by the host).
+    [[nodiscard]] OffscreenSurface& surface();
 
 private:
-    class SoftwareSurface;
     void onInputPhase();
 
     Runtime& runtime_;
-    std::unique_ptr<SoftwareSurface> surface_;
+    std::unique_ptr<OffscreenSurface> surface_;
     FrameHook hook_;
     time::ManualClock& clock_;
     std::optional<InputScript> input_;

@@ -49,8 +49,10 @@ public:
     static constexpr const char* kAtlas = "assets/animations/dbTest/texture.json";
     static constexpr const char* kSkeleton = "assets/animations/dbTest/skeleton.json";
 
-    explicit AnimationEnvironment(int canvasWidth = 32, int canvasHeight = 32)
-        : TextureEnvironment(true, canvasWidth, canvasHeight) {
+    explicit AnimationEnvironment(
+        int canvasWidth = 32, int canvasHeight = 32,
+        platform::runtime::RendererBackend backend = platform::runtime::RendererBackend::Software)
+        : TextureEnvironment(true, canvasWidth, canvasHeight, backend) {
         env.tree.write(kImage, assets_test::png(libraryPixels(), 24, 40));
         env.tree.write(kAtlas, fixture("texture.json"));
         env.tree.write(kSkeleton, fixture("skeleton.json"));

@@ -30,7 +30,7 @@ assets_test::Bytes atlasPixels() {
 }
 
 TEST(LibraryGolden, AtlasRegionsAndAnArmatureLoadedThroughTheQueueMatchTheirGolden) {
-    AnimationEnvironment a(96, 96);
+    AnimationEnvironment a(96, 96, platform::runtime::RendererBackend::Gles2);
     a.env.tree.write(kAtlasImage, assets_test::atf(atlasPixels(), 16, 12));
     a.env.tree.write(kAtlasXml, animation_test::fixture("atlas.xml"));
 

@@ -300,8 +300,8 @@ TEST_F(HeadlessHostTest, StepsAtWholeFrameTimesAreNotDelayedByRounding) {
 }
 
 TEST_F(HeadlessHostTest, AnInputHandlerErrorIsTracedAndTheRunGoesOn) {
-    TraceCapture trace;
     HeadlessHost host{*runtime, *clock};
+    TraceCapture trace;
     runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN, [](Event&) { throw std::runtime_error("bad tap"); });
     host.setInput(InputScript::parse("10 down 1 1\n"));
     EXPECT_EQ(host.run(3), 3u);

@@ -16,6 +16,7 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Stage.hpp"
+#include "support/Canvas.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/SoftwareCanvas.hpp"
 #include "support/FakeTextureManager.hpp"
@@ -26,7 +27,7 @@ namespace {
 using assets_test::AssetRoot;
 using core::ui::text::VelBitmapFont;
 using core::ui::text::VelTextField;
-using render_test::SoftwareCanvas;
+using render_test::Canvas;
 
 // The game atlas and the eight fonts of the build's asset root, registered under their faces.
 class UiGolden : public ::testing::Test {
@@ -48,14 +49,14 @@ protected:
         core::panels::PanelGeometry::setCurrent({});
     }
 
-    SoftwareCanvas canvas{270, 480};
+    Canvas canvas{270, 480};
     std::shared_ptr<platform::display::TextureAtlas> atlas;
     std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
     ui_test::UiContext ui;
 };
 
 TEST_F(UiGolden, TextInEveryFace) {
-    SoftwareCanvas wide(480, 400);
+    Canvas wide(480, 400);
     auto wideAtlas = AssetRoot::gameAtlas(wide.context());
     auto root = std::make_shared<platform::display::Sprite>();
     double y = 4;

@@ -12,6 +12,7 @@
 #include "platform/skeleton/ArmatureFactory.hpp"
 #include "platform/skeleton/SkeletonParser.hpp"
 #include "platform/skeleton/WorldClock.hpp"
+#include "support/Canvas.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/SoftwareCanvas.hpp"
 #include "support/SkeletonTestData.hpp"
@@ -19,7 +20,7 @@
 namespace {
 
 using namespace platform;
-using render_test::SoftwareCanvas;
+using render_test::Canvas;
 
 constexpr std::uint32_t kBackground = 0x607080;
 
@@ -108,7 +109,7 @@ protected:
         return built.armature;
     }
 
-    SoftwareCanvas canvas{160, 160};
+    Canvas canvas{160, 160};
     skeleton::ArmatureFactory factory;
     skeleton::WorldClock clock;
     display::Sprite root;

@@ -54,6 +54,7 @@ TEST_F(Batching, RegionsOfOneAtlasShareTheirCall) {
 TEST_F(Batching, AlternatingTexturesCostOneCallEachAndKeepPaintersOrder) {
     for (int i = 0; i < 10; ++i) image(i % 2 == 0 ? red : blue, root);
     EXPECT_EQ(drawn().drawCalls, 10);
+    EXPECT_EQ(canvas.support().stats().breaks, (BatchBreaks{.texture = 9}));
     // All at the same place: the last one (blue) is on top.
     EXPECT_EQ(canvas.pixel(1, 1) & 0xFFFFFF, 0x0000FFu);
 }
@@ -74,6 +75,31 @@ TEST_F(Batching, StateChangesFlushTheRun) {
         image(red, root);
         EXPECT_EQ(drawn().drawCalls, 3) << c.what;
     }
+}
+
+TEST_F(Batching, EachBreakIsCountedUnderWhatSdlMustBeToldAnew) {
+    // Regions of one atlas, smoothed either way: SDL draws both with one linear texture.
+    image(Texture::fromTexture(red, {0, 0, 2, 2}), root);
+    image(Texture::fromTexture(red, {2, 2, 2, 2}), root)->smoothing = TextureSmoothing::Trilinear;
+    image(blue, root);                              // texture
+    image(blue, root)->blendMode = BlendMode::Add;  // blend mode
+    auto crisp = image(blue, root);                 // scale mode
+    crisp->blendMode = BlendMode::Add;
+    crisp->smoothing = TextureSmoothing::None;
+    auto clipped = std::make_shared<Sprite>();  // clip
+    clipped->clipRect = Rectangle{0, 0, 8, 8};
+    auto inside = image(blue, *clipped);
+    inside->blendMode = BlendMode::Add;
+    inside->smoothing = TextureSmoothing::None;
+    root.addChild(clipped);
+    root.addChild(std::make_shared<Quad>(4, 4, 0x00FF00));  // texture: none, outside the clip
+    auto added = std::make_shared<Quad>(4, 4, 0x00FF00);    // blend mode
+    added->blendMode = BlendMode::Add;
+    root.addChild(added);
+    const RenderStats& stats = drawn();
+    EXPECT_EQ(stats.drawCalls, 7);
+    EXPECT_EQ(stats.breaks, (BatchBreaks{.texture = 2, .blendMode = 2, .scaleMode = 1, .clip = 1}));
+    EXPECT_EQ(stats.breaks.total(), stats.drawCalls - 1);
 }
 
 TEST_F(Batching, ColouredQuadsBatchWhateverTheirColour) {

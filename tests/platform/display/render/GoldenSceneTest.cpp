@@ -1,4 +1,4 @@
-// Small scenes rendered in software and compared with the goldens.
+// Small scenes drawn on the OpenGL ES 2 back end and compared with the goldens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/display/Texture.hpp"
+#include "support/Canvas.hpp"
 #include "support/GoldenImage.hpp"
 #include "support/SoftwareCanvas.hpp"
 
@@ -17,7 +18,7 @@ namespace {
 
 using namespace platform::display;
 using namespace platform::geom;
-using render_test::SoftwareCanvas;
+using render_test::Canvas;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -41,7 +42,7 @@ struct Scene {
 class GoldenScene : public ::testing::TestWithParam<Scene> {};
 
 TEST_P(GoldenScene, MatchesItsGolden) {
-    SoftwareCanvas canvas(64, 64);
+    Canvas canvas(64, 64);
     Sprite root;
     GetParam().build(root, canvas.context());
     canvas.draw(root);

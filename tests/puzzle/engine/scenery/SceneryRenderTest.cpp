@@ -47,19 +47,27 @@ struct Screen {
 };
 
 TEST(SceneryRender, TheBackdropAndTheBevelledFrameAroundASixBySevenGrid) {
-    scenery_test::SceneryWorld world;
-    Screen screen(world, 0);
-    world.run(4);
-    world.canvas.draw(*screen.root, 0);
-    const auto& grid = screen.grid;
-    // The frame's lines in the stage colour, just outside the grid's top edge.
-    std::uint32_t brightest = 0;
-    for (int y = static_cast<int>(grid.gridY) - 23; y <= static_cast<int>(grid.gridY) - 17; ++y) {
-        const std::uint32_t rgb = world.canvas.pixel(240, y) & 0xFFFFFF;
-        if (((rgb >> 8) & 0xFF) > ((brightest >> 8) & 0xFF)) brightest = rgb;
+    // On the GPU back end, and on the software fallback with its own golden: pieces snapped to whole pixels there.
+    struct Case {
+        platform::runtime::RendererBackend backend;
+        const char* golden;
+    };
+    for (const Case& c : {Case{platform::runtime::RendererBackend::Gles2, "game_scenery_stage0"},
+                          Case{platform::runtime::RendererBackend::Software, "game_scenery_stage0_software"}}) {
+        scenery_test::SceneryWorld world(true, 480, 762, c.backend);
+        Screen screen(world, 0);
+        world.run(4);
+        world.canvas.draw(*screen.root, 0);
+        const auto& grid = screen.grid;
+        // The frame's lines in the stage colour, just outside the grid's top edge.
+        std::uint32_t brightest = 0;
+        for (int y = static_cast<int>(grid.gridY) - 23; y <= static_cast<int>(grid.gridY) - 17; ++y) {
+            const std::uint32_t rgb = world.canvas.pixel(240, y) & 0xFFFFFF;
+            if (((rgb >> 8) & 0xFF) > ((brightest >> 8) & 0xFF)) brightest = rgb;
+        }
+        EXPECT_GT((brightest >> 8) & 0xFF, 0x90U) << std::hex << brightest << " " << c.golden;
+        EXPECT_TRUE(render_test::matchesGolden(world.canvas.surface(), c.golden));
     }
-    EXPECT_GT((brightest >> 8) & 0xFF, 0x90U) << std::hex << brightest;
-    EXPECT_TRUE(render_test::matchesGolden(world.canvas.surface(), "game_scenery_stage0"));
 }
 
 TEST(SceneryRender, TheDailyChallengeColoursHalfwayThroughTheIntro) {

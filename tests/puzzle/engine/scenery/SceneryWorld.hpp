@@ -19,8 +19,8 @@
 #include "puzzle/engine/scenery/GridGeometry.hpp"
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/locator/ScreenGeometry.hpp"
+#include "support/Canvas.hpp"
 #include "support/DataWorld.hpp"
-#include "support/SoftwareCanvas.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTextureManager.hpp"
 
@@ -41,7 +41,9 @@ inline puzzle::engine::scenery::GridGeometry sixBySeven() {
 
 class SceneryWorld {
 public:
-    explicit SceneryWorld(bool withArt = true, int width = 480, int height = 762) : canvas(width, height) {
+    explicit SceneryWorld(bool withArt = true, int width = 480, int height = 762,
+                          platform::runtime::RendererBackend backend = platform::runtime::RendererBackend::Gles2)
+        : canvas(width, height, backend) {
         // The 480 x 762 design canvas at scale 1.
         geometry->StageDimensions = {480, 762};
         geometry->updateScaleFactors();
@@ -82,7 +84,7 @@ public:
         return names;
     }
 
-    render_test::SoftwareCanvas canvas;
+    render_test::Canvas canvas;
     std::shared_ptr<platform::display::TextureAtlas> atlas;
     std::shared_ptr<puzzledata_test::FakeSoundManager> sounds = std::make_shared<puzzledata_test::FakeSoundManager>();
     std::shared_ptr<platform::tween::TweenEngine> tweens = std::make_shared<platform::tween::TweenEngine>();
