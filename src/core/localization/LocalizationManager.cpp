@@ -206,6 +206,7 @@ void LocalizationManager::guarded(void (LocalizationManager::*next)()) {
     } catch (const std::exception& e) {
         // The chain cannot go on: the load ends as if the en-US texts had failed, so start-up does not wait.
         Logger::log("localization", std::string("Error while loading the texts: ") + e.what());
+        endStep();  // a batch already started reports to nobody
         step_ = {};
         reportFailure();
     }
