@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "e2e/SolivaRun.hpp"
+#include "support/SolivaRun.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using e2e::lines;
-using e2e::runSoliva;
+using e2e_test::lines;
+using e2e_test::runSoliva;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
