@@ -29,12 +29,6 @@ bool letters(std::string_view text) {
     return !text.empty();
 }
 
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -94,15 +88,16 @@ std::string BaseApplicationConfigurator::localeFor(std::string_view systemLangua
     const auto cut = systemLanguage.find_first_of("-_");
     if (cut == std::string_view::npos) {
         if (!letters(systemLanguage)) return std::string(DEFAULT_LOCALE);
-        const std::string language = lower(systemLanguage);
+        const std::string language(systemLanguage);
         const std::string region = language == "en" ? "US" : language == "pt" ? "BR" : upper(language);
         return language + "-" + region;
     }
-    // Already with a region: kept when it is one language and one region of letters.
+    // Already with a region: passed on as it is (a "_" read as "-") when it is one language and one region of
+    // letters.
     const std::string_view language = systemLanguage.substr(0, cut);
     const std::string_view region = systemLanguage.substr(cut + 1);
     if (!letters(language) || !letters(region)) return std::string(DEFAULT_LOCALE);
-    return lower(language) + "-" + upper(region);
+    return std::string(language) + "-" + std::string(region);
 }
 
 }  // namespace product

@@ -32,9 +32,10 @@ public:
     void setLaunch(puzzle::game::GameLaunch launch) { launch_ = std::move(launch); }
     [[nodiscard]] const puzzle::game::GameLaunch& launch() const { return launch_; }
 
-    /// The locale handed to the texts: "xx-YY" from a language "xx", its region "US" for en, "BR" for pt, else
-    /// the language in upper case (ja: ja-JA). A language that already names its region ("zh-CN", "en_GB") is
-    /// passed on as "xx-YY"; any other form gives DEFAULT_LOCALE.
+    /// The locale handed to the texts: the language, "-" and its region: "US" for "en", "BR" for "pt", else the
+    /// language in upper case (ja: ja-JA, EN: EN-EN); the case of the language is kept. A language that already
+    /// names its region ("zh-CN", "en_GB") is passed on as it is, with "-" between; any other form gives
+    /// DEFAULT_LOCALE.
     [[nodiscard]] static std::string localeFor(std::string_view systemLanguage);
 
 protected:

@@ -214,8 +214,8 @@ TEST(ProductLocale, TheRegionRule) {
         const char* locale;
     };
     for (const Case& c : {Case{"en", "en-US"}, Case{"pt", "pt-BR"}, Case{"de", "de-DE"}, Case{"fr", "fr-FR"},
-                          Case{"ru", "ru-RU"}, Case{"ja", "ja-JA"}, Case{"xu", "xu-XU"}, Case{"EN", "en-US"},
-                          Case{"zh-CN", "zh-CN"}, Case{"en-GB", "en-GB"}, Case{"en_us", "en-US"},
+                          Case{"ru", "ru-RU"}, Case{"ja", "ja-JA"}, Case{"xu", "xu-XU"}, Case{"EN", "EN-EN"},
+                          Case{"Pt", "Pt-PT"}, Case{"zh-CN", "zh-CN"}, Case{"en-GB", "en-GB"}, Case{"en_us", "en-us"},
                           Case{"zh-Hans-CN", "en-US"}, Case{"", "en-US"}, Case{"e1", "en-US"}, Case{"-US", "en-US"}})
         EXPECT_EQ(product::BaseApplicationConfigurator::localeFor(c.language), c.locale) << c.language;
 }

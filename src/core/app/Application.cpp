@@ -13,6 +13,7 @@
 #include "core/common/util/SharedRandomSource.hpp"
 #include "core/modules/events/ApplicationContextEvent.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
+#include "core/touch/PrimitiveTouchController.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/runtime/Timer.hpp"
@@ -49,6 +50,7 @@ void Application::resetClassState() {
     context_.reset();
     loopParameters_ = params::ApplicationMainLoopParameters();
     common::util::SharedRandomSource::use(nullptr);
+    touch::PrimitiveTouchController::setDebugStage({});
 }
 
 void Application::initialize(const std::shared_ptr<IApplicationView>& view,
@@ -77,6 +79,7 @@ void Application::initialize(const std::shared_ptr<IApplicationView>& view,
                 failStart(cannotStart(error != nullptr ? error->message : std::string("an unknown error")));
             },
             this);
+        touch::PrimitiveTouchController::setDebugStage(stage->weakRef());
     }
     view->addEventListener(
         Event::COMPLETE, [this](Event&) { initializeApplicationContext(); }, this);

@@ -51,10 +51,14 @@ LocalizationManager::~LocalizationManager() {
     endStep();
 }
 
-std::pair<std::string, std::string> LocalizationManager::splitLocale(std::string_view locale) {
+bool LocalizationManager::isLocale(std::string_view locale) {
     const std::size_t dash = locale.find('-');
-    if (dash == std::string_view::npos || locale.find('-', dash + 1) != std::string_view::npos)
-        throw std::invalid_argument(std::string(kBadLocale));
+    return dash != std::string_view::npos && locale.find('-', dash + 1) == std::string_view::npos;
+}
+
+std::pair<std::string, std::string> LocalizationManager::splitLocale(std::string_view locale) {
+    if (!isLocale(locale)) throw std::invalid_argument(std::string(kBadLocale));
+    const std::size_t dash = locale.find('-');
     return {std::string(locale.substr(0, dash)), std::string(locale.substr(dash + 1))};
 }
 
@@ -108,7 +112,7 @@ void LocalizationManager::endStep() {
 }
 
 void LocalizationManager::init() {
-    loadFallbacks();
+    guarded(&LocalizationManager::loadFallbacks);
 }
 
 void LocalizationManager::loadFallbacks() {
@@ -120,17 +124,32 @@ void LocalizationManager::loadFallbacks() {
 void LocalizationManager::onFallbacks(bool ok) {
     endStep();
     fallbacksDict_.clear();
-    std::unique_ptr<pugi::xml_document> doc;
+    bool read = false;
     if (ok && !step_.files.empty()) {
-        std::string holder;
-        doc = LocaleFiles::parse(bytesOf(step_.files.front().second->content(), holder));
+        try {
+            read = readFallbacks(step_.files.front().second->content());
+        } catch (const std::exception& e) {
+            Logger::log("localization", std::string("Error while reading the fallback table: ") + e.what());
+            fallbacksDict_.clear();
+        }
     }
-    if (doc) {
-        for (auto& [prefix, locale] : LocaleFiles::fallbacks(*doc)) fallbacksDict_.insert_or_assign(prefix, locale);
-    } else {
-        Logger::log("localization", "Can't load fallbacks xml file");
+    if (!read) Logger::log("localization", "Can't load fallbacks xml file");
+    guarded(&LocalizationManager::loadTexts);
+}
+
+bool LocalizationManager::readFallbacks(const assets::fileManager::FileContent& content) {
+    std::string holder;
+    const auto doc = LocaleFiles::parse(bytesOf(content, holder));
+    if (!doc) return false;
+    for (auto& [prefix, locale] : LocaleFiles::fallbacks(*doc)) {
+        if (!isLocale(locale)) {
+            Logger::log("localization", "The fallback row of \"" + prefix + "\" names \"" + locale +
+                                            "\", which is not a locale; the row is skipped");
+            continue;
+        }
+        fallbacksDict_.insert_or_assign(prefix, locale);
     }
-    loadTexts();
+    return true;
 }
 
 void LocalizationManager::loadTexts() {
@@ -143,29 +162,62 @@ void LocalizationManager::loadTexts() {
 
 void LocalizationManager::onTexts(bool ok) {
     endStep();
-    std::vector<std::pair<std::string, std::unique_ptr<pugi::xml_document>>> documents;
     if (ok) {
-        for (const auto& [locale, file] : step_.files) {
-            const auto content = file->content();
-            if (content.empty()) continue;
-            std::string holder;
-            auto doc = LocaleFiles::parse(bytesOf(content, holder));
-            if (!doc) {
-                // A file that is not well-formed XML counts as one that failed.
-                ok = false;
-                break;
-            }
-            documents.emplace_back(locale, std::move(doc));
+        // Anything that goes wrong while the texts go in counts as a failed load, and leaves no texts behind.
+        const auto texts = stringData_;
+        const auto locales = supportedLocales_;
+        try {
+            ok = addLoadedTexts();
+        } catch (const std::exception& e) {
+            Logger::log("localization", std::string("Error while reading the texts: ") + e.what());
+            ok = false;
+        }
+        if (!ok) {
+            stringData_ = texts;
+            supportedLocales_ = locales;
         }
     }
     if (!ok) {
-        textsFailed();
+        guarded(&LocalizationManager::textsFailed);
         return;
     }
-    for (const auto& [locale, doc] : documents) addXMLLanguageData(*doc, locale);
     initialized_ = true;
     const auto self = shared_from_this();
     dispatchEventType(Event::COMPLETE);
+}
+
+bool LocalizationManager::addLoadedTexts() {
+    std::vector<std::pair<std::string, std::unique_ptr<pugi::xml_document>>> documents;
+    for (const auto& [locale, file] : step_.files) {
+        const auto content = file->content();
+        if (content.empty()) continue;
+        std::string holder;
+        auto doc = LocaleFiles::parse(bytesOf(content, holder));
+        if (!doc) return false;  // a file that is not well-formed XML counts as one that failed
+        documents.emplace_back(locale, std::move(doc));
+    }
+    for (const auto& [locale, doc] : documents) addXMLLanguageData(*doc, locale);
+    return true;
+}
+
+void LocalizationManager::guarded(void (LocalizationManager::*next)()) {
+    try {
+        (this->*next)();
+    } catch (const std::exception& e) {
+        // The chain cannot go on: the load ends as if the en-US texts had failed, so start-up does not wait.
+        Logger::log("localization", std::string("Error while loading the texts: ") + e.what());
+        endStep();  // a batch already started reports to nobody
+        step_ = {};
+        reportFailure();
+    }
+}
+
+void LocalizationManager::reportFailure() {
+    Logger::log(FILE_ERROR);
+    if (eventBus_) {
+        platform::net::ErrorEvent error{std::string(IResource::ERROR), std::string(FILE_ERROR)};
+        eventBus_->dispatchEvent(error, eventbus::Topic(MANAGER_TOPIC).key());
+    }
 }
 
 void LocalizationManager::textsFailed() {
@@ -174,11 +226,7 @@ void LocalizationManager::textsFailed() {
     step_ = {};
     if (failed) failed->destroy();
     if (currentLocale_ == DEFAULT_LOCALE) {
-        Logger::log(FILE_ERROR);
-        if (eventBus_) {
-            platform::net::ErrorEvent error{std::string(IResource::ERROR), std::string(FILE_ERROR)};
-            eventBus_->dispatchEvent(error, eventbus::Topic(MANAGER_TOPIC).key());
-        }
+        reportFailure();
         return;
     }
     if (isUsingFallback_) {

@@ -15,6 +15,7 @@ namespace core {
 class IApplicationContext;
 }
 namespace core::assets::fileManager {
+class FileContent;
 class IFileManager;
 class IFile;
 }  // namespace core::assets::fileManager
@@ -30,9 +31,10 @@ namespace core::localization {
 
 /// Takes the event bus, the resource manager and the file manager from the context at construction and
 /// shares them. Each loading step is one batch of byte files under the base location. A text file that is not
-/// well-formed XML counts as one that failed to load. When the en-US texts fail, the manager logs
-/// "Localization file error", sends the runtime error event of that text on the event bus under the topic
-/// "localization_manager", and never completes.
+/// well-formed XML counts as one that failed to load, and so does any error while its texts go in. A fallback row
+/// whose locale fails the locale test is skipped with a log line. When the en-US texts fail, or the loading
+/// cannot go on, the manager logs "Localization file error", sends the runtime error event of that text on the
+/// event bus under the topic "localization_manager", and never completes.
 class LocalizationManager : public ILocalizationManager, public std::enable_shared_from_this<LocalizationManager> {
 public:
     static constexpr std::string_view DEFAULT_LOCALE = "en-US";
@@ -74,14 +76,24 @@ private:
         std::vector<std::pair<std::string, std::shared_ptr<assets::fileManager::IFile>>> files;  // locale or "" → file
     };
 
+    /// The locale test: exactly two parts around one "-".
+    static bool isLocale(std::string_view locale);
     /// Splits into language and region; throws for anything but exactly two parts.
     static std::pair<std::string, std::string> splitLocale(std::string_view locale);
     void registerLocale(std::string_view locale);
     void loadFallbacks();
     void onFallbacks(bool ok);
+    /// False when the table is not XML.
+    bool readFallbacks(const assets::fileManager::FileContent& content);
     void loadTexts();
     void onTexts(bool ok);
+    /// Adds the texts of every loaded file; false when one is not XML.
+    bool addLoadedTexts();
     void textsFailed();
+    /// Runs a loading step; an error in it ends the loading with the failure report.
+    void guarded(void (LocalizationManager::*next)());
+    /// "Localization file error" in the log and on the bus.
+    void reportFailure();
     Step startStep(const std::vector<std::pair<std::string, std::string>>& files,
                    void (LocalizationManager::*done)(bool));
     void endStep();

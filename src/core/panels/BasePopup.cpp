@@ -19,6 +19,7 @@ std::shared_ptr<platform::display::Texture> atlasTexture(IApplicationContext* co
 
 void BasePopup::loadAssets() {
     BaseGamePanel::loadAssets();
+    if (context_ != nullptr) soundManager_ = context_->getRealization<sounds::ISoundManager>();
     buildElements();
     positionElements();
     appear();
@@ -58,9 +59,7 @@ void BasePopup::makeCloseButton() {
     closeButton_ = std::make_shared<platform::display::Button>(up, "", down);
     closeButton_->initialize();
     closeButton_->setScale(0.6);
-    const auto bounds = closeButton_->getBounds(closeButton_.get());
-    closeButton_->pivotX = bounds.width / 2;
-    closeButton_->pivotY = bounds.height / 2;
+    closeButton_->alignPivot();
     closeButton_->x = back_->width() * 0.5 - 14;
     closeButton_->y = -back_->height() * 0.5 + 14;
     closeListener_ = closeButton_->subscribe(
@@ -105,7 +104,7 @@ void BasePopup::fadeScrim(double to, std::function<void()> done) {
 
 void BasePopup::appear() {
     if (isDisposed()) return;
-    if (soundPlayer_) soundPlayer_(APPEAR_SOUND);
+    if (soundManager_) soundManager_->playSound(APPEAR_SOUND);
     if (scrim_) scrim_->alpha = 0;
     fadeScrim(SCRIM_ALPHA, nullptr);
     if (back_) back_->appear();
@@ -122,9 +121,12 @@ void BasePopup::disappear() {
 }
 
 void BasePopup::onDisappearComplete() {
-    std::shared_ptr<BasePopup> self = std::dynamic_pointer_cast<BasePopup>(shared_from_this());
-    platform::display::Event event(std::string(POPUP_DISAPPEAR_COMPLETE), false, self);
+    platform::display::Event event(std::string(POPUP_DISAPPEAR_COMPLETE), false, disappearReport());
     dispatchEvent(event);
+}
+
+BasePopup::DisappearReport BasePopup::disappearReport() {
+    return {std::static_pointer_cast<BasePopup>(shared_from_this())};
 }
 
 void BasePopup::releaseParts() {
@@ -146,6 +148,7 @@ void BasePopup::destroy() {
     if (scrim_) scrim_->removeFromParent(true);
     popupContainer_.reset();
     scrim_.reset();
+    soundManager_.reset();
     BaseGamePanel::destroy();
 }
 

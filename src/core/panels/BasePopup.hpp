@@ -8,6 +8,7 @@
 
 #include "core/panels/BaseGamePanel.hpp"
 #include "core/panels/PopupBackingBase.hpp"
+#include "core/sounds/ISoundManager.hpp"
 #include "platform/display/Button.hpp"
 #include "platform/display/Quad.hpp"
 #include "platform/events/Subscription.hpp"
@@ -15,20 +16,21 @@
 namespace core::panels {
 
 /// Owns its scrim, container, close button and backing (the subclass makes the backing and adds it to the
-/// container). Nothing of a destroyed or disposed popup runs afterwards: its fades are killed with it.
+/// container); shares the context's sound manager. Nothing of a destroyed or disposed popup runs afterwards: its
+/// fades are killed with it.
 class BasePopup : public BaseGamePanel {
 public:
     static constexpr std::size_t SCRIM_LAYER = 0;
     static constexpr std::size_t POPUP_LAYER = 1;
+    /// Sent on the popup itself, not bubbling, with a DisappearReport.
     static constexpr std::string_view POPUP_DISAPPEAR_COMPLETE = "popupDisappearComplete";
+    struct DisappearReport {
+        std::shared_ptr<BasePopup> popup;
+    };
     static constexpr std::string_view APPEAR_SOUND = "sfx_popup_appear";
     static constexpr std::uint32_t SCRIM_COLOR = 0x222222;
     static constexpr double SCRIM_ALPHA = 0.8;
     static constexpr double FADE_SECONDS = 0.4;
-
-    /// Plays a sound by id; the game sets it to its sound manager. Unset, popups play nothing.
-    using SoundPlayer = std::function<void(std::string_view soundId)>;
-    static void setSoundPlayer(SoundPlayer player) { soundPlayer_ = std::move(player); }
 
     explicit BasePopup(IApplicationContext* context) : BaseGamePanel(context) {}
 
@@ -46,7 +48,7 @@ public:
     [[nodiscard]] const std::shared_ptr<platform::display::Button>& closeButton() const { return closeButton_; }
 
 protected:
-    /// The layers, buildElements(), positionElements(), appear().
+    /// The layers, the sound manager from the context, buildElements(), positionElements(), appear().
     void loadAssets() override;
     /// makeScrim(), then the container on the popup layer. Subclasses call it first.
     void buildElements() override;
@@ -59,8 +61,11 @@ protected:
     /// The container at the centre of the content area.
     void positionElements() override;
     virtual void onCloseButtonClicked(platform::display::Event& /*event*/) { disappear(); }
-    /// Sends "popupDisappearComplete" (not bubbling) on the popup, its data the popup.
+    /// Sends "popupDisappearComplete" (not bubbling) on the popup with a DisappearReport of it; an override must
+    /// still send it.
     virtual void onDisappearComplete();
+    /// The report of this popup.
+    [[nodiscard]] DisappearReport disappearReport();
     /// Starts a fade of the scrim that stops every earlier tween of it; null `done` for none.
     void fadeScrim(double to, std::function<void()> done);
 
@@ -68,12 +73,13 @@ protected:
     std::shared_ptr<platform::display::Sprite> popupContainer_;
     std::shared_ptr<platform::display::Button> closeButton_;
     std::shared_ptr<platform::display::Quad> scrim_;
+    /// Null when the context serves none; then popups play nothing.
+    std::shared_ptr<sounds::ISoundManager> soundManager_;
 
 private:
     void releaseParts();
 
     platform::events::Subscription closeListener_;
-    static inline SoundPlayer soundPlayer_;
 };
 
 }  // namespace core::panels

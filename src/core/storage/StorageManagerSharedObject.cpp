@@ -13,17 +13,18 @@ using platform::store::StoreValue;
 
 StorageManagerSharedObject::StorageManagerSharedObject(platform::store::ISharedObjectStore* store,
                                                        const std::optional<std::string>& sharedObjectName,
-                                                       const std::optional<std::string>& path) {
+                                                       const std::optional<std::string>& path)
+    : name_(sharedObjectName.value_or(std::string())) {
     if (store == nullptr || !sharedObjectName) {
-        memory_.emplace();
+        fallBackToMemory(store == nullptr ? "there is no device store" : "no store name was given");
         return;
     }
     try {
         sharedObject_ = store->getLocal(*sharedObjectName, path);
         if (sharedObject_->flush() == FlushStatus::Pending) watchStatus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         // The game plays on without saving.
-        fallBackToMemory();
+        fallBackToMemory(e.what());
     }
 }
 
@@ -37,10 +38,14 @@ void StorageManagerSharedObject::watchStatus() {
 
 void StorageManagerSharedObject::onNetStatus(platform::events::Event& event) {
     const auto* status = event.as<NetStatusEvent>();
-    if (status != nullptr && status->code == NetStatusEvent::FLUSH_FAILED) fallBackToMemory();
+    if (status != nullptr && status->code == NetStatusEvent::FLUSH_FAILED)
+        fallBackToMemory("a save that waited for the device failed");
 }
 
-void StorageManagerSharedObject::fallBackToMemory() {
+void StorageManagerSharedObject::fallBackToMemory(const std::string& cause) {
+    const std::string store = name_.empty() ? std::string("a store without a name") : "\"" + name_ + "\"";
+    common::Logger::log("StorageManager: " + store + " is kept in memory for the rest of this run (" + cause +
+                        "); its values are not written to the device");
     Record values;
     if (sharedObject_) {
         for (const auto& [key, value] : sharedObject_->values()) values.emplace(key, value);

@@ -15,7 +15,8 @@ namespace core::storage {
 
 /// Holds either the open shared object or the in-memory record, never both. It moves from the device to memory
 /// when the store cannot be opened or written at opening, or when a pending write of a store whose first write
-/// went pending fails; the memory record then starts with the values the store held.
+/// went pending fails; the memory record then starts with the values the store held. The move is logged once,
+/// with the store's name and the cause.
 class StorageManagerSharedObject final : public IStorageManager {
 public:
     /// Opens `sharedObjectName` under `path` (none: the store's default place) in `store`. No store, no name or
@@ -39,9 +40,10 @@ private:
 
     void watchStatus();
     void onNetStatus(platform::events::Event& event);
-    /// Drops the shared object; the memory record starts with the values it held.
-    void fallBackToMemory();
+    /// Logs the move, drops the shared object; the memory record starts with the values it held.
+    void fallBackToMemory(const std::string& cause);
 
+    std::string name_;
     std::shared_ptr<platform::store::SharedObject> sharedObject_;
     std::optional<Record> memory_;
     platform::events::Subscription statusListener_;

@@ -1,10 +1,16 @@
 #include "core/touch/PrimitiveTouchController.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
 #include "core/touch/MouseCursor.hpp"
 #include "core/touch/events/PrimitiveTouchControllerEvent.hpp"
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchEvent.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeStage.hpp"
 
 namespace core::touch {
 
@@ -47,9 +53,49 @@ void PrimitiveTouchController::listenOnStage() {
     stageRef_ = stage->weak_from_this();
     stage->addEventListener(
         platform::display::TouchEvent::TOUCH, [this](platform::display::Event& e) { onDisplayTouch(e); }, this);
+    drawDebug();
+}
+
+void PrimitiveTouchController::drawDebug() {
+    if (!debug_) return;
+    auto initiator = initiator_.lock();
+    auto stage = debugStage_().lock();
+    if (!initiator || !stage) return;
+    removeOutline();
+    outline_ = std::make_shared<platform::native::NativeShape>();
+    auto& g = outline_->graphics;
+    g.beginFill(DEBUG_COLOR, 1);
+    const double half = DEBUG_LINE / 2;
+    if (center_ && r_ > 0) {
+        // The shape draws rectangles only: the circle is a run of line-wide squares, one pixel apart.
+        const Point c = initiator->localToGlobal(*center_);
+        const int steps = std::max(16, static_cast<int>(std::ceil(2 * std::numbers::pi * r_)));
+        for (int i = 0; i < steps; ++i) {
+            const double a = 2 * std::numbers::pi * i / steps;
+            g.drawRect(c.x + r_ * std::cos(a) - half, c.y + r_ * std::sin(a) - half, DEBUG_LINE, DEBUG_LINE);
+        }
+    } else {
+        const Point o = initiator->localToGlobal({0, 0});
+        const double w = area_.width;
+        const double h = area_.height;
+        g.drawRect(o.x - half, o.y - half, w + DEBUG_LINE, DEBUG_LINE);
+        g.drawRect(o.x - half, o.y + h - half, w + DEBUG_LINE, DEBUG_LINE);
+        g.drawRect(o.x - half, o.y - half, DEBUG_LINE, h + DEBUG_LINE);
+        g.drawRect(o.x + w - half, o.y - half, DEBUG_LINE, h + DEBUG_LINE);
+    }
+    g.endFill();
+    stage->addChild(outline_);
+    outlineStage_ = stage;
+}
+
+void PrimitiveTouchController::removeOutline() {
+    if (auto stage = outlineStage_.lock(); stage && outline_) stage->removeChild(outline_.get());
+    outline_.reset();
+    outlineStage_.reset();
 }
 
 void PrimitiveTouchController::destroy() {
+    removeOutline();
     if (auto stage = stageRef_.lock()) stage->removeEventListenersOf(this);
     if (auto initiator = initiator_.lock()) initiator->removeEventListenersOf(this);
     listeningStage_ = nullptr;

@@ -2,6 +2,7 @@
 // releases, with slopes measured in fractions of an inch of screen.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,11 @@
 #include "platform/display/Touch.hpp"
 #include "platform/geom/Point.hpp"
 #include "platform/geom/Rectangle.hpp"
+
+namespace platform::native {
+class NativeShape;
+class NativeStage;
+}  // namespace platform::native
 
 namespace core::touch {
 
@@ -28,17 +34,26 @@ public:
     /// The density slopes are computed from; the game sets it from the runtime's device capabilities.
     static void setScreenDpi(double dpi) { dpi_() = dpi > 0 ? dpi : DEFAULT_DPI; }
     [[nodiscard]] static double screenDpi() { return dpi_(); }
+    /// The runtime's native stage, drawn above the display framework, where drawDebug() draws; the application
+    /// sets it when it starts. Held weakly.
+    static void setDebugStage(std::weak_ptr<platform::native::NativeStage> stage) { debugStage_() = std::move(stage); }
+    static constexpr std::uint32_t DEBUG_COLOR = 0xEE0000;
+    static constexpr double DEBUG_LINE = 2;
 
     /// Without an initiator the controller stays inert. r != -1 sets the tap slope (and, with a centre and r > 0,
-    /// makes the area a circle). `debug` is kept for the area outline, which this build does not draw.
+    /// makes the area a circle). With `debug` the area's outline is drawn once listening starts (drawDebug()).
     explicit PrimitiveTouchController(const std::shared_ptr<platform::display::DisplayObject>& initiator, double r = -1,
                                       std::optional<platform::geom::Point> center = std::nullopt, bool debug = false);
     ~PrimitiveTouchController() override;
     PrimitiveTouchController(const PrimitiveTouchController&) = delete;
     PrimitiveTouchController& operator=(const PrimitiveTouchController&) = delete;
 
-    /// Stops listening and forgets the initiator; no event follows.
+    /// Stops listening, takes the outline off and forgets the initiator; no event follows.
     void destroy();
+    /// With debug on: the area's outline, a 2-pixel line of 0xEE0000 at full opacity, on the debug stage: the
+    /// circle of radius r around the centre's global position, or the rectangle of the area's size at the
+    /// initiator's global origin. Replaces an outline drawn before; nothing without a debug stage.
+    void drawDebug();
 
     [[nodiscard]] double tapSlope() const { return tapSlope_; }
     [[nodiscard]] double swipeSlope() const { return swipeSlope_; }
@@ -54,6 +69,11 @@ private:
         static double dpi = DEFAULT_DPI;
         return dpi;
     }
+    static std::weak_ptr<platform::native::NativeStage>& debugStage_() {
+        static std::weak_ptr<platform::native::NativeStage> stage;
+        return stage;
+    }
+    void removeOutline();
     void listenOnStage();
     void onDisplayTouch(platform::display::Event& event);
     void touchDown(const platform::display::Touch& touch, platform::geom::Point p);
@@ -74,6 +94,8 @@ private:
     bool scrolledIn_ = false;
     platform::display::DisplayObject* listeningStage_ = nullptr;
     std::weak_ptr<platform::display::DisplayObject> stageRef_;
+    std::shared_ptr<platform::native::NativeShape> outline_;
+    std::weak_ptr<platform::native::NativeStage> outlineStage_;
 };
 
 }  // namespace core::touch

@@ -8,15 +8,13 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/display/Align.hpp"
 #include "platform/display/Texture.hpp"
 
 namespace platform::display {
 
 class QuadBatch;
 class RenderContext;
-
-enum class HAlign : std::uint8_t { Left, Center, Right };
-enum class VAlign : std::uint8_t { Top, Center, Bottom };
 
 /// Shares its glyph textures and glyph records. Characters are Unicode code points.
 class BitmapFont {

@@ -103,6 +103,32 @@ geom::Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const
     return getTransformationMatrix(targetSpace).transformRect(localBounds());
 }
 
+void DisplayObject::alignPivot(HAlign horizontal, VAlign vertical) {
+    const geom::Rectangle bounds = getBounds(this);
+    switch (horizontal) {
+        case HAlign::Left:
+            pivotX = bounds.x;
+            break;
+        case HAlign::Center:
+            pivotX = bounds.x + bounds.width / 2;
+            break;
+        case HAlign::Right:
+            pivotX = bounds.x + bounds.width;
+            break;
+    }
+    switch (vertical) {
+        case VAlign::Top:
+            pivotY = bounds.y;
+            break;
+        case VAlign::Center:
+            pivotY = bounds.y + bounds.height / 2;
+            break;
+        case VAlign::Bottom:
+            pivotY = bounds.y + bounds.height;
+            break;
+    }
+}
+
 geom::Point DisplayObject::localToGlobal(geom::Point local) const {
     return getTransformationMatrix(nullptr).transformPoint(local);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/Align.hpp"
 #include "platform/display/BlendMode.hpp"
 #include "platform/display/EventDispatcher.hpp"
 #include "platform/geom/Matrix.hpp"
@@ -58,6 +59,9 @@ public:
     std::function<bool(geom::Point local)> hitArea;
 
     void setScale(double both) { scaleX = scaleY = both; }
+    /// Moves the pivot to the left, centre or right and the top, centre or bottom of the object's own bounds as
+    /// they are now; it stays there when the bounds change later.
+    void alignPivot(HAlign horizontal = HAlign::Center, VAlign vertical = VAlign::Center);
     /// Local transform (parent space from own space).
     [[nodiscard]] geom::Matrix transformationMatrix() const;
     /// The transform from this object's space to `targetSpace` (null: the topmost ancestor's parent space,

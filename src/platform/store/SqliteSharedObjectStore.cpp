@@ -7,6 +7,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ namespace {
 constexpr int kOpenBusyMs = 2000;
 constexpr int kWriteBusyMs = 1000;
 constexpr int kSchemaVersion = 1;
+/// Where a row that cannot be read is moved to, after its key.
+constexpr std::string_view kCorruptSuffix = ".corrupt";
 
 // Stored kind codes; they are the variant's indexes and are part of the file format.
 enum Kind : int { kNull = 0, kBool = 1, kInt = 2, kNumber = 3, kText = 4, kBytes = 5 };
@@ -135,6 +138,7 @@ public:
             "INSERT INTO store_values(store, scoped, path, key, kind, value) VALUES(?1, ?2, ?3, ?4, ?5, ?6) "
             "ON CONFLICT(store, scoped, path, key) DO UPDATE SET kind=excluded.kind, value=excluded.value");
         removeKey_ = prepare("DELETE FROM store_values WHERE store=?1 AND scoped=?2 AND path=?3 AND key=?4");
+        renameKey_ = prepare("UPDATE store_values SET key=?5 WHERE store=?1 AND scoped=?2 AND path=?3 AND key=?4");
         removeAll_ = prepare("DELETE FROM store_values WHERE store=?1 AND scoped=?2 AND path=?3");
         begin_ = prepare("BEGIN IMMEDIATE");
         commit_ = prepare("COMMIT");
@@ -143,14 +147,23 @@ public:
 
     std::map<std::string, StoreValue> load(const std::string& name, const std::optional<std::string>& localPath) {
         std::map<std::string, StoreValue> values;
-        StatementUse use(select_.get());
-        bindObject(use.get(), name, localPath);
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
-            std::string key = columnText(use.get(), 0);
-            values.emplace(key, readValue(use.get(), name, key));
+        std::vector<std::string> unreadable;
+        {
+            StatementUse use(select_.get());
+            bindObject(use.get(), name, localPath);
+            int rc = SQLITE_OK;
+            while ((rc = sqlite3_step(use.get())) == SQLITE_ROW) {
+                std::string key = columnText(use.get(), 0);
+                if (auto value = readValue(use.get())) {
+                    values.emplace(std::move(key), std::move(*value));
+                } else if (!key.ends_with(kCorruptSuffix)) {
+                    unreadable.push_back(std::move(key));
+                }  // a row set aside earlier that cannot be read either stays where it is
+            }
+            if (rc != SQLITE_DONE) report_.fail("cannot read \"" + name + "\"", db_.get(), rc);
         }
-        if (rc != SQLITE_DONE) report_.fail("cannot read \"" + name + "\"", db_.get(), rc);
+        for (const auto& key : unreadable)
+            if (setAside(name, localPath, key)) values.erase(key + std::string(kCorruptSuffix));
         return values;
     }
 
@@ -291,46 +304,91 @@ private:
         return text == nullptr ? std::string() : std::string(text, static_cast<std::size_t>(size));
     }
 
-    StoreValue readValue(sqlite3_stmt* statement, const std::string& name, const std::string& key) {
+    /// The row's value, or none when its kind code does not match what is stored (or is unknown).
+    static std::optional<StoreValue> readValue(sqlite3_stmt* statement) {
         const int kind = sqlite3_column_int(statement, 1);
         const int type = sqlite3_column_type(statement, 2);
-        auto bad = [&]() -> StoreValue { report_.damaged("\"" + name + "\" key \"" + key + "\" has a bad value"); };
         switch (kind) {
             case kNull:
                 return std::monostate{};
             case kBool:
-                if (type != SQLITE_INTEGER) return bad();
+                if (type != SQLITE_INTEGER) return std::nullopt;
                 return sqlite3_column_int64(statement, 2) != 0;
             case kInt: {
-                if (type != SQLITE_INTEGER) return bad();
+                if (type != SQLITE_INTEGER) return std::nullopt;
                 const sqlite3_int64 v = sqlite3_column_int64(statement, 2);
                 if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-                    return bad();
+                    return std::nullopt;
                 return static_cast<std::int32_t>(v);
             }
             case kNumber:
                 if (type == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
-                if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return bad();
+                if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
                 return sqlite3_column_double(statement, 2);
             case kText:
-                if (type != SQLITE_TEXT) return bad();
+                if (type != SQLITE_TEXT) return std::nullopt;
                 return columnText(statement, 2);
             case kBytes: {
-                if (type != SQLITE_BLOB) return bad();
+                if (type != SQLITE_BLOB) return std::nullopt;
                 const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 2));
                 const int size = sqlite3_column_bytes(statement, 2);
                 return data == nullptr ? StoreBytes{} : StoreBytes(data, data + size);
             }
             default:
-                return bad();
+                return std::nullopt;
         }
+    }
+
+    /// Moves an unreadable row to the key + ".corrupt" (over an earlier one), byte for byte, so that it can be
+    /// recovered and the key is free for a new value. A row that cannot be moved now is only left out (false).
+    bool setAside(const std::string& name, const std::optional<std::string>& localPath, const std::string& key) {
+        const std::string sideKey = key + std::string(kCorruptSuffix);
+        std::string outcome = "it is set aside as \"" + sideKey + "\"";
+        bool moved = false;
+        try {
+            sqlite3_busy_timeout(db_.get(), kWriteBusyMs);
+            int rc = step(begin_.get());
+            if (rc == SQLITE_DONE) {
+                try {
+                    {
+                        StatementUse use(removeKey_.get());
+                        bindObject(use.get(), name, localPath);
+                        bindText(use.get(), 4, sideKey);
+                        rc = sqlite3_step(use.get());
+                    }
+                    if (rc == SQLITE_DONE) {
+                        StatementUse use(renameKey_.get());
+                        bindObject(use.get(), name, localPath);
+                        bindText(use.get(), 4, key);
+                        bindText(use.get(), 5, sideKey);
+                        rc = sqlite3_step(use.get());
+                    }
+                    if (rc == SQLITE_DONE) rc = step(commit_.get());
+                } catch (...) {
+                    rollback();
+                    throw;
+                }
+            }
+            if (rc == SQLITE_DONE) {
+                moved = true;
+            } else {
+                outcome = std::string("it could not be set aside now (") + sqlite3_errstr(rc) +
+                          ") and is left out of this run";
+                rollback();
+            }
+        } catch (const StoreError& e) {
+            outcome = std::string("it could not be set aside now (") + e.what() + ") and is left out of this run";
+        }
+        trace::Trace::write("SharedObject \"" + name + "\": the value of \"" + key + "\" is not of its stored kind; " +
+                            outcome + "; the other values load");
+        return moved;
     }
 
     Reporter report_;
     std::string path_;
     const time::IClock& clock_;
     Db db_;  // declared before the statements: they are finalized first
-    Statement select_, upsert_, removeKey_, removeAll_, begin_, commit_, rollback_;
+    Statement select_, upsert_, removeKey_, renameKey_, removeAll_, begin_, commit_, rollback_;
 };
 
 std::string prepareDataDir(const std::string& dataDir) {

@@ -1,5 +1,6 @@
 // Shared objects in one SQLite database in the data directory (WAL, synchronous=FULL); the store owns the
-// connection, the objects it hands out are shared.
+// connection, the objects it hands out are shared. A stored value that does not match its kind is moved to its
+// key + ".corrupt" when its object opens, with one trace line, and the object opens with the other values.
 #pragma once
 
 #include <map>

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -194,6 +195,94 @@ TEST_F(LocalizationTest, WithoutAReadableFallbackTableOnlyTheLanguageFallbackIsL
         EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(),
                             "4: Log :  localization,Can't load fallbacks xml file"),
                   trace.lines().end());
+    }
+}
+
+TEST_F(LocalizationTest, AFallbackRowWhoseLocaleFailsTheTestIsSkippedWithALine) {
+    // The rows of "pt" and "de" name no locale; a "pt" folder exists, so the row of "pt" would be loaded.
+    const char* const table = R"(<Fallbacks>
+        <fallback prefix="pt" locale="pt"/>
+        <fallback prefix="fr" locale="fr-FR"/>
+        <fallback prefix="de" locale="de-DE-x"/>
+    </Fallbacks>)";
+    struct Case {
+        const char* locale;
+        const char* resolved;
+    };
+    for (const Case& c : {Case{"pt-BR", "en-US"}, Case{"fr-BE", "fr-FR"}, Case{"de-AT", "en-US"}}) {
+        TextsRig run;
+        run.writeShipped();
+        run.env.tree.write("assets/data/locale/fallbacks.xml", std::string(table));
+        run.env.tree.write("assets/data/locale/pt/localization.xml", std::string(kFrench));
+        TraceCapture trace;
+        run.start(c.locale);
+        ASSERT_TRUE(run.ready) << c.locale;
+        EXPECT_EQ(run.texts()->currentLanguage(), c.resolved) << c.locale;
+        Lines skipped;
+        for (const auto& line : trace.lines())
+            if (line.find("the row is skipped") != std::string::npos) skipped.push_back(line);
+        EXPECT_EQ(skipped,
+                  (Lines{"4: Log :  localization,The fallback row of \"pt\" names \"pt\", which is not a locale; "
+                         "the row is skipped",
+                         "4: Log :  localization,The fallback row of \"de\" names \"de-DE-x\", which is not a "
+                         "locale; the row is skipped"}))
+            << c.locale;
+    }
+}
+
+/// Texts that cannot take the texts of one locale: adding them fails as an unforeseen error would.
+class RefusingTexts : public core::localization::LocalizationManager {
+public:
+    RefusingTexts(core::IApplicationContext& context, std::string refused, const std::string& locale)
+        : LocalizationManager(context, "assets/", locale), refused_(std::move(refused)) {}
+    void addXMLLanguageData(const pugi::xml_node& document, std::string_view locale) override {
+        LocalizationManager::addXMLLanguageData(document, locale);
+        if (locale == refused_) throw std::runtime_error("refused " + refused_);
+    }
+
+private:
+    std::string refused_;
+};
+
+TEST_F(LocalizationTest, AnErrorWhileTheTextsGoInCountsAsAFailedLoad) {
+    struct Case {
+        const char* refused;
+        bool completes;
+    };
+    for (const Case& c : {Case{"fr-FR", true}, Case{"en-US", false}}) {
+        TextsRig run;
+        run.writeShipped();
+        run.start("en-US");
+        ASSERT_TRUE(run.ready);
+        auto bus = run.context.getRealization<core::eventbus::IVelEventBus>();
+        std::vector<std::string> reports;
+        bus->addEventListener(
+            "error",
+            [&](Event& e) {
+                if (auto* error = e.as<platform::net::ErrorEvent>()) reports.push_back(error->text);
+            },
+            false, "localization_manager");
+        TraceCapture trace;
+        auto texts = std::make_shared<RefusingTexts>(run.context, c.refused, "fr-FR");
+        bool complete = false;
+        texts->addEventListener(Event::COMPLETE, [&](Event&) { complete = true; });
+        texts->init();
+        run.env.pumpUntil([&] { return complete || !reports.empty(); }, 200, 16);
+        EXPECT_EQ(complete, c.completes) << c.refused;
+        EXPECT_NE(std::find(trace.lines().begin(), trace.lines().end(),
+                            "4: Log :  localization,Error while reading the texts: refused " + std::string(c.refused)),
+                  trace.lines().end())
+            << c.refused;
+        if (c.completes) {
+            // Tried as given and from its row, then en-US alone; nothing of the refused locale stays.
+            EXPECT_EQ(texts->currentLanguage(), "en-US");
+            EXPECT_EQ(texts->getString("hello", "fr-FR"), "Hello again");
+            EXPECT_TRUE(reports.empty());
+        } else {
+            EXPECT_EQ(reports, (Lines{"Localization file error"}));
+            EXPECT_FALSE(texts->initialized());
+        }
+        texts->destroy();
     }
 }
 

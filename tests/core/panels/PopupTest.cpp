@@ -9,6 +9,7 @@
 #include "core/panels/PanelGeometry.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "platform/display/Stage.hpp"
+#include "support/RecordingSoundManager.hpp"
 #include "support/UiContext.hpp"
 
 namespace {
@@ -88,18 +89,17 @@ class Popups : public Geometry {
 protected:
     Popups() {
         PanelGeometry::setCurrent(PanelGeometry::forStage(540, 960));
-        BasePopup::setSoundPlayer([this](std::string_view id) { sounds.emplace_back(id); });
+        ui.add<core::sounds::ISoundManager>(sounds);
         manager.registerPanel<FramedPopup>("P");
         stage->addChild(root);
         manager.setDisplayContainer(root, 540, 960);
     }
-    ~Popups() override { BasePopup::setSoundPlayer(nullptr); }
     std::shared_ptr<FramedPopup> openPopup() {
         auto popup = std::dynamic_pointer_cast<FramedPopup>(manager.open("P"));
         popup->addEventListener(BasePopup::POPUP_DISAPPEAR_COMPLETE, [this, raw = popup.get()](Event& e) {
             ++reports;
-            const auto* data = e.dataAs<std::shared_ptr<BasePopup>>();
-            EXPECT_TRUE(data != nullptr && data->get() == raw);
+            const auto* data = e.dataAs<BasePopup::DisappearReport>();
+            EXPECT_TRUE(data != nullptr && data->popup.get() == raw);
             EXPECT_FALSE(e.bubbles());
         });
         return popup;
@@ -110,13 +110,14 @@ protected:
     PanelManager manager{ui.context.get()};
     std::shared_ptr<platform::display::Stage> stage = std::make_shared<platform::display::Stage>(540, 960);
     std::shared_ptr<platform::display::Sprite> root = std::make_shared<platform::display::Sprite>();
-    std::vector<std::string> sounds;
+    std::shared_ptr<testing_support::RecordingSoundManager> sounds =
+        std::make_shared<testing_support::RecordingSoundManager>();
     int reports = 0;
 };
 
 TEST_F(Popups, OpenBuildsScrimAndContainerAndFadesTheScrimIn) {
     auto popup = openPopup();
-    EXPECT_EQ(sounds, (std::vector<std::string>{"sfx_popup_appear"}));
+    EXPECT_EQ(sounds->played, (std::vector<std::string>{"sfx_popup_appear"}));
     EXPECT_EQ(popup->backing->appears, 1);
     const auto& scrim = *popup->scrim();
     EXPECT_DOUBLE_EQ(scrim.alpha, 0);

@@ -30,6 +30,7 @@ using platform::store::SqliteSharedObjectStore;
 using platform::store::StoreValue;
 using platform::time::ManualClock;
 using platform::trace::TraceCapture;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -192,6 +193,35 @@ TEST_F(SqliteStorageTest, LockHeldPastTheWaitGoesPendingAndNamesTheLock) {
     EXPECT_EQ(start().storage->loadData("k"), StoreValue(std::int32_t{1}));
 }
 
+TEST_F(SqliteStorageTest, AValueOfAnotherKindIsSetAsideAndTheOthersKeepSaving) {
+    {
+        auto session = start();
+        session.storage->saveData("isMuted", std::int32_t{1});
+        session.storage->saveData("best", std::int32_t{4096});
+    }
+    sql("UPDATE store_values SET kind=2, value='loud' WHERE key='isMuted'");
+    trace.clear();
+    {
+        auto session = start();
+        EXPECT_THAT(trace.lines(), ElementsAre(EndsWith("SharedObject \"SolivaSO\": the value of \"isMuted\" is not "
+                                                        "of its stored kind; it is set aside as \"isMuted.corrupt\"; "
+                                                        "the other values load")));
+        EXPECT_EQ(session.storage->loadData("best"), StoreValue(std::int32_t{4096}));
+        EXPECT_EQ(session.storage->loadData("isMuted"), std::nullopt);
+        trace.clear();
+        session.storage->saveData("best", std::int32_t{8192});
+        EXPECT_EQ(session.storage->loadOrSetDefaultData("isMuted", std::int32_t{0}), StoreValue(std::int32_t{0}));
+        EXPECT_THAT(trace.lines(),
+                    ElementsAre(EndsWith(" Saving data successful"), EndsWith(" Saving data successful")));
+    }
+    trace.clear();
+    auto session = start();
+    EXPECT_THAT(trace.lines(), ::testing::IsEmpty()) << "once set aside, later starts are quiet";
+    EXPECT_EQ(session.storage->loadData("best"), StoreValue(std::int32_t{8192}));
+    EXPECT_EQ(session.storage->loadData("isMuted"), StoreValue(std::int32_t{0}));
+    EXPECT_EQ(query("SELECT value FROM store_values WHERE key='isMuted.corrupt'"), "loud");
+}
+
 struct UnusableCase {
     const char* name;
     void (*make)(const fs::path& dataDir);
@@ -206,7 +236,11 @@ TEST_P(UnusableStoreTest, GamePlaysOnInMemoryAndTheFileStaysAsItWas) {
     trace.clear();
     {
         auto session = start();
-        EXPECT_THAT(trace.lines(), ElementsAre(HasSubstr(GetParam().cause)));
+        EXPECT_THAT(trace.lines(),
+                    ElementsAre(AllOf(HasSubstr("Nothing is saved in this run"), HasSubstr(GetParam().cause)),
+                                AllOf(HasSubstr("StorageManager: \"SolivaSO\" is kept in memory for the rest of "
+                                                "this run"),
+                                      HasSubstr(GetParam().cause))));
         session.storage->saveData("best", std::int32_t{4096});
         EXPECT_EQ(session.storage->loadData("best"), StoreValue(std::int32_t{4096}));
         EXPECT_EQ(session.storage->loadOrSetDefaultData("isMuted", std::int32_t{0}), StoreValue(std::int32_t{0}));

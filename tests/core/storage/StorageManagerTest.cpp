@@ -165,6 +165,7 @@ struct UnavailableCase {
     bool noStore;
     bool noName;
     bool failOpen;
+    const char* line;  // the one line that says so
 };
 
 class StorageUnavailableTest : public StorageManagerTest, public ::testing::WithParamInterface<UnavailableCase> {};
@@ -175,6 +176,8 @@ TEST_P(StorageUnavailableTest, RunsInMemoryAndWritesNothing) {
     std::optional<std::string> name;
     if (!c.noName) name = kName;
     StorageManagerSharedObject storage(c.noStore ? nullptr : &store, name, std::nullopt);
+    EXPECT_THAT(trace.lines(), ElementsAre(HasSubstr(c.line)));
+    trace.clear();
     storage.saveData("k", std::int32_t{5});
     EXPECT_EQ(storage.loadData("k"), StoreValue(std::int32_t{5}));
     EXPECT_EQ(storage.loadOrSetDefaultData("d", true), StoreValue(true));
@@ -190,9 +193,16 @@ TEST_P(StorageUnavailableTest, RunsInMemoryAndWritesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, StorageUnavailableTest,
-                         ::testing::Values(UnavailableCase{"NoStore", true, false, false},
-                                           UnavailableCase{"NoName", false, true, false},
-                                           UnavailableCase{"OpenFails", false, false, true}),
+                         ::testing::Values(UnavailableCase{"NoStore", true, false, false,
+                                                           "StorageManager: \"SolivaSO\" is kept in memory for the "
+                                                           "rest of this run (there is no device store)"},
+                                           UnavailableCase{"NoName", false, true, false,
+                                                           "StorageManager: a store without a name is kept in memory "
+                                                           "for the rest of this run (no store name was given)"},
+                                           UnavailableCase{"OpenFails", false, false, true,
+                                                           "StorageManager: \"SolivaSO\" is kept in memory for the "
+                                                           "rest of this run (SharedObject \"SolivaSO\": cannot open "
+                                                           "(failOpen))"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StorageManagerTest, EmptyNameRunsInMemory) {
@@ -221,7 +231,10 @@ TEST_F(PendingAtOpeningTest, FailedPendingWriteFallsBackToMemoryWithTheCurrentVa
     store.switches().pendingFlushes = 1000;
     storage->saveData("level", std::int32_t{3});
     clock.advance(platform::store::SharedObjectBackend::kPendingGiveUpMs + 1);
+    trace.clear();
     store.pump();  // gives up: "SharedObject.Flush.Failed"
+    EXPECT_THAT(trace.lines(), ElementsAre(HasSubstr("StorageManager: \"SolivaSO\" is kept in memory for the rest of "
+                                                     "this run (a save that waited for the device failed)")));
 
     EXPECT_EQ(storage->loadData("early"), StoreValue(std::int32_t{1}));
     EXPECT_EQ(storage->loadData("level"), StoreValue(std::int32_t{3}));
@@ -238,7 +251,8 @@ TEST_F(PendingAtOpeningTest, FailureReportDuringASaveKeepsThatSave) {
     auto storage = openPending();  // the manager is now the object's only holder
     store.switches().failFlush = true;
     storage->saveData("k", std::int32_t{8});  // the failure report drops the object inside its own flush
-    EXPECT_THAT(trace.lines(), ElementsAre(EndsWith(" Error saving shared object data.")));
+    EXPECT_THAT(trace.lines(), ElementsAre(HasSubstr("\"SolivaSO\" is kept in memory"),
+                                           EndsWith(" Error saving shared object data.")));
     EXPECT_EQ(storage->loadData("k"), StoreValue(std::int32_t{8}));
     EXPECT_EQ(storage->loadData("early"), StoreValue(std::int32_t{1}));
 }

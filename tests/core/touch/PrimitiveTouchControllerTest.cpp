@@ -10,6 +10,9 @@
 #include "platform/display/Quad.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchProcessor.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/runtime/Runtime.hpp"
 
 namespace {
 
@@ -184,6 +187,47 @@ TEST_F(Gestures, WaitsForTheStage) {
     EXPECT_FALSE(c.isListening());
     stage->addChild(late);
     EXPECT_TRUE(c.isListening());
+}
+
+TEST_F(Gestures, TheDebugOutlineIsDrawnOnTheNativeStageOnceListeningStarts) {
+    platform::runtime::Runtime runtime;
+    PrimitiveTouchController::setDebugStage(runtime.stage().weakRef());
+    const auto outlines = [&] { return runtime.stage().numChildren(); };
+    using Rect = platform::native::NativeGraphics::Rect;
+    {
+        PrimitiveTouchController quiet(initiator);  // debug off: nothing drawn
+        EXPECT_EQ(outlines(), 0u);
+        PrimitiveTouchController box(initiator, -1, std::nullopt, true);
+        ASSERT_EQ(outlines(), 1u);
+        const auto& shape = dynamic_cast<const platform::native::NativeShape&>(*runtime.stage().children().front());
+        // The 200 x 100 area at the initiator's global origin (50, 50), 2 px of 0xEE0000 centred on its edges.
+        EXPECT_EQ(shape.graphics.rects(), (std::vector<Rect>{{49, 49, 202, 2, true, 0xEE0000, 1},
+                                                             {49, 149, 202, 2, true, 0xEE0000, 1},
+                                                             {49, 49, 2, 102, true, 0xEE0000, 1},
+                                                             {249, 49, 2, 102, true, 0xEE0000, 1}}));
+        box.drawDebug();
+        EXPECT_EQ(outlines(), 1u) << "drawn again, not twice";
+        box.destroy();
+        EXPECT_EQ(outlines(), 0u);
+
+        auto late = std::make_shared<platform::display::Quad>(50, 50);
+        PrimitiveTouchController circle(late, 30, platform::geom::Point{10, 0}, true);
+        EXPECT_EQ(outlines(), 0u) << "not before listening starts";
+        late->x = 100;
+        late->y = 200;
+        stage->addChild(late);
+        ASSERT_EQ(outlines(), 1u);
+        const auto& ring = dynamic_cast<const platform::native::NativeShape&>(*runtime.stage().children().front());
+        const auto bounds = ring.graphics.bounds();
+        ASSERT_TRUE(bounds.has_value());
+        // Around the centre's global position (110, 200), radius 30, line 2 (squares a pixel apart).
+        EXPECT_NEAR(bounds->x, 110 - 31, 0.01);
+        EXPECT_NEAR(bounds->y, 200 - 31, 0.01);
+        EXPECT_NEAR(bounds->width, 62, 0.01);
+        EXPECT_NEAR(bounds->height, 62, 0.01);
+    }
+    EXPECT_EQ(outlines(), 0u) << "a controller that goes takes its outline";
+    PrimitiveTouchController::setDebugStage({});
 }
 
 }  // namespace

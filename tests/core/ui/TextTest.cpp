@@ -259,4 +259,28 @@ TEST_F(Text, HighlightedFieldColoursOnlyItsCopy) {
     EXPECT_EQ(twin.highlight()->text(), "BA");
 }
 
+TEST_F(Text, ACodeWithoutAGlyphIsTracedOnceForTheFont) {
+    platform::trace::TraceCapture trace;
+    EXPECT_EQ(layout(100, 100, "AxA\xC3\xA4x\nA").size(), 3u);  // "x", "\u00E4" skipped; the line feed is no glyph
+    (void)layout(100, 100, "xx");
+    EXPECT_EQ(trace.lines(), (std::vector<std::string>{
+                                 "4: Log :  VelBitmapFont: no glyph for char code 120 in font T; it is skipped",
+                                 "4: Log :  VelBitmapFont: no glyph for char code 228 in font T; it is skipped"}));
+}
+
+TEST_F(Text, APivotAlignedOnceStaysWhenTheBoxWidthChanges) {
+    VelTextField::registerBitmapFont(font);
+    VelTextField field(100, 40, "AB", "T", VelBitmapFont::NATIVE_SIZE);
+    field.alignPivot();
+    EXPECT_DOUBLE_EQ(field.pivotX, 50);
+    EXPECT_DOUBLE_EQ(field.pivotY, 20);
+    field.setWidth(300);
+    (void)field.textBounds();
+    EXPECT_DOUBLE_EQ(field.pivotX, 50);
+    EXPECT_DOUBLE_EQ(field.pivotY, 20);
+    field.alignPivot(platform::display::HAlign::Right, platform::display::VAlign::Top);
+    EXPECT_DOUBLE_EQ(field.pivotX, 300);
+    EXPECT_DOUBLE_EQ(field.pivotY, 0);
+}
+
 }  // namespace

@@ -255,4 +255,27 @@ TEST_F(Lists, NullDataMovesNothing) {
     never->destroy();
 }
 
+TEST_F(Lists, SelectingARendererMarksTheListsOwnItem) {
+    auto data = items(20);
+    list->setDataProvider(data);
+    list->initialize();
+    auto tile = list->getTile(0, 2);
+    ASSERT_NE(tile, nullptr);
+    tile->setSelect(true);
+    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>((*data)[2]), (nlohmann::ordered_json{{"n", 2}, {"select", true}}));
+    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>(tile->data()), std::any_cast<nlohmann::ordered_json>((*data)[2]))
+        << "the renderer shows the list's item";
+    tile->setSelect(false);
+    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>((*data)[2])["select"], false);
+    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>((*data)[3]).count("select"), 0u) << "only the selected item";
+
+    Row alone(nullptr);  // no list: its own item takes the flag, an item of another kind nothing
+    alone.setData(nlohmann::ordered_json{{"n", 1}});
+    alone.setSelect(true);
+    EXPECT_EQ(std::any_cast<nlohmann::ordered_json>(alone.data())["select"], true);
+    alone.setData(std::string("text"));
+    alone.setSelect(true);
+    EXPECT_EQ(std::any_cast<std::string>(alone.data()), "text");
+}
+
 }  // namespace

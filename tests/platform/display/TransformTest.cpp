@@ -245,4 +245,34 @@ TEST(Transform, QuadBatchBoundsCoverItsCopiedQuads) {
     expectRect(shared->getBounds(&parent), 200, 0, 8, 4, "in the parent");
 }
 
+TEST(Transform, AlignPivotOnTheOwnBounds) {
+    using platform::display::HAlign;
+    using platform::display::VAlign;
+    struct Case {
+        HAlign h;
+        VAlign v;
+        double pivotX, pivotY;
+    };
+    // A sprite whose content spans (-10, 20) to (90, 60), scaled and moved: only its own bounds count.
+    for (const Case& c : {Case{HAlign::Center, VAlign::Center, 40, 40}, Case{HAlign::Left, VAlign::Top, -10, 20},
+                          Case{HAlign::Right, VAlign::Bottom, 90, 60}, Case{HAlign::Left, VAlign::Bottom, -10, 60}}) {
+        Sprite sprite;
+        auto quad = std::make_shared<Quad>(100, 40);
+        quad->x = -10;
+        quad->y = 20;
+        sprite.addChild(quad);
+        sprite.x = 7;
+        sprite.setScale(3);
+        sprite.alignPivot(c.h, c.v);
+        EXPECT_DOUBLE_EQ(sprite.pivotX, c.pivotX);
+        EXPECT_DOUBLE_EQ(sprite.pivotY, c.pivotY);
+        quad->setWidth(500);  // set once: later bounds leave it where it is
+        EXPECT_DOUBLE_EQ(sprite.pivotX, c.pivotX);
+    }
+    Quad plain(30, 10);
+    plain.alignPivot();
+    EXPECT_DOUBLE_EQ(plain.pivotX, 15);
+    EXPECT_DOUBLE_EQ(plain.pivotY, 5);
+}
+
 }  // namespace

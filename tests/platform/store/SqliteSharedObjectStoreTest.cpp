@@ -502,6 +502,83 @@ TEST_F(SqliteStoreTest, DamagedFileIsReportedAndLeftAsItIs) {
     }
 }
 
+TEST_F(SqliteStoreTest, AValueNotOfItsKindIsSetAsideAndTheOthersOpen) {
+    struct Row {
+        const char* label;
+        const char* damage;  // SQL run on the row of key "bad"
+    };
+    const std::vector<Row> rows = {
+        {"text under the int code", "UPDATE store_values SET kind=2, value='x' WHERE key='bad'"},
+        {"int past the int range", "UPDATE store_values SET kind=2, value=4294967296 WHERE key='bad'"},
+        {"bytes under the text code", "UPDATE store_values SET kind=4, value=x'0102' WHERE key='bad'"},
+        {"text under the Boolean code", "UPDATE store_values SET kind=1, value='yes' WHERE key='bad'"},
+        {"a kind code of a newer build", "UPDATE store_values SET kind=9 WHERE key='bad'"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        fs::remove(dbPath());
+        {
+            auto store = openStore();
+            auto so = store->getLocal("save");
+            so->set("bad", std::int32_t{7});
+            so->set("good", std::string("kept"));
+            so->set("bad.corrupt", std::string("from an earlier run"));
+            ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+        }
+        RawDb(dbPath()).exec(row.damage);
+        const std::string rawValue =
+            RawDb(dbPath()).text("SELECT quote(value) || kind FROM store_values WHERE key='bad'");
+        trace::TraceCapture trace;
+        {
+            auto store = openStore();
+            auto so = store->getLocal("save");
+            EXPECT_EQ(so->keys(), std::vector<std::string>{"good"});
+            EXPECT_EQ(trace.lines(), std::vector<std::string>{"SharedObject \"save\": the value of \"bad\" is not of "
+                                                              "its stored kind; it is set aside as \"bad.corrupt\"; "
+                                                              "the other values load"});
+            so->set("bad", std::int32_t{8});
+            EXPECT_EQ(so->flush(), FlushStatus::Flushed);
+        }
+        RawDb raw(dbPath());
+        EXPECT_EQ(raw.text("SELECT quote(value) || kind FROM store_values WHERE key='bad.corrupt'"), rawValue)
+            << "moved byte for byte, over the earlier one";
+        EXPECT_EQ(raw.text("SELECT value FROM store_values WHERE key='bad'"), "8");
+        trace.clear();
+        auto store = openStore();
+        auto so = store->getLocal("save");
+        EXPECT_EQ(so->keys(), (std::vector<std::string>{"bad", "good"}));
+        EXPECT_TRUE(trace.lines().empty()) << "a set-aside row is left where it is";
+    }
+}
+
+TEST_F(SqliteStoreTest, AValueThatCannotBeSetAsideWhileLockedIsLeftOutAndMovedNextTime) {
+    {
+        auto store = openStore();
+        auto so = store->getLocal("save");
+        so->set("bad", std::int32_t{7});
+        so->set("good", true);
+        ASSERT_EQ(so->flush(), FlushStatus::Flushed);
+    }
+    RawDb(dbPath()).exec("UPDATE store_values SET kind=2, value='x' WHERE key='bad'");
+    trace::TraceCapture trace;
+    {
+        testing_support::LockHolder other(dbPath(), std::chrono::seconds(30));
+        auto store = openStore();
+        auto so = store->getLocal("save");
+        EXPECT_EQ(so->keys(), std::vector<std::string>{"good"});
+        ASSERT_EQ(trace.lines().size(), 1u);
+        EXPECT_NE(trace.lines()[0].find("\"bad\" is not of its stored kind; it could not be set aside now"),
+                  std::string::npos)
+            << trace.lines()[0];
+        other.release();
+    }
+    trace.clear();
+    auto store = openStore();
+    EXPECT_EQ(store->getLocal("save")->keys(), std::vector<std::string>{"good"});
+    EXPECT_EQ(trace.lines().size(), 1u);
+    EXPECT_EQ(RawDb(dbPath()).text("SELECT value FROM store_values WHERE key='bad.corrupt'"), "x");
+}
+
 // A child writes counter and mirror in one flush per turn and tells the parent each finished turn;
 // the parent kills it at random moments and checks what survived.
 void runWriter(const std::string& dataDir, int out) {

@@ -86,7 +86,7 @@ void ApplicationPreloadManager::loadAssetsConfig(std::string_view folder) {
         fail(std::string(kCannotStart) + "no file manager to read " + manifestPath(folder) + ".");
         return;
     }
-    batch_ = std::make_shared<assets::resourceManager::BatchResourceLoader>(resourceManager_);
+    replaceBatch();
     batch_->add(
         fileManager_->createFileFromFileInfo(std::make_shared<assets::fileManager::FileInfo>(manifestPath(folder))));
     batch_->addEventListener(
@@ -117,7 +117,7 @@ void ApplicationPreloadManager::startAssetsLoading(std::string_view folder) {
     const std::string path = manifestPath(folder);
     stage_ = folder == ASSETS_FOLDER ? Stage::MainAssets : Stage::PlatformAssets;
     startTimer();
-    batch_ = std::make_shared<assets::resourceManager::BatchResourceLoader>(resourceManager_);
+    replaceBatch();
     entryPaths_.clear();
     Logger::log("folder=" + path);
     const auto file = fileManager_->getFile(path);
@@ -276,6 +276,16 @@ void ApplicationPreloadManager::onTimer() {
 }
 
 void ApplicationPreloadManager::stopListeningToBatch() {
+    // The batch stays the current one: the frame line reads its progress until the next stage replaces it.
+    if (batch_) batch_->removeEventListenersOf(this);
+}
+
+void ApplicationPreloadManager::replaceBatch() {
+    releaseBatch();
+    batch_ = std::make_shared<assets::resourceManager::BatchResourceLoader>(resourceManager_);
+}
+
+void ApplicationPreloadManager::releaseBatch() {
     if (!batch_) return;
     batch_->removeEventListenersOf(this);
     // We may be inside the batch's own dispatch: it goes on the next loop turn.
@@ -295,7 +305,7 @@ void ApplicationPreloadManager::fail(const std::string& message) {
 
 void ApplicationPreloadManager::destroy() {
     frameListener_.reset();
-    stopListeningToBatch();
+    releaseBatch();
     for (const auto& action : actions_)
         if (action) action->removeEventListenersOf(this);
     if (timer_) {

@@ -94,7 +94,11 @@ private:
     void onTimer();
     void startTimer();
     void stopTimer();
+    /// Stops listening to the current batch, which stays current.
     void stopListeningToBatch();
+    /// A new empty batch becomes the current one; the old one is released on a later loop turn.
+    void replaceBatch();
+    void releaseBatch();
     void fail(const std::string& message);
     [[nodiscard]] double now() const;
 

@@ -196,12 +196,8 @@ std::string StringUtility::getFileExtention(std::string_view url) {
     const std::size_t first = url.find('.');
     if (first == std::string_view::npos) return "";
     const std::size_t second = url.find('.', first + 1);
-    std::string part(
+    return Utf16::toLowerCase(
         url.substr(first + 1, second == std::string_view::npos ? std::string_view::npos : second - first - 1));
-    for (char& c : part) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return part;
 }
 
 std::optional<std::string> StringUtility::getAssetNameFromUrl(std::string_view url) {

@@ -14,10 +14,9 @@ void ButtonLabel::addTextToButton(platform::display::DisplayObjectContainer& but
     auto field = std::make_shared<VelTextField>(static_cast<int>(width), static_cast<int>(height),
                                                 std::string(textString), font, height * 0.4);
     field->touchable = false;
-    field->pivotX = field->boxWidth() / 2;
-    field->pivotY = field->boxHeight() / 2;
     field->setHAlign("center");
     field->setVAlign("center");
+    field->alignPivot();
     field->x = width * 0.5;
     field->y = height * 0.5 + 2;
     button.addChild(field);

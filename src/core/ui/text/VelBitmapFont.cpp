@@ -84,6 +84,7 @@ void VelBitmapFont::addChar(int charID, std::shared_ptr<VelBitmapChar> glyph) {
 const std::vector<VelCharLocation>& VelBitmapFont::arrangeChars(double width, double height, std::string_view text,
                                                                 double fontSize, std::string_view hAlign,
                                                                 std::string_view vAlign, bool autoScale, bool kerning) {
+    traceMissingGlyphs(text);
     font_->layout(placed_, width, height, text, fontSize, hAlignOf(hAlign), vAlignOf(vAlign), autoScale, kerning);
     locations_.resize(placed_.size());
     for (std::size_t i = 0; i < placed_.size(); ++i) {
@@ -94,6 +95,16 @@ const std::vector<VelCharLocation>& VelBitmapFont::arrangeChars(double width, do
         loc.scale = placed_[i].scale;
     }
     return locations_;
+}
+
+void VelBitmapFont::traceMissingGlyphs(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto [code, length] = platform::runtime::Utf8::decodeAt(text, i);
+        i += length;
+        if (code == U'\n' || font_->glyph(code) != nullptr || !tracedMissing_.insert(code).second) continue;
+        common::Logger::log("VelBitmapFont: no glyph for char code " +
+                            std::to_string(static_cast<std::uint32_t>(code)) + " in font " + name_ + "; it is skipped");
+    }
 }
 
 void VelBitmapFont::checkLimit() const {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,8 @@ public:
 private:
     void parse(std::string_view fontXml);
     void checkLimit() const;
+    /// Traces each code of the text that has no glyph (and so is skipped), once per code for this font.
+    void traceMissingGlyphs(std::string_view text);
 
     std::shared_ptr<platform::display::TextureAtlas> atlas_;
     std::shared_ptr<platform::display::BitmapFont> font_;
@@ -88,6 +91,7 @@ private:
     platform::display::TextureSmoothing smoothing_ = platform::display::TextureSmoothing::Bilinear;
     std::vector<platform::display::BitmapFont::GlyphLocation> placed_;
     std::vector<VelCharLocation> locations_;
+    std::set<char32_t> tracedMissing_;
 };
 
 }  // namespace core::ui::text

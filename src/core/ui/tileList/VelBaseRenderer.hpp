@@ -21,6 +21,7 @@ public:
     [[nodiscard]] bool selected() const { return selected_; }
     [[nodiscard]] const std::any& data() const override { return data_; }
     void setData(std::any item) override { data_ = std::move(item); }
+    void setItemSource(std::weak_ptr<std::vector<std::any>> items) override { items_ = std::move(items); }
     void reset() override;
     [[nodiscard]] int index() const override { return index_; }
     void setIndex(int index) override { index_ = index; }
@@ -30,11 +31,13 @@ public:
     void destroy() override;
 
 protected:
-    /// Stores the flag in the item's "select" field when the item is a JSON object.
+    /// Stores the flag in the "select" field of the list's item when it is a JSON object, and takes the item
+    /// again; without a list, in its own item.
     virtual void selectInternal(bool flag);
 
     IApplicationContext* context_;
     std::any data_;
+    std::weak_ptr<std::vector<std::any>> items_;
     bool selected_ = false;
     std::shared_ptr<assets::textureManager::ITextureManager> textureManager_;
     int index_ = 0;

@@ -225,6 +225,7 @@ void VelTileList::fillCell(int row, int column, bool atBottom) {
         }
     }
     renderer->setIndex(static_cast<int>(index));
+    renderer->setItemSource(data_);
     renderer->setData((*data_)[static_cast<std::size_t>(index)]);
 }
 

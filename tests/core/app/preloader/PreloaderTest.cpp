@@ -87,10 +87,25 @@ TEST_F(Preloader, TheProductsSoundActionGivesZeroThenTheAssetsShareThenNinetyFiv
                   std::string(kLog) + "--- Preloader action execution. Sound Manager initialization completed",
                   std::string(kLog) + "progress,1,time,", std::string(kLog) + "total initialization time ",
                   std::string(kLog) + "progress,1,time,0"}));
-    // Every frame of the run names the batch's progress.
+    // Every frame of the run names the batch's progress; while the sound action runs that is the kept platform
+    // batch, which has completed.
     EXPECT_TRUE(std::any_of(trace_.lines().begin(), trace_.lines().end(), [](const std::string& line) {
         return line == std::string(kLog) + "ApplicationPreloadManager :: assetsProgress=0.75";
     }));
+    const auto& all = trace_.lines();
+    const auto started =
+        std::find(all.begin(), all.end(),
+                  std::string(kLog) + "--- Preloader action execution. Sound Manager initialization started");
+    const auto ended =
+        std::find(started, all.end(),
+                  std::string(kLog) + "--- Preloader action execution. Sound Manager initialization completed");
+    ASSERT_NE(ended, all.end());
+    std::vector<std::string> duringTheAction;
+    for (auto it = started; it != ended; ++it)
+        if (it->find("assetsProgress=") != std::string::npos) duringTheAction.push_back(*it);
+    ASSERT_FALSE(duringTheAction.empty());
+    for (const auto& line : duringTheAction)
+        EXPECT_EQ(line, std::string(kLog) + "ApplicationPreloadManager :: assetsProgress=1");
 }
 
 TEST_F(Preloader, AnEmptyPlatformManifestGoesStraightToTheActionsShare) {

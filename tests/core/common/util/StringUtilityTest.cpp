@@ -137,10 +137,34 @@ TEST(StringUtility, NumberTexts) {
     }
 }
 
+TEST(Utf16, LowerCaseIsUnicodeAware) {
+    struct Row {
+        const char* text;
+        const char* lower;
+    };
+    for (const Row& row : {
+             Row{"ABC xyz 09", "abc xyz 09"},
+             Row{"\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"},  // \u00C4\u00D6\u00DC\u00DF
+             Row{"\xC3\x80\xC3\x9E\xC3\x97", "\xC3\xA0\xC3\xBE\xC3\x97"},  // \u00C0\u00DE, and \u00D7 is no letter
+             Row{"\xC4\x80\xC4\x81\xC5\xB8", "\xC4\x81\xC4\x81\xC3\xBF"},  // \u0100\u0101\u0178: runs of pairs
+             Row{"\xC4\xB0", "i"},                                         // \u0130: the one-to-one mapping
+             Row{"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2",
+                 "\xD0\xBF\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82"},      // \u041F\u0420\u0418\u0412\u0415\u0422
+             Row{"\xCE\xA3\xCE\xA9", "\xCF\x83\xCF\x89"},                  // \u03A3\u03A9
+             Row{"\xF0\x90\x90\x80", "\xF0\x90\x90\xA8"},                  // \U00010400 past the 16-bit units
+             Row{"\xE2\x85\xA0\xE2\x92\xB6", "\xE2\x85\xB0\xE2\x93\x90"},  // \u2160\u24B6: numbers and symbols
+             Row{"a\xFFQ", "a\xEF\xBF\xBDq"},                              // a bad byte becomes U+FFFD
+         })
+        EXPECT_EQ(Utf16::toLowerCase(row.text), row.lower) << row.text;
+}
+
 TEST(StringUtility, FileNames) {
     EXPECT_EQ(StringUtility::getFileExtention("atlas.PNG"), "png");
     EXPECT_EQ(StringUtility::getFileExtention("a.Tar.gz"), "tar");
     EXPECT_EQ(StringUtility::getFileExtention("noext"), "");
+    EXPECT_EQ(StringUtility::getFileExtention("x.\xC3\x84\x42.c"),
+              "\xC3\xA4"
+              "b");  // "x.\u00C4B.c": "\u00E4b"
 
     struct Row {
         std::string url;
