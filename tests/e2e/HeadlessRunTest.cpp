@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,8 +16,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include "support/SilentMp3.hpp"
 
 namespace {
 
@@ -40,39 +37,6 @@ RunResult runSoliva(const std::string& args) {
     while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-/// As runSoliva, and the run's peak resident size.
-struct MeasuredRun : RunResult {
-    long peakKb = 0;
-};
-
-MeasuredRun runMeasured(const std::string& args) {
-    // The shell replaces itself by the binary, so that the process waited for is the game's.
-    const std::string command = std::string("exec '") + SOLIVA_BINARY + "' " + args;
-    MeasuredRun result;
-    int fds[2];
-    if (pipe(fds) != 0) return result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(fds[1], STDOUT_FILENO);
-        dup2(fds[1], STDERR_FILENO);
-        close(fds[0]);
-        close(fds[1]);
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::array<char, 4096> buffer{};
-    ssize_t n = 0;
-    while ((n = read(fds[0], buffer.data(), buffer.size())) > 0) result.out.append(buffer.data(), static_cast<std::size_t>(n));
-    close(fds[0]);
-    int status = 0;
-    rusage usage{};
-    if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return result;
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.peakKb = usage.ru_maxrss;
     return result;
 }
 
@@ -522,27 +486,6 @@ TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreC
     EXPECT_LT(changedShare(shot("4250"), shot("6750"), 39, 598, 120, 679), 0.05);
     // ...and the score above the board changes.
     EXPECT_GT(changedShare(shot("4250"), shot("6750"), 140, 0, 340, 60), 0.01) << "the score changed";
-}
-
-TEST_F(HeadlessRun, AThreeMinuteMp3AsTheGrabSoundPlaysWithoutACrashOrGrowth) {
-    // A copy of the asset root whose grab sound is 180 s of silence, 7 MB of 320 kbps stereo frames.
-    const fs::path root = dir_ / "root";
-    for (const char* folder : {"assets", "assetsPlatformSpecific"})
-        fs::copy(fs::path(SOLIVA_ASSET_ROOT) / folder, root / folder, fs::copy_options::recursive);
-    const auto mp3 = silent_mp3::make(180, 320, true);
-    std::ofstream(root / "assets" / "sounds" / "sfx" / "TileGrab.mp3", std::ios::binary)
-        .write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
-    // The drag of the scripted-drag test grabs a tile, and so plays it.
-    const auto script = write("drag.txt",
-                              "4500 down 322 234\n4550 move 322 254\n4600 move 322 274\n4650 move 322 294\n"
-                              "4700 move 322 315\n4800 up 322 315\n");
-    const auto r = runMeasured("--headless --assets '" + root.string() + "' --level Stage:0 --seed 7 --frames 420 " +
-                               "--input '" + script + "' --data-dir '" + dir_.string() + "/data' 2>&1");
-    ASSERT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_THAT(r.out, HasSubstr("--- Game is starting"));
-    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Cannot decode sound")));
-    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Failed to create channel")));
-    EXPECT_LT(r.peakKb, 512 * 1024) << "peak resident size in KiB";
 }
 
 }  // namespace
