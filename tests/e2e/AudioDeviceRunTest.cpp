@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,28 +22,12 @@
 #include "platform/audio/SoundChannel.hpp"
 #include "platform/files/LocalFiles.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "support/SolivaRun.hpp"
 
 namespace {
 
+using e2e_test::runSoliva;
 using platform::events::Event;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& environment, const std::string& args) {
-    const std::string command = environment + " '" + SOLIVA_BINARY + "' " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 TEST(AudioDeviceRun, TheShippedSoundsPlayThroughSdlsOutputUnderTheRuntime) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -104,11 +87,11 @@ TEST(AudioDeviceRun, TheWindowedGameRunsOnTheDummyOutputAndFallsBackWhenThereIsN
     // Under the sanitizers a window leaks a few allocations inside the system's video libraries (with or without
     // an audio output); our own code's leaks are the in-process tests' business.
     const std::string noLeakCheck = "ASAN_OPTIONS=detect_leaks=0 ";
-    const auto played = run(noLeakCheck + "SDL_AUDIODRIVER=dummy", "--frames 120");
+    const auto played = runSoliva("--frames 120", noLeakCheck + "SDL_AUDIODRIVER=dummy");
     EXPECT_EQ(played.exitCode, 0) << played.out;
     EXPECT_EQ(played.out.find("sounds play silently"), std::string::npos) << played.out;
 
-    const auto silent = run(noLeakCheck + "SDL_AUDIODRIVER=no-such-driver", "--frames 30");
+    const auto silent = runSoliva("--frames 30", noLeakCheck + "SDL_AUDIODRIVER=no-such-driver");
     EXPECT_EQ(silent.exitCode, 0) << silent.out;
     EXPECT_NE(silent.out.find("Audio: cannot "), std::string::npos) << silent.out;
     EXPECT_NE(silent.out.find("; sounds play silently"), std::string::npos) << silent.out;

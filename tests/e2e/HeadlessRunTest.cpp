@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,40 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "support/SolivaRun.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_test::lines;
+using e2e_test::runSoliva;
 using ::testing::HasSubstr;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-RunResult runSoliva(const std::string& args) {
-    const std::string command = std::string("'") + SOLIVA_BINARY + "' " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        out.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return out;
-}
 
 class HeadlessRun : public ::testing::Test {
 protected:

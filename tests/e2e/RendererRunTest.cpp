@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -22,42 +21,20 @@
 #include <thread>
 #include <vector>
 
+#include "support/SolivaRun.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
+using e2e_test::runSoliva;
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-struct RunResult {
-    int exitCode = -1;
-    std::string out;  // stdout and stderr together
-};
-
-/// `environment` is put before the command (VAR=value ..., or env -u VAR ...).
-RunResult runSoliva(const std::string& environment, const std::string& args) {
-    const std::string command = environment + " '" + SOLIVA_BINARY + "' " + args + " 2>&1";
-    RunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer{};
-    std::size_t n = 0;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
 
 /// The lines of `text` that start with "Renderer: ", in order.
 std::vector<std::string> rendererLines(const std::string& text) {
     std::vector<std::string> out;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string line = text.substr(start, end - start);
-        if (line.starts_with("Renderer: ")) out.push_back(line);
-        start = end + 1;
-    }
+    for (auto& line : e2e_test::lines(text))
+        if (line.starts_with("Renderer: ")) out.push_back(std::move(line));
     return out;
 }
 
@@ -114,8 +91,8 @@ class RendererFallback : public RendererRun, public ::testing::WithParamInterfac
 TEST_P(RendererFallback, EachBackEndThatCannotStartSaysWhyAndTheNextOneDraws) {
     const FallbackCase& c = GetParam();
     const fs::path shot = dir_ / "last.png";
-    const auto r = runSoliva(c.environment,
-                             c.flags + " --data-dir '" + dir_.string() + "/data' --screenshot '" + shot.string() + "'");
+    const auto r = runSoliva(c.flags + " --data-dir '" + dir_.string() + "/data' --screenshot '" + shot.string() + "'",
+                             c.environment);
     EXPECT_EQ(r.exitCode, c.exitCode) << r.out;
     const auto lines = rendererLines(r.out);
     ASSERT_EQ(lines.size(), c.lines.size()) << r.out;
@@ -201,7 +178,7 @@ TEST_P(RendererRepeat, TwoRunsOfOneScriptGiveTheSameScreenshots) {
         const fs::path folder = dir_ / std::to_string(run);
         fs::create_directories(folder);
         const auto r =
-            runSoliva("", std::string("--headless --level Stage:0 --seed 7 --frames 100 --renderer ") + backend +
+            runSoliva(std::string("--headless --level Stage:0 --seed 7 --frames 100 --renderer ") + backend +
                               " --input '" + script.string() + "' --screenshot '" + (folder / "shot.png").string() +
                               "' --screenshot-every 500 --data-dir '" + (folder / "data").string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.out;

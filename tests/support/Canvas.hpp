@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SurfacePixels.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
@@ -59,20 +60,8 @@ public:
     /// The last frame read back (ARGB8888), null before the first.
     [[nodiscard]] SDL_Surface* surface() const { return shot_.get(); }
     /// 0xAARRGGBB at a pixel of the last frame read back.
-    [[nodiscard]] std::uint32_t pixel(int x, int y) const {
-        const auto* row =
-            static_cast<const std::uint8_t*>(shot_->pixels) + static_cast<std::ptrdiff_t>(y) * shot_->pitch;
-        std::uint32_t value = 0;
-        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        return value;
-    }
-    [[nodiscard]] std::vector<std::uint32_t> pixels() const {
-        std::vector<std::uint32_t> out;
-        out.reserve(static_cast<std::size_t>(width_) * height_);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(pixel(x, y));
-        return out;
-    }
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const { return argbAt(*shot_, x, y); }
+    [[nodiscard]] std::vector<std::uint32_t> pixels() const { return argbPixels(*shot_); }
 
 private:
     int width_;

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "SurfacePixels.hpp"
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
@@ -52,20 +53,8 @@ public:
     }
 
     /// 0xAARRGGBB at a pixel.
-    [[nodiscard]] std::uint32_t pixel(int x, int y) const {
-        const auto* row =
-            static_cast<const std::uint8_t*>(surface_->pixels) + static_cast<std::ptrdiff_t>(y) * surface_->pitch;
-        std::uint32_t value = 0;
-        std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, 4);
-        return value;
-    }
-    [[nodiscard]] std::vector<std::uint32_t> pixels() const {
-        std::vector<std::uint32_t> out;
-        out.reserve(static_cast<std::size_t>(width_) * height_);
-        for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) out.push_back(pixel(x, y));
-        return out;
-    }
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const { return argbAt(*surface_, x, y); }
+    [[nodiscard]] std::vector<std::uint32_t> pixels() const { return argbPixels(*surface_); }
 
 private:
     int width_;
