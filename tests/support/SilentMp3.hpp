@@ -40,9 +40,18 @@ inline constexpr int kSamplesPerFrame = 1152;
     if (announcedFrames) {
         const std::size_t at = frame() + 4 + sideInfo;
         const std::uint32_t count = *announcedFrames;
-        const std::uint8_t tag[12] = {'X', 'i', 'n', 'g', 0, 0, 0, 1,  // flags: the frame count follows
-                                      static_cast<std::uint8_t>(count >> 24), static_cast<std::uint8_t>(count >> 16),
-                                      static_cast<std::uint8_t>(count >> 8), static_cast<std::uint8_t>(count)};
+        const std::uint8_t tag[12] = {'X',
+                                      'i',
+                                      'n',
+                                      'g',
+                                      0,
+                                      0,
+                                      0,
+                                      1,  // flags: the frame count follows
+                                      static_cast<std::uint8_t>(count >> 24),
+                                      static_cast<std::uint8_t>(count >> 16),
+                                      static_cast<std::uint8_t>(count >> 8),
+                                      static_cast<std::uint8_t>(count)};
         std::copy(std::begin(tag), std::end(tag), out.begin() + static_cast<std::ptrdiff_t>(at));
     }
     for (std::size_t i = 0; i < frames; ++i) frame();

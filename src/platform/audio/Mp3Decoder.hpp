@@ -3,14 +3,14 @@
 // handle, and one thread uses it at a time.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
 
 struct mpg123_handle_struct;
 

@@ -150,7 +150,8 @@ void PcmConverter::convert() {
             }
             for (std::size_t k = 0; k < taps; ++k) {
                 const std::int64_t frame = first + static_cast<std::int64_t>(k);
-                const bool held = frame >= static_cast<std::int64_t>(inBase_) && frame < static_cast<std::int64_t>(inEnd);
+                const bool held =
+                    frame >= static_cast<std::int64_t>(inBase_) && frame < static_cast<std::int64_t>(inEnd);
                 edge_[k] = held ? plane[inStart_ + static_cast<std::size_t>(frame - static_cast<std::int64_t>(inBase_))]
                                 : 0.0f;
             }

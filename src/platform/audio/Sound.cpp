@@ -184,8 +184,8 @@ Sound::Progress Sound::decodeMp3(std::size_t mpegFrames, std::size_t& decoded) {
                 // A new format from here on: what came before ends, and converts to its own length.
                 converter_->finish();
                 if (!appendConverted()) return Progress::Failed;
-                auto created = PcmConverter::create(SampleFormat::Float32, decoder_->channels(), decoder_->rate(),
-                                                    sampleRate_);
+                auto created =
+                    PcmConverter::create(SampleFormat::Float32, decoder_->channels(), decoder_->rate(), sampleRate_);
                 if (!created.converter) {
                     fail("bad MP3 data: " + created.error);
                     return Progress::Failed;

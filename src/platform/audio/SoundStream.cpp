@@ -88,8 +88,8 @@ void SoundStream::refill() {
             // The data ran out before the length the source announced.
             const int rate = source_->targetRate;
             const bool short_ = static_cast<double>(length - at) * 1000.0 / rate > kShortfallMs;
-            end(short_ ? "bad MP3 data: the stream ends at " + msText(at, rate) + " ms of the " +
-                             msText(length, rate) + " ms it announces"
+            end(short_ ? "bad MP3 data: the stream ends at " + msText(at, rate) + " ms of the " + msText(length, rate) +
+                             " ms it announces"
                        : std::string());
             return;
         }
@@ -138,10 +138,11 @@ bool SoundStream::open() {
 bool SoundStream::pull() {
     const Source& source = *source_;
     if (!source.mp3) {
-        const std::uint64_t count = std::min(kPcmSlice, source.sourceFrames - std::min(nextPcmFrame_, source.sourceFrames));
+        const std::uint64_t count =
+            std::min(kPcmSlice, source.sourceFrames - std::min(nextPcmFrame_, source.sourceFrames));
         const std::size_t frameBytes = bytesPerSample(source.format) * static_cast<std::size_t>(source.channels);
-        if (count > 0 &&
-            !converter_->put(source.bytes->data() + nextPcmFrame_ * frameBytes, static_cast<std::size_t>(count) * frameBytes)) {
+        if (count > 0 && !converter_->put(source.bytes->data() + nextPcmFrame_ * frameBytes,
+                                          static_cast<std::size_t>(count) * frameBytes)) {
             error_ = converter_->error();
             return false;
         }

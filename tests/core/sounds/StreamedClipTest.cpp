@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "support/SilentMp3.hpp"
-#include "support/SoundTestSupport.hpp"
 #include "core/sounds/SoundClipChannel.hpp"
 #include "platform/audio/Sound.hpp"
 #include "platform/trace/Trace.hpp"
+#include "support/SilentMp3.hpp"
+#include "support/SoundTestSupport.hpp"
 
 namespace {
 
@@ -25,8 +25,8 @@ using platform::trace::TraceCapture;
 /// What the device mixed for one script over a clip of `sound`, an endless music loop of 8 s.
 std::vector<float> playTheScript(sounds_test::ClipRig& rig, const std::shared_ptr<Sound>& sound) {
     // Type 1 loops endlessly; fade in 0.3 s, fade out 0.5 s on a stop.
-    auto clip = rig.clip(sound, std::make_shared<SoundClipParams>("glide", "", 1, 0.8, 0, 35, "StealOldest", 0.3,
-                                                                  0.5, 0, 0, 0));
+    auto clip = rig.clip(
+        sound, std::make_shared<SoundClipParams>("glide", "", 1, 0.8, 0, 35, "StealOldest", 0.3, 0.5, 0, 0, 0));
     rig.device().setCapture(true);
     int passes = 0;
     auto channel = clip->play(-1, -2, 0, {}, [&passes] { ++passes; });
@@ -73,8 +73,9 @@ class StreamedSoundsInTheManager : public ::testing::Test, protected sounds_test
 protected:
     void write(const std::string& path, const sounds_test::Bytes& bytes) { env.tree.write(path, bytes); }
     [[nodiscard]] std::size_t linesStartingWith(const TraceCapture& trace, const std::string& start) const {
-        return static_cast<std::size_t>(std::count_if(trace.lines().begin(), trace.lines().end(),
-                                                      [&](const std::string& line) { return line.starts_with(start); }));
+        return static_cast<std::size_t>(
+            std::count_if(trace.lines().begin(), trace.lines().end(),
+                          [&](const std::string& line) { return line.starts_with(start); }));
     }
 };
 
@@ -106,16 +107,17 @@ TEST_F(StreamedSoundsInTheManager, FilesOverTheCapsAreRefusedWithTheDecodeLineAn
     write("assets/long.wav", sounds_test::wav16(1000, 1, std::size_t{17} * 60 * 1000, 1000));
     write("assets/fine.mp3", sounds_test::mp3Fixture("tone_1s_stereo_44k.mp3"));
     TraceCapture trace;
-    initializeAndLoad(R"(<sounds><sound path="assets/huge.mp3" preload="1"/><sound path="assets/long.mp3" preload="1"/>)"
-                      R"(<sound id="longWav" path="assets/long.wav" preload="1"/>)"
-                      R"(<sound path="assets/fine.mp3" preload="1"/></sounds>)");
+    initializeAndLoad(
+        R"(<sounds><sound path="assets/huge.mp3" preload="1"/><sound path="assets/long.mp3" preload="1"/>)"
+        R"(<sound id="longWav" path="assets/long.wav" preload="1"/>)"
+        R"(<sound path="assets/fine.mp3" preload="1"/></sounds>)");
     struct Case {
         const char* id;
         const char* why;
     };
-    for (const Case& c : {Case{"huge", "is over the cap of 16777216 bytes"},
-                          Case{"long", "is longer than the 900 s a sound may last"},
-                          Case{"longWav", "is longer than the 900 s a sound may last"}}) {
+    for (const Case& c :
+         {Case{"huge", "is over the cap of 16777216 bytes"}, Case{"long", "is longer than the 900 s a sound may last"},
+          Case{"longWav", "is longer than the 900 s a sound may last"}}) {
         EXPECT_EQ(clip(c.id), nullptr) << c.id;
         EXPECT_EQ(linesStartingWith(trace, std::string("Sound Cannot decode sound ") + c.id + ". "), 1u) << c.id;
         const auto line = std::find_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& l) {

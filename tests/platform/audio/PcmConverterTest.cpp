@@ -65,9 +65,9 @@ TEST(PcmConverter, PiecesAndLaterStartsGiveTheSamplesOfOneConversionToTheBit) {
     for (const Rates rates : kRates) {
         for (const SampleFormat format : {SampleFormat::Int16, SampleFormat::Float32}) {
             for (const int channels : {1, 2}) {
-                SCOPED_TRACE(testing::Message() << rates.source << " -> " << rates.target << ", "
-                                                << (format == SampleFormat::Int16 ? "int16" : "float") << ", "
-                                                << channels << " ch");
+                SCOPED_TRACE(testing::Message()
+                             << rates.source << " -> " << rates.target << ", "
+                             << (format == SampleFormat::Int16 ? "int16" : "float") << ", " << channels << " ch");
                 const std::size_t frames = 20000;
                 const std::size_t frameBytes = platform::audio::bytesPerSample(format) * channels;
                 const auto bytes = noise(format, channels, frames, 11);
@@ -83,8 +83,8 @@ TEST(PcmConverter, PiecesAndLaterStartsGiveTheSamplesOfOneConversionToTheBit) {
                 ASSERT_EQ(whole.size(), length * 2);
                 EXPECT_EQ(length, (std::uint64_t{frames} * rates.target + rates.source / 2) / rates.source);
 
-                for (const std::uint64_t start : {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{37},
-                                                  length / 3, length - 5}) {
+                for (const std::uint64_t start :
+                     {std::uint64_t{0}, std::uint64_t{1}, std::uint64_t{37}, length / 3, length - 5}) {
                     SCOPED_TRACE(testing::Message() << "from output frame " << start);
                     const auto part = convert(converter, bytes, frameBytes, start, static_cast<unsigned>(start));
                     ASSERT_EQ(part.size(), (length - start) * 2);

@@ -64,8 +64,7 @@ std::vector<Source> sources() {
          [glide](NullRig& rig, Mp3Decode mode) { return Sound::fromMp3(*rig.device, glide, mode); }, 1e-5},
         {"16-bit noise at 22.05 kHz",
          [noiseBytes](NullRig& rig, Mp3Decode mode) {
-             return Sound::fromPcm(*rig.device, noiseBytes, noiseBytes.size() / 4, SampleFormat::Int16, 2, 22050,
-                                   mode);
+             return Sound::fromPcm(*rig.device, noiseBytes, noiseBytes.size() / 4, SampleFormat::Int16, 2, 22050, mode);
          },
          0},
     };
@@ -129,7 +128,8 @@ TEST(StreamedSound, LongSoundsStreamAndShortOnesDecodeWhole) {
 TEST(StreamedSound, TheMixerWaitsForAStreamThatIsBehindAndThenGoesOn) {
     // As on the audio thread, when the feeder has not run yet: the voice keeps its playhead and adds nothing.
     NullRig rig;
-    const auto made = Sound::fromMp3(*rig.device, audio_test::readFixture("glide_8s_stereo_44k.mp3"), Mp3Decode::Stream);
+    const auto made =
+        Sound::fromMp3(*rig.device, audio_test::readFixture("glide_8s_stereo_44k.mp3"), Mp3Decode::Stream);
     ASSERT_TRUE(made) << made.error;
     auto channel = made.sound->play(500);
     ASSERT_TRUE(channel);
@@ -163,8 +163,7 @@ TEST(StreamedSound, AStreamWhoseFileIsCutShortEndsThereWithItsErrorOnce) {
         rig.frame(16);
     }
     EXPECT_EQ(errors, 1);
-    EXPECT_NE(sound.decodeError().find("bad MP3 data: the stream ends at"), std::string::npos)
-        << sound.decodeError();
+    EXPECT_NE(sound.decodeError().find("bad MP3 data: the stream ends at"), std::string::npos) << sound.decodeError();
     EXPECT_NE(sound.decodeError().find("of the 8000 ms it announces"), std::string::npos) << sound.decodeError();
 }
 
@@ -179,8 +178,8 @@ TEST(StreamedSound, SoundsOverTheCapsAreRefused) {
         const char* error;
     };
     const std::vector<Case> cases = {
-        {"an MP3 file over the size cap",
-         [&](NullRig& rig) { return Sound::fromMp3(*rig.device, oversized); }, "over the cap"},
+        {"an MP3 file over the size cap", [&](NullRig& rig) { return Sound::fromMp3(*rig.device, oversized); },
+         "over the cap"},
         {"an MP3 of 16 minutes", [&](NullRig& rig) { return Sound::fromMp3(*rig.device, sixteenMinutes); },
          "longer than the 900 s"},
         {"an MP3 decoding to more than it announced",
