@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/ResampleFilter.hpp"
 #include "platform/audio/Sound.hpp"
 #include "platform/audio/SoundChannel.hpp"
 #include "platform/audio/SoundStream.hpp"
@@ -165,6 +166,16 @@ void Mixer::decodeSlices() {
         budget -= std::min(budget, decoded);
         return done;
     });
+}
+
+std::shared_ptr<const ResampleFilter> Mixer::filterFrom(int sourceRate) {
+    const auto held = std::find_if(filters_.begin(), filters_.end(),
+                                   [sourceRate](const auto& filter) { return filter.first == sourceRate; });
+    if (held != filters_.end()) return held->second;
+    // Tabulating a filter costs about a millisecond: a list of sounds at one rate makes it once.
+    auto filter = ResampleFilter::make(sourceRate, sampleRate_);
+    filters_.emplace_back(sourceRate, filter);
+    return filter;
 }
 
 std::size_t Mixer::activeVoices() const {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/audio/SoundTransform.hpp"
@@ -22,6 +23,7 @@ class TaskQueue;
 
 namespace platform::audio {
 
+class ResampleFilter;
 class Sound;
 class SoundChannel;
 class SoundStream;
@@ -78,6 +80,10 @@ public:
     void decodeSlices();
     [[nodiscard]] std::size_t slicedDecodes() const { return sliced_.size(); }
 
+    /// Game thread: the filter that converts `sourceRate` to the mixer's rate, made once per rate and shared by
+    /// the sounds of that rate; null when the rates are equal or cannot be converted.
+    [[nodiscard]] std::shared_ptr<const ResampleFilter> filterFrom(int sourceRate);
+
     /// For SoundChannel: the playhead of a live voice in ms; nothing for a stale id.
     [[nodiscard]] std::optional<double> positionMs(VoiceId id) const;
     void setTransform(VoiceId id, const SoundTransform& transform);
@@ -113,6 +119,8 @@ private:
         double estimatedMs;
     };
     std::vector<Sliced> sliced_;
+    // Game thread only: the rate filters made so far, by source rate.
+    std::vector<std::pair<int, std::shared_ptr<const ResampleFilter>>> filters_;
 };
 
 }  // namespace platform::audio

@@ -90,7 +90,6 @@ bool PcmConverter::put(const void* data, std::size_t bytes) {
         for (int c = 0; c < channels_; ++c) in_[c].erase(in_[c].begin(), in_[c].begin() + inStart_);
         inStart_ = 0;
     }
-    for (int c = 0; c < channels_; ++c) in_[c].reserve(in_[c].size() + frames);
     const auto stride = static_cast<std::size_t>(channels_);
     for (std::size_t i = 0; i < frames * stride; ++i) {
         float value = 0;

@@ -46,7 +46,9 @@ SoundResult Sound::fromPcm(IAudioDevice& device, std::span<const std::uint8_t> b
                            SampleFormat format, int channels, int sampleRate, Mp3Decode mode) {
     const std::shared_ptr<Mixer>& mixer = device.mixer();
     const int rate = mixer->sampleRate();
-    auto created = PcmConverter::create(format, channels, sampleRate, rate);
+    if (sampleRate < 1 || sampleRate > PcmConverter::kMaxRate)
+        return {nullptr, "PCM sample rate out of range: " + std::to_string(sampleRate)};
+    auto created = PcmConverter::create(format, channels, sampleRate, rate, mixer->filterFrom(sampleRate));
     if (!created.converter) return {nullptr, created.error};
     PcmConverter& converter = *created.converter;
     const std::size_t frameBytes = bytesPerSample(format) * static_cast<std::size_t>(channels);
@@ -102,7 +104,8 @@ SoundResult Sound::fromMp3(IAudioDevice& device, std::shared_ptr<const std::vect
     auto opened = Mp3Decoder::open(bytes);
     if (!opened.decoder) return {nullptr, opened.error};
     std::unique_ptr<Mp3Decoder> decoder = std::move(opened.decoder);
-    auto created = PcmConverter::create(SampleFormat::Float32, decoder->channels(), decoder->rate(), rate);
+    auto created = PcmConverter::create(SampleFormat::Float32, decoder->channels(), decoder->rate(), rate,
+                                        mixer->filterFrom(decoder->rate()));
     if (!created.converter) return {nullptr, "bad MP3 data: " + created.error};
 
     std::uint64_t announced = decoder->announcedFrames();
@@ -184,8 +187,9 @@ Sound::Progress Sound::decodeMp3(std::size_t mpegFrames, std::size_t& decoded) {
                 // A new format from here on: what came before ends, and converts to its own length.
                 converter_->finish();
                 if (!appendConverted()) return Progress::Failed;
-                auto created =
-                    PcmConverter::create(SampleFormat::Float32, decoder_->channels(), decoder_->rate(), sampleRate_);
+                const auto mixer = mixer_.lock();
+                auto created = PcmConverter::create(SampleFormat::Float32, decoder_->channels(), decoder_->rate(),
+                                                    sampleRate_, mixer ? mixer->filterFrom(decoder_->rate()) : nullptr);
                 if (!created.converter) {
                     fail("bad MP3 data: " + created.error);
                     return Progress::Failed;
