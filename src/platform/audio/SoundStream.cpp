@@ -75,7 +75,7 @@ void SoundStream::refill() {
         const std::uint64_t space = capacity_ - (written - read_.load(std::memory_order_acquire));
         if (converter_->available() > 0) {
             if (space == 0) return;
-            std::size_t count =
+            const auto count =
                 static_cast<std::size_t>(std::min<std::uint64_t>({converter_->available(), space, length - at}));
             const auto index = static_cast<std::size_t>(written % capacity_);
             const std::size_t first = std::min(count, capacity_ - index);
@@ -87,10 +87,10 @@ void SoundStream::refill() {
         if (sourceDone_) {
             // The data ran out before the length the source announced.
             const int rate = source_->targetRate;
-            const bool short_ = static_cast<double>(length - at) * 1000.0 / rate > kShortfallMs;
-            end(short_ ? "bad MP3 data: the stream ends at " + msText(at, rate) + " ms of the " + msText(length, rate) +
-                             " ms it announces"
-                       : std::string());
+            const bool tooShort = static_cast<double>(length - at) * 1000.0 / rate > kShortfallMs;
+            end(tooShort ? "bad MP3 data: the stream ends at " + msText(at, rate) + " ms of the " +
+                               msText(length, rate) + " ms it announces"
+                         : std::string());
             return;
         }
         if (space == 0) return;
