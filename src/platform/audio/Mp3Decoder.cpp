@@ -122,7 +122,7 @@ Mp3Decoder::Step Mp3Decoder::next() {
             error_ = "audio before any format";
             return Step::Fault;
         }
-        const std::size_t frameFloats = static_cast<std::size_t>(channels_);
+        const auto frameFloats = static_cast<std::size_t>(channels_);
         samples_ = {reinterpret_cast<const float*>(audio), bytes / sizeof(float) / frameFloats * frameFloats};
         return Step::Audio;
     }

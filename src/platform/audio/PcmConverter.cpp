@@ -87,7 +87,8 @@ bool PcmConverter::put(const void* data, std::size_t bytes) {
     const auto* at = static_cast<const std::uint8_t*>(data);
     // Keep the planes short: what was used goes once it is half of them.
     if (inStart_ > 0 && inStart_ >= in_[0].size() / 2) {
-        for (int c = 0; c < channels_; ++c) in_[c].erase(in_[c].begin(), in_[c].begin() + inStart_);
+        for (int c = 0; c < channels_; ++c)
+            in_[c].erase(in_[c].begin(), in_[c].begin() + static_cast<std::ptrdiff_t>(inStart_));
         inStart_ = 0;
     }
     const auto stride = static_cast<std::size_t>(channels_);

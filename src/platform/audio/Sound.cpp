@@ -68,7 +68,8 @@ SoundResult Sound::fromPcm(IAudioDevice& device, std::span<const std::uint8_t> b
     auto sound = std::make_shared<Sound>(Passkey{}, mixer, rate);
     if (ms > limitMs(mode)) {
         auto source = std::make_shared<SoundStream::Source>();
-        source->bytes = std::make_shared<const std::vector<std::uint8_t>>(bytes.begin(), bytes.begin() + dataBytes);
+        source->bytes = std::make_shared<const std::vector<std::uint8_t>>(
+            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dataBytes));
         source->mp3 = false;
         source->format = format;
         source->channels = channels;

@@ -37,7 +37,7 @@ std::size_t SoundStream::mixInto(float* out, std::size_t frames, float left, flo
     const std::uint64_t read = read_.load(std::memory_order_relaxed);
     const std::uint64_t ready = written_.load(std::memory_order_acquire) - read;
     const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(frames, ready));
-    std::size_t index = static_cast<std::size_t>(read % capacity_);
+    auto index = static_cast<std::size_t>(read % capacity_);
     std::size_t done = 0;
     while (done < count) {
         const std::size_t run = std::min(count - done, capacity_ - index);

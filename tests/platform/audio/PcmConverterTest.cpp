@@ -99,10 +99,11 @@ TEST(PcmConverter, ATonePassesAtItsLevelAndInItsPlace) {
     for (const Rates rates : kRates) {
         SCOPED_TRACE(testing::Message() << rates.source << " -> " << rates.target);
         // A 1 kHz tone at half scale: the output must be the same tone sampled at the output's instants.
-        const std::size_t frames = static_cast<std::size_t>(rates.source);
+        const auto frames = static_cast<std::size_t>(rates.source);
         std::vector<float> tone(frames);
         const double step = 2 * std::numbers::pi * 1000 / rates.source;
-        for (std::size_t i = 0; i < frames; ++i) tone[i] = static_cast<float>(0.5 * std::sin(step * i));
+        for (std::size_t i = 0; i < frames; ++i)
+            tone[i] = static_cast<float>(0.5 * std::sin(step * static_cast<double>(i)));
         auto created = PcmConverter::create(SampleFormat::Float32, 1, rates.source, rates.target);
         ASSERT_TRUE(created.converter) << created.error;
         std::vector<float> out;
@@ -112,10 +113,11 @@ TEST(PcmConverter, ATonePassesAtItsLevelAndInItsPlace) {
         ASSERT_EQ(out.size(), static_cast<std::size_t>(rates.target) * 2);
         double worst = 0;
         // Away from the ends, where the tone starts and stops abruptly.
-        for (std::size_t n = out.size() / 20; n < out.size() * 19 / 20; n += 2) {
-            const double at = static_cast<double>(n / 2) * rates.source / rates.target;
-            worst = std::max({worst, std::abs(out[n] - 0.5 * std::sin(step * at)),
-                              static_cast<double>(std::abs(out[n + 1] - out[n]))});
+        const std::size_t outFrames = out.size() / 2;
+        for (std::size_t n = outFrames / 20; n < outFrames * 19 / 20; ++n) {
+            const double at = static_cast<double>(n) * rates.source / rates.target;
+            worst = std::max({worst, std::abs(out[2 * n] - 0.5 * std::sin(step * at)),
+                              static_cast<double>(std::abs(out[2 * n + 1] - out[2 * n]))});
         }
         EXPECT_LT(worst, 2e-3);
     }
