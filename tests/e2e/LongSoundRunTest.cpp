@@ -28,9 +28,11 @@ struct MeasuredRun {
 };
 
 /// `args` after the binary as shell words; the shell replaces itself by the binary, so that the process waited
-/// for, and measured, is the game's.
+/// for, and measured, is the game's. Under AddressSanitizer, whose quarantine keeps up to 256 MB of freed memory
+/// by default, a small quarantine keeps the figure the game's own.
 MeasuredRun runMeasured(const std::string& args) {
-    const std::string command = std::string("exec '") + SOLIVA_BINARY + "' " + args + " 2>&1";
+    const std::string command = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS}:quarantine_size_mb=16\" exec '") +
+                                SOLIVA_BINARY + "' " + args + " 2>&1";
     MeasuredRun result;
     std::array<int, 2> fds{};
     if (pipe(fds.data()) != 0) return result;
@@ -87,7 +89,8 @@ TEST_F(LongSoundRun, ALongGrabSoundStreamsOrIsRefusedAndTheGameNeitherCrashesNor
         const auto mp3 = silent_mp3::make(row.seconds, row.kbps, true);
         std::ofstream(dir_ / "root" / "assets" / "sounds" / "sfx" / "TileGrab.mp3", std::ios::binary)
             .write(reinterpret_cast<const char*>(mp3.data()), static_cast<std::streamsize>(mp3.size()));
-        const auto r = runMeasured("--headless --assets '" + (dir_ / "root").string() +
+        // On the software renderer, so that the figure is the game's, not the GL driver's.
+        const auto r = runMeasured("--headless --renderer software --assets '" + (dir_ / "root").string() +
                                    "' --level Stage:0 --seed 7 --frames 420 --input '" + (dir_ / "drag.txt").string() +
                                    "' --data-dir '" + (dir_ / "data").string() + "'");
         ASSERT_EQ(r.exitCode, 0) << r.out;
