@@ -248,26 +248,32 @@ void SoundManager::decodeAndRegister(const std::string& id, const std::string& p
     if (!file) return;
     const assets::fileManager::FileContent content = file->content();
     if (content.empty()) return;
-    std::vector<std::uint8_t> bytes;
-    if (const auto raw = content.bytes()) {
-        bytes.assign(raw->begin(), raw->end());
-    } else {
-        const std::string text = content.asText();
-        bytes.assign(text.begin(), text.end());
+    const auto cannot = [&id](const std::string& why) { Trace::write("Sound Cannot decode sound " + id + ". " + why); };
+    // The file's own bytes when it holds bytes, shared with the sound; a copy of its text otherwise.
+    std::shared_ptr<const std::vector<std::uint8_t>> bytes = content.bytes();
+    if (!bytes) {
+        const auto text = content.text();
+        const std::size_t size = text ? text->size() : 0;
+        if (auto error = platform::audio::Sound::sourceSizeError(size); !error.empty()) {
+            cannot(error);
+            return;
+        }
+        bytes = text ? std::make_shared<const std::vector<std::uint8_t>>(text->begin(), text->end())
+                     : std::make_shared<const std::vector<std::uint8_t>>();
     }
     std::shared_ptr<platform::audio::Sound> sound;
     double length = 0;
     if (extensionOf(path) != "wav") {
-        auto made = platform::audio::Sound::fromMp3(device_, std::move(bytes), device_.mp3Decode());
+        auto made = platform::audio::Sound::fromMp3(device_, bytes, device_.mp3Decode());
         if (!made) {
-            Trace::write("Sound Cannot decode sound " + id + ". " + made.error);
+            cannot(made.error);
             return;
         }
         sound = std::move(made.sound);
     } else {
-        const Wav wav = Utils::parseWavSound(bytes);
+        const Wav wav = Utils::parseWavSound(*bytes);
         if (!wav.data || wav.blockAlign <= 0) {
-            Trace::write("Sound Cannot decode sound " + id + ". " + wav.error);
+            cannot(wav.error);
             return;
         }
         const std::size_t frames = wav.data->size() / static_cast<std::size_t>(wav.blockAlign);
@@ -275,14 +281,21 @@ void SoundManager::decodeAndRegister(const std::string& id, const std::string& p
         auto made = platform::audio::Sound::fromPcm(
             device_, *wav.data, frames,
             wav.format == "float" ? platform::audio::SampleFormat::Float32 : platform::audio::SampleFormat::Int16,
-            channels, wav.samplesPerSec);
+            channels, wav.samplesPerSec, device_.mp3Decode());
         if (!made) {
-            Trace::write("Sound Cannot decode sound " + id + ". " + made.error);
+            cannot(made.error);
             return;
         }
         sound = std::move(made.sound);
         // Milliseconds, as every other length.
         length = static_cast<double>(frames) * 1000.0 / wav.samplesPerSec;
+    }
+    if (sound->streamed()) {
+        const std::weak_ptr<platform::audio::Sound> weak = sound;
+        soundErrors_.add(sound->subscribe(platform::audio::Sound::IO_ERROR, [id, weak](Event&) {
+            if (const auto failed = weak.lock())
+                Trace::write("Sound Cannot decode sound " + id + ". " + failed->decodeError());
+        }));
     }
     decodedByPath_.put(path, sound);
     addSoundWithoutParams(sound, id, length);
@@ -629,6 +642,7 @@ void SoundManager::destroy() {
     waitForLoad_.clear();
     decodedByPath_.clear();
     for (const auto& group : std::exchange(listening_, {})) group->clear();
+    soundErrors_.clear();
     batchLoaders_.clear();
     library_.reset();
 }

@@ -37,9 +37,11 @@ namespace core::sounds {
 class Queue;
 class SoundClip;
 
-/// Decodes on the runtime's audio device (MP3 as the device's mp3Decode() says) and runs the fades and delays
-/// of its clips on a tween engine of its own, advanced in the runtime's animation phase. The context and the
-/// runtime must outlive it; made with std::make_shared (its clips hold it weakly).
+/// Decodes on the runtime's audio device (as the device's mp3Decode() says: long sounds stream) and runs the
+/// fades and delays of its clips on a tween engine of its own, advanced in the runtime's animation phase. A file
+/// over the platform's caps, or one that does not decode, is logged ("Sound Cannot decode sound ...") and
+/// registers nothing; a stream that meets bad data while it plays is logged the same way once. The context
+/// and the runtime must outlive it; made with std::make_shared (its clips hold it weakly).
 ///
 /// Mended beside the loading rules of the sound list: a load whose batch fails still registers every sound
 /// whose file did load (those that failed are logged), and an id waiting on a path that was decoded before is
@@ -139,6 +141,8 @@ private:
     core::common::SimpleMap<std::weak_ptr<platform::audio::Sound>> decodedByPath_;
     /// Listeners on batches and on files of deferred plays, each group removed when it has heard its end.
     std::vector<std::shared_ptr<platform::events::SubscriptionSet>> listening_;
+    /// Listeners for the streams' errors of the sounds decoded here.
+    platform::events::SubscriptionSet soundErrors_;
 };
 
 }  // namespace core::sounds

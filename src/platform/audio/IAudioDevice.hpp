@@ -27,8 +27,8 @@ public:
     virtual void resume() = 0;
     [[nodiscard]] virtual bool isPaused() const = 0;
 
-    /// How sounds made for this device decode MP3: a device that must not stall a frame decodes long
-    /// streams on a worker; one whose runs must repeat exactly decodes at once.
+    /// How sounds made for this device are decoded (see Mp3Decode): short ones whole, long ones streamed; a
+    /// device whose runs must repeat exactly and never stall decodes the short ones in slices.
     [[nodiscard]] virtual Mp3Decode mp3Decode() const { return Mp3Decode::Auto; }
 };
 

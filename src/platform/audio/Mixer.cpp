@@ -7,8 +7,10 @@
 #include <string>
 #include <utility>
 
+#include "platform/audio/ResampleFilter.hpp"
 #include "platform/audio/Sound.hpp"
 #include "platform/audio/SoundChannel.hpp"
+#include "platform/audio/SoundStream.hpp"
 #include "platform/events/TaskQueue.hpp"
 
 namespace platform::audio {
@@ -39,6 +41,11 @@ void Mixer::mix(float* out, std::size_t frames) noexcept {
     std::lock_guard lock(mutex_);
     for (Voice& voice : voices_) {
         if (voice.state != VoiceState::Playing) continue;
+        if (voice.stream) {
+            voice.frame += voice.stream->mixInto(out, frames, voice.left, voice.right);
+            if (voice.stream->drained()) voice.state = VoiceState::Ended;
+            continue;
+        }
         if (voice.sound->state() == Sound::State::Decoding) continue;
         const std::span<const float> samples = voice.sound->samples();
         const std::uint64_t length = samples.size() / 2;
@@ -58,13 +65,34 @@ void Mixer::mix(float* out, std::size_t frames) noexcept {
     for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
-std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, double startMs,
+void Mixer::refillStreams() {
+    std::lock_guard refill(refill_);
+    {
+        std::lock_guard lock(mutex_);
+        for (std::size_t slot = 0; slot < kMaxVoices; ++slot) {
+            if (voices_[slot].state == VoiceState::Playing) refilling_[slot] = voices_[slot].stream;
+        }
+    }
+    for (std::shared_ptr<SoundStream>& stream : refilling_) {
+        if (!stream) continue;
+        stream->refill();
+        // A stream whose voice went meanwhile is freed here.
+        stream.reset();
+    }
+}
+
+std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<Sound> sound, double startMs,
                                           const SoundTransform& transform) {
     if (!sound) return nullptr;
     // Far past any sound's end, and still inside the frame counter.
     constexpr double kLatestFrame = 1e15;
     const double startFrame =
         startMs > 0 ? std::min(std::round(startMs * sampleRate_ / 1000.0), kLatestFrame) : 0.0;  // NaN: 0
+    // Made before the lock: the callback never waits for an allocation. A start at or past the end needs none.
+    std::shared_ptr<SoundStream> stream;
+    if (sound->streamed() && startFrame < static_cast<double>(sound->frames())) {
+        stream = sound->openStream(static_cast<std::uint64_t>(startFrame));
+    }
     VoiceId id;
     std::uint64_t frame = 0;
     {
@@ -74,6 +102,7 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
         if (free == voices_.end()) return nullptr;
         Voice& voice = *free;
         voice.sound = std::move(sound);
+        voice.stream = std::move(stream);
         voice.frame = static_cast<std::uint64_t>(startFrame);
         voice.left = static_cast<float>(transform.leftGain());
         voice.right = static_cast<float>(transform.rightGain());
@@ -89,7 +118,8 @@ std::shared_ptr<SoundChannel> Mixer::play(std::shared_ptr<const Sound> sound, do
 }
 
 void Mixer::deliverEnded(events::TaskQueue& tasks) {
-    std::array<std::shared_ptr<const Sound>, kMaxVoices> released;
+    std::array<std::shared_ptr<Sound>, kMaxVoices> released;
+    std::array<std::shared_ptr<SoundStream>, kMaxVoices> streams;
     std::array<double, kMaxVoices> endMs{};
     std::array<bool, kMaxVoices> ended{};
     {
@@ -100,17 +130,22 @@ void Mixer::deliverEnded(events::TaskQueue& tasks) {
             ended[slot] = true;
             endMs[slot] = toMs(voice.frame);
             released[slot] = std::move(voice.sound);
+            streams[slot] = std::move(voice.stream);
             voice.state = VoiceState::Free;
         }
     }
     for (std::size_t slot = 0; slot < kMaxVoices; ++slot) {
         if (!ended[slot]) continue;
+        // A drained stream is read only by this thread now.
+        if (streams[slot] && !streams[slot]->error().empty()) {
+            tasks.post([sound = released[slot], error = streams[slot]->error()] { sound->streamFailed(error); });
+        }
         std::shared_ptr<SoundChannel> channel = std::move(channels_[slot]);
         if (!channel) continue;
         channel->ended(endMs[slot]);
         tasks.post([channel] { channel->deliverComplete(); });
     }
-    // The released sounds go here, outside the lock.
+    // The released sounds and streams go here, outside the lock.
 }
 
 void Mixer::addSlicedDecode(const std::shared_ptr<Sound>& sound, double estimatedMs) {
@@ -131,6 +166,16 @@ void Mixer::decodeSlices() {
         budget -= std::min(budget, decoded);
         return done;
     });
+}
+
+std::shared_ptr<const ResampleFilter> Mixer::filterFrom(int sourceRate) {
+    const auto held = std::find_if(filters_.begin(), filters_.end(),
+                                   [sourceRate](const auto& filter) { return filter.first == sourceRate; });
+    if (held != filters_.end()) return held->second;
+    // Tabulating a filter costs about a millisecond: a list of sounds at one rate makes it once.
+    auto filter = ResampleFilter::make(sourceRate, sampleRate_);
+    filters_.emplace_back(sourceRate, filter);
+    return filter;
 }
 
 std::size_t Mixer::activeVoices() const {
@@ -155,7 +200,8 @@ void Mixer::setTransform(VoiceId id, const SoundTransform& transform) {
 }
 
 std::optional<double> Mixer::stop(VoiceId id) {
-    std::shared_ptr<const Sound> released;
+    std::shared_ptr<Sound> released;
+    std::shared_ptr<SoundStream> stream;
     double at = 0;
     {
         std::lock_guard lock(mutex_);
@@ -163,6 +209,7 @@ std::optional<double> Mixer::stop(VoiceId id) {
         Voice& voice = voices_[id.slot];
         at = toMs(voice.frame);
         released = std::move(voice.sound);
+        stream = std::move(voice.stream);
         voice.state = VoiceState::Free;
     }
     channels_[id.slot].reset();

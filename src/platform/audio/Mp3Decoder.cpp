@@ -3,101 +3,88 @@
 #include <mpg123.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 
 namespace platform::audio {
 
 namespace {
 
-// Bytes handed to mpg123 at a time; it keeps only what it has not decoded yet.
-constexpr std::size_t kFeedBytes = std::size_t{16} * 1024;
+// Frames decoded and thrown away before a seek's target, so that the bit reservoir and the filter banks hold
+// what they would after decoding from the start.
+constexpr long kPreFrames = 8;
 
 }  // namespace
 
-Mp3Decoder::Mp3Decoder(std::vector<std::uint8_t> bytes, int targetRate)
-    : bytes_(std::move(bytes)), targetRate_(targetRate) {}
+Mp3Decoder::Mp3Decoder(Passkey, Bytes bytes) : bytes_(std::move(bytes)) {}
 
 Mp3Decoder::~Mp3Decoder() {
     if (handle_ != nullptr) mpg123_delete(handle_);
 }
 
-Mp3Decoder::OpenResult Mp3Decoder::open(std::vector<std::uint8_t> bytes, int targetRate) {
-    std::unique_ptr<Mp3Decoder> decoder(new Mp3Decoder(std::move(bytes), targetRate));
+ssize_t Mp3Decoder::readBytes(void* self, void* to, std::size_t count) {
+    auto& decoder = *static_cast<Mp3Decoder*>(self);
+    const std::vector<std::uint8_t>& bytes = *decoder.bytes_;
+    const std::size_t n = std::min(count, bytes.size() - decoder.position_);
+    if (n > 0) std::memcpy(to, bytes.data() + decoder.position_, n);
+    decoder.position_ += n;
+    return static_cast<ssize_t>(n);
+}
+
+off_t Mp3Decoder::seekBytes(void* self, off_t offset, int whence) {
+    auto& decoder = *static_cast<Mp3Decoder*>(self);
+    const auto size = static_cast<off_t>(decoder.bytes_->size());
+    off_t base = 0;
+    if (whence == SEEK_CUR) {
+        base = static_cast<off_t>(decoder.position_);
+    } else if (whence == SEEK_END) {
+        base = size;
+    } else if (whence != SEEK_SET) {
+        return -1;
+    }
+    if (offset < -base || offset > size - base) return -1;
+    decoder.position_ = static_cast<std::size_t>(base + offset);
+    return base + offset;
+}
+
+Mp3Decoder::OpenResult Mp3Decoder::open(Bytes bytes) {
+    if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
+    auto decoder = std::make_unique<Mp3Decoder>(Passkey{}, std::move(bytes));
     int err = MPG123_OK;
     decoder->handle_ = mpg123_new(nullptr, &err);
     if (decoder->handle_ == nullptr)
         return {nullptr, std::string("cannot create MP3 decoder: ") + mpg123_plain_strerror(err)};
     mpg123_handle* h = decoder->handle_;
 
-    // Float output at the stream's own rate and channels; SDL_AudioStream converts from there.
+    // Float output at the stream's own rate and channels; the converter goes on from there.
     const long* rates = nullptr;
     std::size_t rateCount = 0;
     mpg123_rates(&rates, &rateCount);
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_param(h, MPG123_PREFRAMES, kPreFrames, 0);
     mpg123_format_none(h);
     for (std::size_t i = 0; i < rateCount; ++i)
         mpg123_format(h, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_FLOAT_32);
-    if (mpg123_open_feed(h) != MPG123_OK)
+    if (mpg123_replace_reader_handle(h, &Mp3Decoder::readBytes, &Mp3Decoder::seekBytes, nullptr) != MPG123_OK ||
+        mpg123_open_handle(h, decoder.get()) != MPG123_OK)
         return {nullptr, std::string("cannot open MP3 stream: ") + mpg123_strerror(h)};
 
+    bool formatKnown = false;
     for (;;) {
-        const Step step = decoder->step();
-        if (step == Step::Audio) break;
+        const Step step = decoder->next();
+        if (step == Step::Audio) {
+            if (formatKnown) break;
+            return {nullptr, "bad MP3 data: audio before any format"};
+        }
         if (step == Step::Fault) return {nullptr, "bad MP3 data: " + decoder->error_};
         if (step == Step::End) return {nullptr, "bad MP3 data: no MPEG audio frame found"};
-        if (!decoder->startSegment()) return {nullptr, "bad MP3 data: " + decoder->error_};
+        formatKnown = true;
     }
-
-    long rate = 0;
-    int channels = 0;
-    int encoding = 0;
-    mpg123_getformat(h, &rate, &channels, &encoding);
-    const off_t samples = mpg123_length(h);
-    mpg123_frameinfo2 info{};
-    if (samples > 0 && rate > 0) {
-        decoder->estimatedMs_ = static_cast<double>(samples) * 1000.0 / static_cast<double>(rate);
-    } else if (mpg123_info2(h, &info) == MPG123_OK && info.bitrate > 0) {
-        decoder->estimatedMs_ = static_cast<double>(decoder->bytes_.size()) * 8.0 / info.bitrate;
-    }
+    decoder->pending_ = true;
     return {std::move(decoder), {}};
 }
 
-Mp3Decoder::Step Mp3Decoder::step() {
-    for (;;) {
-        off_t frameNumber = 0;
-        unsigned char* audio = nullptr;
-        std::size_t bytes = 0;
-        const int result = mpg123_decode_frame(handle_, &frameNumber, &audio, &bytes);
-        if (result == MPG123_OK) {
-            if (bytes == 0) continue;
-            if (!segment_) {
-                error_ = "audio before any format";
-                return Step::Fault;
-            }
-            if (!segment_->put(audio, bytes)) {
-                error_ = segment_->error();
-                return Step::Fault;
-            }
-            return Step::Audio;
-        }
-        if (result == MPG123_NEW_FORMAT) return Step::Format;
-        if (result == MPG123_DONE) return Step::End;
-        if (result == MPG123_NEED_MORE) {
-            if (fed_ == bytes_.size()) return Step::End;
-            const std::size_t chunk = std::min(kFeedBytes, bytes_.size() - fed_);
-            if (mpg123_feed(handle_, bytes_.data() + fed_, chunk) != MPG123_OK) {
-                error_ = mpg123_strerror(handle_);
-                return Step::Fault;
-            }
-            fed_ += chunk;
-            continue;
-        }
-        error_ = mpg123_strerror(handle_);
-        return Step::Fault;
-    }
-}
-
-bool Mp3Decoder::startSegment() {
-    if (!endSegment()) return false;
+bool Mp3Decoder::readFormat() {
     long rate = 0;
     int channels = 0;
     int encoding = 0;
@@ -109,66 +96,58 @@ bool Mp3Decoder::startSegment() {
         error_ = "decoder gave no float output";
         return false;
     }
-    auto created = PcmConverter::create(SampleFormat::Float32, channels, static_cast<int>(rate), targetRate_);
-    if (!created.converter) {
-        error_ = created.error;
-        return false;
-    }
-    segment_ = std::move(created.converter);
+    rate_ = static_cast<int>(rate);
+    channels_ = channels;
     return true;
 }
 
-bool Mp3Decoder::endSegment() {
-    if (!segment_) return true;
-    const bool ok = segment_->finish(samples_);
-    if (!ok) error_ = segment_->error();
-    segment_.reset();
-    return ok;
-}
-
-Mp3Decoder::Progress Mp3Decoder::decodeSome(std::size_t mpegFrames, std::size_t& decoded) {
-    for (std::size_t count = 0; count < mpegFrames;) {
-        switch (step()) {
-            case Step::Audio:
-                ++count;
-                ++decoded;
-                break;
-            case Step::Format:
-                if (!startSegment()) return Progress::Failed;
-                break;
-            case Step::End:
-                if (!endSegment()) return Progress::Failed;
-                bytes_.clear();
-                bytes_.shrink_to_fit();
-                return Progress::Done;
-            case Step::Fault:
-                return Progress::Failed;
-        }
+Mp3Decoder::Step Mp3Decoder::next() {
+    if (pending_) {
+        pending_ = false;
+        return Step::Audio;
     }
-    return Progress::More;
-}
-
-bool Mp3Decoder::decodeRest(const std::atomic<bool>& cancel) {
     for (;;) {
-        if (cancel.load(std::memory_order_relaxed)) {
-            error_ = "decoding cancelled";
-            return false;
+        off_t frameNumber = 0;
+        unsigned char* audio = nullptr;
+        std::size_t bytes = 0;
+        const int result = mpg123_decode_frame(handle_, &frameNumber, &audio, &bytes);
+        if (result == MPG123_NEW_FORMAT) return readFormat() ? Step::Format : Step::Fault;
+        if (result == MPG123_DONE) return Step::End;
+        if (result != MPG123_OK) {
+            error_ = mpg123_strerror(handle_);
+            return Step::Fault;
         }
-        switch (step()) {
-            case Step::Audio:
-                break;
-            case Step::Format:
-                if (!startSegment()) return false;
-                break;
-            case Step::End:
-                if (!endSegment()) return false;
-                bytes_.clear();
-                bytes_.shrink_to_fit();
-                return true;
-            case Step::Fault:
-                return false;
+        if (bytes == 0) continue;
+        if (channels_ == 0) {
+            error_ = "audio before any format";
+            return Step::Fault;
         }
+        const auto frameFloats = static_cast<std::size_t>(channels_);
+        samples_ = {reinterpret_cast<const float*>(audio), bytes / sizeof(float) / frameFloats * frameFloats};
+        return Step::Audio;
     }
+}
+
+std::uint64_t Mp3Decoder::announcedFrames() const {
+    const off_t length = mpg123_length(handle_);
+    return length > 0 ? static_cast<std::uint64_t>(length) : 0;
+}
+
+std::uint64_t Mp3Decoder::scanFrames() {
+    const bool scanned = mpg123_scan(handle_) == MPG123_OK;
+    const std::uint64_t frames = scanned ? announcedFrames() : 0;
+    // The scan may have reused the buffer of the first frame: decode it again.
+    if (!seek(0)) return 0;
+    return frames;
+}
+
+bool Mp3Decoder::seek(std::uint64_t frame) {
+    pending_ = false;
+    if (mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET) < 0) {
+        error_ = std::string("cannot seek: ") + mpg123_strerror(handle_);
+        return false;
+    }
+    return true;
 }
 
 }  // namespace platform::audio

@@ -28,6 +28,8 @@ void NullAudioDevice::advance() {
     const auto due = static_cast<std::uint64_t>(std::floor(playedMs_ * mixer_->sampleRate() / 1000.0 + 1e-6));
     while (framesMixed_ < due) {
         const std::uint64_t frames = std::min(due - framesMixed_, kBlockFrames);
+        // At fixed points of the clock, so that streams give the same frames on every run.
+        mixer_->refillStreams();
         if (capture_) {
             const std::size_t at = captured_.size();
             captured_.resize(at + frames * 2);

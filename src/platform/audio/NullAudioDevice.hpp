@@ -1,6 +1,7 @@
 // The audio device of headless runs and tests: no thread and no output; pump() mixes exactly as much as the
-// injectable clock moved since the last pump, so playheads follow that clock to the frame. What it mixed can
-// be kept in a buffer for tests. The clock and the task queue are borrowed and must outlive the device.
+// injectable clock moved since the last pump, in blocks, topping up the streams before each, so playheads and
+// streams follow that clock to the frame. What it mixed can be kept in a buffer for tests. The clock and the
+// task queue are borrowed and must outlive the device.
 #pragma once
 
 #include <cstdint>
@@ -33,8 +34,8 @@ public:
     void pause() override;
     void resume() override;
     [[nodiscard]] bool isPaused() const override { return paused_; }
-    /// Now unless set otherwise: tests repeat exactly. Headless runs use Sliced (repeatable, and a long MP3 does
-    /// not stall a frame); a null device standing in for a window's missing output uses Auto.
+    /// Now unless set otherwise: tests repeat exactly. Headless runs use Sliced (repeatable, and loading many
+    /// sounds does not stall a frame); a null device standing in for a window's missing output uses Auto.
     [[nodiscard]] Mp3Decode mp3Decode() const override { return mp3Decode_; }
     void setMp3Decode(Mp3Decode mode) { mp3Decode_ = mode; }
 

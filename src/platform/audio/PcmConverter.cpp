@@ -1,47 +1,77 @@
 #include "platform/audio/PcmConverter.hpp"
 
-#include <SDL_error.h>
-
 #include <algorithm>
-#include <climits>
+#include <bit>
+#include <cstring>
 
 namespace platform::audio {
 
+static_assert(std::endian::native == std::endian::little, "float samples are read as little-endian");
+
 namespace {
 
-constexpr int kOutputChannels = 2;
-constexpr std::size_t kOutputFrameBytes = kOutputChannels * sizeof(float);
-
-SDL_AudioFormat sdlFormat(SampleFormat format) {
-    return format == SampleFormat::Int16 ? AUDIO_S16LSB : AUDIO_F32LSB;
+/// Eight running sums in a fixed order: the same result wherever the taps come from, and easy to vectorise.
+float dot(const float* x, const float* w, std::size_t n) {
+    std::array<float, 8> sums{};
+    for (std::size_t k = 0; k < n; k += 8) {
+        for (std::size_t lane = 0; lane < 8; ++lane) sums[lane] += x[k + lane] * w[k + lane];
+    }
+    return ((sums[0] + sums[1]) + (sums[2] + sums[3])) + ((sums[4] + sums[5]) + (sums[6] + sums[7]));
 }
 
 }  // namespace
 
-PcmConverter::CreateResult PcmConverter::create(SampleFormat format, int channels, int sourceRate, int targetRate) {
+PcmConverter::CreateResult PcmConverter::create(SampleFormat format, int channels, int sourceRate, int targetRate,
+                                                std::shared_ptr<const ResampleFilter> filter) {
     if (channels != 1 && channels != 2)
         return {nullptr, "PCM must have 1 or 2 channels, not " + std::to_string(channels)};
     if (sourceRate < 1 || sourceRate > kMaxRate)
         return {nullptr, "PCM sample rate out of range: " + std::to_string(sourceRate)};
     if (targetRate < 1 || targetRate > kMaxRate)
         return {nullptr, "mixer sample rate out of range: " + std::to_string(targetRate)};
-    SDL_AudioStream* stream = SDL_NewAudioStream(sdlFormat(format), static_cast<Uint8>(channels), sourceRate,
-                                                 AUDIO_F32SYS, kOutputChannels, targetRate);
-    if (stream == nullptr) return {nullptr, std::string("cannot create audio converter: ") + SDL_GetError()};
-    const std::size_t frameBytes = bytesPerSample(format) * static_cast<std::size_t>(channels);
-    return {std::unique_ptr<PcmConverter>(new PcmConverter(stream, frameBytes, sourceRate, targetRate)), {}};
+    if (!ResampleFilter::canConvert(sourceRate, targetRate)) {
+        return {nullptr, "PCM sample rate " + std::to_string(sourceRate) + " Hz is more than " +
+                             std::to_string(ResampleFilter::kMaxDownFactor) + " times the mixer's " +
+                             std::to_string(targetRate) + " Hz"};
+    }
+    if (!filter) filter = ResampleFilter::make(sourceRate, targetRate);
+    return {std::unique_ptr<PcmConverter>(new PcmConverter(format, channels, std::move(filter))), {}};
 }
 
-PcmConverter::PcmConverter(SDL_AudioStream* stream, std::size_t frameBytes, int sourceRate, int targetRate)
-    : stream_(stream), frameBytes_(frameBytes), sourceRate_(sourceRate), targetRate_(targetRate) {}
-
-PcmConverter::~PcmConverter() {
-    SDL_FreeAudioStream(stream_);
+PcmConverter::PcmConverter(SampleFormat format, int channels, std::shared_ptr<const ResampleFilter> filter)
+    : format_(format),
+      channels_(channels),
+      frameBytes_(bytesPerSample(format) * static_cast<std::size_t>(channels)),
+      filter_(std::move(filter)) {
+    if (filter_) {
+        up_ = filter_->up();
+        down_ = filter_->down();
+        weights_.resize(filter_->taps());
+        edge_.resize(filter_->taps());
+    }
 }
 
-bool PcmConverter::fail(const char* what) {
-    error_ = std::string(what) + ": " + SDL_GetError();
-    return false;
+std::uint64_t PcmConverter::outputFrames(std::uint64_t sourceFrames) const {
+    return (sourceFrames * up_ + down_ / 2) / down_;
+}
+
+std::uint64_t PcmConverter::firstSourceFrame(std::uint64_t outFrame) const {
+    if (!filter_) return outFrame;
+    const std::uint64_t at = outFrame * down_ / up_;
+    const auto reach = static_cast<std::uint64_t>(filter_->halfWidth() - 1);
+    return at > reach ? at - reach : 0;
+}
+
+void PcmConverter::restartAt(std::uint64_t outFrame) {
+    for (auto& plane : in_) plane.clear();
+    inStart_ = 0;
+    inBase_ = firstSourceFrame(outFrame);
+    nextOut_ = outFrame;
+    endOut_ = std::numeric_limits<std::uint64_t>::max();
+    finished_ = false;
+    out_.clear();
+    outRead_ = 0;
+    error_.clear();
 }
 
 bool PcmConverter::put(const void* data, std::size_t bytes) {
@@ -49,45 +79,113 @@ bool PcmConverter::put(const void* data, std::size_t bytes) {
         error_ = "PCM data ends inside a frame";
         return false;
     }
+    if (finished_) {
+        error_ = "PCM data after the end";
+        return false;
+    }
+    const std::size_t frames = bytes / frameBytes_;
     const auto* at = static_cast<const std::uint8_t*>(data);
-    staged_.insert(staged_.end(), at, at + bytes);
+    // Keep the planes short: what was used goes once it is half of them.
+    if (inStart_ > 0 && inStart_ >= in_[0].size() / 2) {
+        for (int c = 0; c < channels_; ++c)
+            in_[c].erase(in_[c].begin(), in_[c].begin() + static_cast<std::ptrdiff_t>(inStart_));
+        inStart_ = 0;
+    }
+    const auto stride = static_cast<std::size_t>(channels_);
+    for (std::size_t i = 0; i < frames * stride; ++i) {
+        float value = 0;
+        if (format_ == SampleFormat::Int16) {
+            const auto raw = static_cast<std::int16_t>(static_cast<std::uint16_t>(at[2 * i]) |
+                                                       static_cast<std::uint16_t>(at[2 * i + 1] << 8));
+            value = static_cast<float>(raw) * (1.0f / 32768.0f);
+        } else {
+            std::memcpy(&value, at + 4 * i, sizeof value);
+        }
+        in_[i % stride].push_back(value);
+    }
+    convert();
     return true;
 }
 
-bool PcmConverter::finish(std::vector<float>& out) {
-    const std::uint64_t framesIn = staged_.size() / frameBytes_;
-    const std::uint64_t target =
-        (framesIn * static_cast<std::uint64_t>(targetRate_) + static_cast<std::uint64_t>(sourceRate_) / 2) /
-        static_cast<std::uint64_t>(sourceRate_);
-    // Enough silence for the resampler's held-back frames at any ratio, cut off again below.
-    const std::size_t padFrames = 4096 + static_cast<std::size_t>(sourceRate_) / 10;
-    staged_.resize(staged_.size() + padFrames * frameBytes_, 0);
-    if (staged_.size() > static_cast<std::size_t>(INT_MAX)) {
-        error_ = "PCM data too long to convert";
-        return false;
-    }
-    if (SDL_AudioStreamPut(stream_, staged_.data(), static_cast<int>(staged_.size())) != 0) {
-        return fail("audio conversion failed");
-    }
-    staged_.clear();
-    staged_.shrink_to_fit();
-    if (SDL_AudioStreamFlush(stream_) != 0) return fail("audio conversion failed");
+void PcmConverter::finish() {
+    if (finished_) return;
+    finished_ = true;
+    endOut_ = outputFrames(inputEnd());
+    convert();
+}
 
-    const std::size_t start = out.size();
-    const std::size_t wanted = static_cast<std::size_t>(target) * kOutputChannels;
-    out.resize(start + wanted, 0.0f);
-    std::size_t filled = 0;
-    while (filled < wanted) {
-        const int got =
-            SDL_AudioStreamGet(stream_, out.data() + start + filled,
-                               static_cast<int>(std::min<std::size_t>((wanted - filled) * sizeof(float),
-                                                                      INT_MAX - INT_MAX % kOutputFrameBytes)));
-        if (got < 0) return fail("audio conversion failed");
-        if (got == 0) break;  // short by a few frames: they stay silent
-        filled += static_cast<std::size_t>(got) / sizeof(float);
+void PcmConverter::convert() {
+    const std::uint64_t inEnd = inputEnd();
+    if (outRead_ > 0 && outRead_ >= out_.size() / 2) {
+        out_.erase(out_.begin(), out_.begin() + static_cast<std::ptrdiff_t>(outRead_));
+        outRead_ = 0;
     }
-    SDL_AudioStreamClear(stream_);
-    return true;
+    if (!filter_) {
+        const std::uint64_t last = finished_ ? std::min(inEnd, endOut_) : inEnd;
+        for (; nextOut_ < last; ++nextOut_) {
+            const std::size_t i = inStart_ + static_cast<std::size_t>(nextOut_ - inBase_);
+            out_.push_back(in_[0][i]);
+            out_.push_back(in_[channels_ - 1][i]);
+        }
+        dropInputBefore(nextOut_);
+        return;
+    }
+    const std::size_t taps = filter_->taps();
+    const auto half = static_cast<std::uint64_t>(filter_->halfWidth());
+    std::array<float, 2> value{};
+    while (nextOut_ < endOut_) {
+        const std::uint64_t position = nextOut_ * down_;
+        const std::uint64_t at = position / up_;
+        // Taps run from at - half + 1 to at + half; later frames are silence only once the source has ended.
+        if (!finished_ && at + half >= inEnd) break;
+        const float* weights = filter_->weights(position % up_, weights_.data());
+        const auto first = static_cast<std::int64_t>(at) - static_cast<std::int64_t>(half) + 1;
+        const bool inside =
+            first >= static_cast<std::int64_t>(inBase_) && static_cast<std::uint64_t>(first) + taps <= inEnd;
+        for (int c = 0; c < channels_; ++c) {
+            const std::vector<float>& plane = in_[c];
+            if (inside) {
+                value[c] = dot(plane.data() + inStart_ + (static_cast<std::uint64_t>(first) - inBase_), weights, taps);
+                continue;
+            }
+            for (std::size_t k = 0; k < taps; ++k) {
+                const std::int64_t frame = first + static_cast<std::int64_t>(k);
+                const bool held =
+                    frame >= static_cast<std::int64_t>(inBase_) && frame < static_cast<std::int64_t>(inEnd);
+                edge_[k] = held ? plane[inStart_ + static_cast<std::size_t>(frame - static_cast<std::int64_t>(inBase_))]
+                                : 0.0f;
+            }
+            value[c] = dot(edge_.data(), weights, taps);
+        }
+        out_.push_back(value[0]);
+        out_.push_back(value[channels_ - 1]);
+        ++nextOut_;
+    }
+    dropInputBefore(firstSourceFrame(nextOut_));
+}
+
+void PcmConverter::dropInputBefore(std::uint64_t frame) {
+    if (frame <= inBase_) return;
+    const auto drop = static_cast<std::size_t>(std::min<std::uint64_t>(frame - inBase_, in_[0].size() - inStart_));
+    inStart_ += drop;
+    inBase_ += drop;
+}
+
+std::size_t PcmConverter::take(float* out, std::size_t frames) {
+    const std::size_t count = std::min(frames, available());
+    std::copy_n(out_.data() + outRead_, count * 2, out);
+    outRead_ += count * 2;
+    if (outRead_ == out_.size()) {
+        out_.clear();
+        outRead_ = 0;
+    }
+    return count;
+}
+
+void PcmConverter::takeAll(std::vector<float>& out) {
+    out.insert(out.end(), out_.begin() + static_cast<std::ptrdiff_t>(outRead_), out_.end());
+    out_.clear();
+    outRead_ = 0;
 }
 
 }  // namespace platform::audio

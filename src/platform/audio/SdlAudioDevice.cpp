@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <system_error>
+
 namespace platform::audio {
 
 namespace {
@@ -35,18 +37,41 @@ SdlAudioDeviceResult SdlAudioDevice::open(events::TaskQueue& tasks, int sampleRa
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return {nullptr, std::move(error)};
     }
-    auto device = std::make_unique<SdlAudioDevice>(Passkey{}, tasks, id, std::move(mixer));
+    std::unique_ptr<SdlAudioDevice> device;
+    try {
+        device = std::make_unique<SdlAudioDevice>(Passkey{}, tasks, id, std::move(mixer));
+    } catch (const std::system_error& e) {
+        SDL_CloseAudioDevice(id);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return {nullptr, std::string("cannot start the audio feeder: ") + e.what()};
+    }
     SDL_PauseAudioDevice(id, 0);
     return {std::move(device), {}};
 }
 
 SdlAudioDevice::SdlAudioDevice(Passkey, events::TaskQueue& tasks, std::uint32_t id, std::shared_ptr<Mixer> mixer)
-    : tasks_(tasks), id_(id), mixer_(std::move(mixer)) {}
+    : tasks_(tasks), id_(id), mixer_(std::move(mixer)), feeder_([this] { feed(); }) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
+    {
+        std::lock_guard lock(feederMutex_);
+        stopping_ = true;
+    }
+    feederWake_.notify_all();
+    feeder_.join();
     // Waits for a running callback and stops it for good before the mixer can go.
     SDL_CloseAudioDevice(id_);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::feed() {
+    std::unique_lock lock(feederMutex_);
+    while (!stopping_) {
+        lock.unlock();
+        mixer_->refillStreams();
+        lock.lock();
+        feederWake_.wait_for(lock, kFeedPeriod, [this] { return stopping_; });
+    }
 }
 
 void SdlAudioDevice::pump() {

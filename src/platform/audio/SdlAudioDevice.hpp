@@ -1,10 +1,15 @@
-// The desktop audio device: SDL's output opened for float32 stereo, one callback that mixes the voice table.
-// The task queue is borrowed and must outlive the device; closing the device stops the callback first.
+// The desktop audio device: SDL's output opened for float32 stereo, one callback that mixes the voice table,
+// and a feeder thread that keeps the rings of streamed sounds topped up, off the callback.
+// The task queue is borrowed and must outlive the device; closing the device stops the feeder and the callback.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/audio/IAudioDevice.hpp"
 
@@ -29,6 +34,8 @@ class SdlAudioDevice final : public IAudioDevice {
 public:
     /// Frames per callback: about 21 ms at 48000 Hz.
     static constexpr int kBufferFrames = 1024;
+    /// How often the feeder tops the streams up: a small share of their ring.
+    static constexpr std::chrono::milliseconds kFeedPeriod{5};
 
     /// Opens the default output (SDL_AUDIODRIVER chooses the driver; "dummy" plays to nowhere in real time)
     /// at 44100 or 48000 Hz; SDL converts if the hardware wants something else. Output starts at once.
@@ -47,10 +54,16 @@ public:
     [[nodiscard]] bool isPaused() const override { return paused_; }
 
 private:
+    void feed();
+
     events::TaskQueue& tasks_;
     std::uint32_t id_;
     std::shared_ptr<Mixer> mixer_;
     bool paused_ = false;
+    std::mutex feederMutex_;
+    std::condition_variable feederWake_;
+    bool stopping_ = false;
+    std::thread feeder_;
 };
 
 }  // namespace platform::audio

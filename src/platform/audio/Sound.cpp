@@ -1,6 +1,9 @@
 #include "platform/audio/Sound.hpp"
 
-#include <system_error>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
 
 #include "platform/audio/IAudioDevice.hpp"
 #include "platform/audio/Mixer.hpp"
@@ -9,102 +12,244 @@
 
 namespace platform::audio {
 
+namespace {
+
+// Source frames of PCM converted at a time when a sound is made whole.
+constexpr std::size_t kPcmChunk = 65536;
+
+std::string secondsText(double ms) {
+    return std::to_string(static_cast<long long>(std::ceil(ms / 1000)));
+}
+
+double limitMs(Mp3Decode mode) {
+    if (mode == Mp3Decode::Stream) return -1;
+    return mode == Mp3Decode::Now ? Sound::kMaxWholeMs : Sound::kStreamAboveMs;
+}
+
+std::size_t samplesFor(double ms, int rate) {
+    return static_cast<std::size_t>(ms * rate / 1000.0) * 2;
+}
+
+}  // namespace
+
 Sound::Sound(Passkey, std::weak_ptr<Mixer> mixer, int sampleRate) : mixer_(std::move(mixer)), sampleRate_(sampleRate) {}
 
-Sound::~Sound() {
-    cancel_.store(true, std::memory_order_relaxed);
-    if (worker_.joinable()) worker_.join();
+Sound::~Sound() = default;
+
+std::string Sound::sourceSizeError(std::size_t bytes) {
+    if (bytes <= kMaxSourceBytes) return {};
+    return "sound data of " + std::to_string(bytes) + " bytes is over the cap of " + std::to_string(kMaxSourceBytes) +
+           " bytes";
 }
 
 SoundResult Sound::fromPcm(IAudioDevice& device, std::span<const std::uint8_t> bytes, std::size_t frames,
-                           SampleFormat format, int channels, int sampleRate) {
+                           SampleFormat format, int channels, int sampleRate, Mp3Decode mode) {
     const std::shared_ptr<Mixer>& mixer = device.mixer();
-    auto created = PcmConverter::create(format, channels, sampleRate, mixer->sampleRate());
+    const int rate = mixer->sampleRate();
+    if (sampleRate < 1 || sampleRate > PcmConverter::kMaxRate)
+        return {nullptr, "PCM sample rate out of range: " + std::to_string(sampleRate)};
+    auto created = PcmConverter::create(format, channels, sampleRate, rate, mixer->filterFrom(sampleRate));
     if (!created.converter) return {nullptr, created.error};
+    PcmConverter& converter = *created.converter;
     const std::size_t frameBytes = bytesPerSample(format) * static_cast<std::size_t>(channels);
     if (frames > bytes.size() / frameBytes) {
         return {nullptr, "PCM data holds " + std::to_string(bytes.size() / frameBytes) + " frames, not " +
                              std::to_string(frames)};
     }
-    auto sound = std::make_shared<Sound>(Passkey{}, mixer, mixer->sampleRate());
-    if (!created.converter->put(bytes.data(), frames * frameBytes) || !created.converter->finish(sound->samples_)) {
-        return {nullptr, created.converter->error()};
+    const std::size_t dataBytes = frames * frameBytes;
+    if (auto error = sourceSizeError(dataBytes); !error.empty()) return {nullptr, std::move(error)};
+    const std::uint64_t outFrames = converter.outputFrames(frames);
+    const double ms = static_cast<double>(outFrames) * 1000.0 / rate;
+    if (ms > kMaxLengthMs) {
+        return {nullptr, "PCM sound of " + secondsText(ms) + " s is longer than the " + secondsText(kMaxLengthMs) +
+                             " s a sound may last"};
     }
+
+    auto sound = std::make_shared<Sound>(Passkey{}, mixer, rate);
+    if (ms > limitMs(mode)) {
+        auto source = std::make_shared<SoundStream::Source>();
+        source->bytes = std::make_shared<const std::vector<std::uint8_t>>(
+            bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(dataBytes));
+        source->mp3 = false;
+        source->format = format;
+        source->channels = channels;
+        source->rate = sampleRate;
+        source->targetRate = rate;
+        source->sourceFrames = frames;
+        source->frames = outFrames;
+        source->filter = converter.filter();
+        sound->source_ = std::move(source);
+        return {std::move(sound), {}};
+    }
+    sound->samples_.reserve(static_cast<std::size_t>(outFrames) * 2);
+    for (std::size_t at = 0; at < frames; at += kPcmChunk) {
+        const std::size_t count = std::min(kPcmChunk, frames - at);
+        if (!converter.put(bytes.data() + at * frameBytes, count * frameBytes)) return {nullptr, converter.error()};
+        converter.takeAll(sound->samples_);
+    }
+    converter.finish();
+    converter.takeAll(sound->samples_);
     return {std::move(sound), {}};
 }
 
 SoundResult Sound::fromMp3(IAudioDevice& device, std::vector<std::uint8_t> bytes, Mp3Decode mode) {
+    return fromMp3(device, std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), mode);
+}
+
+SoundResult Sound::fromMp3(IAudioDevice& device, std::shared_ptr<const std::vector<std::uint8_t>> bytes,
+                           Mp3Decode mode) {
     const std::shared_ptr<Mixer>& mixer = device.mixer();
-    auto opened = Mp3Decoder::open(std::move(bytes), mixer->sampleRate());
+    const int rate = mixer->sampleRate();
+    if (!bytes) bytes = std::make_shared<const std::vector<std::uint8_t>>();
+    if (auto error = sourceSizeError(bytes->size()); !error.empty()) return {nullptr, std::move(error)};
+    auto opened = Mp3Decoder::open(bytes);
     if (!opened.decoder) return {nullptr, opened.error};
-    auto sound = std::make_shared<Sound>(Passkey{}, mixer, mixer->sampleRate());
-    if (mode == Mp3Decode::Sliced) {
-        sound->state_.store(State::Decoding, std::memory_order_relaxed);
-        const double estimatedMs = opened.decoder->estimatedMs();
-        sound->sliced_ = std::move(opened.decoder);
-        mixer->addSlicedDecode(sound, estimatedMs);
+    std::unique_ptr<Mp3Decoder> decoder = std::move(opened.decoder);
+    auto created = PcmConverter::create(SampleFormat::Float32, decoder->channels(), decoder->rate(), rate,
+                                        mixer->filterFrom(decoder->rate()));
+    if (!created.converter) return {nullptr, "bad MP3 data: " + created.error};
+
+    std::uint64_t announced = decoder->announcedFrames();
+    if (announced == 0) announced = decoder->scanFrames();
+    const std::uint64_t outFrames = created.converter->outputFrames(announced);
+    const double ms = static_cast<double>(outFrames) * 1000.0 / rate;
+    if (ms > kMaxLengthMs) {
+        return {nullptr, "MP3 stream of " + secondsText(ms) + " s is longer than the " + secondsText(kMaxLengthMs) +
+                             " s a sound may last"};
+    }
+
+    auto sound = std::make_shared<Sound>(Passkey{}, mixer, rate);
+    if (ms > limitMs(mode) && outFrames > 0) {
+        auto source = std::make_shared<SoundStream::Source>();
+        source->bytes = std::move(bytes);
+        source->channels = decoder->channels();
+        source->rate = decoder->rate();
+        source->targetRate = rate;
+        source->sourceFrames = announced;
+        source->frames = outFrames;
+        source->filter = created.converter->filter();
+        sound->source_ = std::move(source);
         return {std::move(sound), {}};
     }
-    if (mode == Mp3Decode::Auto && opened.decoder->estimatedMs() > kBackgroundDecodeMs) {
+
+    sound->decoder_ = std::move(decoder);
+    sound->converter_ = std::move(created.converter);
+    sound->maxSamples_ = samplesFor(kMaxWholeMs, rate);
+    sound->samples_.reserve(std::min(static_cast<std::size_t>(outFrames) * 2, sound->maxSamples_));
+    if (mode == Mp3Decode::Sliced) {
         sound->state_.store(State::Decoding, std::memory_order_relaxed);
-        try {
-            sound->decodeInBackground(opened.decoder);
-            return {std::move(sound), {}};
-        } catch (const std::system_error&) {
-            // No thread to be had: decode here instead.
-            sound->state_.store(State::Ready, std::memory_order_relaxed);
-        }
+        mixer->addSlicedDecode(sound, ms);
+        return {std::move(sound), {}};
     }
-    if (!opened.decoder->decodeRest(sound->cancel_)) return {nullptr, "bad MP3 data: " + opened.decoder->error()};
-    sound->samples_ = opened.decoder->takeSamples();
+    std::size_t decoded = 0;
+    if (sound->decodeMp3(std::numeric_limits<std::size_t>::max(), decoded) == Progress::Failed)
+        return {nullptr, sound->decodeError_};
     return {std::move(sound), {}};
 }
 
-void Sound::decodeInBackground(std::unique_ptr<Mp3Decoder>& decoder) {
-    // The caller keeps the decoder until the thread has started, so a failed start loses nothing.
-    Mp3Decoder* raw = decoder.get();
-    worker_ = std::thread([this, raw] {
-        std::unique_ptr<Mp3Decoder> owned(raw);
-        if (owned->decodeRest(cancel_)) {
-            samples_ = owned->takeSamples();
-            state_.store(State::Ready, std::memory_order_release);
-        } else {
-            decodeError_ = "bad MP3 data: " + owned->error();
-            state_.store(State::Failed, std::memory_order_release);
+bool Sound::fail(std::string error) {
+    decodeError_ = std::move(error);
+    decoder_.reset();
+    converter_.reset();
+    samples_.clear();
+    samples_.shrink_to_fit();
+    return false;
+}
+
+bool Sound::appendConverted() {
+    const std::size_t adding = converter_->available() * 2;
+    if (samples_.size() + adding > maxSamples_) {
+        return fail("bad MP3 data: it decodes to more than the " + secondsText(kMaxWholeMs) +
+                    " s a sound decoded whole may last");
+    }
+    if (samples_.size() + adding > samples_.capacity()) {
+        samples_.reserve(std::min(maxSamples_, std::max(samples_.capacity() * 2, samples_.size() + adding)));
+    }
+    converter_->takeAll(samples_);
+    return true;
+}
+
+Sound::Progress Sound::decodeMp3(std::size_t mpegFrames, std::size_t& decoded) {
+    if (!decoder_) return Progress::Done;
+    for (std::size_t count = 0; count < mpegFrames;) {
+        switch (decoder_->next()) {
+            case Mp3Decoder::Step::Audio: {
+                const auto samples = decoder_->samples();
+                if (!converter_->put(samples.data(), samples.size() * sizeof(float))) {
+                    fail("bad MP3 data: " + converter_->error());
+                    return Progress::Failed;
+                }
+                if (!appendConverted()) return Progress::Failed;
+                ++count;
+                ++decoded;
+                break;
+            }
+            case Mp3Decoder::Step::Format: {
+                // A new format from here on: what came before ends, and converts to its own length.
+                converter_->finish();
+                if (!appendConverted()) return Progress::Failed;
+                const auto mixer = mixer_.lock();
+                auto created = PcmConverter::create(SampleFormat::Float32, decoder_->channels(), decoder_->rate(),
+                                                    sampleRate_, mixer ? mixer->filterFrom(decoder_->rate()) : nullptr);
+                if (!created.converter) {
+                    fail("bad MP3 data: " + created.error);
+                    return Progress::Failed;
+                }
+                converter_ = std::move(created.converter);
+                break;
+            }
+            case Mp3Decoder::Step::End:
+                converter_->finish();
+                if (!appendConverted()) return Progress::Failed;
+                decoder_.reset();
+                converter_.reset();
+                samples_.shrink_to_fit();
+                return Progress::Done;
+            case Mp3Decoder::Step::Fault:
+                fail("bad MP3 data: " + decoder_->error());
+                return Progress::Failed;
         }
-    });
-    (void)decoder.release();
+    }
+    return Progress::More;
 }
 
 bool Sound::decodeSlice(std::size_t mpegFrames, std::size_t& decoded) {
-    if (!sliced_) return true;
-    switch (sliced_->decodeSome(mpegFrames, decoded)) {
-        case Mp3Decoder::Progress::More:
+    if (state() != State::Decoding) return true;
+    switch (decodeMp3(mpegFrames, decoded)) {
+        case Progress::More:
             return false;
-        case Mp3Decoder::Progress::Done:
-            samples_ = sliced_->takeSamples();
-            sliced_.reset();
+        case Progress::Done:
             state_.store(State::Ready, std::memory_order_release);
             return true;
-        case Mp3Decoder::Progress::Failed:
-            decodeError_ = "bad MP3 data: " + sliced_->error();
-            sliced_.reset();
+        case Progress::Failed:
             state_.store(State::Failed, std::memory_order_release);
             return true;
     }
     return true;
 }
 
-std::string Sound::decodeError() const {
-    return state() == State::Failed ? decodeError_ : std::string();
+std::shared_ptr<SoundStream> Sound::openStream(std::uint64_t startFrame) const {
+    if (!source_) return nullptr;
+    return std::make_shared<SoundStream>(source_, startFrame);
+}
+
+void Sound::streamFailed(const std::string& error) {
+    if (error.empty() || !decodeError_.empty()) return;
+    decodeError_ = error;
+    dispatchEventType(IO_ERROR);
 }
 
 double Sound::lengthMs() const {
     return static_cast<double>(frames()) * 1000.0 / sampleRate_;
 }
 
+std::size_t Sound::frames() const {
+    if (source_) return static_cast<std::size_t>(source_->frames);
+    return samples().size() / 2;
+}
+
 std::span<const float> Sound::samples() const {
-    if (state() != State::Ready) return {};
+    if (state() != State::Ready || source_) return {};
     return samples_;
 }
 

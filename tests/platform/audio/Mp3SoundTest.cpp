@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "AudioTestSupport.hpp"
@@ -23,14 +21,6 @@ double peakOf(std::span<const float> samples, std::size_t side) {
     double peak = 0;
     for (std::size_t i = side; i < samples.size(); i += 2) peak = std::max(peak, std::abs(double{samples[i]}));
     return peak;
-}
-
-/// Waits (bounded) for a background decode to leave State::Decoding.
-bool waitForDecode(const Sound& sound) {
-    for (int i = 0; i < 12000 && sound.state() == Sound::State::Decoding; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return sound.state() != Sound::State::Decoding;
 }
 
 TEST(Mp3Sound, ShortFilesDecodeAtOnceToTheMixerRateWithTheirLengthAndLevel) {
@@ -99,67 +89,30 @@ TEST(Mp3Sound, BytesWithoutMpegAudioGiveAnError) {
     }
 }
 
-TEST(Mp3Sound, ALongFileDecodesOnAWorkerWhilePlaysWaitAtTheirStart) {
+TEST(Mp3Sound, ALongFileStreamsAtOnceWithItsLengthAndPlaysFromTheFirstPump) {
     NullRig rig;
     auto made = Sound::fromMp3(*rig.device, audio_test::readFixture("tone_60s_mono_44k.mp3"));
     ASSERT_TRUE(made) << made.error;
     Sound& sound = *made.sound;
-    // The call came back before the minute of audio was decoded.
-    ASSERT_EQ(sound.state(), Sound::State::Decoding);
-    EXPECT_EQ(sound.lengthMs(), 0);
+    // Nothing was decoded but the first frame: the length comes from the encoder's tag.
+    EXPECT_TRUE(sound.streamed());
+    EXPECT_EQ(sound.state(), Sound::State::Ready);
+    EXPECT_DOUBLE_EQ(sound.lengthMs(), 60000);
     EXPECT_TRUE(sound.samples().empty());
 
     auto channel = sound.play(1000);
     ASSERT_TRUE(channel);
-    int completed = 0;
-    channel->addEventListener(platform::audio::SoundChannel::SOUND_COMPLETE,
-                              [&](platform::events::Event&) { ++completed; });
     rig.device->setCapture(true);
-    std::size_t silentSamples = 0;
-    for (;;) {
-        rig.frame(16);
-        // Still decoding after the frame: the whole frame was mixed while it was.
-        if (sound.state() != Sound::State::Decoding) break;
-        EXPECT_DOUBLE_EQ(channel->position(), 1000) << "waits at its start";
-        silentSamples = rig.device->captured().size();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_LT(rig.clock.nowMs(), 600'000) << "the decode never finished";
-    }
-    ASSERT_EQ(sound.state(), Sound::State::Ready) << sound.decodeError();
-    EXPECT_DOUBLE_EQ(sound.lengthMs(), 60000);
-    EXPECT_EQ(completed, 0);
-    const auto& out = rig.device->captured();
-    EXPECT_TRUE(std::all_of(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(silentSamples), [](float sample) {
-        return sample == 0.0f;
-    })) << "silent while waiting";
-
-    const double before = channel->position();
-    EXPECT_TRUE(before == 1000 || before == 1016) << before;
-    rig.device->clearCaptured();
     rig.frame(16);
-    EXPECT_DOUBLE_EQ(channel->position(), before + 16);
+    EXPECT_DOUBLE_EQ(channel->position(), 1016);
     EXPECT_NEAR(peakOf(rig.device->captured(), 0), 0.5, 0.05);
+    EXPECT_NEAR(peakOf(rig.device->captured(), 1), 0.5, 0.05);
     EXPECT_TRUE(channel->isPlaying());
-}
-
-TEST(Mp3Sound, DecodingNowGivesAReadySoundAndTheSameSamples) {
-    NullRig rig;
-    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
-    const auto now = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
-    ASSERT_TRUE(now) << now.error;
-    EXPECT_EQ(now.sound->state(), Sound::State::Ready);
-    EXPECT_DOUBLE_EQ(now.sound->lengthMs(), 60000);
-
-    const auto later = Sound::fromMp3(*rig.device, bytes);
-    ASSERT_TRUE(later) << later.error;
-    ASSERT_TRUE(waitForDecode(*later.sound));
-    ASSERT_EQ(later.sound->frames(), now.sound->frames());
-    EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), later.sound->samples().begin()));
 }
 
 TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
     NullRig rig;
-    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto bytes = audio_test::readFixture("tone_5s_stereo_44k.mp3");
     const auto now = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Now);
     ASSERT_TRUE(now) << now.error;
     const auto sliced = Sound::fromMp3(*rig.device, bytes, Mp3Decode::Sliced);
@@ -170,7 +123,7 @@ TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
     auto channel = sound.play(500);
     ASSERT_TRUE(channel);
 
-    // About 26 ms of audio per MPEG frame: a minute is some 2300 frames, 60 a pump.
+    // About 26 ms of audio per MPEG frame: five seconds are some 190 frames, 60 a pump.
     int pumps = 0;
     while (sound.state() == Sound::State::Decoding && pumps < 1000) {
         rig.frame(16);
@@ -180,8 +133,7 @@ TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
         }
     }
     ASSERT_EQ(sound.state(), Sound::State::Ready) << sound.decodeError();
-    EXPECT_GE(pumps, 38);
-    EXPECT_LE(pumps, 40);
+    EXPECT_EQ(pumps, 4);
     EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
     ASSERT_EQ(sound.frames(), now.sound->frames());
     EXPECT_TRUE(std::equal(now.sound->samples().begin(), now.sound->samples().end(), sound.samples().begin()));
@@ -191,7 +143,7 @@ TEST(Mp3Sound, SlicedDecodingMovesOnAtEachPumpAndEndsWithTheSameSamples) {
 
 TEST(Mp3Sound, SlicedDecodingSharesOnePumpBudgetShortestFirst) {
     NullRig rig;
-    const auto longBytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
+    const auto longBytes = audio_test::readFixture("tone_5s_stereo_44k.mp3");
     const auto shortBytes = audio_test::readFixture("tone_1s_stereo_44k.mp3");
     auto music = Sound::fromMp3(*rig.device, longBytes, Mp3Decode::Sliced);
     auto first = Sound::fromMp3(*rig.device, shortBytes, Mp3Decode::Sliced);
@@ -213,20 +165,6 @@ TEST(Mp3Sound, SlicedDecodingSharesOnePumpBudgetShortestFirst) {
     music.sound.reset();
     rig.frame(16);
     EXPECT_EQ(rig.device->mixer()->slicedDecodes(), 0u);
-}
-
-TEST(Mp3Sound, ASoundDroppedWhileDecodingStopsItsWorker) {
-    NullRig rig;
-    const auto bytes = audio_test::readFixture("tone_60s_mono_44k.mp3");
-    for (int i = 0; i < 3; ++i) {
-        auto made = Sound::fromMp3(*rig.device, bytes);
-        ASSERT_TRUE(made) << made.error;
-        auto channel = made.sound->play();
-        made.sound.reset();  // the waiting voice still holds it
-        rig.frame(16);
-        channel->stop();  // the last holder goes: the destructor cancels and joins the worker
-        EXPECT_EQ(rig.device->mixer()->activeVoices(), 0u);
-    }
 }
 
 TEST(Mp3Sound, ATruncatedLongFileDecodesWhatIsThere) {

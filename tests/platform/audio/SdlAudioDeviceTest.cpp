@@ -62,6 +62,27 @@ TEST_F(SdlAudioDeviceTest, PlaysThroughTheCallbackToSoundCompleteAndCloses) {
     tasks_.runPending();
 }
 
+TEST_F(SdlAudioDeviceTest, TheFeederKeepsAStreamGoingToItsEndAndStopsWithTheDevice) {
+    // Nothing here tops the stream up: only the device's feeder thread does.
+    const auto frames = std::size_t{48000} * 3 / 10;
+    const auto bytes = audio_test::bytesOf(audio_test::constantFrames(frames, {0.25f, -0.25f}));
+    const auto made = platform::audio::Sound::fromPcm(*device_, bytes, frames, platform::audio::SampleFormat::Float32,
+                                                      2, 48000, platform::audio::Mp3Decode::Stream);
+    ASSERT_TRUE(made) << made.error;
+    ASSERT_TRUE(made.sound->streamed());
+    auto channel = made.sound->play();
+    ASSERT_TRUE(channel);
+    int completed = 0;
+    auto heard = channel->subscribe(SoundChannel::SOUND_COMPLETE, [&](platform::events::Event&) { ++completed; });
+    ASSERT_TRUE(pumpUntil([&] { return completed > 0; }));
+    EXPECT_DOUBLE_EQ(channel->position(), 300);
+
+    auto playing = made.sound->play();
+    ASSERT_TRUE(pumpUntil([&] { return playing->position() > 0; }));
+    device_.reset();
+    EXPECT_FALSE(playing->isPlaying());
+}
+
 TEST_F(SdlAudioDeviceTest, PauseStopsTheCallbackAndResumeStartsItAgain) {
     auto sound = audio_test::constantSound(*device_, 5000, {0.1f});
     auto channel = sound->play();

@@ -8,7 +8,8 @@ target_link_libraries(audio_write_tone PRIVATE m)
 
 set(audio_fixture_dir ${CMAKE_CURRENT_BINARY_DIR}/audio-fixtures)
 set(audio_fixtures)
-# audio_mp3_fixture(<name> <seconds> <rate Hz> <the same in kHz> <channels> <tone Hz> <amplitude> <kbps>)
+# audio_mp3_fixture(<name> <seconds> <rate Hz> <the same in kHz> <channels> <tone Hz> <amplitude> <kbps>
+#                   [<end Hz> of a glide])
 function(audio_mp3_fixture name seconds rate khz channels hertz amplitude kbps)
   set(raw ${audio_fixture_dir}/${name}.raw)
   set(mp3 ${audio_fixture_dir}/${name}.mp3)
@@ -19,7 +20,7 @@ function(audio_mp3_fixture name seconds rate khz channels hertz amplitude kbps)
   endif()
   add_custom_command(OUTPUT ${mp3}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${audio_fixture_dir}
-    COMMAND audio_write_tone ${raw} ${seconds} ${rate} ${channels} ${hertz} ${amplitude}
+    COMMAND audio_write_tone ${raw} ${seconds} ${rate} ${channels} ${hertz} ${amplitude} ${ARGN}
     COMMAND ${LAME_EXECUTABLE} --quiet -r -s ${khz} --bitwidth 16 --signed --little-endian -m ${mode}
             -b ${kbps} ${raw} ${mp3}
     COMMAND ${CMAKE_COMMAND} -E remove ${raw}
@@ -31,6 +32,9 @@ endfunction()
 audio_mp3_fixture(tone_1s_stereo_44k 1 44100 44.1 2 440 0.5 128)
 audio_mp3_fixture(tone_1s_mono_22k 1 22050 22.05 1 330 0.5 64)
 audio_mp3_fixture(tone_60s_mono_44k 60 44100 44.1 1 220 0.5 64)
+audio_mp3_fixture(tone_5s_stereo_44k 5 44100 44.1 2 440 0.5 128)
+# Long enough to stream, short enough to decode whole for comparison; stereo 44.1 kHz as the shipped music.
+audio_mp3_fixture(glide_8s_stereo_44k 8 44100 44.1 2 200 0.5 128 1800)
 add_custom_target(audio_fixtures DEPENDS ${audio_fixtures})
 
 if(TARGET test_platform_audio)
