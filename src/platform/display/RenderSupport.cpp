@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -40,7 +41,20 @@ constexpr std::uint8_t channel(std::uint32_t rgb, int shift) {
     return static_cast<std::uint8_t>((rgb >> shift) & 0xFFu);
 }
 
+/// A colour channel scaled by a tint channel, both 0..255, rounded.
+constexpr std::uint8_t tinted(std::uint32_t rgb, int shift, unsigned tint) {
+    return static_cast<std::uint8_t>((channel(rgb, shift) * tint + 127) / 255);
+}
+
 }  // namespace
+
+std::uint8_t RenderSupport::alphaByte(double alpha) {
+    // std::lround(alpha * 255) for alpha in [0, 1], without the library call: the whole part and the
+    // fraction are exact, so halves round up as lround rounds them.
+    const double scaled = alpha * 255.0;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - whole >= 0.5 ? 1 : 0));
+}
 
 RenderSupport::RenderSupport(RenderContext& context) : context_(context) {}
 
@@ -64,11 +78,11 @@ void RenderSupport::beginFrame(std::uint32_t clearColor) {
     frameStartNs_ = steadyNs();
     current_ = {};
     batchQuads_ = 0;
-    vertices_.clear();
+    vertexCount_ = 0;
     clips_.clear();
     clip_.reset();
     pixelClip_.reset();
-    indices_.clear();
+    indexCount_ = 0;
     batch_ = {};
     batchReason_ = nullptr;
     SDL_Renderer* renderer = context_.renderer();
@@ -101,15 +115,21 @@ void RenderSupport::endFrame() {
 }
 
 std::size_t RenderSupport::subdivide(std::size_t base) {
-    const SDL_Vertex corners[4] = {vertices_[base], vertices_[base + 1], vertices_[base + 2], vertices_[base + 3]};
     // Corners in the order top-left, top-right, bottom-left, bottom-right; a quad is a parallelogram, so a
     // point of it is P(s, t) = top-left + s * (top-right - top-left) + t * (bottom-left - top-left).
-    const double ox = corners[0].position.x;
-    const double oy = corners[0].position.y;
-    const double sx = corners[1].position.x - ox;
-    const double sy = corners[1].position.y - oy;
-    const double tx = corners[2].position.x - ox;
-    const double ty = corners[2].position.y - oy;
+    const SDL_Vertex* const quad = vertices_.data() + base;
+    const double ox = quad[0].position.x;
+    const double oy = quad[0].position.y;
+    const double sx = quad[1].position.x - ox;
+    const double sy = quad[1].position.y - oy;
+    const double tx = quad[2].position.x - ox;
+    const double ty = quad[2].position.y - oy;
+    // Most quads are well within the span, which their squared sides tell without a square root. Sides
+    // near it or past it, and those that are not finite, are measured as the cut measures them.
+    constexpr double kWithinSpan = double{kMaxQuadSpan} * kMaxQuadSpan * (1 - 1e-6);
+    if (sx * sx + sy * sy < kWithinSpan && tx * tx + ty * ty < kWithinSpan) return 1;  // drawn as given
+
+    const SDL_Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     const double sideS = std::hypot(sx, sy);
     const double sideT = std::hypot(tx, ty);
     if (!(std::max(sideS, sideT) > kMaxQuadSpan) || !std::isfinite(sideS + sideT)) return 1;  // drawn as given
@@ -139,7 +159,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         t0 = std::max(0.0, range.y);
         t1 = std::min(1.0, range.bottom());
         if (s0 >= s1 || t0 >= t1) {  // nothing of it shows
-            vertices_.resize(base);
+            vertexCount_ = base;
             return 0;
         }
     }
@@ -170,8 +190,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         v.color = {channel(&SDL_Color::r), channel(&SDL_Color::g), channel(&SDL_Color::b), channel(&SDL_Color::a)};
         return v;
     };
-    vertices_.resize(base);
-    vertices_.reserve(base + static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt) * 4);
+    vertexCount_ = base;
     const auto cut = [](double from, double to, int n, int i) {
         return static_cast<float>(from + (to - from) * static_cast<double>(i) / static_cast<double>(n));
     };
@@ -181,7 +200,11 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         for (int i = 0; i < ns; ++i) {
             const float sa = cut(s0, s1, ns, i);
             const float sb = cut(s0, s1, ns, i + 1);
-            vertices_.insert(vertices_.end(), {at(sa, ta), at(sb, ta), at(sa, tb), at(sb, tb)});
+            SDL_Vertex* const piece = appendVertices(4);
+            piece[0] = at(sa, ta);
+            piece[1] = at(sb, ta);
+            piece[2] = at(sa, tb);
+            piece[3] = at(sb, tb);
         }
     }
     return static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt);
@@ -190,11 +213,12 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
 void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
                               const RenderState& state) {
     if (pixelClip_ && (pixelClip_->w <= 0 || pixelClip_->h <= 0)) return;  // clipped away entirely
-    if (texture != nullptr && texture->handle() == nullptr) return;        // lost or disposed
-    if (texture == nullptr) smoothing = TextureSmoothing::None;            // no sampling: not a state
+    void* const handle = texture != nullptr ? texture->handle() : nullptr;
+    if (texture != nullptr && handle == nullptr) return;         // lost or disposed
+    if (texture == nullptr) smoothing = TextureSmoothing::None;  // no sampling: not a state
     const BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
     const DrawState drawState{
-        texture != nullptr ? texture->handle() : nullptr, static_cast<int>(sdlBlend(blend)),
+        handle, static_cast<int>(sdlBlend(blend)),
         static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear), pixelClip_};
     if (batchQuads_ > 0 && !(drawState == batch_)) {
         int BatchBreaks::*reason = drawState.texture != batch_.texture       ? &BatchBreaks::texture
@@ -214,29 +238,36 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     const double tx = m.tx * scaleX_ + offsetX_;
     const double ty = m.ty * scaleY_ + offsetY_;
     const double stateAlpha = state.alpha;
-    const bool black = state.filter && state.filter->mode == ColorFilter::Mode::Black;
-    const bool tint = state.filter && state.filter->mode == ColorFilter::Mode::Tint;
-    const unsigned tr = tint ? channel(state.filter->color, 16) : 255;
-    const unsigned tg = tint ? channel(state.filter->color, 8) : 255;
-    const unsigned tb = tint ? channel(state.filter->color, 0) : 255;
+    const ColorFilter* const filter = state.filter ? &*state.filter : nullptr;
 
-    const std::size_t base = vertices_.size();
-    vertices_.resize(base + 4);
-    SDL_Vertex* out = vertices_.data() + base;
+    const std::size_t base = vertexCount_;
+    SDL_Vertex* const out = appendVertices(4);
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& v = vertices[i];
         out[i].position.x = static_cast<float>(a * v.x + c * v.y + tx);
         out[i].position.y = static_cast<float>(b * v.x + d * v.y + ty);
         out[i].tex_coord.x = v.u;
         out[i].tex_coord.y = v.v;
-        const double alpha = std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0);
-        if (black) {
-            out[i].color = {0, 0, 0, static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
-        } else {
-            out[i].color = {static_cast<std::uint8_t>((channel(v.color, 16) * tr + 127) / 255),
-                            static_cast<std::uint8_t>((channel(v.color, 8) * tg + 127) / 255),
-                            static_cast<std::uint8_t>((channel(v.color, 0) * tb + 127) / 255),
-                            static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
+        out[i].color.a = alphaByte(std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0));
+    }
+    if (filter != nullptr && filter->mode == ColorFilter::Mode::Black) {
+        for (int i = 0; i < 4; ++i) out[i].color.r = out[i].color.g = out[i].color.b = 0;
+    } else if (filter != nullptr) {
+        const unsigned tr = channel(filter->color, 16);
+        const unsigned tg = channel(filter->color, 8);
+        const unsigned tb = channel(filter->color, 0);
+        for (int i = 0; i < 4; ++i) {
+            const std::uint32_t rgb = vertices[i].color;
+            out[i].color.r = tinted(rgb, 16, tr);
+            out[i].color.g = tinted(rgb, 8, tg);
+            out[i].color.b = tinted(rgb, 0, tb);
+        }
+    } else {
+        for (int i = 0; i < 4; ++i) {
+            const std::uint32_t rgb = vertices[i].color;
+            out[i].color.r = channel(rgb, 16);
+            out[i].color.g = channel(rgb, 8);
+            out[i].color.b = channel(rgb, 0);
         }
     }
     if (!software_) {
@@ -254,17 +285,31 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     ++current_.quads;
 }
 
+SDL_Vertex* RenderSupport::appendVertices(std::size_t count) {
+    const std::size_t base = vertexCount_;
+    if (vertices_.size() < base + count) vertices_.resize(std::max(base + count, 2 * vertices_.size()));
+    vertexCount_ = base + count;
+    return vertices_.data() + base;
+}
+
+int* RenderSupport::appendIndices(std::size_t count) {
+    const std::size_t base = indexCount_;
+    if (indices_.size() < base + count) indices_.resize(std::max(base + count, 2 * indices_.size()));
+    indexCount_ = base + count;
+    return indices_.data() + base;
+}
+
 void RenderSupport::addIndices(std::size_t base, bool copyDiagonal) {
     const SDL_Vertex* q = vertices_.data() + base;
     // Corners 0 and 3 are the top-left and bottom-right ones unless one axis is mirrored.
     const float turn = (q[1].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) -
                        (q[1].position.y - q[0].position.y) * (q[2].position.x - q[0].position.x);
+    static constexpr std::array<int, 6> kThroughTopLeft = {0, 1, 3, 0, 3, 2};
+    static constexpr std::array<int, 6> kThroughTopRight = {0, 1, 2, 1, 3, 2};
+    const std::array<int, 6>& corners = (turn >= 0) == copyDiagonal ? kThroughTopLeft : kThroughTopRight;
     const int k = static_cast<int>(base);
-    if ((turn >= 0) == copyDiagonal) {
-        indices_.insert(indices_.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
-    } else {
-        indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
-    }
+    int* const out = appendIndices(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i) out[i] = k + corners[i];
 }
 
 bool RenderSupport::snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode) {
@@ -343,14 +388,14 @@ void RenderSupport::flush() {
         } else {
             SDL_SetRenderDrawBlendMode(renderer, mode);
         }
-        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertexCount_), indices_.data(),
+                           static_cast<int>(indexCount_));
         ++current_.drawCalls;
         if (batchReason_ != nullptr) ++(current_.breaks.*batchReason_);
     }
     batchReason_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     batchQuads_ = 0;
 }
 

@@ -88,6 +88,9 @@ public:
     /// was used (benchmarks compare the two). True by default.
     void setSoftwareCopyPath(bool on) { softwareCopyPath_ = on; }
 
+    /// The colour byte of an alpha in [0, 1]: alpha * 255 rounded to the nearest, halves up, as std::lround does.
+    [[nodiscard]] static std::uint8_t alphaByte(double alpha);
+
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
     [[nodiscard]] RenderContext& context() { return context_; }
     /// Bytes reserved by the vertex and index buffers (they only grow).
@@ -128,6 +131,9 @@ private:
     /// Appends the indices of the quad at `base`, its triangles sharing the diagonal through its top-left and
     /// bottom-right corners when `copyDiagonal`, else the other one.
     void addIndices(std::size_t base, bool copyDiagonal);
+    /// The next `count` vertices (or indices) of the batch, to be filled in; the buffers only grow.
+    SDL_Vertex* appendVertices(std::size_t count);
+    int* appendIndices(std::size_t count);
     void updatePixelClip();
     void applyClip(const std::optional<PixelRect>& clip);
 
@@ -135,8 +141,10 @@ private:
     geom::Rectangle viewportPixels_;
     RenderStats stats_;
     RenderStats current_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<SDL_Vertex> vertices_;  // the batch's are the first vertexCount_
+    std::vector<int> indices_;          // the batch's are the first indexCount_
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
     SDL_Renderer* checkedRenderer_ = nullptr;
     bool software_ = false;  ///< the renderer is SDL's software one
     bool softwareCopyPath_ = true;
