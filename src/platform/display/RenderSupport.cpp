@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
@@ -44,6 +45,39 @@ constexpr std::uint8_t channel(std::uint32_t rgb, int shift) {
 /// A colour channel scaled by a tint channel, both 0..255, rounded.
 constexpr std::uint8_t tinted(std::uint32_t rgb, int shift, unsigned tint) {
     return static_cast<std::uint8_t>((channel(rgb, shift) * tint + 127) / 255);
+}
+
+/// The next `count` items after the `used` ones of a batch buffer, to be filled in. The buffer only grows,
+/// so nothing in it is cleared.
+template <class T>
+[[gnu::noinline]] void grow(std::vector<T>& buffer, std::size_t size) {
+    buffer.resize(std::max(size, 2 * buffer.size()));
+}
+
+template <class T>
+T* append(std::vector<T>& buffer, std::size_t& used, std::size_t count) {
+    if (buffer.data() + used + count > std::to_address(buffer.end())) [[unlikely]]
+        grow(buffer, used + count);
+    T* const out = buffer.data() + used;
+    used += count;
+    return out;
+}
+
+/// The six indices of the quad whose corners start at index k: its two triangles share the diagonal through
+/// corners 0 and 3 when `throughTopLeft`, else through corners 1 and 2.
+void quadIndices(int* out, int k, bool throughTopLeft) {
+    out[0] = k;
+    out[1] = k + 1;
+    out[2] = throughTopLeft ? k + 3 : k + 2;
+    out[3] = throughTopLeft ? k : k + 1;
+    out[4] = k + 3;
+    out[5] = k + 2;
+}
+
+/// Twice the signed area of the triangle of corners 0, 1 and 2 of a quad: corners 0 and 3 are its top-left and
+/// bottom-right ones when it is not negative, unless one axis is mirrored.
+float turnOf(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2) {
+    return (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
 }
 
 }  // namespace
@@ -200,7 +234,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         for (int i = 0; i < ns; ++i) {
             const float sa = cut(s0, s1, ns, i);
             const float sb = cut(s0, s1, ns, i + 1);
-            SDL_Vertex* const piece = appendVertices(4);
+            SDL_Vertex* const piece = append(vertices_, vertexCount_, 4);
             piece[0] = at(sa, ta);
             piece[1] = at(sb, ta);
             piece[2] = at(sa, tb);
@@ -217,18 +251,19 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     if (texture != nullptr && handle == nullptr) return;         // lost or disposed
     if (texture == nullptr) smoothing = TextureSmoothing::None;  // no sampling: not a state
     const BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
-    const DrawState drawState{
-        handle, static_cast<int>(sdlBlend(blend)),
-        static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear), pixelClip_};
-    if (batchQuads_ > 0 && !(drawState == batch_)) {
-        int BatchBreaks::*reason = drawState.texture != batch_.texture       ? &BatchBreaks::texture
-                                   : drawState.blendMode != batch_.blendMode ? &BatchBreaks::blendMode
-                                   : drawState.scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
-                                                                             : &BatchBreaks::clip;
+    const auto blendMode = static_cast<int>(sdlBlend(blend));
+    const auto scaleMode =
+        static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (batchQuads_ > 0 && !(handle == batch_.texture && blendMode == batch_.blendMode &&
+                             scaleMode == batch_.scaleMode && pixelClip_ == batch_.clip)) {
+        int BatchBreaks::*reason = handle != batch_.texture        ? &BatchBreaks::texture
+                                   : blendMode != batch_.blendMode ? &BatchBreaks::blendMode
+                                   : scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
+                                                                   : &BatchBreaks::clip;
         flush();
         batchReason_ = reason;
     }
-    if (batchQuads_ == 0) batch_ = drawState;
+    if (batchQuads_ == 0) batch_ = DrawState{handle, blendMode, scaleMode, pixelClip_};
 
     const geom::Matrix& m = state.matrix;
     const double a = m.a * scaleX_;
@@ -239,41 +274,36 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     const double ty = m.ty * scaleY_ + offsetY_;
     const double stateAlpha = state.alpha;
     const ColorFilter* const filter = state.filter ? &*state.filter : nullptr;
-
+    const auto colorOf = [stateAlpha, filter](const QuadVertex& v) -> SDL_Color {
+        const std::uint8_t alpha = alphaByte(std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0));
+        if (filter == nullptr) return {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0), alpha};
+        if (filter->mode == ColorFilter::Mode::Black) return {0, 0, 0, alpha};
+        const std::uint32_t tint = filter->color;
+        return {tinted(v.color, 16, channel(tint, 16)), tinted(v.color, 8, channel(tint, 8)),
+                tinted(v.color, 0, channel(tint, 0)), alpha};
+    };
     const std::size_t base = vertexCount_;
-    SDL_Vertex* const out = appendVertices(4);
+    SDL_Vertex* const out = append(vertices_, vertexCount_, 4);
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& v = vertices[i];
-        out[i].position.x = static_cast<float>(a * v.x + c * v.y + tx);
-        out[i].position.y = static_cast<float>(b * v.x + d * v.y + ty);
-        out[i].tex_coord.x = v.u;
-        out[i].tex_coord.y = v.v;
-        out[i].color.a = alphaByte(std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0));
+        out[i].position = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
+        out[i].tex_coord = {v.u, v.v};
     }
-    if (filter != nullptr && filter->mode == ColorFilter::Mode::Black) {
-        for (int i = 0; i < 4; ++i) out[i].color.r = out[i].color.g = out[i].color.b = 0;
-    } else if (filter != nullptr) {
-        const unsigned tr = channel(filter->color, 16);
-        const unsigned tg = channel(filter->color, 8);
-        const unsigned tb = channel(filter->color, 0);
-        for (int i = 0; i < 4; ++i) {
-            const std::uint32_t rgb = vertices[i].color;
-            out[i].color.r = tinted(rgb, 16, tr);
-            out[i].color.g = tinted(rgb, 8, tg);
-            out[i].color.b = tinted(rgb, 0, tb);
-        }
+    // Most quads have one colour and alpha at every corner: then it is worked out once.
+    const bool oneColor = vertices[1].color == vertices[0].color && vertices[2].color == vertices[0].color &&
+                          vertices[3].color == vertices[0].color && vertices[1].alpha == vertices[0].alpha &&
+                          vertices[2].alpha == vertices[0].alpha && vertices[3].alpha == vertices[0].alpha;
+    if (oneColor) {
+        const SDL_Color color = colorOf(vertices[0]);
+        for (int i = 0; i < 4; ++i) out[i].color = color;
     } else {
-        for (int i = 0; i < 4; ++i) {
-            const std::uint32_t rgb = vertices[i].color;
-            out[i].color.r = channel(rgb, 16);
-            out[i].color.g = channel(rgb, 8);
-            out[i].color.b = channel(rgb, 0);
-        }
+        for (int i = 0; i < 4; ++i) out[i].color = colorOf(vertices[i]);
     }
     if (!software_) {
-        addIndices(base, true);
+        quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base),
+                    turnOf(out[0].position, out[1].position, out[2].position) >= 0);
         ++batchQuads_;
-    } else if (softwareCopyPath_ && snapForCopy(base, texture, drawState.blendMode)) {
+    } else if (softwareCopyPath_ && snapForCopy(base, texture, blendMode)) {
         addIndices(base, true);
         ++batchQuads_;
     } else {
@@ -285,31 +315,10 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     ++current_.quads;
 }
 
-SDL_Vertex* RenderSupport::appendVertices(std::size_t count) {
-    const std::size_t base = vertexCount_;
-    if (vertices_.size() < base + count) vertices_.resize(std::max(base + count, 2 * vertices_.size()));
-    vertexCount_ = base + count;
-    return vertices_.data() + base;
-}
-
-int* RenderSupport::appendIndices(std::size_t count) {
-    const std::size_t base = indexCount_;
-    if (indices_.size() < base + count) indices_.resize(std::max(base + count, 2 * indices_.size()));
-    indexCount_ = base + count;
-    return indices_.data() + base;
-}
-
 void RenderSupport::addIndices(std::size_t base, bool copyDiagonal) {
     const SDL_Vertex* q = vertices_.data() + base;
-    // Corners 0 and 3 are the top-left and bottom-right ones unless one axis is mirrored.
-    const float turn = (q[1].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) -
-                       (q[1].position.y - q[0].position.y) * (q[2].position.x - q[0].position.x);
-    static constexpr std::array<int, 6> kThroughTopLeft = {0, 1, 3, 0, 3, 2};
-    static constexpr std::array<int, 6> kThroughTopRight = {0, 1, 2, 1, 3, 2};
-    const std::array<int, 6>& corners = (turn >= 0) == copyDiagonal ? kThroughTopLeft : kThroughTopRight;
-    const int k = static_cast<int>(base);
-    int* const out = appendIndices(corners.size());
-    for (std::size_t i = 0; i < corners.size(); ++i) out[i] = k + corners[i];
+    const float turn = turnOf(q[0].position, q[1].position, q[2].position);
+    quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base), (turn >= 0) == copyDiagonal);
 }
 
 bool RenderSupport::snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode) {

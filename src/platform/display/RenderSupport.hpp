@@ -121,7 +121,8 @@ private:
     /// the origin goes out as triangles, cut into pieces, instead.
     static constexpr float kMaxCopyCoordinate = 8192;
 
-    void flush();
+    /// Sends the batch. Out of line: the quads' own path stays small.
+    [[gnu::noinline]] void flush();
     /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
     /// part of it that can show; returns how many quads now stand there (0 when none of it shows).
     std::size_t subdivide(std::size_t base);
@@ -131,9 +132,6 @@ private:
     /// Appends the indices of the quad at `base`, its triangles sharing the diagonal through its top-left and
     /// bottom-right corners when `copyDiagonal`, else the other one.
     void addIndices(std::size_t base, bool copyDiagonal);
-    /// The next `count` vertices (or indices) of the batch, to be filled in; the buffers only grow.
-    SDL_Vertex* appendVertices(std::size_t count);
-    int* appendIndices(std::size_t count);
     void updatePixelClip();
     void applyClip(const std::optional<PixelRect>& clip);
 
