@@ -202,7 +202,7 @@ void BigInt::release() noexcept {
 }
 
 void BigInt::normalize() noexcept {
-    while (length_ > 0 && data_[length_ - 1] == 0) --length_;
+    length_ = normalizedLength();
 }
 
 std::int32_t BigInt::normalizedLength() const noexcept {
