@@ -284,8 +284,10 @@ int main(int argc, char** argv) {
         std::printf("frame through the tree %.3f ms, raw batch %.3f ms, ratio %.3f (target at most 1.25)\n", tree, raw,
                     tree / raw);
     }
-    if (totals.batchRounds > 0)
-        std::printf("traversal and batching alone: %.3f ms a frame (target under 1 ms)\n",
-                    totals.batchMs / static_cast<double>(totals.batchRounds));
+    if (totals.batchRounds > 0) {
+        const double ms = totals.batchMs / static_cast<double>(totals.batchRounds);
+        std::printf("traversal and batching alone: %.3f ms a frame, %.1f ns an image (target under 50)\n", ms,
+                    ms * 1e6 / kImages);
+    }
     return totals.samePixels ? 0 : 1;
 }

@@ -1,7 +1,9 @@
 #include "core/common/BigInt.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <tuple>
@@ -37,18 +39,75 @@ int digitValue(char c) noexcept {
     return 99;
 }
 
-// Four limbs as one 64-bit word, the lowest limb in the lowest bits; the loops below run on such words
-// and finish the last few limbs one at a time.
-inline std::uint64_t load4(const std::uint16_t* p) noexcept {
-    return std::uint64_t{p[0]} | (std::uint64_t{p[1]} << 16) | (std::uint64_t{p[2]} << 32) |
-           (std::uint64_t{p[3]} << 48);
+// The sums and products run on words of several limbs, the lowest limb in the lowest bits: 64-bit words with
+// 128-bit products where the compiler has them, else 32-bit words with 64-bit products. A value's limbs are
+// stored up to a whole word, and those from its limb count on are zero, so its top word reads whole.
+#if defined(__SIZEOF_INT128__)
+using Word = std::uint64_t;
+__extension__ typedef unsigned __int128 WideWord;  // NOLINT(modernize-use-using): __extension__ needs typedef
+#else
+using Word = std::uint32_t;
+using WideWord = std::uint64_t;
+#endif
+constexpr std::int32_t kLimbsPerWord = sizeof(Word) / sizeof(BigInt::Limb);
+constexpr int kWordBits = 8 * sizeof(Word);
+
+/// Words that hold `limbs` limbs.
+constexpr std::int32_t wordsFor(std::int32_t limbs) noexcept {
+    constexpr auto kPerWord = static_cast<std::uint32_t>(kLimbsPerWord);
+    return static_cast<std::int32_t>((static_cast<std::uint32_t>(limbs) + kPerWord - 1) / kPerWord);
 }
 
-inline void store4(std::uint16_t* p, std::uint64_t v) noexcept {
-    p[0] = static_cast<std::uint16_t>(v);
-    p[1] = static_cast<std::uint16_t>(v >> 16);
-    p[2] = static_cast<std::uint16_t>(v >> 32);
-    p[3] = static_cast<std::uint16_t>(v >> 48);
+inline Word loadWord(const BigInt::Limb* limbs, std::int32_t word) noexcept {
+    const BigInt::Limb* p = limbs + static_cast<std::ptrdiff_t>(word) * kLimbsPerWord;
+    Word v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::int32_t k = kLimbsPerWord - 1; k >= 0; --k) v = (v << 16) | p[k];
+    }
+    return v;
+}
+
+/// -1, 0 or 1 as the first n limbs of a are less than, equal to or greater than those of b.
+inline int compareLimbs(const BigInt::Limb* a, const BigInt::Limb* b, std::int32_t n) noexcept {
+    for (std::int32_t w = wordsFor(n) - 1; w >= 0; --w) {
+        const Word u = loadWord(a, w);
+        const Word v = loadWord(b, w);
+        if (u != v) return u < v ? -1 : 1;
+    }
+    return 0;
+}
+
+inline void storeWord(BigInt::Limb* limbs, std::int32_t word, Word v) noexcept;
+
+/// Adds `factor` times the first n words of `from` to the first n words of `into`; gives the carry word.
+[[gnu::noinline]] Word addProductRow(BigInt::Limb* into, const BigInt::Limb* from, std::int32_t n,
+                                     Word factor) noexcept {
+    Word carry = 0;
+    for (std::int32_t j = 0; j < n; ++j) {
+        // factor * word + into + carry fits in two words: the high one takes the low one's carries.
+        const WideWord product = WideWord{factor} * loadWord(from, j);
+        auto low = static_cast<Word>(product);
+        auto high = static_cast<Word>(product >> kWordBits);
+        const Word before = loadWord(into, j);
+        low += before;
+        high += low < before ? 1 : 0;
+        low += carry;
+        high += low < carry ? 1 : 0;
+        storeWord(into, j, low);
+        carry = high;
+    }
+    return carry;
+}
+
+inline void storeWord(BigInt::Limb* limbs, std::int32_t word, Word v) noexcept {
+    BigInt::Limb* p = limbs + static_cast<std::ptrdiff_t>(word) * kLimbsPerWord;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::int32_t k = 0; k < kLimbsPerWord; ++k) p[k] = static_cast<BigInt::Limb>(v >> (16 * k));
+    }
 }
 
 std::invalid_argument notANumber(std::string_view text) {
@@ -63,7 +122,7 @@ std::invalid_argument notANumber(std::string_view text) {
 // ---- storage ----
 
 BigInt::BigInt() noexcept : data_(local_), size_(1), length_(1) {
-    local_[0] = 0;
+    std::fill_n(local_, kLocalLimbs, Limb{0});
 }
 
 BigInt::BigInt(const BigIntOperand& value) : BigInt(value.value()) {}
@@ -71,6 +130,11 @@ BigInt::BigInt(const BigIntOperand& value) : BigInt(value.value()) {}
 BigInt::BigInt(std::int32_t limbCount, bool sign) : data_(local_), sign_(sign) {
     if (limbCount < 0) throw std::invalid_argument("BigInt: negative limb count");
     allocate(limbCount);
+    length_ = limbCount;
+}
+
+BigInt::BigInt(std::int32_t limbCount, std::int32_t capacity, bool sign) : data_(local_), sign_(sign) {
+    allocate(limbCount, capacity);
     length_ = limbCount;
 }
 
@@ -90,7 +154,7 @@ void BigInt::steal(BigInt& other) noexcept {
     sign_ = other.sign_;
     if (other.data_ == other.local_) {
         data_ = local_;
-        std::copy_n(other.local_, other.size_, local_);
+        std::copy_n(other.local_, kLocalLimbs, local_);  // all of them: the top word reads whole
     } else {
         data_ = other.data_;
         other.data_ = other.local_;
@@ -120,9 +184,10 @@ BigInt::~BigInt() {
     release();
 }
 
-void BigInt::allocate(std::int32_t size) {
-    if (size > kLocalLimbs) {
-        data_ = new Limb[static_cast<std::size_t>(size)]();
+void BigInt::allocate(std::int32_t size, std::int32_t capacity) {
+    capacity = std::max(capacity, wordsFor(size) * kLimbsPerWord);
+    if (capacity > kLocalLimbs) {
+        data_ = new Limb[static_cast<std::size_t>(capacity)]();
     } else {
         data_ = local_;
         std::fill_n(local_, kLocalLimbs, Limb{0});
@@ -137,7 +202,7 @@ void BigInt::release() noexcept {
 }
 
 void BigInt::normalize() noexcept {
-    while (length_ > 0 && data_[length_ - 1] == 0) --length_;
+    length_ = normalizedLength();
 }
 
 std::int32_t BigInt::normalizedLength() const noexcept {
@@ -342,48 +407,37 @@ int BigInt::compareMagnitude(const BigInt& x, const BigInt& y) noexcept {
     const std::int32_t nx = x.normalizedLength();
     const std::int32_t ny = y.normalizedLength();
     if (nx != ny) return nx < ny ? -1 : 1;
-    std::int32_t i = nx;
-    for (; i >= 4; i -= 4) {
-        const std::uint64_t a = load4(x.data_ + i - 4);
-        const std::uint64_t b = load4(y.data_ + i - 4);
-        if (a != b) return a < b ? -1 : 1;
-    }
-    for (--i; i >= 0; --i) {
-        if (x.data_[i] != y.data_[i]) return x.data_[i] < y.data_[i] ? -1 : 1;
-    }
-    return 0;
+    return compareLimbs(x.data_, y.data_, nx);
 }
 
 BigInt BigInt::add(const BigInt& x, const BigInt& y, int sign) {
     const bool ySign = sign == 1 ? y.sign_ : !y.sign_;
     if (x.sign_ != ySign) return ySign ? subtract(y, x) : subtract(x, y);
+    return x.length_ >= y.length_ ? addMagnitudes(x, y, x.sign_) : addMagnitudes(y, x, x.sign_);
+}
 
-    const BigInt& longer = x.length_ >= y.length_ ? x : y;
-    const BigInt& shorter = x.length_ >= y.length_ ? y : x;
-    BigInt r(longer.length_ + 1, x.sign_);
+BigInt BigInt::addMagnitudes(const BigInt& longer, const BigInt& shorter, bool sign) {
+    BigInt r(longer.length_ + 1, 0, sign);
     const Limb* const a = longer.data_;
     const Limb* const b = shorter.data_;
     Limb* const out = r.data_;
-    std::uint64_t carry = 0;
-    std::int32_t i = 0;
-    for (; i + 4 <= shorter.length_; i += 4) {
-        const std::uint64_t u = load4(a + i);
-        const std::uint64_t s = u + load4(b + i);
-        const std::uint64_t t = s + carry;
-        carry = static_cast<std::uint64_t>(s < u) | static_cast<std::uint64_t>(t < s);
-        store4(out + i, t);
+    const std::int32_t wl = wordsFor(longer.length_);
+    const std::int32_t ws = wordsFor(shorter.length_);
+    bool carry = false;
+    std::int32_t w = 0;
+    for (; w < ws; ++w) {
+        Word s = 0;
+        const bool over = __builtin_add_overflow(loadWord(a, w), loadWord(b, w), &s);
+        carry = __builtin_add_overflow(s, Word{carry}, &s) || over;
+        storeWord(out, w, s);
     }
-    for (; i < shorter.length_; ++i) {
-        const std::uint64_t s = std::uint64_t{a[i]} + b[i] + carry;
-        out[i] = static_cast<Limb>(s & kLimbMask);
-        carry = s >> 16;
+    for (; w < wl; ++w) {
+        Word s = 0;
+        carry = __builtin_add_overflow(loadWord(a, w), Word{carry}, &s);
+        storeWord(out, w, s);
     }
-    for (; i < longer.length_; ++i) {
-        const std::uint64_t s = std::uint64_t{a[i]} + carry;
-        out[i] = static_cast<Limb>(s & kLimbMask);
-        carry = s >> 16;
-    }
-    out[i] = static_cast<Limb>(carry);
+    // A carry out of the top word only comes when the longer one fills it, and then the next word is there.
+    if (carry) storeWord(out, w, 1);
     r.normalize();
     return r;
 }
@@ -394,25 +448,25 @@ BigInt BigInt::subtract(const BigInt& x, const BigInt& y) {
     const BigInt& smaller = swapped ? x : y;
     const std::int32_t nl = larger.normalizedLength();
     const std::int32_t ns = smaller.normalizedLength();
-    BigInt r(nl, !swapped);
+    BigInt r(nl, 0, !swapped);
     const Limb* const a = larger.data_;
     const Limb* const b = smaller.data_;
     Limb* const out = r.data_;
-    std::uint64_t borrow = 0;  // 0 or 1 here: the limbs' signed borrow of 0 or -1, negated
-    std::int32_t i = 0;
-    for (; i + 4 <= ns; i += 4) {
-        const std::uint64_t u = load4(a + i);
-        const std::uint64_t v = load4(b + i);
-        const std::uint64_t d = u - v;
-        const std::uint64_t t = d - borrow;
-        borrow = static_cast<std::uint64_t>(u < v) | static_cast<std::uint64_t>(d < borrow);
-        store4(out + i, t);
+    const std::int32_t wl = wordsFor(nl);
+    const std::int32_t ws = wordsFor(ns);
+    Word borrow = 0;  // 0 or 1: the limbs' signed borrow of 0 or -1, negated
+    std::int32_t w = 0;
+    for (; w < ws; ++w) {
+        const Word u = loadWord(a, w);
+        const Word v = loadWord(b, w);
+        const Word d = u - v;
+        storeWord(out, w, d - borrow);
+        borrow = static_cast<Word>(u < v) | static_cast<Word>(d < borrow);
     }
-    for (; i < nl; ++i) {
-        const std::int32_t d =
-            std::int32_t{a[i]} - (i < ns ? std::int32_t{b[i]} : 0) - static_cast<std::int32_t>(borrow);
-        out[i] = static_cast<Limb>(d & static_cast<std::int32_t>(kLimbMask));
-        borrow = d < 0 ? 1 : 0;
+    for (; w < wl; ++w) {
+        const Word u = loadWord(a, w);
+        storeWord(out, w, u - borrow);
+        borrow = u < borrow ? 1 : 0;
     }
     r.normalize();
     return r;
@@ -429,50 +483,18 @@ BigInt BigInt::minus(const BigIntOperand& x, const BigIntOperand& y) {
 BigInt BigInt::multiply(const BigIntOperand& xo, const BigIntOperand& yo) {
     const BigInt& x = xo.value();
     const BigInt& y = yo.value();
-    BigInt r(x.length_ + y.length_ + 1, x.sign_ == y.sign_);
-    // Schoolbook on pairs of limbs (32-bit digits, 64-bit products); zero digits of x are skipped.
-    const std::int32_t wx = (x.length_ + 1) / 2;
-    const std::int32_t wy = (y.length_ + 1) / 2;
-    if (wx == 0 || wy == 0) {
-        r.normalize();
-        return r;
-    }
-    std::uint32_t localX[kLocalLimbs];
-    std::uint32_t localY[kLocalLimbs];
-    std::uint32_t localR[2 * kLocalLimbs];
-    std::vector<std::uint32_t> heap;
-    std::uint32_t* px = localX;
-    std::uint32_t* py = localY;
-    std::uint32_t* pr = localR;
-    if (wx > kLocalLimbs || wy > kLocalLimbs) {
-        heap.assign(2 * (static_cast<std::size_t>(wx) + static_cast<std::size_t>(wy)), 0);
-        px = heap.data();
-        py = px + wx;
-        pr = py + wy;
-    } else {
-        std::fill_n(localR, wx + wy, 0U);
-    }
-    auto pack = [](const BigInt& v, std::uint32_t* out) {
-        const std::int32_t n = v.length_;
-        for (std::int32_t i = 0; i + 1 < n; i += 2) out[i / 2] = v.data_[i] | (std::uint32_t{v.data_[i + 1]} << 16);
-        if (n % 2 != 0) out[n / 2] = v.data_[n - 1];
-    };
-    pack(x, px);
-    pack(y, py);
+    // Schoolbook on words; zero words of x are skipped. A row's last carry may land past the limbs of the
+    // product (where it is zero), so the result has room for all the words of both.
+    const std::int32_t wx = wordsFor(x.length_);
+    const std::int32_t wy = wordsFor(y.length_);
+    BigInt r(x.length_ + y.length_ + 1, (wx + wy) * kLimbsPerWord, x.sign_ == y.sign_);
+    const Limb* const a = x.data_;
+    const Limb* const b = y.data_;
+    Limb* const out = r.data_;
     for (std::int32_t i = 0; i < wx; ++i) {
-        const std::uint64_t xi = px[i];
-        if (xi == 0) continue;
-        std::uint64_t carry = 0;
-        std::uint32_t* row = pr + i;
-        for (std::int32_t j = 0; j < wy; ++j) {
-            const std::uint64_t t = xi * py[j] + row[j] + carry;
-            row[j] = static_cast<std::uint32_t>(t);
-            carry = t >> 32;
-        }
-        row[wy] = static_cast<std::uint32_t>(carry);
+        const Word xi = loadWord(a, i);
+        if (xi != 0) storeWord(out, i + wy, addProductRow(out + i * kLimbsPerWord, b, wy, xi));
     }
-    const std::int32_t limbs = std::min(r.length_, 2 * (wx + wy));
-    for (std::int32_t k = 0; k < limbs; ++k) r.data_[k] = static_cast<Limb>(pr[k / 2] >> (16 * (k % 2)));
     r.normalize();
     return r;
 }
@@ -591,13 +613,13 @@ std::optional<BigInt> BigInt::divideAndMod(const BigInt& x, const BigInt& y, int
 int BigInt::compare(const BigIntOperand& xo, const BigIntOperand& yo) {
     const BigInt& x = xo.value();
     const BigInt& y = yo.value();
-    const bool xZero = x.normalizedLength() == 0;
-    const bool yZero = y.normalizedLength() == 0;
-    if (xZero && yZero) return 0;
-    const bool xSign = x.sign_ || xZero;
-    const bool ySign = y.sign_ || yZero;
+    const std::int32_t nx = x.normalizedLength();
+    const std::int32_t ny = y.normalizedLength();
+    if (nx == 0 && ny == 0) return 0;
+    const bool xSign = x.sign_ || nx == 0;
+    const bool ySign = y.sign_ || ny == 0;
     if (xSign != ySign) return xSign ? 1 : -1;
-    const int m = compareMagnitude(x, y);
+    const int m = nx != ny ? (nx < ny ? -1 : 1) : compareLimbs(x.data_, y.data_, nx);
     return xSign ? m : -m;
 }
 

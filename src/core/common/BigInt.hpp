@@ -60,7 +60,8 @@ public:
 private:
     friend class BigIntOperand;
 
-    static constexpr std::int32_t kLocalLimbs = 16;
+    /// Limbs held in the value itself: the product of two values of up to 77 digits needs no allocation.
+    static constexpr std::int32_t kLocalLimbs = 32;
 
     static std::optional<BigInt> getBigIntFromString(std::string_view text);
     static BigInt getBigIntFromInt(std::uint32_t magnitude, bool sign);
@@ -68,22 +69,30 @@ private:
     static BigInt getBigIntFromWide(std::uint64_t magnitude, bool sign);
     static BigInt parseDigits(std::string_view digits, int base, bool sign);
     static BigInt add(const BigInt& x, const BigInt& y, int sign);
+    /// |longer| + |shorter| with that sign; `longer` has at least as many limbs.
+    static BigInt addMagnitudes(const BigInt& longer, const BigInt& shorter, bool sign);
     static BigInt subtract(const BigInt& x, const BigInt& y);
     static std::optional<BigInt> divideAndMod(const BigInt& x, const BigInt& y, int modulo);
     static int compareMagnitude(const BigInt& x, const BigInt& y) noexcept;
 
-    void allocate(std::int32_t size);
+    /// A zero of limbCount limbs whose buffer holds at least `capacity` (the operations' working room).
+    BigInt(std::int32_t limbCount, std::int32_t capacity, bool sign);
+
+    /// Room for `size` limbs (at least `capacity`, and whole words), all zero.
+    void allocate(std::int32_t size, std::int32_t capacity = 0);
     void release() noexcept;
     /// Takes `other`'s limbs (copying inline ones) and leaves it empty.
     void steal(BigInt& other) noexcept;
     void normalize() noexcept;
     [[nodiscard]] std::int32_t normalizedLength() const noexcept;
 
+    // The buffer holds size_ limbs rounded up to a whole word of the arithmetic (or more), and every limb
+    // from length_ to its end is zero.
     Limb* data_;
     std::int32_t size_ = 0;    // entries in data_
     std::int32_t length_ = 0;  // limbs in use
     bool sign_ = true;
-    Limb local_[kLocalLimbs];
+    alignas(8) Limb local_[kLocalLimbs];
 };
 
 /// One operand of BigInt's operations: a BigInt (referred to, not copied), a number, text, or anything else (zero).

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
@@ -40,7 +42,53 @@ constexpr std::uint8_t channel(std::uint32_t rgb, int shift) {
     return static_cast<std::uint8_t>((rgb >> shift) & 0xFFu);
 }
 
+/// A colour channel scaled by a tint channel, both 0..255, rounded.
+constexpr std::uint8_t tinted(std::uint32_t rgb, int shift, unsigned tint) {
+    return static_cast<std::uint8_t>((channel(rgb, shift) * tint + 127) / 255);
+}
+
+/// The next `count` items after the `used` ones of a batch buffer, to be filled in. The buffer only grows,
+/// so nothing in it is cleared.
+template <class T>
+[[gnu::noinline]] void grow(std::vector<T>& buffer, std::size_t size) {
+    buffer.resize(std::max(size, 2 * buffer.size()));
+}
+
+template <class T>
+T* append(std::vector<T>& buffer, std::size_t& used, std::size_t count) {
+    if (buffer.data() + used + count > std::to_address(buffer.end())) [[unlikely]]
+        grow(buffer, used + count);
+    T* const out = buffer.data() + used;
+    used += count;
+    return out;
+}
+
+/// The six indices of the quad whose corners start at index k: its two triangles share the diagonal through
+/// corners 0 and 3 when `throughTopLeft`, else through corners 1 and 2.
+void quadIndices(int* out, int k, bool throughTopLeft) {
+    out[0] = k;
+    out[1] = k + 1;
+    out[2] = throughTopLeft ? k + 3 : k + 2;
+    out[3] = throughTopLeft ? k : k + 1;
+    out[4] = k + 3;
+    out[5] = k + 2;
+}
+
+/// Twice the signed area of the triangle of corners 0, 1 and 2 of a quad: corners 0 and 3 are its top-left and
+/// bottom-right ones when it is not negative, unless one axis is mirrored.
+float turnOf(SDL_FPoint p0, SDL_FPoint p1, SDL_FPoint p2) {
+    return (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
+}
+
 }  // namespace
+
+std::uint8_t RenderSupport::alphaByte(double alpha) {
+    // std::lround(alpha * 255) for alpha in [0, 1], without the library call: the whole part and the
+    // fraction are exact, so halves round up as lround rounds them.
+    const double scaled = alpha * 255.0;
+    const int whole = static_cast<int>(scaled);
+    return static_cast<std::uint8_t>(whole + (scaled - whole >= 0.5 ? 1 : 0));
+}
 
 RenderSupport::RenderSupport(RenderContext& context) : context_(context) {}
 
@@ -64,11 +112,11 @@ void RenderSupport::beginFrame(std::uint32_t clearColor) {
     frameStartNs_ = steadyNs();
     current_ = {};
     batchQuads_ = 0;
-    vertices_.clear();
+    vertexCount_ = 0;
     clips_.clear();
     clip_.reset();
     pixelClip_.reset();
-    indices_.clear();
+    indexCount_ = 0;
     batch_ = {};
     batchReason_ = nullptr;
     SDL_Renderer* renderer = context_.renderer();
@@ -101,15 +149,21 @@ void RenderSupport::endFrame() {
 }
 
 std::size_t RenderSupport::subdivide(std::size_t base) {
-    const SDL_Vertex corners[4] = {vertices_[base], vertices_[base + 1], vertices_[base + 2], vertices_[base + 3]};
     // Corners in the order top-left, top-right, bottom-left, bottom-right; a quad is a parallelogram, so a
     // point of it is P(s, t) = top-left + s * (top-right - top-left) + t * (bottom-left - top-left).
-    const double ox = corners[0].position.x;
-    const double oy = corners[0].position.y;
-    const double sx = corners[1].position.x - ox;
-    const double sy = corners[1].position.y - oy;
-    const double tx = corners[2].position.x - ox;
-    const double ty = corners[2].position.y - oy;
+    const SDL_Vertex* const quad = vertices_.data() + base;
+    const double ox = quad[0].position.x;
+    const double oy = quad[0].position.y;
+    const double sx = quad[1].position.x - ox;
+    const double sy = quad[1].position.y - oy;
+    const double tx = quad[2].position.x - ox;
+    const double ty = quad[2].position.y - oy;
+    // Most quads are well within the span, which their squared sides tell without a square root. Sides
+    // near it or past it, and those that are not finite, are measured as the cut measures them.
+    constexpr double kWithinSpan = double{kMaxQuadSpan} * kMaxQuadSpan * (1 - 1e-6);
+    if (sx * sx + sy * sy < kWithinSpan && tx * tx + ty * ty < kWithinSpan) return 1;  // drawn as given
+
+    const SDL_Vertex corners[4] = {quad[0], quad[1], quad[2], quad[3]};
     const double sideS = std::hypot(sx, sy);
     const double sideT = std::hypot(tx, ty);
     if (!(std::max(sideS, sideT) > kMaxQuadSpan) || !std::isfinite(sideS + sideT)) return 1;  // drawn as given
@@ -139,7 +193,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         t0 = std::max(0.0, range.y);
         t1 = std::min(1.0, range.bottom());
         if (s0 >= s1 || t0 >= t1) {  // nothing of it shows
-            vertices_.resize(base);
+            vertexCount_ = base;
             return 0;
         }
     }
@@ -170,8 +224,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         v.color = {channel(&SDL_Color::r), channel(&SDL_Color::g), channel(&SDL_Color::b), channel(&SDL_Color::a)};
         return v;
     };
-    vertices_.resize(base);
-    vertices_.reserve(base + static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt) * 4);
+    vertexCount_ = base;
     const auto cut = [](double from, double to, int n, int i) {
         return static_cast<float>(from + (to - from) * static_cast<double>(i) / static_cast<double>(n));
     };
@@ -181,7 +234,11 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         for (int i = 0; i < ns; ++i) {
             const float sa = cut(s0, s1, ns, i);
             const float sb = cut(s0, s1, ns, i + 1);
-            vertices_.insert(vertices_.end(), {at(sa, ta), at(sb, ta), at(sa, tb), at(sb, tb)});
+            SDL_Vertex* const piece = append(vertices_, vertexCount_, 4);
+            piece[0] = at(sa, ta);
+            piece[1] = at(sb, ta);
+            piece[2] = at(sa, tb);
+            piece[3] = at(sb, tb);
         }
     }
     return static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt);
@@ -190,21 +247,23 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
 void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
                               const RenderState& state) {
     if (pixelClip_ && (pixelClip_->w <= 0 || pixelClip_->h <= 0)) return;  // clipped away entirely
-    if (texture != nullptr && texture->handle() == nullptr) return;        // lost or disposed
-    if (texture == nullptr) smoothing = TextureSmoothing::None;            // no sampling: not a state
+    void* const handle = texture != nullptr ? texture->handle() : nullptr;
+    if (texture != nullptr && handle == nullptr) return;         // lost or disposed
+    if (texture == nullptr) smoothing = TextureSmoothing::None;  // no sampling: not a state
     const BlendMode blend = state.blendMode == BlendMode::Auto ? BlendMode::Normal : state.blendMode;
-    const DrawState drawState{
-        texture != nullptr ? texture->handle() : nullptr, static_cast<int>(sdlBlend(blend)),
-        static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear), pixelClip_};
-    if (batchQuads_ > 0 && !(drawState == batch_)) {
-        int BatchBreaks::*reason = drawState.texture != batch_.texture       ? &BatchBreaks::texture
-                                   : drawState.blendMode != batch_.blendMode ? &BatchBreaks::blendMode
-                                   : drawState.scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
-                                                                             : &BatchBreaks::clip;
+    const auto blendMode = static_cast<int>(sdlBlend(blend));
+    const auto scaleMode =
+        static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    if (batchQuads_ > 0 && !(handle == batch_.texture && blendMode == batch_.blendMode &&
+                             scaleMode == batch_.scaleMode && pixelClip_ == batch_.clip)) {
+        int BatchBreaks::*reason = handle != batch_.texture        ? &BatchBreaks::texture
+                                   : blendMode != batch_.blendMode ? &BatchBreaks::blendMode
+                                   : scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
+                                                                   : &BatchBreaks::clip;
         flush();
         batchReason_ = reason;
     }
-    if (batchQuads_ == 0) batch_ = drawState;
+    if (batchQuads_ == 0) batch_ = DrawState{handle, blendMode, scaleMode, pixelClip_};
 
     const geom::Matrix& m = state.matrix;
     const double a = m.a * scaleX_;
@@ -214,35 +273,37 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     const double tx = m.tx * scaleX_ + offsetX_;
     const double ty = m.ty * scaleY_ + offsetY_;
     const double stateAlpha = state.alpha;
-    const bool black = state.filter && state.filter->mode == ColorFilter::Mode::Black;
-    const bool tint = state.filter && state.filter->mode == ColorFilter::Mode::Tint;
-    const unsigned tr = tint ? channel(state.filter->color, 16) : 255;
-    const unsigned tg = tint ? channel(state.filter->color, 8) : 255;
-    const unsigned tb = tint ? channel(state.filter->color, 0) : 255;
-
-    const std::size_t base = vertices_.size();
-    vertices_.resize(base + 4);
-    SDL_Vertex* out = vertices_.data() + base;
+    const ColorFilter* const filter = state.filter ? &*state.filter : nullptr;
+    const auto colorOf = [stateAlpha, filter](const QuadVertex& v) -> SDL_Color {
+        const std::uint8_t alpha = alphaByte(std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0));
+        if (filter == nullptr) return {channel(v.color, 16), channel(v.color, 8), channel(v.color, 0), alpha};
+        if (filter->mode == ColorFilter::Mode::Black) return {0, 0, 0, alpha};
+        const std::uint32_t tint = filter->color;
+        return {tinted(v.color, 16, channel(tint, 16)), tinted(v.color, 8, channel(tint, 8)),
+                tinted(v.color, 0, channel(tint, 0)), alpha};
+    };
+    const std::size_t base = vertexCount_;
+    SDL_Vertex* const out = append(vertices_, vertexCount_, 4);
     for (int i = 0; i < 4; ++i) {
         const QuadVertex& v = vertices[i];
-        out[i].position.x = static_cast<float>(a * v.x + c * v.y + tx);
-        out[i].position.y = static_cast<float>(b * v.x + d * v.y + ty);
-        out[i].tex_coord.x = v.u;
-        out[i].tex_coord.y = v.v;
-        const double alpha = std::clamp(static_cast<double>(v.alpha) * stateAlpha, 0.0, 1.0);
-        if (black) {
-            out[i].color = {0, 0, 0, static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
-        } else {
-            out[i].color = {static_cast<std::uint8_t>((channel(v.color, 16) * tr + 127) / 255),
-                            static_cast<std::uint8_t>((channel(v.color, 8) * tg + 127) / 255),
-                            static_cast<std::uint8_t>((channel(v.color, 0) * tb + 127) / 255),
-                            static_cast<std::uint8_t>(std::lround(alpha * 255.0))};
-        }
+        out[i].position = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
+        out[i].tex_coord = {v.u, v.v};
+    }
+    // Most quads have one colour and alpha at every corner: then it is worked out once.
+    const bool oneColor = vertices[1].color == vertices[0].color && vertices[2].color == vertices[0].color &&
+                          vertices[3].color == vertices[0].color && vertices[1].alpha == vertices[0].alpha &&
+                          vertices[2].alpha == vertices[0].alpha && vertices[3].alpha == vertices[0].alpha;
+    if (oneColor) {
+        const SDL_Color color = colorOf(vertices[0]);
+        for (int i = 0; i < 4; ++i) out[i].color = color;
+    } else {
+        for (int i = 0; i < 4; ++i) out[i].color = colorOf(vertices[i]);
     }
     if (!software_) {
-        addIndices(base, true);
+        quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base),
+                    turnOf(out[0].position, out[1].position, out[2].position) >= 0);
         ++batchQuads_;
-    } else if (softwareCopyPath_ && snapForCopy(base, texture, drawState.blendMode)) {
+    } else if (softwareCopyPath_ && snapForCopy(base, texture, blendMode)) {
         addIndices(base, true);
         ++batchQuads_;
     } else {
@@ -256,15 +317,8 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
 
 void RenderSupport::addIndices(std::size_t base, bool copyDiagonal) {
     const SDL_Vertex* q = vertices_.data() + base;
-    // Corners 0 and 3 are the top-left and bottom-right ones unless one axis is mirrored.
-    const float turn = (q[1].position.x - q[0].position.x) * (q[2].position.y - q[0].position.y) -
-                       (q[1].position.y - q[0].position.y) * (q[2].position.x - q[0].position.x);
-    const int k = static_cast<int>(base);
-    if ((turn >= 0) == copyDiagonal) {
-        indices_.insert(indices_.end(), {k, k + 1, k + 3, k, k + 3, k + 2});
-    } else {
-        indices_.insert(indices_.end(), {k, k + 1, k + 2, k + 1, k + 3, k + 2});
-    }
+    const float turn = turnOf(q[0].position, q[1].position, q[2].position);
+    quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base), (turn >= 0) == copyDiagonal);
 }
 
 bool RenderSupport::snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode) {
@@ -343,14 +397,14 @@ void RenderSupport::flush() {
         } else {
             SDL_SetRenderDrawBlendMode(renderer, mode);
         }
-        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
+        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertexCount_), indices_.data(),
+                           static_cast<int>(indexCount_));
         ++current_.drawCalls;
         if (batchReason_ != nullptr) ++(current_.breaks.*batchReason_);
     }
     batchReason_ = nullptr;
-    vertices_.clear();
-    indices_.clear();
+    vertexCount_ = 0;
+    indexCount_ = 0;
     batchQuads_ = 0;
 }
 

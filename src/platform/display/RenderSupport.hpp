@@ -88,6 +88,9 @@ public:
     /// was used (benchmarks compare the two). True by default.
     void setSoftwareCopyPath(bool on) { softwareCopyPath_ = on; }
 
+    /// The colour byte of an alpha in [0, 1]: alpha * 255 rounded to the nearest, halves up, as std::lround does.
+    [[nodiscard]] static std::uint8_t alphaByte(double alpha);
+
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
     [[nodiscard]] RenderContext& context() { return context_; }
     /// Bytes reserved by the vertex and index buffers (they only grow).
@@ -118,7 +121,8 @@ private:
     /// the origin goes out as triangles, cut into pieces, instead.
     static constexpr float kMaxCopyCoordinate = 8192;
 
-    void flush();
+    /// Sends the batch. Out of line: the quads' own path stays small.
+    [[gnu::noinline]] void flush();
     /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
     /// part of it that can show; returns how many quads now stand there (0 when none of it shows).
     std::size_t subdivide(std::size_t base);
@@ -135,8 +139,10 @@ private:
     geom::Rectangle viewportPixels_;
     RenderStats stats_;
     RenderStats current_;
-    std::vector<SDL_Vertex> vertices_;
-    std::vector<int> indices_;
+    std::vector<SDL_Vertex> vertices_;  // the batch's are the first vertexCount_
+    std::vector<int> indices_;          // the batch's are the first indexCount_
+    std::size_t vertexCount_ = 0;
+    std::size_t indexCount_ = 0;
     SDL_Renderer* checkedRenderer_ = nullptr;
     bool software_ = false;  ///< the renderer is SDL's software one
     bool softwareCopyPath_ = true;

@@ -1,6 +1,7 @@
 #include "platform/tween/TweenEngine.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace platform::tween {
@@ -10,88 +11,214 @@ TweenEngine::~TweenEngine() {
     killAll();
 }
 
-TweenHandle TweenEngine::add(std::weak_ptr<void> target, const void* key, double duration,
-                             std::unique_ptr<Properties> properties, TweenVars&& vars, TweenHandle previous) {
+TweenEngine::TweenMemory::~TweenMemory() {
+    while (free_ != nullptr) {
+        FreeBlock* const next = free_->next;
+        ::operator delete(free_);
+        free_ = next;
+    }
+}
+
+void* TweenEngine::TweenMemory::take() {
+    if (free_ == nullptr) return ::operator new(kBlockSize);
+    FreeBlock* const block = free_;
+    free_ = block->next;
+    return block;
+}
+
+void TweenEngine::TweenMemory::give(void* block) noexcept {
+    free_ = ::new (block) FreeBlock{free_};
+}
+
+void TweenEngine::Recycle::operator()(Body* body) const noexcept {
+    TweenMemory* const memory = body->memory;
+    body->~Body();
+    memory->give(body);
+}
+
+const std::string& TweenEngine::CallBody::name(std::size_t /*i*/) const {
+    static const std::string kNone;
+    return kNone;
+}
+
+std::size_t TweenEngine::Index::home(const void* key) const {
+    // Fibonacci hashing: the top bits of the address times 2^64 / phi.
+    const auto bits = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key));
+    return static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> shift_);
+}
+
+std::size_t TweenEngine::Index::slotOf(const void* key) const {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = home(key);
+    while (slots_[i].key != nullptr && slots_[i].key != key) i = (i + 1) & mask;
+    return i;
+}
+
+TweenEngine::KeyEntries* TweenEngine::Index::find(const void* key) {
+    if (count_ == 0 || key == nullptr) return nullptr;
+    Slot& slot = slots_[slotOf(key)];
+    return slot.key == key ? &slot.entries : nullptr;
+}
+
+const TweenEngine::KeyEntries* TweenEngine::Index::find(const void* key) const {
+    if (count_ == 0 || key == nullptr) return nullptr;
+    const Slot& slot = slots_[slotOf(key)];
+    return slot.key == key ? &slot.entries : nullptr;
+}
+
+TweenEngine::KeyEntries& TweenEngine::Index::add(const void* key) {
+    if ((count_ + 1) * 2 > slots_.size()) grow();  // at most half full
+    Slot& slot = slots_[slotOf(key)];
+    if (slot.key == nullptr) {
+        slot = Slot{key, {}};
+        ++count_;
+    }
+    return slot.entries;
+}
+
+void TweenEngine::Index::erase(const void* key) {
+    if (count_ == 0 || key == nullptr) return;
+    std::size_t hole = slotOf(key);
+    if (slots_[hole].key != key) return;
+    const std::size_t mask = slots_.size() - 1;
+    // Later slots of the run move back into the hole unless that would put them before their home.
+    for (std::size_t next = (hole + 1) & mask; slots_[next].key != nullptr; next = (next + 1) & mask) {
+        const std::size_t wanted = home(slots_[next].key);
+        const bool between = hole <= next ? (hole < wanted && wanted <= next) : (hole < wanted || wanted <= next);
+        if (between) continue;
+        slots_[hole] = slots_[next];
+        hole = next;
+    }
+    slots_[hole] = Slot{};
+    --count_;
+}
+
+void TweenEngine::Index::clear() {
+    std::fill(slots_.begin(), slots_.end(), Slot{});
+    count_ = 0;
+}
+
+void TweenEngine::Index::grow() {
+    std::vector<Slot> old = std::move(slots_);
+    const std::size_t size = std::max<std::size_t>(16, old.size() * 2);
+    slots_.assign(size, Slot{});
+    shift_ = 64 - std::countr_zero(size);
+    for (const Slot& slot : old)
+        if (slot.key != nullptr) slots_[slotOf(slot.key)] = slot;
+}
+
+TweenHandle TweenEngine::add(const void* key, BodyPtr body, TweenHandle previous) {
     Entry entry;
-    entry.target = std::move(target);
     entry.key = key;
-    entry.tracks.resize(properties->size());
-    entry.properties = std::move(properties);
-    entry.duration = std::isfinite(duration) && duration > 0 ? duration : 0;
+    TweenVars& vars = body->vars;
+    body->duration = std::isfinite(body->duration) && body->duration > 0 ? body->duration : 0;
     vars.delay = std::isfinite(vars.delay) && vars.delay > 0 ? vars.delay : 0;
     vars.repeatCount = std::max(vars.repeatCount, 0);
-    entry.vars = std::move(vars);
-    entry.startAt = time_ + entry.vars.delay;
+    entry.startAt = time_ + vars.delay;
+    entry.body = std::move(body);
     return insert(std::move(entry), previous);
 }
 
 TweenHandle TweenEngine::delayedCall(double seconds, std::function<void()> fn, const void* key) {
+    TweenVars vars;
+    vars.onComplete = std::move(fn);
     Entry entry;
     entry.delayedCall = true;
     entry.key = key;
-    entry.vars.onComplete = std::move(fn);
     entry.startAt = time_ + (std::isfinite(seconds) && seconds > 0 ? seconds : 0);
+    entry.body = make<CallBody>(std::move(vars));
     return insert(std::move(entry), {});
 }
 
 TweenHandle TweenEngine::insert(Entry&& entry, TweenHandle previous) {
     entry.serial = nextSerial_++;
     const Handle predecessor = Handle::fromId(previous.id);
-    const bool waits = entries_.has(predecessor);
-    if (waits) entry.after = predecessor;
-    const void* key = entry.key;
-    std::vector<Handle>* slots = nullptr;
-    if (key != nullptr) {
-        slots = &indexOf(entry)[key];
-        entry.keySlot = slots->size();
+    Entry* const waitsFor = entries_.find(predecessor);
+    if (waitsFor != nullptr) {
+        entry.after = predecessor;
+        waitsFor->hasFollowers = true;
+    }
+    KeyEntries* ofKey = nullptr;
+    if (entry.key != nullptr) {
+        ofKey = &indexOf(entry).add(entry.key);
+        entry.previousOfKey = ofKey->last;
     }
     const Handle handle = entries_.add(std::move(entry));
-    if (slots != nullptr) slots->push_back(handle);
-    if (waits) followers_[predecessor.id()].push_back(handle);
+    if (ofKey != nullptr) {
+        if (Entry* const last = entries_.find(ofKey->last)) {
+            last->nextOfKey = handle;
+        } else {
+            ofKey->first = handle;
+        }
+        ofKey->last = handle;
+    }
+    if (waitsFor != nullptr) followers_[predecessor.id()].push_back(handle);
     return TweenHandle{handle.id()};
 }
 
-void TweenEngine::unindex(const Entry& entry) {
-    if (entry.key == nullptr) return;
-    Index& index = indexOf(entry);
-    const auto it = index.find(entry.key);
-    if (it == index.end()) return;
-    std::vector<Handle>& slots = it->second;
-    const Handle last = slots.back();
-    slots[entry.keySlot] = last;
-    if (Entry* moved = entries_.find(last)) moved->keySlot = entry.keySlot;
-    slots.pop_back();
-    if (slots.empty()) index.erase(it);
-}
-
-void TweenEngine::finish(Handle handle, bool completed, double endTime) {
-    std::function<void()> onComplete;
-    std::vector<Handle> leaving{handle};
-    while (!leaving.empty()) {
-        const Handle h = leaving.back();
-        leaving.pop_back();
-        Entry* entry = entries_.find(h);
-        if (entry == nullptr) continue;
-        unindex(*entry);
-        std::vector<Handle> followers;
-        if (const auto f = followers_.find(h.id()); f != followers_.end()) {
+std::vector<TweenEngine::Handle> TweenEngine::detach(Handle handle, Entry& entry) {
+    if (entry.key != nullptr) {
+        Index& index = indexOf(entry);
+        if (KeyEntries* const ofKey = index.find(entry.key)) {
+            if (Entry* const previous = entries_.find(entry.previousOfKey)) {
+                previous->nextOfKey = entry.nextOfKey;
+            } else {
+                ofKey->first = entry.nextOfKey;
+            }
+            if (Entry* const next = entries_.find(entry.nextOfKey)) {
+                next->previousOfKey = entry.previousOfKey;
+            } else {
+                ofKey->last = entry.previousOfKey;
+            }
+            if (!ofKey->first) index.erase(entry.key);
+        }
+        entry.key = nullptr;
+    }
+    std::vector<Handle> followers;
+    if (entry.hasFollowers) {
+        if (const auto f = followers_.find(handle.id()); f != followers_.end()) {
             followers = std::move(f->second);
             followers_.erase(f);
         }
-        if (completed) {
-            onComplete = std::move(entry->vars.onComplete);
-            for (const Handle next : followers) {
-                if (Entry* follower = entries_.find(next)) {
-                    follower->after = {};
-                    follower->startAt = endTime + follower->vars.delay;
-                }
+    }
+    return followers;
+}
+
+void TweenEngine::finish(Handle handle, bool completed, double endTime) {
+    Entry* const entry = entries_.find(handle);
+    if (entry == nullptr) return;
+    std::vector<Handle> followers = detach(handle, *entry);
+    if (completed) {
+        std::function<void()> onComplete = std::move(entry->body->vars.onComplete);
+        for (const Handle next : followers) {
+            if (Entry* follower = entries_.find(next)) {
+                follower->after = {};
+                follower->startAt = endTime + follower->body->vars.delay;
             }
-        } else {
-            leaving.insert(leaving.end(), followers.begin(), followers.end());
         }
+        entries_.remove(handle);
+        if (onComplete) onComplete();
+        return;
+    }
+    entries_.remove(handle);
+    // A killed entry takes its followers along, and theirs.
+    while (!followers.empty()) {
+        const Handle h = followers.back();
+        followers.pop_back();
+        Entry* const follower = entries_.find(h);
+        if (follower == nullptr) continue;
+        const std::vector<Handle> more = detach(h, *follower);
+        followers.insert(followers.end(), more.begin(), more.end());
         entries_.remove(h);
     }
-    if (onComplete) onComplete();
+}
+
+std::vector<TweenEngine::Handle> TweenEngine::entriesOf(const Index& index, const void* key) const {
+    std::vector<Handle> out;
+    const KeyEntries* const ofKey = index.find(key);
+    if (ofKey == nullptr) return out;
+    for (Handle h = ofKey->first; const Entry* entry = entries_.find(h); h = entry->nextOfKey) out.push_back(h);
+    return out;
 }
 
 bool TweenEngine::kill(TweenHandle handle) {
@@ -102,34 +229,29 @@ bool TweenEngine::kill(TweenHandle handle) {
 }
 
 void TweenEngine::killTweensOf(const void* targetKey, std::initializer_list<std::string_view> properties) {
-    const auto it = tweensOf_.find(targetKey);
-    if (targetKey == nullptr || it == tweensOf_.end()) return;
-    const std::vector<Handle> tweens = it->second;  // ending a tween changes the index
-    for (const Handle h : tweens) {
+    // Ending a tween changes the index, and may end others of the target (its followers).
+    for (const Handle h : entriesOf(tweensOf_, targetKey)) {
         Entry* entry = entries_.find(h);
         if (entry == nullptr) continue;
         if (properties.size() == 0) {
             finish(h, false);
             continue;
         }
+        Body& animated = *entry->body;
         bool any = false;
-        for (std::size_t i = 0; i < entry->tracks.size(); ++i) {
-            Track& t = entry->tracks[i];
-            if (t.active &&
-                std::find(properties.begin(), properties.end(), entry->properties->name(i)) != properties.end()) {
+        for (std::size_t i = 0; i < animated.size(); ++i) {
+            Track& t = animated.track(i);
+            if (t.active && std::find(properties.begin(), properties.end(), animated.name(i)) != properties.end()) {
                 t.active = false;
             }
             any = any || t.active;
         }
-        if (!any && !entry->tracks.empty()) finish(h, false);
+        if (!any && animated.size() != 0) finish(h, false);
     }
 }
 
 void TweenEngine::killDelayedCallsTo(const void* key) {
-    const auto it = callsTo_.find(key);
-    if (key == nullptr || it == callsTo_.end()) return;
-    const std::vector<Handle> calls = it->second;
-    for (const Handle h : calls) finish(h, false);
+    for (const Handle h : entriesOf(callsTo_, key)) finish(h, false);
 }
 
 void TweenEngine::killAll() {
@@ -144,54 +266,51 @@ bool TweenEngine::isActive(TweenHandle handle) const {
 }
 
 bool TweenEngine::isTweening(const void* targetKey) const {
-    const auto it = tweensOf_.find(targetKey);
-    if (targetKey == nullptr || it == tweensOf_.end()) return false;
-    return std::any_of(it->second.begin(), it->second.end(), [this](Handle h) {
-        const Entry* entry = entries_.find(h);
-        return entry != nullptr && !entry->target.expired();
-    });
+    const KeyEntries* const ofKey = tweensOf_.find(targetKey);
+    if (ofKey == nullptr) return false;
+    for (const Entry* entry = entries_.find(ofKey->first); entry != nullptr; entry = entries_.find(entry->nextOfKey)) {
+        if (!entry->body->target.expired()) return true;
+    }
+    return false;
 }
 
 std::size_t TweenEngine::activeCount() const {
     return entries_.size();
 }
 
-void TweenEngine::start(Handle handle, Entry& entry, void* target) {
+void TweenEngine::start(Handle handle, Entry& entry, Body& tween, void* target) {
     entry.started = true;
-    Overwrite mode = entry.vars.overwrite;
+    Overwrite mode = tween.vars.overwrite;
     if (mode == Overwrite::Engine) mode = autoOverwrite_ ? Overwrite::Auto : Overwrite::None;
-    const auto others = tweensOf_.find(entry.key);
-    if (mode == Overwrite::AllOnStart && others != tweensOf_.end()) {
-        const std::vector<Handle> tweens = others->second;
-        for (const Handle o : tweens) {
+    if (mode == Overwrite::AllOnStart) {
+        for (const Handle o : entriesOf(tweensOf_, entry.key)) {
             const Entry* other = entries_.find(o);
             if (other != nullptr && other->serial < entry.serial) finish(o, false);
         }
-    } else if (mode == Overwrite::Auto && !entry.tracks.empty() && others != tweensOf_.end()) {
-        const std::vector<Handle> tweens = others->second;
-        for (const Handle o : tweens) {
+    } else if (mode == Overwrite::Auto && tween.size() != 0) {
+        for (const Handle o : entriesOf(tweensOf_, entry.key)) {
             Entry* other = entries_.find(o);
             if (other == nullptr || o == handle || !other->started) continue;
+            Body& theirs = *other->body;
             bool any = false;
-            for (std::size_t i = 0; i < other->tracks.size(); ++i) {
-                Track& t = other->tracks[i];
+            for (std::size_t i = 0; i < theirs.size(); ++i) {
+                Track& t = theirs.track(i);
                 if (t.active) {
-                    const std::string& name = other->properties->name(i);
-                    for (std::size_t j = 0; j < entry.tracks.size() && t.active; ++j)
-                        t.active = entry.properties->name(j) != name;
+                    const std::string& name = theirs.name(i);
+                    for (std::size_t j = 0; j < tween.size() && t.active; ++j) t.active = tween.name(j) != name;
                 }
                 any = any || t.active;
             }
-            if (!any && !other->tracks.empty()) finish(o, false);
+            if (!any && theirs.size() != 0) finish(o, false);
         }
     }
-    for (std::size_t i = 0; i < entry.tracks.size(); ++i) entry.tracks[i].start = entry.properties->get(i, target);
-    if (entry.vars.onStart) entry.vars.onStart();
+    for (std::size_t i = 0; i < tween.size(); ++i) tween.track(i).start = tween.get(i, target);
+    if (tween.vars.onStart) tween.vars.onStart();
 }
 
-bool TweenEngine::render(Entry& entry, double local, void* target) {
-    const int plays = entry.vars.repeatCount;
-    const double d = entry.duration;
+bool TweenEngine::render(Body& tween, double local, void* target) {
+    const int plays = tween.vars.repeatCount;
+    const double d = tween.duration;
     bool finished = false;
     double p = 1;
     int cycle = 0;
@@ -205,16 +324,16 @@ bool TweenEngine::render(Entry& entry, double local, void* target) {
         cycle = static_cast<int>(std::fmod(c, 2.0));  // only its parity counts
         p = (local - c * d) / d;
     }
-    if (entry.vars.reverse && (cycle % 2) == 1) p = 1 - p;
-    const double ratio = applyEase(entry.vars.ease, p);
-    for (std::size_t i = 0; i < entry.tracks.size(); ++i) {
-        const Track& t = entry.tracks[i];
+    if (tween.vars.reverse && (cycle % 2) == 1) p = 1 - p;
+    const double ratio = applyEase(tween.vars.ease, p);
+    for (std::size_t i = 0; i < tween.size(); ++i) {
+        const Track& t = tween.track(i);
         if (!t.active) continue;
-        const double end = entry.properties->end(i);
+        const double end = tween.end(i);
         const double v = ratio == 1 ? end : ratio == 0 ? t.start : t.start + (end - t.start) * ratio;
-        entry.properties->set(i, target, v);
+        tween.set(i, target, v);
     }
-    if (entry.vars.onUpdate) entry.vars.onUpdate();
+    if (tween.vars.onUpdate) tween.vars.onUpdate();
     return finished;
 }
 
@@ -226,18 +345,20 @@ void TweenEngine::step(Handle handle, Entry& entry) {
         finish(handle, true, entry.startAt);
         return;
     }
-    const std::shared_ptr<void> alive = entry.target.lock();
+    // The entry stays in place until the walk ends, and so does its body.
+    Body& tween = *entry.body;
+    const std::shared_ptr<void> alive = tween.target.lock();
     if (!alive) {
         finish(handle, false);
         return;
     }
     if (!entry.started) {
-        start(handle, entry, alive.get());
+        start(handle, entry, tween, alive.get());
         if (!entries_.has(handle)) return;
     }
-    const bool finished = render(entry, local, alive.get());
+    const bool finished = render(tween, local, alive.get());
     if (finished && entries_.has(handle)) {
-        finish(handle, true, entry.startAt + entry.duration * std::max(entry.vars.repeatCount, 1));
+        finish(handle, true, entry.startAt + tween.duration * std::max(tween.vars.repeatCount, 1));
     }
 }
 

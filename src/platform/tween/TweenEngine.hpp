@@ -1,10 +1,13 @@
 // A tween scheduler: property tweens, chains and delayed calls advanced by advanceTime(seconds).
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,7 +69,8 @@ template <class T>
 /// Every tween and delayed call ends in one of two ways: it completes (its followers in a chain begin then)
 /// or it is killed, by a kill call, an overwrite or the loss of its target (its followers are dropped too).
 /// Adding, ending and killing a tween take constant time; killTweensOf and killDelayedCallsTo take time
-/// in proportion to the tweens or calls of that target or key.
+/// in proportion to the tweens or calls of that target or key. The memory of ended tweens and calls is kept for
+/// the next ones.
 class TweenEngine {
 public:
     /// The name under which an application context serves the game's engine.
@@ -83,8 +87,8 @@ public:
     template <class T>
     TweenHandle to(const std::shared_ptr<T>& target, double duration,
                    std::type_identity_t<std::vector<To<T>>> properties, TweenVars vars = {}) {
-        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration,
-                   std::make_unique<BoundProperties<T>>(std::move(properties)), std::move(vars), {});
+        return add(targetKeyOf(target.get()),
+                   make<TweenBody<T>>(target, duration, std::move(vars), std::move(properties)), {});
     }
 
     /// As `to`, but the tween waits for `previous` (a tween or a delayed call) to complete and begins its delay
@@ -93,8 +97,8 @@ public:
     template <class T>
     TweenHandle chain(TweenHandle previous, const std::shared_ptr<T>& target, double duration,
                       std::type_identity_t<std::vector<To<T>>> properties, TweenVars vars = {}) {
-        return add(std::weak_ptr<void>(target), targetKeyOf(target.get()), duration,
-                   std::make_unique<BoundProperties<T>>(std::move(properties)), std::move(vars), previous);
+        return add(targetKeyOf(target.get()),
+                   make<TweenBody<T>>(target, duration, std::move(vars), std::move(properties)), previous);
     }
 
     /// Calls `fn` once after `seconds`. `key` lets killDelayedCallsTo cancel it with others of that key.
@@ -143,24 +147,55 @@ public:
     [[nodiscard]] double time() const { return time_; }
 
 private:
-    /// The properties of one tween with their target type: they take the locked target as void*, which is
-    /// valid because the engine's weak_ptr<void> was made from the shared_ptr<T>.
-    class Properties {
+    /// A property's start value, and whether the tween still animates it.
+    struct Track {
+        double start = 0;
+        bool active = true;
+    };
+
+    class TweenMemory;
+
+    /// What an entry holds besides its place in the list: its callbacks and, for a tween, its target, timing and
+    /// properties, the latter with their target type. They take the locked target as void*, which is valid because
+    /// the weak_ptr<void> was made from the shared_ptr<T>. The tracks of the first few properties live in the
+    /// object itself.
+    class Body {
     public:
-        virtual ~Properties() = default;
-        [[nodiscard]] virtual std::size_t size() const = 0;
+        Body(TweenMemory& memory, std::weak_ptr<void> target, double duration, TweenVars&& vars, std::size_t count)
+            : memory(&memory), target(std::move(target)), duration(duration), vars(std::move(vars)), count_(count) {
+            if (count > kInlineTracks) moreTracks_.resize(count);
+        }
+        virtual ~Body() = default;
+        Body(const Body&) = delete;
+        Body& operator=(const Body&) = delete;
+
+        TweenMemory* memory;  // where its memory goes back
+        std::weak_ptr<void> target;
+        double duration;
+        TweenVars vars;
+
+        [[nodiscard]] std::size_t size() const { return count_; }
+        [[nodiscard]] Track& track(std::size_t i) { return count_ > kInlineTracks ? moreTracks_[i] : tracks_[i]; }
         [[nodiscard]] virtual const std::string& name(std::size_t i) const = 0;
         [[nodiscard]] virtual double end(std::size_t i) const = 0;
         /// 0 without a getter.
         [[nodiscard]] virtual double get(std::size_t i, void* target) const = 0;
         /// Nothing without a setter.
         virtual void set(std::size_t i, void* target, double value) const = 0;
+
+    private:
+        static constexpr std::size_t kInlineTracks = 4;
+        std::size_t count_;
+        std::array<Track, kInlineTracks> tracks_{};
+        std::vector<Track> moreTracks_;
     };
     template <class T>
-    class BoundProperties final : public Properties {
+    class TweenBody final : public Body {
     public:
-        explicit BoundProperties(std::vector<To<T>>&& properties) : properties_(std::move(properties)) {}
-        [[nodiscard]] std::size_t size() const override { return properties_.size(); }
+        TweenBody(TweenMemory& memory, const std::shared_ptr<T>& target, double duration, TweenVars&& vars,
+                  std::vector<To<T>>&& properties)
+            : Body(memory, std::weak_ptr<void>(target), duration, std::move(vars), properties.size()),
+              properties_(std::move(properties)) {}
         [[nodiscard]] const std::string& name(std::size_t i) const override { return properties_[i].name; }
         [[nodiscard]] double end(std::size_t i) const override { return properties_[i].value; }
         [[nodiscard]] double get(std::size_t i, void* target) const override {
@@ -175,43 +210,116 @@ private:
     private:
         std::vector<To<T>> properties_;
     };
-
-    struct Track {
-        double start = 0;
-        bool active = true;
+    /// A delayed call's: its function, as onComplete, and no properties.
+    class CallBody final : public Body {
+    public:
+        CallBody(TweenMemory& memory, TweenVars&& vars) : Body(memory, {}, 0, std::move(vars), 0) {}
+        [[nodiscard]] const std::string& name(std::size_t i) const override;
+        [[nodiscard]] double end(std::size_t /*i*/) const override { return 0; }
+        [[nodiscard]] double get(std::size_t /*i*/, void* /*target*/) const override { return 0; }
+        void set(std::size_t /*i*/, void* /*target*/, double /*value*/) const override {}
     };
+
+    /// The memory of bodies that ended, kept for the next ones: tweens come and go by the thousand, and every
+    /// body has at most the size of a Body and a vector.
+    class TweenMemory {
+    public:
+        static constexpr std::size_t kBlockSize = sizeof(Body) + sizeof(std::vector<char>);
+        TweenMemory() = default;
+        TweenMemory(const TweenMemory&) = delete;
+        TweenMemory& operator=(const TweenMemory&) = delete;
+        ~TweenMemory();
+        [[nodiscard]] void* take();
+        void give(void* block) noexcept;
+
+    private:
+        struct FreeBlock {
+            FreeBlock* next;
+        };
+        FreeBlock* free_ = nullptr;
+    };
+    /// Destroys a body and gives its memory back.
+    struct Recycle {
+        void operator()(Body* body) const noexcept;
+    };
+    using BodyPtr = std::unique_ptr<Body, Recycle>;
+
+    template <class B, class... Args>
+    BodyPtr make(Args&&... args) {
+        static_assert(sizeof(B) <= TweenMemory::kBlockSize);
+        static_assert(alignof(B) <= alignof(std::max_align_t));
+        void* block = memory_.take();
+        try {
+            return BodyPtr(new (block) B(memory_, std::forward<Args>(args)...));
+        } catch (...) {
+            memory_.give(block);
+            throw;
+        }
+    }
+
     using Handle = containers::DeferredHandle;
+    /// A tween or a delayed call in the list. Kept small: the list moves its entries when it compacts.
     struct Entry {
         std::uint64_t serial = 0;  // creation order
-        bool delayedCall = false;
-        std::weak_ptr<void> target;
         /// The target key of a tween, the call key of a delayed call; null: in no index.
         const void* key = nullptr;
-        std::size_t keySlot = 0;  // its place in the index under `key`
-        std::unique_ptr<Properties> properties;
-        std::vector<Track> tracks;
-        double duration = 0;
-        TweenVars vars;
-        double startAt = 0;
+        // Its neighbours among the entries of its key, oldest first.
+        Handle previousOfKey;
+        Handle nextOfKey;
         Handle after;  // waiting for that entry to complete
+        double startAt = 0;
+        BodyPtr body;
+        bool delayedCall = false;
         bool started = false;
+        bool hasFollowers = false;  // some entry was chained after it
     };
     using List = containers::DeferredList<Entry>;
-    using Index = std::unordered_map<const void*, std::vector<Handle>>;
+    /// The oldest and newest entry of a key; the others are linked through the entries.
+    struct KeyEntries {
+        Handle first;
+        Handle last;
+    };
+    /// The entries of each key, by open addressing on the key's address: no allocation per key.
+    class Index {
+    public:
+        /// The entries of `key`, or null. Valid until the next add or erase.
+        [[nodiscard]] KeyEntries* find(const void* key);
+        [[nodiscard]] const KeyEntries* find(const void* key) const;
+        /// The entries of `key`, empty when it had none. Valid until the next add or erase.
+        KeyEntries& add(const void* key);
+        void erase(const void* key);
+        void clear();
 
-    TweenHandle add(std::weak_ptr<void> target, const void* key, double duration,
-                    std::unique_ptr<Properties> properties, TweenVars&& vars, TweenHandle previous);
+    private:
+        struct Slot {
+            const void* key = nullptr;  // null: free
+            KeyEntries entries;
+        };
+        [[nodiscard]] std::size_t home(const void* key) const;
+        [[nodiscard]] std::size_t slotOf(const void* key) const;  // the slot holding `key`, or a free one
+        void grow();
+
+        std::vector<Slot> slots_;  // a power of two of them
+        std::size_t count_ = 0;
+        int shift_ = 64;  // 64 - log2(slots)
+    };
+
+    TweenHandle add(const void* key, BodyPtr body, TweenHandle previous);
     TweenHandle insert(Entry&& entry, TweenHandle previous);
     void step(Handle handle, Entry& entry);
-    void start(Handle handle, Entry& entry, void* target);
+    void start(Handle handle, Entry& entry, Body& tween, void* target);
     /// Renders at `local` seconds after the start; true when the tween ended with this render.
-    bool render(Entry& entry, double local, void* target);
+    static bool render(Body& tween, double local, void* target);
     /// The one way out for tweens and delayed calls: a completed entry releases its followers to begin at
     /// `endTime` and then calls its onComplete; a killed one takes its followers along.
     void finish(Handle handle, bool completed, double endTime = 0);
+    /// Takes the entry out of its key's index and hands back the entries chained after it.
+    std::vector<Handle> detach(Handle handle, Entry& entry);
     [[nodiscard]] Index& indexOf(const Entry& entry) { return entry.delayedCall ? callsTo_ : tweensOf_; }
-    void unindex(const Entry& entry);
+    /// The entries of a key in `index`, oldest first, as they are now.
+    [[nodiscard]] std::vector<Handle> entriesOf(const Index& index, const void* key) const;
 
+    TweenMemory memory_;  // first in, last out: the tweens below go back into it
     List entries_;
     Index tweensOf_;                                                    // target key -> its tweens
     Index callsTo_;                                                     // call key -> its delayed calls

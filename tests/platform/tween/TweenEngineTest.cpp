@@ -4,6 +4,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -269,6 +270,97 @@ TEST_F(TweenEngineTest, KillTweensOfStopsWaitingTweensToo) {
     engine.advanceTime(3);
     EXPECT_EQ(box->x, 0);
     EXPECT_TRUE(log.empty());
+}
+
+TEST_F(TweenEngineTest, ATargetsTweensStayFoundWhicheverOfThemEndsFirst) {
+    // Three tweens of one target; the first, middle or last ends first, by a kill or by completing.
+    struct Case {
+        const char* what;
+        std::size_t gone;
+        bool completes;
+    };
+    const Case cases[] = {
+        {"first killed", 0, false},   {"middle killed", 1, false},   {"last killed", 2, false},
+        {"first completes", 0, true}, {"middle completes", 1, true}, {"last completes", 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TweenEngine tweens;
+        auto target = std::make_shared<Box>();
+        std::vector<TweenHandle> handles;
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double duration = c.completes && i == c.gone ? 0.5 : 2.0;
+            handles.push_back(tweens.to(target, duration, {prop<&Box::y>(1)}, linear()));
+        }
+        if (c.completes) {
+            tweens.advanceTime(1);
+        } else {
+            EXPECT_TRUE(tweens.kill(handles[c.gone]));
+        }
+        EXPECT_FALSE(tweens.isActive(handles[c.gone]));
+        EXPECT_TRUE(tweens.isTweening(target));
+        EXPECT_EQ(tweens.activeCount(), 2U);
+        // A tween added now joins the other two; all three go with the target's kill.
+        handles.push_back(tweens.to(target, 1.0, {prop<&Box::x>(1)}, linear()));
+        tweens.killTweensOf(target);
+        EXPECT_FALSE(tweens.isTweening(target));
+        EXPECT_EQ(tweens.activeCount(), 0U);
+        for (const TweenHandle h : handles) EXPECT_FALSE(tweens.isActive(h));
+    }
+}
+
+TEST_F(TweenEngineTest, ManyTargetsComingAndGoingAreFoundExactlyWhileTheyHaveTweens) {
+    // Tweens added and targets killed in a random order, over enough targets that the index grows and
+    // loses keys in every order.
+    std::mt19937 rng(7);
+    std::vector<std::shared_ptr<Box>> targets;
+    for (int i = 0; i < 600; ++i) targets.push_back(std::make_shared<Box>());
+    std::vector<std::size_t> tweens(targets.size(), 0);
+    for (int round = 0; round < 6000; ++round) {
+        const std::size_t i = rng() % targets.size();
+        if (rng() % 3 != 0) {
+            engine.to(targets[i], 10.0, {prop<&Box::x>(1)});
+            ++tweens[i];
+        } else {
+            engine.killTweensOf(targets[i]);
+            tweens[i] = 0;
+        }
+    }
+    std::size_t total = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(engine.isTweening(targets[i]), tweens[i] > 0) << i;
+        total += tweens[i];
+    }
+    EXPECT_EQ(engine.activeCount(), total);
+    for (std::size_t i = 0; i < targets.size(); i += 2) engine.killTweensOf(targets[i]);
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        EXPECT_EQ(engine.isTweening(targets[i]), i % 2 == 1 && tweens[i] > 0) << i;
+    }
+}
+
+TEST_F(TweenEngineTest, ATweenOfManyPropertiesMovesAndStopsEachOfThem) {
+    struct Many {
+        double a = 0;
+        double b = 0;
+        double c = 0;
+        double d = 0;
+        double e = 0;
+        double f = 0;
+    };
+    auto many = std::make_shared<Many>();
+    engine.to(many, 1.0,
+              {prop<&Many::a>(1), prop<&Many::b>(2), prop<&Many::c>(3), prop<&Many::d>(4), prop<&Many::e>(5),
+               prop<&Many::f>(6)},
+              linear());
+    engine.advanceTime(0.5);
+    engine.killTweensOf(many, {"b", "f"});
+    engine.advanceTime(0.5);
+    EXPECT_EQ(many->a, 1);
+    EXPECT_DOUBLE_EQ(many->b, 1);
+    EXPECT_EQ(many->c, 3);
+    EXPECT_EQ(many->d, 4);
+    EXPECT_EQ(many->e, 5);
+    EXPECT_DOUBLE_EQ(many->f, 3);
 }
 
 TEST_F(TweenEngineTest, KillTweensOfSomePropertiesLeavesTheOthersRunning) {

@@ -170,6 +170,67 @@ TEST(BigIntCrossCheck, LargeValuesAgainstGmp) {
     }
 }
 
+TEST(BigIntCrossCheck, ResultsMovedAndReusedAsOperands) {
+    // Values made by the operations, moved around a pool and fed back in: results of every kind of
+    // operation are operands of every other, and moved values keep their value.
+    OperandSource source(123);
+    std::mt19937_64 rng(8);
+    constexpr std::size_t kPool = 12;
+    std::vector<BigInt> pool;
+    std::vector<std::string> expected;  // the GMP text of each pool entry
+    Mpz a;
+    Mpz b;
+    Mpz r;
+    for (std::size_t i = 0; i < kPool; ++i) {
+        const std::string text = source.next(a);
+        pool.emplace_back(text);
+        expected.push_back(a.text());
+    }
+    for (int i = 0; i < 6000; ++i) {
+        const std::size_t xi = rng() % kPool;
+        const std::size_t yi = rng() % kPool;
+        const std::size_t into = rng() % kPool;
+        SCOPED_TRACE(expected[xi] + " and " + expected[yi]);  // NOLINT(performance-inefficient-string-concatenation)
+        mpz_set_str(a.v, expected[xi].c_str(), 10);
+        mpz_set_str(b.v, expected[yi].c_str(), 10);
+        BigInt result;
+        switch (rng() % 5) {
+            case 0:
+                result = BigInt::plus(pool[xi], pool[yi]);
+                mpz_add(r.v, a.v, b.v);
+                break;
+            case 1:
+                result = BigInt::minus(pool[xi], pool[yi]);
+                mpz_sub(r.v, a.v, b.v);
+                break;
+            case 2:
+                result = BigInt::multiply(pool[xi], pool[yi]);
+                mpz_mul(r.v, a.v, b.v);
+                break;
+            case 3:
+                if (mpz_sgn(b.v) == 0) continue;
+                result = *BigInt::divide(pool[xi], pool[yi]);
+                mpz_tdiv_q(r.v, a.v, b.v);
+                break;
+            default:
+                result = BigInt(source.next(r));  // a fresh value keeps the sizes mixed
+                break;
+        }
+        ASSERT_EQ(result.toString(), r.text());
+        ASSERT_EQ(BigInt::compare(result, pool[yi]), sign3(mpz_cmp(r.v, b.v)));
+        if (mpz_sizeinbase(r.v, 10) > 400) {  // keep the pool within a few hundred digits
+            continue;
+        }
+        pool[into] = std::move(result);
+        expected[into] = r.text();
+    }
+    for (std::size_t i = 0; i < kPool; ++i) {
+        BigInt moved(std::move(pool[i]));
+        EXPECT_EQ(moved.toString(), expected[i]);
+        EXPECT_EQ(BigInt::plus(moved, 0).toString(), expected[i]);
+    }
+}
+
 TEST(BigIntCrossCheck, DivisionOfNearbyMagnitudes) {
     // Divisors a little below or above the dividend's size: the long division's trial digits and add-backs.
     OperandSource source(99);

@@ -3,8 +3,10 @@
 #include <any>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -141,6 +143,50 @@ TEST(BigIntMake, ZerosOfEveryFormEqualEachOtherAndZero) {
         EXPECT_EQ(BigInt::compare(a, 1), -1);
         EXPECT_EQ(BigInt::compare(a, -1), 1);
         for (const auto& b : zeros) EXPECT_EQ(BigInt::compare(a, b), 0);
+    }
+}
+
+TEST(BigIntMake, ValuesMadeInUsedMemoryComputeAsTheirValue) {
+    // Each value is made where other bytes lay before, then used on either side of every operation.
+    struct Case {
+        const char* what;
+        std::function<BigInt()> make;
+        const char* value;
+    };
+    const std::vector<Case> cases = {
+        {"empty constructor", [] { return BigInt(); }, "0"},
+        {"zero of three limbs", [] { return BigInt(3, false); }, "0"},
+        {"small number", [] { return BigInt(65537); }, "65537"},
+        {"moved small value",
+         [] {
+             BigInt v(-5);
+             return BigInt(std::move(v));
+         },
+         "-5"},
+        {"moved big value",
+         [] {
+             BigInt v("123456789012345678901234567890123");
+             return BigInt(std::move(v));
+         },
+         "123456789012345678901234567890123"},
+    };
+    const BigInt other("-98765432109876543210987654321");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        alignas(BigInt) unsigned char memory[sizeof(BigInt)];
+        std::memset(memory, 0xA5, sizeof memory);
+        const BigInt* made = new (memory) BigInt(c.make());
+        const BigInt expected(c.value);  // made in fresh memory, for comparison
+        EXPECT_EQ(made->toString(), c.value);
+        EXPECT_EQ(BigInt::plus(*made, other).toString(), BigInt::plus(expected, other).toString());
+        EXPECT_EQ(BigInt::plus(other, *made).toString(), BigInt::plus(other, expected).toString());
+        EXPECT_EQ(BigInt::minus(*made, other).toString(), BigInt::minus(expected, other).toString());
+        EXPECT_EQ(BigInt::minus(other, *made).toString(), BigInt::minus(other, expected).toString());
+        EXPECT_EQ(BigInt::multiply(*made, other).toString(), BigInt::multiply(expected, other).toString());
+        EXPECT_EQ(BigInt::multiply(other, *made).toString(), BigInt::multiply(other, expected).toString());
+        EXPECT_EQ(BigInt::compare(*made, expected), 0);
+        EXPECT_EQ(BigInt::compare(*made, 1), BigInt::compare(expected, 1));
+        made->~BigInt();
     }
 }
 

@@ -1,7 +1,9 @@
-// How quads are grouped into draw calls, painter's order, and reuse of the buffers.
+// How quads are grouped into draw calls, painter's order, reuse of the buffers and the alpha bytes of vertices.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/Image.hpp"
@@ -165,6 +167,22 @@ TEST_F(Batching, AlphaAndFilterTravelInVertexColours) {
     img->filter.reset();
     canvas.draw(root, 0x000000);
     EXPECT_EQ(render_test::red(canvas.pixel(4, 4)), 255);
+}
+
+TEST(VertexAlpha, ByteIsTheNearestWithHalvesRoundedUp) {
+    // Every byte, the halves between them and the doubles either side of each: as std::lround gives them.
+    std::vector<double> alphas = {0.0, 1.0, 0.1, 0.3, 0.7, 0.999999};
+    for (int k = 0; k <= 255; ++k) {
+        for (const double scaled : {static_cast<double>(k), k + 0.5}) {
+            const double alpha = scaled / 255.0;
+            alphas.insert(alphas.end(), {alpha, std::nextafter(alpha, 0.0), std::nextafter(alpha, 1.0)});
+        }
+    }
+    for (const double alpha : alphas) {
+        if (alpha < 0 || alpha > 1) continue;
+        SCOPED_TRACE(alpha);
+        EXPECT_EQ(RenderSupport::alphaByte(alpha), std::lround(alpha * 255.0));
+    }
 }
 
 TEST_F(Batching, TheViewportScalesAndMovesTheStage) {
