@@ -54,9 +54,10 @@ void Particle::onSpawn(Spawn spawn) {
     if (type_ == GENERIC) {
         if (bodyImage_) bodyImage_->setTint(spawn.color);
     } else {
-        if (body_) body_->removeFromParent();
-        body_ = std::make_shared<platform::display::Sprite>();
-        addChild(body_);
+        // The body sprite stays from spawn to spawn; only its image changes.
+        if (!body_) body_ = std::make_shared<platform::display::Sprite>();
+        if (body_->parent() != this) addChild(body_);
+        if (bodyImage_) bodyImage_->removeFromParent();
         setBody(std::move(spawn.image));
     }
     x = spawn.x;
@@ -105,8 +106,7 @@ void Particle::update() {
 void Particle::onUnspawn() {
     cancelAppearance();
     if (type_ == SPECIFIC) {
-        if (body_) body_->removeFromParent();
-        body_.reset();
+        if (bodyImage_) bodyImage_->removeFromParent();
         bodyImage_.reset();
         imageWidth_ = 0;
         imageHeight_ = 0;
