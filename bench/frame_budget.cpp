@@ -1,7 +1,8 @@
 // The frame budget of a whole level: the product started as `soliva --headless --level Stage:0 --seed 7` runs,
 // played to its end by a drag script, frame by frame. For each frame the benchmark counts the allocations our
-// code makes (every operator new on the game's thread, through the benchmark's own counting allocator; the GPU
-// back end's threads and the C libraries, which allocate with malloc, are not ours) and times it.
+// code makes and times it. The benchmark's own operator new counts on the game's thread; an allocation is ours
+// when its first caller outside the C++ standard library lies in the executable (the GPU driver's shader compiler
+// allocates on the game's thread too, and the C libraries allocate with malloc: those are not ours).
 //
 // Frames fall into phases by what the log says, what the flow is asked and when the script touches:
 // - loading: up to "--- Game is starting  ---";
@@ -12,8 +13,10 @@
 // - end: from the frame that asks the flow for the out-of-moves or game-over popup on.
 // The report gives the allocations per frame of the resting frames (median, max), of the drag frames (median)
 // and of all play frames (max), the longest frame after loading and the peak RSS, each against its target.
-// With --sites it prints the call stacks that allocated in resting and play frames, most frequent first.
+// With --sites it prints the call stacks that allocated in resting and play frames, most frequent first; with
+// --sites-over=N only those of the frames that allocated more than N times, with --sites-frame=N those of frame N.
 #include <execinfo.h>
+#include <link.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -54,9 +57,10 @@ namespace {
 
 /// Counted while set, on the thread that set it (the game's); other threads never count.
 thread_local bool tCounting = false;
-/// Inside the site recorder: its own allocations are not counted.
+/// Inside the counter: its own allocations are not counted.
 thread_local bool tInRecorder = false;
-std::uint64_t gAllocations = 0;
+std::uint64_t gAllocations = 0;       // of our code
+std::uint64_t gOtherAllocations = 0;  // of the other C++ libraries on the game's thread (the GPU driver's compiler)
 bool gRecordSites = false;
 bool gRecordNow = false;
 
@@ -69,29 +73,79 @@ struct Site {
         return std::memcmp(frames, other.frames, sizeof(void*) * static_cast<std::size_t>(depth)) < 0;
     }
 };
-std::map<Site, std::uint64_t>* gSites = nullptr;
+std::map<Site, std::uint64_t>* gSites = nullptr;       // of the frames reported
+std::map<Site, std::uint64_t>* gFrameSites = nullptr;  // of the frame running
+/// Only frames with more allocations than this report their sites; with a frame number, only that frame.
+std::uint64_t gSitesOver = 0;
+std::size_t gSitesFrame = 0;
 
-void noteAllocation() {
+/// Where the code of the executable (ours, the libraries linked into it included) and of the C++ standard
+/// library lies in memory.
+struct CodeRange {
+    std::uintptr_t from;
+    std::uintptr_t to;
+};
+std::vector<CodeRange> gOurCode;
+std::vector<CodeRange> gStandardLibrary;
+
+bool inRanges(const std::vector<CodeRange>& ranges, const void* address) {
+    const auto a = reinterpret_cast<std::uintptr_t>(address);
+    return std::any_of(ranges.begin(), ranges.end(), [a](const CodeRange& r) { return a >= r.from && a < r.to; });
+}
+
+int noteCodeRanges(dl_phdr_info* info, std::size_t, void*) {
+    const bool executable = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
+    const bool standard = !executable && std::strstr(info->dlpi_name, "libstdc++") != nullptr;
+    if (!executable && !standard) return 0;
+    for (int i = 0; i < info->dlpi_phnum; ++i) {
+        const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+        if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+        const std::uintptr_t from = info->dlpi_addr + segment.p_vaddr;
+        (executable ? gOurCode : gStandardLibrary).push_back({from, from + segment.p_memsz});
+    }
+    return 0;
+}
+
+/// An allocation is ours when the first caller outside the standard library is in the executable: the GPU
+/// driver's shader compiler allocates on the game's thread too, through the same operator new.
+bool isOurs(const void* caller) {
+    if (inRanges(gOurCode, caller)) return true;
+    if (!inRanges(gStandardLibrary, caller)) return false;
+    void* frames[24];
+    const int depth = backtrace(frames, 24);
+    int i = 0;
+    while (i < depth && frames[i] != caller) ++i;
+    while (i < depth && inRanges(gStandardLibrary, frames[i])) ++i;
+    return i < depth && inRanges(gOurCode, frames[i]);
+}
+
+void noteAllocation(const void* caller) {
     if (!tCounting || tInRecorder) return;
-    ++gAllocations;
-    if (!gRecordNow) return;
     tInRecorder = true;
-    Site site{};
-    site.depth = backtrace(site.frames, kSiteDepth);
-    if (gSites == nullptr) gSites = new std::map<Site, std::uint64_t>();
-    ++(*gSites)[site];
+    if (!isOurs(caller)) {
+        ++gOtherAllocations;
+        tInRecorder = false;
+        return;
+    }
+    ++gAllocations;
+    if (gRecordNow) {
+        Site site{};
+        site.depth = backtrace(site.frames, kSiteDepth);
+        if (gFrameSites == nullptr) gFrameSites = new std::map<Site, std::uint64_t>();
+        ++(*gFrameSites)[site];
+    }
     tInRecorder = false;
 }
 
-void* allocate(std::size_t size) {
-    noteAllocation();
+void* allocate(std::size_t size, const void* caller) {
+    noteAllocation(caller);
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    noteAllocation();
+void* allocateAligned(std::size_t size, std::align_val_t alignment, const void* caller) {
+    noteAllocation(caller);
     const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     void* p = nullptr;
     if (posix_memalign(&p, align, size == 0 ? 1 : size) != 0) throw std::bad_alloc();
@@ -100,32 +154,35 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment) {
 
 }  // namespace
 
-void* operator new(std::size_t size) {
-    return allocate(size);
+// Not inlined: each reads its caller's address.
+#define SOLIVA_CALLER __builtin_return_address(0)
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    return allocate(size, SOLIVA_CALLER);
 }
-void* operator new[](std::size_t size) {
-    return allocate(size);
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+    return allocate(size, SOLIVA_CALLER);
 }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, SOLIVA_CALLER);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size);
+        return allocate(size, SOLIVA_CALLER);
     } catch (...) {
         return nullptr;
     }
 }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment, SOLIVA_CALLER);
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+__attribute__((noinline)) void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment, SOLIVA_CALLER);
 }
+#undef SOLIVA_CALLER
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -179,6 +236,7 @@ struct Frame {
     Phase phase;
     bool dragOrCascade;  ///< a play frame inside a drag's window
     std::uint64_t allocations;
+    std::uint64_t others;  ///< of the other C++ libraries
     double ms;
 };
 
@@ -255,17 +313,27 @@ Summary summarize(const std::vector<Frame>& frames, Pred pick) {
     return s;
 }
 
+/// The sites of the frame that ran go to the report if it is reported and allocated more than gSitesOver times.
+void keepFrameSites(bool reported, std::uint64_t allocations) {
+    if (gFrameSites == nullptr) return;
+    if (reported && allocations > gSitesOver) {
+        if (gSites == nullptr) gSites = new std::map<Site, std::uint64_t>();
+        for (const auto& [site, count] : *gFrameSites) (*gSites)[site] += count;
+    }
+    gFrameSites->clear();
+}
+
 void printSites() {
     if (gSites == nullptr) return;
     std::vector<std::pair<std::uint64_t, const Site*>> sorted;
     for (const auto& [site, count] : *gSites) sorted.emplace_back(count, &site);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     std::printf("\nAllocation sites of the resting and play frames (most frequent first):\n");
-    for (std::size_t i = 0; i < sorted.size() && i < 60; ++i) {
+    for (std::size_t i = 0; i < sorted.size() && (i < 60 || gSitesFrame != 0); ++i) {
         const Site& site = *sorted[i].second;
         std::printf("%llu allocations:\n", static_cast<unsigned long long>(sorted[i].first));
         char** names = backtrace_symbols(site.frames, site.depth);
-        for (int f = 3; f < site.depth; ++f) std::printf("    %s\n", names != nullptr ? names[f] : "?");
+        for (int f = 1; f < site.depth; ++f) std::printf("    %s\n", names != nullptr ? names[f] : "?");
         std::free(names);
     }
 }
@@ -342,14 +410,18 @@ int runLevel() {
             const Phase counted = phase;
             gRecordNow = gRecordSites && (counted == Phase::Resting || counted == Phase::Play);
             const std::uint64_t before = gAllocations;
+            const std::uint64_t othersBefore = gOtherAllocations;
             const auto begin = Clock::now();
             tCounting = true;
             host.run(1);
             tCounting = false;
             const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
             if (levelEnded && phase == Phase::Play) phase = Phase::End;  // this frame asked for the popup
+            keepFrameSites((phase == Phase::Resting || phase == Phase::Play) &&
+                               (gSitesFrame == 0 || gSitesFrame == frames.size() + 1),
+                           gAllocations - before);
             frames.push_back({phase == Phase::End ? Phase::End : counted, counted == Phase::Play && inDragWindow(at),
-                              gAllocations - before, ms});
+                              gAllocations - before, gOtherAllocations - othersBefore, ms});
             if (phase == Phase::End) ++afterEnd;
         }
         flow.clear();
@@ -385,8 +457,26 @@ int runLevel() {
     printRow("play: allocations/frame, median (drags)", static_cast<double>(active.median), kPlayMedianTarget,
              active.median <= kPlayMedianTarget);
     printRow("play: allocations/frame, max", static_cast<double>(play.max), kPlayMaxTarget, play.max <= kPlayMaxTarget);
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].phase == Phase::Play && frames[i].allocations == play.max) {
+            std::printf("%-44s %10zu (%.0f ms into the run)\n", "  (frame number)", i + 1,
+                        static_cast<double>(i + 1) * platform::runtime::HeadlessHost::kFrameMs);
+            break;
+        }
+    std::size_t over = 0;
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].phase == Phase::Play && frames[i].allocations > kPlayMaxTarget) {
+            if (over++ == 0) std::printf("%-44s", "  play frames over the max:");
+            std::printf(" #%zu (%llu)", i + 1, static_cast<unsigned long long>(frames[i].allocations));
+        }
+    if (over > 0) std::printf("\n");
     std::printf("%-44s %10.1f (resting %.1f, play %.1f)\n", "allocations/frame, mean (drags)", active.mean,
                 resting.mean, play.mean);
+    std::uint64_t others = 0;
+    for (const Frame& f : frames)
+        if (f.phase == Phase::Resting || f.phase == Phase::Play) others += f.others;
+    std::printf("%-44s %10llu (not counted above)\n", "other libraries' allocations, rest and play",
+                static_cast<unsigned long long>(others));
     printRow("longest frame after loading, ms", longest, kLongestFrameTargetMs, longest <= kLongestFrameTargetMs,
              "%10.1f");
     std::printf("%-44s %10zu\n", "  (frame number)", longestAt);
@@ -398,11 +488,21 @@ int runLevel() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    dl_iterate_phdr(noteCodeRanges, nullptr);
+    void* warm[4];
+    (void)backtrace(warm, 4);  // its first call loads what it needs
     for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--sites") {
+        const std::string_view arg = argv[i];
+        if (arg == "--sites") {
             gRecordSites = true;
+        } else if (arg.starts_with("--sites-frame=")) {
+            gRecordSites = true;
+            gSitesFrame = std::strtoull(argv[i] + arg.find('=') + 1, nullptr, 10);
+        } else if (arg.starts_with("--sites-over=")) {
+            gRecordSites = true;
+            gSitesOver = std::strtoull(argv[i] + arg.find('=') + 1, nullptr, 10);
         } else {
-            std::fprintf(stderr, "usage: %s [--sites]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--sites | --sites-over=N | --sites-frame=N]\n", argv[0]);
             return 2;
         }
     }

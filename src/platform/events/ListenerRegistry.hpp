@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/containers/DeferredList.hpp"
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/events/Listener.hpp"
 #include "platform/events/Subscription.hpp"
 
@@ -74,19 +75,19 @@ public:
     }
     void removeOwner(const void* owner) {
         if (owner == nullptr) return;
-        std::vector<Location> found;
+        containers::ScratchVector<Location> found;
         for (const Registration& r : ids_)
-            if (r.location.list->find(r.location.handle)->owner == owner) found.push_back(r.location);
-        removeAt(found);
+            if (r.location.list->find(r.location.handle)->owner == owner) found->push_back(r.location);
+        removeAt(*found);
     }
     void removeType(std::string_view type) {
         removeIn(type, [](const Entry&) { return true; });
     }
     void removeAll() {
-        std::vector<Location> found;
-        found.reserve(ids_.size());
-        for (const Registration& r : ids_) found.push_back(r.location);
-        removeAt(found);
+        containers::ScratchVector<Location> found;
+        found->reserve(ids_.size());
+        for (const Registration& r : ids_) found->push_back(r.location);
+        removeAt(*found);
     }
 
     /// Live listeners of the type.
@@ -154,22 +155,24 @@ private:
         return callable;
     }
 
+    /// The callables go once the registry is consistent again, when the scratch vector holding them does.
     void removeAt(const std::vector<Location>& found) {
-        std::vector<Callback> released;
-        released.reserve(found.size());
-        for (const Location& at : found) released.push_back(detach(at));
+        if (found.empty()) return;
+        containers::ScratchVector<Callback> released;
+        released->reserve(found.size());
+        for (const Location& at : found) released->push_back(detach(at));
     }
 
     template <class Pred>
     bool removeIn(std::string_view type, Pred pred) {
         const auto it = lists_.find(type);
         if (it == lists_.end()) return false;
-        std::vector<Location> found;
+        containers::ScratchVector<Location> found;
         it->second->forEach([&](Handle h, const Entry& e) {
-            if (pred(e)) found.push_back(Location{it->second.get(), h});
+            if (pred(e)) found->push_back(Location{it->second.get(), h});
         });
-        removeAt(found);
-        return !found.empty();
+        removeAt(*found);
+        return !found->empty();
     }
 
     /// The registration of a live id, or ids_.end().
