@@ -86,7 +86,7 @@ struct CodeRange {
     std::uintptr_t to;
 };
 std::vector<CodeRange> gOurCode;
-std::vector<CodeRange> gStandardLibrary;
+std::vector<CodeRange> gRuntime;  // the C and C++ runtime libraries and the loader
 
 bool inRanges(const std::vector<CodeRange>& ranges, const void* address) {
     const auto a = reinterpret_cast<std::uintptr_t>(address);
@@ -95,34 +95,34 @@ bool inRanges(const std::vector<CodeRange>& ranges, const void* address) {
 
 int noteCodeRanges(dl_phdr_info* info, std::size_t, void*) {
     const bool executable = info->dlpi_name == nullptr || info->dlpi_name[0] == '\0';
-    const bool standard = !executable && std::strstr(info->dlpi_name, "libstdc++") != nullptr;
-    if (!executable && !standard) return 0;
+    bool runtime = false;
+    for (const char* name : {"libstdc++", "libc.so", "libgcc_s", "ld-linux", "libm.so"})
+        runtime = runtime || (!executable && std::strstr(info->dlpi_name, name) != nullptr);
+    if (!executable && !runtime) return 0;
     for (int i = 0; i < info->dlpi_phnum; ++i) {
         const ElfW(Phdr)& segment = info->dlpi_phdr[i];
         if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
         const std::uintptr_t from = info->dlpi_addr + segment.p_vaddr;
-        (executable ? gOurCode : gStandardLibrary).push_back({from, from + segment.p_memsz});
+        (executable ? gOurCode : gRuntime).push_back({from, from + segment.p_memsz});
     }
     return 0;
 }
 
-/// An allocation is ours when the first caller outside the standard library is in the executable: the GPU
-/// driver's shader compiler allocates on the game's thread too, through the same operator new.
-bool isOurs(const void* caller) {
-    if (inRanges(gOurCode, caller)) return true;
-    if (!inRanges(gStandardLibrary, caller)) return false;
-    void* frames[24];
-    const int depth = backtrace(frames, 24);
-    int i = 0;
-    while (i < depth && frames[i] != caller) ++i;
-    while (i < depth && inRanges(gStandardLibrary, frames[i])) ++i;
-    return i < depth && inRanges(gOurCode, frames[i]);
+/// An allocation is ours when its call stack, as far as it is read, runs through the executable and the runtime
+/// libraries only: the GPU driver's shader compiler allocates on the game's thread too, through the same
+/// operator new (and through the standard library's code in the executable, which the shared libraries share).
+bool isOurs() {
+    void* frames[32];
+    const int depth = backtrace(frames, 32);
+    for (int i = 0; i < depth; ++i)
+        if (!inRanges(gOurCode, frames[i]) && !inRanges(gRuntime, frames[i])) return false;
+    return true;
 }
 
-void noteAllocation(const void* caller) {
+void noteAllocation() {
     if (!tCounting || tInRecorder) return;
     tInRecorder = true;
-    if (!isOurs(caller)) {
+    if (!isOurs()) {
         ++gOtherAllocations;
         tInRecorder = false;
         return;
@@ -137,15 +137,15 @@ void noteAllocation(const void* caller) {
     tInRecorder = false;
 }
 
-void* allocate(std::size_t size, const void* caller) {
-    noteAllocation(caller);
+void* allocate(std::size_t size) {
+    noteAllocation();
     if (size == 0) size = 1;
     if (void* p = std::malloc(size)) return p;
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment, const void* caller) {
-    noteAllocation(caller);
+void* allocateAligned(std::size_t size, std::align_val_t alignment) {
+    noteAllocation();
     const auto align = std::max(static_cast<std::size_t>(alignment), sizeof(void*));
     void* p = nullptr;
     if (posix_memalign(&p, align, size == 0 ? 1 : size) != 0) throw std::bad_alloc();
@@ -154,35 +154,32 @@ void* allocateAligned(std::size_t size, std::align_val_t alignment, const void* 
 
 }  // namespace
 
-// Not inlined: each reads its caller's address.
-#define SOLIVA_CALLER __builtin_return_address(0)
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    return allocate(size, SOLIVA_CALLER);
+void* operator new(std::size_t size) {
+    return allocate(size);
 }
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    return allocate(size, SOLIVA_CALLER);
+void* operator new[](std::size_t size) {
+    return allocate(size);
 }
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size, SOLIVA_CALLER);
+        return allocate(size);
     } catch (...) {
         return nullptr;
     }
 }
-__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     try {
-        return allocate(size, SOLIVA_CALLER);
+        return allocate(size);
     } catch (...) {
         return nullptr;
     }
 }
-__attribute__((noinline)) void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment, SOLIVA_CALLER);
+void* operator new(std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
 }
-__attribute__((noinline)) void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment, SOLIVA_CALLER);
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return allocateAligned(size, alignment);
 }
-#undef SOLIVA_CALLER
 void operator delete(void* p) noexcept {
     std::free(p);
 }
