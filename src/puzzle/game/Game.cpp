@@ -15,6 +15,7 @@
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/sounds/ISoundManager.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
@@ -158,13 +159,10 @@ template <class Fn>
 void Game::forEachOpenScreen(Fn&& fn) {
     const auto& panels = managers_ ? managers_->panelManager() : nullptr;
     if (!panels) return;
-    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open = std::move(screens_);
-    open.clear();
-    panels->findPanels(PanelNames::GAME_PANEL, open);
-    for (const auto& panel : open)  // the handles keep a screen that closes meanwhile alive to the loop's end
+    platform::containers::ScratchVector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+    panels->findPanels(PanelNames::GAME_PANEL, *open);
+    for (const auto& panel : *open)  // the handles keep a screen that closes meanwhile alive to the loop's end
         if (auto* screen = dynamic_cast<core::panels::BaseGamePanel*>(panel.get())) fn(*screen);
-    open.clear();
-    screens_ = std::move(open);
 }
 
 std::vector<std::shared_ptr<core::panels::BaseGamePanel>> Game::openScreens() const {

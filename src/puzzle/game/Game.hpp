@@ -14,9 +14,6 @@
 namespace core::panels {
 class BaseGamePanel;
 }
-namespace core::panels::panelManager {
-class IPanel;
-}
 namespace puzzle::locator {
 struct GameSession;
 }
@@ -60,15 +57,14 @@ private:
     void openLaunchLevel();
     /// The open game screens, oldest first.
     [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
-    /// Calls `fn(screen)` for each open game screen, oldest first, without allocating once warm: the lookup
-    /// reuses screens_ (a nested call finds it taken and uses a vector of its own).
+    /// Calls `fn(screen)` for each open game screen, oldest first, without allocating once warm (the lookup
+    /// fills a scratch vector).
     template <class Fn>
     void forEachOpenScreen(Fn&& fn);
 
     GameLaunch launch_;
     std::unique_ptr<locator::CommonManagers> managers_;
     bool destroyed_ = false;
-    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> screens_;
     /// The stage's resizes and the flow commands on the bus, until destroy().
     platform::events::SubscriptionSet listeners_;
 };
