@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 #include <pugixml.hpp>
+#include <span>
 
 #include "platform/containers/ScratchVector.hpp"
 #include "platform/display/Image.hpp"
@@ -114,7 +114,7 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
     const std::vector<char32_t>& codes = *codesRoom;
     const std::size_t n = codes.size();
 
-    containers::ScratchVector<Location> placedRoom;  // the finished lines, one after the other
+    containers::ScratchVector<Location> placedRoom;       // the finished lines, one after the other
     containers::ScratchVector<std::size_t> lineEndsRoom;  // where each finished line ends in placed
     containers::ScratchVector<Location> lineRoom;         // the line being filled
     std::vector<Location>& placed = *placedRoom;
