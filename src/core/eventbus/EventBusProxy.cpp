@@ -1,5 +1,8 @@
 #include "core/eventbus/EventBusProxy.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "core/eventbus/EventBusModule.hpp"
 
 namespace core::eventbus {
@@ -184,12 +187,23 @@ void EventBusProxy::removeAllDisplayEventListeners() {
 void EventBusProxy::dispatchDisplayEvent(platform::display::Event& event, const Topic& topic) {
     // Held here, so that the registry outlives removeAllDisplayEventListeners called by a listener.
     const std::shared_ptr<DisplayRegistry> registry = display_;
-    registry->invoke(displayKey(event.type(), topic), event, [](const platform::display::Event&) { return false; });
+    const auto never = [](const platform::display::Event&) { return false; };
+    // The key of a short type and topic is put together on the stack: a dispatch allocates nothing.
+    const std::string_view type = event.type();
+    const std::string_view subject = topic.key();
+    std::array<char, 96> room{};
+    if (type.size() + 1 + subject.size() > room.size()) {
+        registry->invoke(displayKey(type, topic), event, never);
+        return;
+    }
+    char* end = std::copy(type.begin(), type.end(), room.data());
+    *end++ = '\0';
+    end = std::copy(subject.begin(), subject.end(), end);
+    registry->invoke(std::string_view(room.data(), static_cast<std::size_t>(end - room.data())), event, never);
 }
 
 void EventBusProxy::dispatchDisplayEventWith(std::string_view type, std::any data, const Topic& topic) {
-    std::unique_ptr<platform::display::Event> event =
-        platform::display::Event::fromPool(std::string(type), false, std::move(data));
+    std::unique_ptr<platform::display::Event> event = platform::display::Event::fromPool(type, false, std::move(data));
     try {
         dispatchDisplayEvent(*event, topic);
     } catch (...) {

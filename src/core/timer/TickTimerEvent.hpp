@@ -23,6 +23,8 @@ public:
     [[nodiscard]] std::shared_ptr<platform::events::Event> clone() const override;
     /// [TickTimerEvent type="..." bubbles=false cancelable=false eventPhase=2]
     [[nodiscard]] std::string toString() const;
+    /// Ready to be sent again by a sender that keeps the event (dispatch state cleared).
+    void rearm() noexcept { resetDispatchState(); }
 };
 
 }  // namespace core::timer

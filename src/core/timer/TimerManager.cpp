@@ -31,10 +31,7 @@ TimerManager::TimerManager(platform::native::NativeStage& stage) : stage_(stage.
         Event::ENTER_FRAME, [this](Event&) { onEnterFrame(); }, this);
     gameTimer_ = std::make_shared<TickTimer>(false);
     for (const auto type : {TickTimerEvent::TICK, TickTimerEvent::UPDATE}) {
-        gameTimer_->addEventListener(type, [this](Event& event) {
-            const auto copy = event.clone();
-            dispatchEvent(*copy);
-        });
+        gameTimer_->addEventListener(type, [this](Event& event) { forwardClockEvent(event); });
     }
     lastTime_ = now();
     elapsedTime_ = 0;
@@ -138,6 +135,26 @@ void TimerManager::dispatchCallback(const ITickTimer* timer, const Event& event)
     }
     const Callback call = callback->second;  // the record may change inside the call
     call();
+}
+
+void TimerManager::forwardClockEvent(const Event& event) {
+    const std::shared_ptr<Forwarded> forwarded = forwarded_;
+    TickTimerEvent& kept = event.type() == TickTimerEvent::TICK ? forwarded->tick : forwarded->update;
+    if (forwarded->depth > 0 || kept.type() != event.type() || kept.bubbles() != event.bubbles() ||
+        kept.cancelable() != event.cancelable()) {
+        const auto copy = event.clone();
+        dispatchEvent(*copy);
+        return;
+    }
+    struct OnItsWay {
+        int& depth;
+        explicit OnItsWay(int& d) : depth(d) { ++depth; }
+        ~OnItsWay() { --depth; }
+        OnItsWay(const OnItsWay&) = delete;
+        OnItsWay& operator=(const OnItsWay&) = delete;
+    } onItsWay(forwarded->depth);
+    kept.rearm();
+    dispatchEvent(kept);
 }
 
 void TimerManager::onTimerComplete(const std::weak_ptr<ITickTimer>& weak) {

@@ -10,6 +10,7 @@
 
 #include "core/timer/ITimerManager.hpp"
 #include "core/timer/TickTimer.hpp"
+#include "core/timer/TickTimerEvent.hpp"
 #include "platform/containers/DeferredList.hpp"
 #include "platform/events/SubscriptionSet.hpp"
 #include "platform/native/NativeStage.hpp"
@@ -18,8 +19,8 @@ namespace core::timer {
 
 /// Each "enterFrame" of the stage, unless paused: every listed timer advances by the real time since the last
 /// frame times its speed times the manager's speed, then the manager's own running clock; the clock's
-/// "tte.tick" and "tte.update" are sent on as copies by the manager. Time while paused is dropped.
-/// Warnings are plain debug lines ("timers ..."); the manager throws nothing of its own. Timers added during a
+/// "tte.tick" and "tte.update" are sent on by the manager as events of its own (kept and reused). Time while paused is
+/// dropped. Warnings are plain debug lines ("timers ..."); the manager throws nothing of its own. Timers added during a
 /// frame wait for the next one; a timer removed during it is not advanced. A callback may destroy the manager:
 /// the frame then ends at once.
 class TimerManager : public ITimerManager {
@@ -58,6 +59,8 @@ private:
     void onEnterFrame();
     void dispatchCallback(const ITickTimer* timer, const platform::events::Event& event);
     void onTimerComplete(const std::weak_ptr<ITickTimer>& timer);
+    /// Sends the clock's event on as the manager's; a copy when one is already on its way.
+    void forwardClockEvent(const platform::events::Event& event);
     [[nodiscard]] double now() const;
 
     using TimerList = platform::containers::DeferredList<std::shared_ptr<ITickTimer>>;
@@ -70,6 +73,14 @@ private:
     /// The listeners on each listed timer; they call back into this manager.
     std::map<const ITickTimer*, platform::events::SubscriptionSet> subscriptions_;
     std::shared_ptr<TickTimer> gameTimer_;
+    /// The events the clock's are sent on as; shared, so that one on its way outlives a manager that a listener
+    /// destroys.
+    struct Forwarded {
+        TickTimerEvent update{std::string(TickTimerEvent::UPDATE)};
+        TickTimerEvent tick{std::string(TickTimerEvent::TICK)};
+        int depth = 0;  ///< forwards on their way (a listener may advance the clock again)
+    };
+    std::shared_ptr<Forwarded> forwarded_ = std::make_shared<Forwarded>();
     std::weak_ptr<platform::native::NativeStage> stage_;
     platform::events::Subscription frameListener_;
     double lastTime_ = 0;

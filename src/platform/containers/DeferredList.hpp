@@ -57,6 +57,7 @@ public:
     DeferredList(const DeferredList&) = delete;
     DeferredList& operator=(const DeferredList&) = delete;
     ~DeferredList() {
+        if (compacting_ != nullptr) *compacting_ = true;
         if (walk_ == nullptr) return;
         Walk* outermost = walk_;
         for (Walk* w = walk_; w != nullptr; w = w->outer_) {
@@ -207,19 +208,34 @@ private:
         order_.resize(out);
     }
 
+    /// The released values wait in the spare vector, which keeps its room for the next compaction; a value's
+    /// destructor that compacts again meanwhile finds it taken and uses a vector of its own, and one that
+    /// destroys the list leaves it untouched from then on.
     void compact() {
         if (pending_.empty() && order_.size() == live_) return;
-        std::vector<T> released;
+        std::vector<T> released = std::move(spare_);
         released.reserve(pending_.size());
         for (const std::uint32_t index : pending_) released.push_back(std::move(*release(index)));
         pending_.clear();
         compactOrder();
+        bool gone = false;
+        bool* const outer = compacting_;
+        compacting_ = &gone;
+        released.clear();
+        if (gone) {
+            if (outer != nullptr) *outer = true;
+            return;
+        }
+        compacting_ = outer;
+        if (released.capacity() > spare_.capacity()) spare_ = std::move(released);
     }
 
     std::deque<Slot> slots_;
     std::vector<Handle> order_;  // by age; handles of entries that left stay until compaction
     std::vector<std::uint32_t> free_;
     std::vector<std::uint32_t> pending_;  // removed during a walk, released by compaction
+    std::vector<T> spare_;                // compaction's room for the values it releases, kept empty
+    bool* compacting_ = nullptr;          // set by the destructor while compaction releases values
     std::size_t live_ = 0;
     Walk* walk_ = nullptr;
 };

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <pugixml.hpp>
+#include <span>
 
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/QuadBatch.hpp"
 #include "platform/geom/Bounds.hpp"
@@ -14,15 +16,13 @@ namespace platform::display {
 namespace {
 
 // Code points of UTF-8 text; a malformed byte gives U+FFFD.
-std::vector<char32_t> decodeUtf8(std::string_view text) {
-    std::vector<char32_t> out;
+void decodeUtf8(std::string_view text, std::vector<char32_t>& out) {
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const auto [code, length] = platform::runtime::Utf8::decodeAt(text, i);
         out.push_back(code);
         i += length;
     }
-    return out;
 }
 
 double validSize(double size) {
@@ -108,11 +108,22 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
     if (text.empty()) return;
     if (fontSize < 0) fontSize = -fontSize * size_;
     if (!(fontSize > 0) || !std::isfinite(fontSize)) return;
-    const std::vector<char32_t> codes = decodeUtf8(text);
+    // Scratch vectors: a text laid out again every frame or on every change allocates nothing once warm.
+    containers::ScratchVector<char32_t> codesRoom;
+    decodeUtf8(text, *codesRoom);
+    const std::vector<char32_t>& codes = *codesRoom;
     const std::size_t n = codes.size();
 
-    std::vector<std::vector<Location>> lines;
-    std::vector<Location> line;
+    containers::ScratchVector<Location> placedRoom;       // the finished lines, one after the other
+    containers::ScratchVector<std::size_t> lineEndsRoom;  // where each finished line ends in placed
+    containers::ScratchVector<Location> lineRoom;         // the line being filled
+    std::vector<Location>& placed = *placedRoom;
+    std::vector<std::size_t>& lineEnds = *lineEndsRoom;
+    std::vector<Location>& line = *lineRoom;
+    const auto finishLine = [&] {
+        placed.insert(placed.end(), line.begin(), line.end());
+        lineEnds.push_back(placed.size());
+    };
     double scale = 1;
     double boxW = 0;
     double boxH = 0;
@@ -120,7 +131,8 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
 
     // One attempt at the current size, in font units; false when the text does not fit.
     const auto attempt = [&]() -> bool {
-        lines.clear();
+        placed.clear();
+        lineEnds.clear();
         line.clear();
         lineTop = 0;
         scale = fontSize / size_;
@@ -134,7 +146,7 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
         bool hasPrevious = false;
         const auto endLine = [&](bool atBreak) -> bool {
             if (atBreak && !line.empty()) line.pop_back();  // the space the line broke at
-            lines.push_back(line);
+            finishLine();
             if (lineTop + 2 * lineHeight_ > boxH) return false;
             line.clear();
             pen = 0;
@@ -175,7 +187,7 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
             if (line.empty()) return false;  // one glyph wider than the box
             if (!endLine(atBreak)) return false;
         }
-        lines.push_back(line);
+        finishLine();
         return true;
     };
 
@@ -209,7 +221,10 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
     if (vAlign == VAlign::Bottom) vOffset = std::trunc(boxH - blockBottom);
     if (vAlign == VAlign::Center) vOffset = std::trunc((boxH - blockBottom) / 2);
 
-    for (const auto& l : lines) {
+    std::size_t lineStart = 0;
+    for (const std::size_t lineEnd : lineEnds) {
+        const std::span<const Location> l(placed.data() + lineStart, lineEnd - lineStart);
+        lineStart = lineEnd;
         if (l.empty()) continue;
         const Location& last = l.back();
         const double lineWidth = last.x - last.glyph->xOffset + last.glyph->xAdvance;

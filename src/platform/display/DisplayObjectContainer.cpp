@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/display/RenderSupport.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/geom/Bounds.hpp"
@@ -45,9 +46,10 @@ void DisplayObjectContainer::settleStage(DisplayObject& object) {
         object.dispatchEventWith(onStage ? Event::ADDED_TO_STAGE : Event::REMOVED_FROM_STAGE);
     }
     auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
-    if (container == nullptr) return;
-    const auto children = container->children_;  // listeners may change the list
-    for (const auto& child : children)
+    if (container == nullptr || container->children_.empty()) return;
+    containers::ScratchVector<std::shared_ptr<DisplayObject>> children;  // listeners may change the list
+    children->assign(container->children_.begin(), container->children_.end());
+    for (const auto& child : *children)
         if (child->parent_ == container) settleStage(*child);
 }
 
@@ -57,9 +59,10 @@ void DisplayObjectContainer::sendLeaving(const DisplayObject& child, DisplayObje
         object.dispatchEventWith(Event::REMOVED_FROM_STAGE);
     }
     auto* container = dynamic_cast<DisplayObjectContainer*>(&object);
-    if (container == nullptr) return;
-    const auto children = container->children_;  // listeners may change the list
-    for (const auto& c : children) {
+    if (container == nullptr || container->children_.empty()) return;
+    containers::ScratchVector<std::shared_ptr<DisplayObject>> children;  // listeners may change the list
+    children->assign(container->children_.begin(), container->children_.end());
+    for (const auto& c : *children) {
         if (child.parent_ != this) return;  // moved by a listener: its new place has sent the notices
         if (c->parent_ == container && isUnder(container, &child)) sendLeaving(child, *c);
     }

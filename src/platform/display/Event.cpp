@@ -13,8 +13,8 @@ std::vector<std::unique_ptr<Event>>& freeEvents() {
 Event::Event(std::string type, bool bubbles, std::any data)
     : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}
 
-void Event::reset(std::string type, bool bubbles, std::any data) {
-    type_ = std::move(type);
+void Event::reset(std::string_view type, bool bubbles, std::any data) {
+    type_.assign(type);
     bubbles_ = bubbles;
     data_ = std::move(data);
     resetDispatchState();
@@ -27,12 +27,12 @@ void Event::resetDispatchState() noexcept {
     stopsImmediatePropagation_ = false;
 }
 
-std::unique_ptr<Event> Event::fromPool(std::string type, bool bubbles, std::any data) {
+std::unique_ptr<Event> Event::fromPool(std::string_view type, bool bubbles, std::any data) {
     auto& pool = freeEvents();
-    if (pool.empty()) return std::make_unique<Event>(std::move(type), bubbles, std::move(data));
+    if (pool.empty()) return std::make_unique<Event>(std::string(type), bubbles, std::move(data));
     std::unique_ptr<Event> event = std::move(pool.back());
     pool.pop_back();
-    event->reset(std::move(type), bubbles, std::move(data));
+    event->reset(type, bubbles, std::move(data));
     return event;
 }
 

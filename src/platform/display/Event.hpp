@@ -57,14 +57,16 @@ public:
         return dynamic_cast<T*>(this);
     }
 
-    /// A plain event from the shared free list, set up with the values; give it back with toPool.
-    [[nodiscard]] static std::unique_ptr<Event> fromPool(std::string type, bool bubbles = false, std::any data = {});
+    /// A plain event from the shared free list, set up with the values; give it back with toPool. A pooled
+    /// event keeps the room of its type text, so a warm pool allocates nothing.
+    [[nodiscard]] static std::unique_ptr<Event> fromPool(std::string_view type, bool bubbles = false,
+                                                         std::any data = {});
     /// Clears the event's fields and keeps it for the next fromPool.
     static void toPool(std::unique_ptr<Event> event);
 
 protected:
-    /// Puts the event back in its pre-dispatch state with new values.
-    void reset(std::string type, bool bubbles, std::any data);
+    /// Puts the event back in its pre-dispatch state with new values (the type text reuses its room).
+    void reset(std::string_view type, bool bubbles, std::any data);
     /// Clears target, current target and the stop flags, so that a reused event can be sent again.
     void resetDispatchState() noexcept;
 

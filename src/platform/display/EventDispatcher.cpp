@@ -3,7 +3,17 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/containers/ScratchVector.hpp"
+
 namespace platform::display {
+
+namespace {
+/// One dispatcher of a bubble chain, kept alive while the event travels.
+struct ChainLink {
+    EventDispatcher* dispatcher;
+    std::shared_ptr<EventDispatcher> keep;
+};
+}  // namespace
 
 events::ListenerId EventDispatcher::addEventListener(std::string_view type, Callback callback, const void* owner) {
     EventListener listener;
@@ -81,16 +91,12 @@ void EventDispatcher::dispatchAlongChain(Event& event, std::vector<const EventDi
     } else if (hasBubbleListener(event.type())) {
         // The chain is fixed before any listener runs: a listener that moves objects does not change it,
         // and one that drops an object of the chain does not free it under us.
-        struct Link {
-            EventDispatcher* dispatcher;
-            std::shared_ptr<EventDispatcher> keep;
-        };
-        std::vector<Link> chain;
+        containers::ScratchVector<ChainLink> chain;
         for (EventDispatcher* d = this; d != nullptr; d = d->bubbleParent())
-            if (!seen(d)) chain.push_back({d, d->lockSelf()});
+            if (!seen(d)) chain->push_back({d, d->lockSelf()});
         if (visited != nullptr)
-            for (const Link& link : chain) visited->push_back(link.dispatcher);
-        for (const Link& link : chain) {
+            for (const ChainLink& link : *chain) visited->push_back(link.dispatcher);
+        for (const ChainLink& link : *chain) {
             link.dispatcher->invokeListeners(event);
             if (event.stopsPropagation()) break;
         }
@@ -102,15 +108,15 @@ void EventDispatcher::dispatchAlong(Event& event, std::span<EventDispatcher* con
                                     std::vector<const EventDispatcher*>& visited) {
     if (chain.empty()) return;
     if (!event.bubbles()) chain = chain.first(1);
-    std::vector<EventDispatcher*> reached;
+    containers::ScratchVector<EventDispatcher*> reached;
     for (EventDispatcher* d : chain) {
         if (std::find(visited.begin(), visited.end(), d) != visited.end()) continue;
-        reached.push_back(d);
+        reached->push_back(d);
         visited.push_back(d);
     }
     EventDispatcher* const previousTarget = event.target_;
     event.target_ = chain.front();
-    for (EventDispatcher* d : reached) {
+    for (EventDispatcher* d : *reached) {
         d->invokeListeners(event);
         if (event.stopsPropagation()) break;
     }
@@ -118,7 +124,7 @@ void EventDispatcher::dispatchAlong(Event& event, std::span<EventDispatcher* con
 }
 
 void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std::any data) {
-    auto event = Event::fromPool(std::string(type), bubbles, std::move(data));
+    auto event = Event::fromPool(type, bubbles, std::move(data));
     struct Return {
         std::unique_ptr<Event>& e;
         ~Return() { Event::toPool(std::move(e)); }

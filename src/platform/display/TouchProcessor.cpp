@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchEvent.hpp"
 
@@ -147,32 +148,33 @@ void TouchProcessor::cancelTouches() {
 }
 
 void TouchProcessor::dispatch(bool everyTouch) {
-    const std::vector<Touch> touches = current_;  // listeners may enqueue or cancel meanwhile
-    std::vector<Touch> senders;
-    for (const Touch& t : touches)
-        if (everyTouch || std::find(changed_.begin(), changed_.end(), t.id) != changed_.end()) senders.push_back(t);
-    for (Touch& t : left_) senders.push_back(std::move(t));
+    containers::ScratchVector<Touch> touches;  // listeners may enqueue or cancel meanwhile
+    touches->assign(current_.begin(), current_.end());
+    containers::ScratchVector<Touch> senders;
+    for (const Touch& t : *touches)
+        if (everyTouch || std::find(changed_.begin(), changed_.end(), t.id) != changed_.end()) senders->push_back(t);
+    for (Touch& t : left_) senders->push_back(std::move(t));
     left_.clear();
     // Ended touches leave now, and hover touches that left the stage.
     std::erase_if(current_, [](const Touch& t) {
         return t.phase == TouchPhase::Ended || (t.phase == TouchPhase::Hover && t.target().expired());
     });
     // One event per changed touch along its chain; an object on several chains hears it once.
-    std::vector<const EventDispatcher*> visited;
-    std::vector<std::shared_ptr<DisplayObject>> alive;
-    std::vector<EventDispatcher*> chain;
-    for (const Touch& sender : senders) {
-        alive.clear();
-        chain.clear();
+    containers::ScratchVector<const EventDispatcher*> visited;
+    containers::ScratchVector<std::shared_ptr<DisplayObject>> alive;
+    containers::ScratchVector<EventDispatcher*> chain;
+    for (const Touch& sender : *senders) {
+        alive->clear();
+        chain->clear();
         for (const auto& link : sender.bubbleChain()) {
             if (auto object = link.lock()) {
-                chain.push_back(object.get());
-                alive.push_back(std::move(object));
+                chain->push_back(object.get());
+                alive->push_back(std::move(object));
             }
         }
-        if (chain.empty()) continue;
-        TouchEvent event(touches, elapsed_);
-        EventDispatcher::dispatchAlong(event, chain, visited);
+        if (chain->empty()) continue;
+        TouchEvent event(*touches, elapsed_);
+        EventDispatcher::dispatchAlong(event, *chain, *visited);
     }
 }
 

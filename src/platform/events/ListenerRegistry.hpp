@@ -1,6 +1,7 @@
 // Listener lists by event type, shared by the runtime's and the display framework's dispatchers and the buses.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/containers/DeferredList.hpp"
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/events/Listener.hpp"
 #include "platform/events/Subscription.hpp"
 
@@ -18,7 +20,9 @@ namespace platform::events {
 /// Dispatch walks the entries present when it starts: one added meanwhile waits for the next dispatch,
 /// one removed meanwhile is skipped. Removed entries leave their list once no dispatch of it runs (see
 /// DeferredList). A listener that throws ends that dispatch and leaves the registry consistent. The registry
-/// owns the callables; removal by id is constant time. A Subscription it hands out holds it weakly.
+/// owns the callables; removal by id takes logarithmic time. A Subscription it hands out holds it weakly.
+/// A type's list stays when its last listener leaves, and the id table keeps its room: listeners that come and
+/// go every frame allocate nothing once the registry is warm (their callables aside).
 template <class EventT>
 class ListenerRegistry {
 public:
@@ -48,7 +52,7 @@ public:
         }
         const ListenerId id = nextId_++;
         const Handle handle = list.add(Entry{id, std::move(listener.callback), listener.identity, listener.owner});
-        ids_.emplace(id, Location{&list, handle, &it->first});
+        ids_.push_back(Registration{id, Location{&list, handle}});  // ids only grow: the table stays sorted
         return id;
     }
 
@@ -60,11 +64,10 @@ public:
     }
 
     bool remove(ListenerId id) {
-        const auto it = ids_.find(id);
+        const auto it = findId(id);
         if (it == ids_.end()) return false;
-        const Location at = it->second;
+        const Location at = it->location;
         const Callback released = detach(at);
-        dropIfEmpty(*at.type);
         return true;
     }
     bool remove(std::string_view type, const ListenerIdentity& identity) {
@@ -72,19 +75,19 @@ public:
     }
     void removeOwner(const void* owner) {
         if (owner == nullptr) return;
-        std::vector<Location> found;
-        for (const auto& [id, at] : ids_)
-            if (at.list->find(at.handle)->owner == owner) found.push_back(at);
-        removeAt(found);
+        containers::ScratchVector<Location> found;
+        for (const Registration& r : ids_)
+            if (r.location.list->find(r.location.handle)->owner == owner) found->push_back(r.location);
+        removeAt(*found);
     }
     void removeType(std::string_view type) {
         removeIn(type, [](const Entry&) { return true; });
     }
     void removeAll() {
-        std::vector<Location> found;
-        found.reserve(ids_.size());
-        for (const auto& [id, at] : ids_) found.push_back(at);
-        removeAt(found);
+        containers::ScratchVector<Location> found;
+        found->reserve(ids_.size());
+        for (const Registration& r : ids_) found->push_back(r.location);
+        removeAt(*found);
     }
 
     /// Live listeners of the type.
@@ -104,11 +107,10 @@ public:
     void invoke(std::string_view type, EventT& event, StopFn stopped) {
         const auto it = lists_.find(type);
         if (it == lists_.end()) return;
-        const bool registryAlive = it->second->forEach([&](Entry& e) {
+        it->second->forEach([&](Entry& e) {
             e.callback(event);  // the entry stays in place, and alive, if it removes itself
             return !stopped(event);
         });
-        if (registryAlive) dropIfEmpty(type);
     }
 
 private:
@@ -123,7 +125,10 @@ private:
     struct Location {
         TypeList* list;
         Handle handle;
-        const std::string* type;  // the key of `list` in lists_
+    };
+    struct Registration {
+        ListenerId id;
+        Location location;
     };
     /// Lets Subscriptions reach the registry while it lives.
     class Anchor final : public Subscription::Source {
@@ -143,44 +148,42 @@ private:
     /// caller to drop once the registry is consistent again (what it captured may call back in).
     Callback detach(const Location& at) {
         Entry* entry = at.list->find(at.handle);
-        ids_.erase(entry->id);
+        ids_.erase(findId(entry->id));
         Callback callable;
         if (!at.list->walking()) callable = std::move(entry->callback);
         at.list->remove(at.handle);
         return callable;
     }
 
+    /// The callables go once the registry is consistent again, when the scratch vector holding them does.
     void removeAt(const std::vector<Location>& found) {
-        std::vector<Callback> released;
-        released.reserve(found.size());
-        std::vector<std::string> types;
-        for (const Location& at : found) {
-            released.push_back(detach(at));
-            if (at.list->empty()) types.push_back(*at.type);
-        }
-        for (const auto& type : types) dropIfEmpty(type);
+        if (found.empty()) return;
+        containers::ScratchVector<Callback> released;
+        released->reserve(found.size());
+        for (const Location& at : found) released->push_back(detach(at));
     }
 
     template <class Pred>
     bool removeIn(std::string_view type, Pred pred) {
         const auto it = lists_.find(type);
         if (it == lists_.end()) return false;
-        std::vector<Location> found;
+        containers::ScratchVector<Location> found;
         it->second->forEach([&](Handle h, const Entry& e) {
-            if (pred(e)) found.push_back(Location{it->second.get(), h, &it->first});
+            if (pred(e)) found->push_back(Location{it->second.get(), h});
         });
-        removeAt(found);
-        return !found.empty();
+        removeAt(*found);
+        return !found->empty();
     }
 
-    /// An emptied list leaves, unless a dispatch of it still runs.
-    void dropIfEmpty(std::string_view type) {
-        const auto it = lists_.find(type);
-        if (it != lists_.end() && it->second->empty() && !it->second->walking()) lists_.erase(it);
+    /// The registration of a live id, or ids_.end().
+    [[nodiscard]] typename std::vector<Registration>::iterator findId(ListenerId id) {
+        const auto it = std::lower_bound(ids_.begin(), ids_.end(), id,
+                                         [](const Registration& r, ListenerId wanted) { return r.id < wanted; });
+        return it != ids_.end() && it->id == id ? it : ids_.end();
     }
 
     std::unordered_map<std::string, std::unique_ptr<TypeList>, TextHash, std::equal_to<>> lists_;
-    std::unordered_map<ListenerId, Location> ids_;
+    std::vector<Registration> ids_;  ///< by id
     ListenerId nextId_;
     std::shared_ptr<Anchor> anchor_;
 };

@@ -15,6 +15,7 @@
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/sounds/ISoundManager.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/containers/ScratchVector.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
@@ -154,13 +155,24 @@ void Game::openLaunchLevel() {
     panels->open(std::string(PanelNames::GAME_PANEL));
 }
 
+template <class Fn>
+void Game::forEachOpenScreen(Fn&& fn) {
+    const auto& panels = managers_ ? managers_->panelManager() : nullptr;
+    if (!panels) return;
+    platform::containers::ScratchVector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+    panels->findPanels(PanelNames::GAME_PANEL, *open);
+    for (const auto& panel : *open)  // the handles keep a screen that closes meanwhile alive to the loop's end
+        if (auto* screen = dynamic_cast<core::panels::BaseGamePanel*>(panel.get())) fn(*screen);
+}
+
 std::vector<std::shared_ptr<core::panels::BaseGamePanel>> Game::openScreens() const {
     std::vector<std::shared_ptr<core::panels::BaseGamePanel>> screens;
     const auto& panels = managers_ ? managers_->panelManager() : nullptr;
     if (!panels) return screens;
-    if (const auto open = panels->getPanel(std::string(PanelNames::GAME_PANEL)))
-        for (const auto& panel : *open)
-            if (auto screen = std::dynamic_pointer_cast<core::panels::BaseGamePanel>(panel)) screens.push_back(screen);
+    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+    panels->findPanels(PanelNames::GAME_PANEL, open);
+    for (const auto& panel : open)
+        if (auto screen = std::dynamic_pointer_cast<core::panels::BaseGamePanel>(panel)) screens.push_back(screen);
     return screens;
 }
 
@@ -182,11 +194,11 @@ void Game::resume() {
 }
 
 void Game::updateLogic(double dT) {
-    for (const auto& screen : openScreens()) screen->updateLogic(dT);
+    forEachOpenScreen([dT](core::panels::BaseGamePanel& screen) { screen.updateLogic(dT); });
 }
 
 void Game::render(double phase) {
-    for (const auto& screen : openScreens()) screen->renderDisplay(phase);
+    forEachOpenScreen([phase](core::panels::BaseGamePanel& screen) { screen.renderDisplay(phase); });
 }
 
 void Game::destroy() {

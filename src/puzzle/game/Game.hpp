@@ -57,6 +57,10 @@ private:
     void openLaunchLevel();
     /// The open game screens, oldest first.
     [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
+    /// Calls `fn(screen)` for each open game screen, oldest first, without allocating once warm (the lookup
+    /// fills a scratch vector).
+    template <class Fn>
+    void forEachOpenScreen(Fn&& fn);
 
     GameLaunch launch_;
     std::unique_ptr<locator::CommonManagers> managers_;

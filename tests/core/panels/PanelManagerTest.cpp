@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/ErrorLog.hpp"
@@ -139,6 +140,24 @@ TEST_F(Manager, SameNameOpensBesideAndClosesOldestFirst) {
     manager.open("A");
     manager.closeByName("A", true);
     EXPECT_EQ(manager.getPanel("A"), std::nullopt);
+}
+
+TEST_F(Manager, FindPanelsAppendsTheOpenPanelsOfANameOldestFirst) {
+    manager.registerPanel<NotedPanel>("B");
+    auto first = manager.open("A");
+    ASSERT_NE(manager.open("B"), nullptr);
+    auto second = manager.open("A");
+    // What the caller's vector holds stays in front; an unknown name adds nothing.
+    std::vector<std::shared_ptr<IPanel>> found{nullptr};
+    manager.findPanels("A", found);
+    EXPECT_EQ(found, (std::vector<std::shared_ptr<IPanel>>{nullptr, first, second}));
+    found.clear();
+    manager.findPanels("nobody", found);
+    manager.findPanels("", found);
+    EXPECT_TRUE(found.empty());
+    manager.close(first);
+    manager.findPanels(std::string_view("AB").substr(0, 1), found);
+    EXPECT_EQ(found, (std::vector<std::shared_ptr<IPanel>>{second}));
 }
 
 TEST_F(Manager, RegistryKeepsTheFirstClassAndUnknownNamesOpenNothing) {

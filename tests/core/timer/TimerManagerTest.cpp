@@ -157,6 +157,37 @@ TEST_F(Timers, TheManagerSendsItsClocksEventsAsItsOwn) {
     EXPECT_EQ(recorder.types, (std::vector<std::string>{"tte.update", "tte.update", "tte.tick"}));
 }
 
+TEST_F(Timers, EachFrameSendsTheClocksEventAfreshFromTheManager) {
+    // The events are sent again every frame: a stop in one frame must not silence the next, and each arrives as
+    // a clock event of the manager.
+    std::vector<std::string> heard;
+    manager->addEventListener(TickTimerEvent::UPDATE, [&](Event& e) {
+        EXPECT_NE(e.as<TickTimerEvent>(), nullptr);
+        EXPECT_EQ(e.target(), manager.get());
+        heard.emplace_back("first");
+        e.stopImmediatePropagation();
+    });
+    manager->addEventListener(TickTimerEvent::UPDATE, [&](Event&) { heard.emplace_back("second"); });
+    frame(10);
+    frame(10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "first"}));
+}
+
+TEST_F(Timers, AListenerThatAdvancesTheClockAgainHearsBothFrames) {
+    // A frame sent from inside a clock listener: the nested event goes out whole, the outer one goes on after it.
+    std::vector<std::string> heard;
+    int depth = 0;
+    manager->addEventListener(TickTimerEvent::UPDATE, [&](Event& e) {
+        heard.push_back("in " + std::to_string(depth) + " " + e.type());
+        if (depth++ == 0) frame(10);
+        heard.push_back("out " + e.type());
+    });
+    manager->addEventListener(TickTimerEvent::UPDATE, [&](Event&) { heard.emplace_back("next"); });
+    frame(10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"in 0 tte.update", "in 1 tte.update", "out tte.update", "next",
+                                               "out tte.update", "next"}));
+}
+
 TEST_F(Timers, CallbacksAreCalledForTheGivenTypesOnly) {
     auto timer = std::make_shared<TickTimer>(false);
     std::vector<std::string> calls;

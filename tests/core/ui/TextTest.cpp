@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -244,6 +245,51 @@ TEST_F(Text, AutoSizeGrowsTheBoxAndAlignsLeft) {
     EXPECT_TRUE(field.border());
     field.setBorder(false);
     EXPECT_FALSE(field.border());
+}
+
+/// What a field's glyph images show: texture, place, scale, size, tint and smoothing, in drawing order.
+std::vector<std::string> glyphsOf(const VelTextField& field) {
+    std::vector<std::string> out;
+    const auto& children = field.children();
+    for (const auto& child : children) {
+        const auto* glyphs = dynamic_cast<const platform::display::Sprite*>(child.get());
+        if (glyphs == nullptr) continue;
+        out.push_back(child == children.back() ? "glyphs on top" : "glyphs below");
+        for (const auto& g : glyphs->children()) {
+            const auto* image = dynamic_cast<const platform::display::Image*>(g.get());
+            if (image == nullptr) continue;
+            const auto texture = reinterpret_cast<std::uintptr_t>(image->texture().get());
+            out.push_back("texture " + std::to_string(texture) + " at " + std::to_string(image->x) + "," +
+                          std::to_string(image->y) + " scale " + std::to_string(image->scaleX) + "/" +
+                          std::to_string(image->scaleY) + " size " + std::to_string(image->width()) + "x" +
+                          std::to_string(image->height()) + " tint " + std::to_string(image->tint()) + " smoothing " +
+                          std::to_string(static_cast<int>(image->smoothing)));
+        }
+    }
+    return out;
+}
+
+TEST_F(Text, AFieldWhoseTextChangesShowsWhatAFreshFieldShows) {
+    // The glyph images of one text serve the next; each step must look like a field made with it.
+    VelTextField::registerBitmapFont(font);
+    struct Step {
+        std::string text;
+        double size;
+        std::uint32_t color;
+    };
+    VelTextField changing(60, 30, "ABCAB", "T", VelBitmapFont::NATIVE_SIZE, 0xFF0000);
+    (void)changing.textBounds();
+    for (const Step& step : {Step{"CA", 20, 0x00FF00}, Step{"AB\nCABCA", 10, 0x0000FF}, Step{"", 10, 0},
+                             Step{"B", 5, 0x123456}, Step{"ABC", 10, 0xFFFFFF}}) {
+        changing.setText(step.text);
+        changing.setFontSize(step.size);
+        changing.setColor(step.color);
+        (void)changing.textBounds();
+        VelTextField fresh(60, 30, step.text, "T", step.size, step.color);
+        (void)fresh.textBounds();
+        EXPECT_EQ(glyphsOf(changing), glyphsOf(fresh)) << step.text;
+        EXPECT_EQ(changing.textBounds(), fresh.textBounds()) << step.text;
+    }
 }
 
 TEST_F(Text, HighlightedFieldColoursOnlyItsCopy) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/containers/DeferredList.hpp"
@@ -254,6 +255,59 @@ TEST(DeferredList, ANestedWalkSeesTheListDestroyedToo) {
     const bool outerSurvived = raw->forEach([](Call& call) { call(); });
     EXPECT_FALSE(innerSurvived);
     EXPECT_FALSE(outerSurvived);
+}
+
+/// Destroys the list that holds it when it is destroyed itself (only the last of its moved copies does).
+struct ListBreaker {
+    std::unique_ptr<DeferredList<ListBreaker>>* owner = nullptr;
+    explicit ListBreaker(std::unique_ptr<DeferredList<ListBreaker>>* o) : owner(o) {}
+    ListBreaker(ListBreaker&& other) noexcept : owner(std::exchange(other.owner, nullptr)) {}
+    ListBreaker& operator=(ListBreaker&& other) noexcept {
+        owner = std::exchange(other.owner, nullptr);
+        return *this;
+    }
+    ListBreaker(const ListBreaker&) = delete;
+    ListBreaker& operator=(const ListBreaker&) = delete;
+    ~ListBreaker() {
+        if (owner != nullptr && *owner) owner->reset();
+    }
+};
+
+TEST(DeferredList, AValueReleasedByCompactionMayDestroyTheList) {
+    auto list = std::make_unique<DeferredList<ListBreaker>>();
+    DeferredList<ListBreaker>* raw = list.get();
+    raw->add(ListBreaker(nullptr));
+    const auto breaker = raw->add(ListBreaker(&list));
+    raw->add(ListBreaker(nullptr));
+    // Removed during the walk, released by the compaction at its end, which must leave the list alone then.
+    raw->forEach([&](DeferredList<ListBreaker>::Handle h, ListBreaker&) {
+        if (h == breaker) raw->remove(breaker);
+    });
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST(DeferredList, CompactionAfterCompactionReleasesEachRemovedValue) {
+    // The room of one compaction serves the next: each round's removed values still go, and only they.
+    auto alive = std::make_shared<int>(0);
+    std::weak_ptr<int> watch = alive;
+    DeferredList<std::shared_ptr<int>> list;
+    const auto keeper = list.add(alive);
+    alive.reset();
+    for (int round = 0; round < 3; ++round) {
+        std::vector<DeferredList<std::shared_ptr<int>>::Handle> added;
+        for (int i = 0; i < 4 + round; ++i) added.push_back(list.add(std::make_shared<int>(i)));
+        std::vector<std::weak_ptr<int>> removed;
+        list.forEach([&](DeferredList<std::shared_ptr<int>>::Handle h, std::shared_ptr<int>& value) {
+            if (h != keeper) {
+                removed.push_back(value);
+                list.remove(h);
+            }
+        });
+        for (const auto& gone : removed) EXPECT_TRUE(gone.expired()) << "round " << round;
+        EXPECT_EQ(list.size(), 1U);
+        EXPECT_EQ(list.heldCount(), 1U);
+    }
+    EXPECT_FALSE(watch.expired());
 }
 
 }  // namespace

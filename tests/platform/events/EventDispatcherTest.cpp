@@ -246,6 +246,49 @@ TEST_F(RuntimeDispatcher, NestedDispatchOfTheSameTypeSeesTheSameSnapshotRules) {
     EXPECT_EQ(log, (std::vector<std::string>{"a0", "a1", "b", "added-in-nested", "b"}));
 }
 
+TEST_F(RuntimeDispatcher, RemovalByIdFindsEachRegistrationInAnyOrder) {
+    // Ids of two types interleaved; each row removes them in another order, once more (refused), and checks that
+    // exactly the others still hear their type.
+    const std::vector<std::vector<int>> orders = {{0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}, {2, 5, 0, 3, 1, 4}, {3}};
+    for (const auto& order : orders) {
+        EventDispatcher dispatcher;
+        std::vector<std::string> heard;
+        std::vector<ListenerId> ids;
+        for (int i = 0; i < 6; ++i)
+            ids.push_back(dispatcher.addEventListener(i % 2 == 0 ? "even" : "odd",
+                                                      [&heard, i](Event&) { heard.push_back(std::to_string(i)); }));
+        std::vector<bool> gone(6, false);
+        for (const int i : order) {
+            EXPECT_TRUE(dispatcher.removeEventListener(ids[static_cast<std::size_t>(i)]));
+            EXPECT_FALSE(dispatcher.removeEventListener(ids[static_cast<std::size_t>(i)]));
+            gone[static_cast<std::size_t>(i)] = true;
+        }
+        Event even{"even"};
+        Event odd{"odd"};
+        dispatcher.dispatchEvent(even);
+        dispatcher.dispatchEvent(odd);
+        std::vector<std::string> expected;
+        for (const int i : {0, 2, 4, 1, 3, 5})
+            if (!gone[static_cast<std::size_t>(i)]) expected.push_back(std::to_string(i));
+        EXPECT_EQ(heard, expected) << "order starting " << order.front();
+    }
+}
+
+TEST_F(RuntimeDispatcher, ATypeWhoseListenersAllLeftTakesNewOnesAndTheirIds) {
+    for (int round = 0; round < 3; ++round) {
+        const ListenerId first = add("pulse", "a" + std::to_string(round));
+        const ListenerId second = add("pulse", "b" + std::to_string(round));
+        EXPECT_GT(second, first);
+        Event e{"pulse"};
+        d.dispatchEvent(e);
+        EXPECT_TRUE(d.removeEventListener(first));
+        d.removeEventListeners("pulse");
+        EXPECT_FALSE(d.hasEventListener("pulse"));
+        EXPECT_FALSE(d.removeEventListener(second));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"a0", "b0", "a1", "b1", "a2", "b2"}));
+}
+
 TEST(RuntimeEvent, CloneKeepsTypeAndFlagsButNotDispatchState) {
     EventDispatcher d;
     d.addEventListener("t", [](Event& e) {

@@ -49,6 +49,9 @@ public:
     /// The open panels of that name in opening order; nullopt (never an empty vector) when none is open.
     [[nodiscard]] virtual std::optional<std::vector<std::shared_ptr<IPanel>>> getPanel(
         const std::string& namePanel) const = 0;
+    /// Appends the open panels of that name to `into`, oldest first; nothing is copied but the handles, so a
+    /// caller that keeps `into` looks panels up every frame without allocating.
+    virtual void findPanels(std::string_view namePanel, std::vector<std::shared_ptr<IPanel>>& into) const = 0;
     virtual void closeAllDialog() = 0;
     /// Keeps the first factory registered under a name; `isDialog` says whether it makes a Dialog.
     virtual void registerPanel(const std::string& panelName, PanelFactory factory, bool isDialog = false) = 0;

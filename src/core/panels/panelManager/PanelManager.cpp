@@ -180,10 +180,14 @@ void PanelManager::updateSize(int width, int height) {
 
 std::optional<std::vector<std::shared_ptr<IPanel>>> PanelManager::getPanel(const std::string& namePanel) const {
     std::vector<std::shared_ptr<IPanel>> found;
-    for (const auto& open : listOpenPanel_)
-        if (open->name() == namePanel) found.push_back(open);
+    findPanels(namePanel, found);
     if (found.empty()) return std::nullopt;
     return found;
+}
+
+void PanelManager::findPanels(std::string_view namePanel, std::vector<std::shared_ptr<IPanel>>& into) const {
+    for (const auto& open : listOpenPanel_)
+        if (open->name() == namePanel) into.push_back(open);
 }
 
 void PanelManager::keyHandler(std::uint32_t keyCode) {

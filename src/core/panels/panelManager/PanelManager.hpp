@@ -33,6 +33,7 @@ public:
     void updateSize(int width, int height) override;
     [[nodiscard]] std::optional<std::vector<std::shared_ptr<IPanel>>> getPanel(
         const std::string& namePanel) const override;
+    void findPanels(std::string_view namePanel, std::vector<std::shared_ptr<IPanel>>& into) const override;
     void closeAllDialog() override;
     using IPanelManager::registerPanel;
     void registerPanel(const std::string& panelName, PanelFactory factory, bool isDialog = false) override;

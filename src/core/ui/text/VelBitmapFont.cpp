@@ -153,10 +153,26 @@ void VelBitmapFont::fillQuadBatch(platform::display::QuadBatch& quadBatch, doubl
 void VelBitmapFont::fillWithImage(platform::display::DisplayObjectContainer& container, double width, double height,
                                   std::string_view text, double fontSize, std::uint32_t color, std::string_view hAlign,
                                   std::string_view vAlign, bool autoScale, bool kerning) {
+    std::vector<std::shared_ptr<platform::display::Image>> none;
+    fillWithImage(container, none, width, height, text, fontSize, color, hAlign, vAlign, autoScale, kerning);
+}
+
+void VelBitmapFont::fillWithImage(platform::display::DisplayObjectContainer& container,
+                                  std::vector<std::shared_ptr<platform::display::Image>>& spare, double width,
+                                  double height, std::string_view text, double fontSize, std::uint32_t color,
+                                  std::string_view hAlign, std::string_view vAlign, bool autoScale, bool kerning) {
     (void)arrangeChars(width, height, text, fontSize, hAlign, vAlign, autoScale, kerning);
     checkLimit();
     for (const VelCharLocation& loc : locations_) {
-        auto image = loc.charRef->createImage();
+        std::shared_ptr<platform::display::Image> image;
+        if (!spare.empty() && loc.charRef->texture()) {
+            image = std::move(spare.back());
+            spare.pop_back();
+            image->setTexture(loc.charRef->texture());
+            image->readjustSize();
+        } else {
+            image = loc.charRef->createImage();
+        }
         image->smoothing = platform::display::TextureSmoothing::Trilinear;
         image->x = loc.x;
         image->y = loc.y;

@@ -58,6 +58,12 @@ public:
                        std::string_view text, double fontSize = NATIVE_SIZE, std::uint32_t color = 0xFFFFFF,
                        std::string_view hAlign = "center", std::string_view vAlign = "center", bool autoScale = true,
                        bool kerning = true);
+    /// As fillWithImage, with the images taken from the back of `spare` (images of an earlier text, set up anew
+    /// for their glyph) before new ones are made.
+    void fillWithImage(platform::display::DisplayObjectContainer& container,
+                       std::vector<std::shared_ptr<platform::display::Image>>& spare, double width, double height,
+                       std::string_view text, double fontSize, std::uint32_t color, std::string_view hAlign,
+                       std::string_view vAlign, bool autoScale, bool kerning);
     /// The texts joined with spaces and laid out as one; glyph runs take the colours in turn, run i covering as
     /// many glyphs as texts[i] has characters other than white space. Glyphs past the runs are not drawn.
     void fillWithImageDifferentColors(platform::display::DisplayObjectContainer& container, double width, double height,

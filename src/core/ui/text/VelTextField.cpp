@@ -171,9 +171,12 @@ void VelTextField::redraw() {
         height = std::numeric_limits<std::int32_t>::max();
         vAlign = "top";
     }
-    glyphs_->removeFromParent(true);
-    glyphs_ = std::make_shared<platform::display::Sprite>();
-    font->fillWithImage(*glyphs_, width, height, text_, fontSize_, color_, hAlign, vAlign, autoScale_, kerning_);
+    // The glyph images of the last text serve the new one; the glyph sprite goes on top again.
+    for (std::size_t i = glyphs_->numChildren(); i-- > 0;)
+        if (auto image = std::dynamic_pointer_cast<platform::display::Image>(glyphs_->removeChildAt(i)))
+            spareGlyphs_.push_back(std::move(image));
+    font->fillWithImage(*glyphs_, spareGlyphs_, width, height, text_, fontSize_, color_, hAlign, vAlign, autoScale_,
+                        kerning_);
     addChild(glyphs_);
     textBounds_ = glyphs_->getBounds(glyphs_.get());
     if (horizontal) boxWidth_ = textBounds_.x + textBounds_.width;

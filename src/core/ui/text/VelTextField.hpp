@@ -100,6 +100,8 @@ private:
     double boxWidth_;
     double boxHeight_;
     std::shared_ptr<platform::display::Sprite> glyphs_;
+    /// Glyph images of earlier texts that the current one did not need, for the next redraw.
+    std::vector<std::shared_ptr<platform::display::Image>> spareGlyphs_;
     std::shared_ptr<platform::display::Sprite> border_;
     platform::geom::Rectangle textBounds_;
     bool pending_ = true;

@@ -22,6 +22,7 @@ void MergeHighlight::initialize(int col, int row, double unit) {
     row_ = row;
     unit_ = unit;
     touchable = false;
+    alpha = 0;  // hidden until the first show: hiding it then needs no fade
     x = unit * col + 1;
     y = unit * row + 1;
     if (auto texture = services_->texture("tileMergeFilling", locator::GameServices::MissLine::Pictures)) {
@@ -77,6 +78,7 @@ void MergeHighlight::show(const MergeBarTile& tile, bool isMatchVertical) {
 void MergeHighlight::hide() {
     const auto tweens = services_->tweens();
     if (tweens) tweens->killTweensOf(this);
+    if (alpha == 0) return;  // faded out already (every highlight is hidden at each step of a drag)
     const auto self = std::static_pointer_cast<MergeHighlight>(shared_from_this());
     tweenTo<MergeHighlight>(tweens.get(), self, 0.1, {prop<&DisplayObject::alpha>(0)});
 }

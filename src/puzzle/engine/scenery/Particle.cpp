@@ -54,9 +54,10 @@ void Particle::onSpawn(Spawn spawn) {
     if (type_ == GENERIC) {
         if (bodyImage_) bodyImage_->setTint(spawn.color);
     } else {
-        if (body_) body_->removeFromParent();
-        body_ = std::make_shared<platform::display::Sprite>();
-        addChild(body_);
+        // The body sprite stays from spawn to spawn; only its image changes.
+        if (!body_) body_ = std::make_shared<platform::display::Sprite>();
+        if (body_->parent() != this) addChild(body_);
+        if (bodyImage_) bodyImage_->removeFromParent();
         setBody(std::move(spawn.image));
     }
     x = spawn.x;
@@ -80,12 +81,11 @@ void Particle::onSpawn(Spawn spawn) {
         visible = true;
         return;
     }
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
-    appearance_ = tweens->delayedCall(std::max(0.0, spawn.appearDelay), [weak] {
-        const auto self = std::static_pointer_cast<Particle>(weak.lock());
-        if (!self) return;
-        self->appearance_ = {};
-        if (!self->dead_ && !self->isDisposed()) self->visible = true;
+    // The call is killed when the particle unspawns or goes, so it may hold the particle plainly (a call that
+    // holds only a pointer is stored without an allocation).
+    appearance_ = tweens->delayedCall(std::max(0.0, spawn.appearDelay), [this] {
+        appearance_ = {};
+        if (!dead_ && !isDisposed()) visible = true;
     });
 }
 
@@ -105,8 +105,7 @@ void Particle::update() {
 void Particle::onUnspawn() {
     cancelAppearance();
     if (type_ == SPECIFIC) {
-        if (body_) body_->removeFromParent();
-        body_.reset();
+        if (bodyImage_) bodyImage_->removeFromParent();
         bodyImage_.reset();
         imageWidth_ = 0;
         imageHeight_ = 0;

@@ -91,6 +91,33 @@ TEST_F(OverlayViewTest, SamePairKeepsItsBarAndAnotherColourGrowsAgain) {
     EXPECT_EQ(world.tweens->activeCount(), 0u);
 }
 
+TEST_F(OverlayViewTest, HidingAHiddenHighlightStartsNoFade) {
+    // Every highlight is hidden at each step of a drag: those already hidden (never shown, or faded out) stay as
+    // they are without a tween, and one that is fading keeps fading to nothing.
+    auto never = highlightAt(0, 0);
+    auto shown = highlightAt(1, 0);
+    never->hide();
+    EXPECT_EQ(world.tweens->activeCount(), 0u);
+    EXPECT_DOUBLE_EQ(never->alpha, 0);
+    EXPECT_FALSE(never->bar()->visible);
+
+    shown->show(square(1), true);
+    run(0.3);
+    shown->hide();
+    run(0.05);
+    shown->hide();  // mid-fade: it fades on
+    EXPECT_GT(shown->alpha, 0);
+    run(0.1);
+    EXPECT_NEAR(shown->alpha, 0, 1e-5);
+    EXPECT_EQ(world.tweens->activeCount(), 0u);
+    shown->hide();
+    never->hide();
+    EXPECT_EQ(world.tweens->activeCount(), 0u);
+    shown->show(square(2), false);  // and a hidden one shows again in full
+    EXPECT_DOUBLE_EQ(shown->alpha, 1);
+    EXPECT_TRUE(shown->bar()->visible);
+}
+
 class Silhouette : public OverlayViewTest {
 protected:
     Silhouette() {

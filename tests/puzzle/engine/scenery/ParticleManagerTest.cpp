@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "SceneryWorld.hpp"
 #include "puzzle/constants/Colors.hpp"
 #include "puzzle/engine/scenery/ParticleManager.hpp"
-#include "SceneryWorld.hpp"
 
 namespace {
 
@@ -186,6 +186,26 @@ TEST_F(ParticlesTest, DestroyReleasesEveryParticleOnceAndLeavesNothingPending) {
     world.run(3);
     manager.onBabyTileAppear(0, 0, 1, 0);  // inert
     EXPECT_TRUE(manager.liveParticles().empty());
+}
+
+TEST_F(ParticlesTest, ASpecificParticleSpawnedAgainShowsOnlyItsNewImage) {
+    // The pools hand the same particles out again: each spawn shows its own image alone, at its own size.
+    for (int round = 0; round < 3; ++round) {
+        manager.onKillOneToxin(GridPiece{kUnit * round, 0, kUnit, kUnit, false});
+        ASSERT_EQ(manager.liveParticles().size(), 1U);
+        const std::shared_ptr<Particle> p = manager.liveParticles()[0];
+        ASSERT_NE(p->body(), nullptr);
+        ASSERT_EQ(p->body()->numChildren(), 1U) << "round " << round;
+        EXPECT_EQ(p->body()->getChildAt(0), p->bodyImage());
+        EXPECT_EQ(world.regionOf(p->bodyImage()->texture()), "toxinIcon");
+        EXPECT_DOUBLE_EQ(p->body()->scaleX * p->bodyImage()->width(), (kUnit - 1) * 0.28);
+        world.run(0.02);
+        for (int i = 0; i < 1000 && !manager.liveParticles().empty(); ++i) ticks(1);
+        ASSERT_TRUE(manager.liveParticles().empty());
+        EXPECT_EQ(p->bodyImage(), nullptr) << "an unspawned particle lets go of its image";
+        EXPECT_EQ(p->body()->numChildren(), 0U);
+    }
+    EXPECT_EQ(manager.specificPoolSize(), 100U);
 }
 
 }  // namespace
