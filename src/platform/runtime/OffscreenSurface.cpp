@@ -121,6 +121,7 @@ SDL_Renderer* OffscreenSurface::openGpu(RendererBackend backend) {
         return nullptr;
     }
     DriverLibraries::pinNew(before);
+    glFlush_ = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
     return renderer;
 }
 
@@ -139,6 +140,9 @@ SDL_Renderer* OffscreenSurface::openSoftware() {
 
 void OffscreenSurface::present() {
     SDL_RenderFlush(renderer_);
+    // An unshown GL target is never swapped, and Mesa keeps every command sent to it until something flushes
+    // the context: without this, memory grows with each frame.
+    if (glFlush_ != nullptr) glFlush_();
 }
 
 OffscreenSurface::Capture OffscreenSurface::capture(std::string& error) {

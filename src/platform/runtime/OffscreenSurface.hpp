@@ -16,7 +16,7 @@ struct SDL_Window;
 namespace platform::runtime {
 
 /// Owns the window or surface, the renderer and the video system's share it started. Frames stay unshown:
-/// present() sends what is queued, and reads come back through SDL_RenderReadPixels on every back end.
+/// present() sends what is queued and flushes the GL context, and reads come back through SDL_RenderReadPixels on every back end.
 class OffscreenSurface final : public native::IRenderSurface {
 public:
     struct FreeSurface {
@@ -56,6 +56,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
+    void (*glFlush_)() = nullptr;  // the GL context's, on the GPU back ends
     bool videoStarted_ = false;
     std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);
 };
