@@ -7,6 +7,10 @@
 namespace platform::tween {
 
 TweenEngine::~TweenEngine() {
+    if (unwind_ != nullptr) {  // a callback of advanceTime destroys the engine: the walk ends without it
+        unwind_->gone = true;
+        unwind_->memory = std::move(memory_);
+    }
     // Captured objects may reach back into the engine while they are released: let them find it empty.
     killAll();
 }
@@ -337,7 +341,7 @@ bool TweenEngine::render(Body& tween, double local, void* target) {
     return finished;
 }
 
-void TweenEngine::step(Handle handle, Entry& entry) {
+void TweenEngine::step(Handle handle, Entry& entry, const bool& gone) {
     if (entry.after) return;
     const double local = time_ - entry.startAt;
     if (local < 0) return;
@@ -354,24 +358,34 @@ void TweenEngine::step(Handle handle, Entry& entry) {
     }
     if (!entry.started) {
         start(handle, entry, tween, alive.get());
-        if (!entries_.has(handle)) return;
+        if (gone || !entries_.has(handle)) return;
     }
     const bool finished = render(tween, local, alive.get());
-    if (finished && entries_.has(handle)) {
+    if (finished && !gone && entries_.has(handle)) {
         finish(handle, true, entry.startAt + tween.duration * std::max(tween.vars.repeatCount, 1));
     }
 }
 
 void TweenEngine::advanceTime(double seconds) {
     if (advancing_ || !std::isfinite(seconds) || seconds < 0) return;
+    Unwind unwind;  // outlives the walk, whose values go back into its memory if the engine is gone
     advancing_ = true;
+    unwind_ = &unwind;
     struct Done {
-        bool& advancing;
-        ~Done() { advancing = false; }
-    } done{advancing_};  // also when a callback throws: the engine stays usable
+        TweenEngine& engine;
+        const Unwind& unwind;
+        ~Done() {
+            if (unwind.gone) return;
+            engine.advancing_ = false;
+            engine.unwind_ = nullptr;
+        }
+    } done{*this, unwind};  // also when a callback throws: the engine stays usable
     time_ += seconds;
     // Entries are only marked while the walk runs, so `entry` stays valid through its callbacks.
-    entries_.forEach([this](Handle handle, Entry& entry) { step(handle, entry); });
+    entries_.forEach([this, &unwind](Handle handle, Entry& entry) {
+        step(handle, entry, unwind.gone);
+        return !unwind.gone;
+    });
 }
 
 }  // namespace platform::tween

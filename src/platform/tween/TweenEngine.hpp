@@ -248,11 +248,11 @@ private:
     BodyPtr make(Args&&... args) {
         static_assert(sizeof(B) <= TweenMemory::kBlockSize);
         static_assert(alignof(B) <= alignof(std::max_align_t));
-        void* block = memory_.take();
+        void* block = memory_->take();
         try {
-            return BodyPtr(new (block) B(memory_, std::forward<Args>(args)...));
+            return BodyPtr(new (block) B(*memory_, std::forward<Args>(args)...));
         } catch (...) {
-            memory_.give(block);
+            memory_->give(block);
             throw;
         }
     }
@@ -306,7 +306,7 @@ private:
 
     TweenHandle add(const void* key, BodyPtr body, TweenHandle previous);
     TweenHandle insert(Entry&& entry, TweenHandle previous);
-    void step(Handle handle, Entry& entry);
+    void step(Handle handle, Entry& entry, const bool& gone);  // `gone`: a callback destroyed the engine
     void start(Handle handle, Entry& entry, Body& tween, void* target);
     /// Renders at `local` seconds after the start; true when the tween ended with this render.
     static bool render(Body& tween, double local, void* target);
@@ -319,7 +319,14 @@ private:
     /// The entries of a key in `index`, oldest first, as they are now.
     [[nodiscard]] std::vector<Handle> entriesOf(const Index& index, const void* key) const;
 
-    TweenMemory memory_;  // first in, last out: the tweens below go back into it
+    /// What advanceTime keeps on its stack for the case that a callback destroys the engine: the flag, and the
+    /// memory the bodies still running go back into when the walk ends.
+    struct Unwind {
+        bool gone = false;
+        std::unique_ptr<TweenMemory> memory;
+    };
+
+    std::unique_ptr<TweenMemory> memory_ = std::make_unique<TweenMemory>();  // first in, last out
     List entries_;
     Index tweensOf_;                                                    // target key -> its tweens
     Index callsTo_;                                                     // call key -> its delayed calls
@@ -328,6 +335,7 @@ private:
     double time_ = 0;
     bool autoOverwrite_ = false;
     bool advancing_ = false;
+    Unwind* unwind_ = nullptr;  // advanceTime's, while it runs
 };
 
 }  // namespace platform::tween

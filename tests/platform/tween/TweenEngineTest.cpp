@@ -538,6 +538,47 @@ TEST_F(TweenEngineTest, ANestedAdvanceFromACallbackIsIgnored) {
     EXPECT_DOUBLE_EQ(box->x, 50);
 }
 
+// A screen that owns its engine may be closed by one of that engine's callbacks: the walk stops, the callback
+// that runs keeps what it captured until it returns, and nothing touches the engine afterwards.
+TEST(TweenEngineLifetimeTest, ACallbackMayDestroyTheEngine) {
+    enum class From { Start, Update, Complete, DelayedCall };
+    for (const From from : {From::Start, From::Update, From::Complete, From::DelayedCall}) {
+        SCOPED_TRACE(static_cast<int>(from));
+        auto engine = std::make_unique<TweenEngine>();
+        auto box = std::make_shared<Box>();
+        int seenAfter = 0;
+        int laterCalls = 0;
+        // The engine holds the only copy of what the callback captured.
+        const auto destroy = [&engine, &seenAfter] {
+            return [&engine, &seenAfter, captured = std::make_shared<int>(7)] {
+                engine.reset();
+                seenAfter = *captured;  // still there while the callback runs
+            };
+        };
+        // One entry ended earlier in this walk, one waits behind the one that destroys the engine.
+        engine->delayedCall(0.1, [] {});
+        TweenVars vars;
+        switch (from) {
+        case From::Start: vars.onStart = destroy(); break;
+        case From::Update: vars.onUpdate = destroy(); break;
+        case From::Complete: vars.onComplete = destroy(); break;
+        case From::DelayedCall: break;
+        }
+        if (from == From::DelayedCall)
+            engine->delayedCall(0.2, destroy());
+        else
+            engine->to(box, 0.2, {prop<&Box::x>(100)}, vars);
+        TweenVars later;
+        later.onStart = [&] { ++laterCalls; };
+        engine->to(box, 0.3, {prop<&Box::y>(100)}, later);
+        engine->delayedCall(0.2, [&] { ++laterCalls; });
+        engine->advanceTime(0.5);
+        EXPECT_EQ(engine, nullptr);
+        EXPECT_EQ(seenAfter, 7);
+        EXPECT_EQ(laterCalls, 0);
+    }
+}
+
 TEST_F(TweenEngineTest, EnginesAreIndependent) {
     TweenEngine services;
     engine.to(box, 1.0, {prop<&Box::x>(100)});
