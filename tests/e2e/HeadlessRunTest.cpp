@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -98,6 +99,8 @@ TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
         std::string message;
     };
     const auto badScript = write("bad.txt", "100 down 240 400\n200 jump 1 2\n");
+    const std::string fifo = (dir_ / "script.fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const std::vector<Row> rows = {
         {"--no-such-flag", 2, "unknown flag --no-such-flag"},
         {"--headless --frames many", 2, "--frames needs a whole number"},
@@ -109,6 +112,11 @@ TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
          "input script line 2: unknown action"},
         {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + dir_.string() + "/missing.txt'", 1,
          "cannot read the input script"},
+        // Neither waited on nor read without end.
+        {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input '" + fifo + "'", 1,
+         "cannot read the input script " + fifo + ": not a regular file"},
+        {"--headless --frames 5 --data-dir '" + dir_.string() + "' --input /dev/zero", 1,
+         "cannot read the input script /dev/zero: not a regular file"},
     };
     for (const auto& row : rows) {
         const auto r = runSoliva(row.args);

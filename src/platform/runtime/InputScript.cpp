@@ -4,11 +4,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "platform/events/InputEvents.hpp"
+#include "platform/files/LocalFiles.hpp"
 #include "platform/native/NativeStage.hpp"
 
 namespace platform::runtime {
@@ -103,11 +102,12 @@ InputScript InputScript::parse(std::string_view text) {
 }
 
 InputScript InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read the input script " + path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str());
+    // A script is a few lines a touch; a FIFO or a device is refused rather than waited on.
+    constexpr std::size_t kMaxScriptBytes = std::size_t{16} * 1024 * 1024;
+    const files::LocalRead read = files::readRegularFile(path, kMaxScriptBytes);
+    if (read.outcome != files::LocalRead::Outcome::Completed)
+        throw std::runtime_error("cannot read the input script " + path + ": " + read.errorText);
+    return parse(read.bytes);
 }
 
 void InputScript::deliverDue(double nowMs, native::NativeStage& stage) {
