@@ -81,11 +81,12 @@ void Particle::onSpawn(Spawn spawn) {
         visible = true;
         return;
     }
-    // The call is killed when the particle unspawns or goes, so it may hold the particle plainly (a call that
-    // holds only a pointer is stored without an allocation).
-    appearance_ = tweens->delayedCall(std::max(0.0, spawn.appearDelay), [this] {
-        appearance_ = {};
-        if (!dead_ && !isDisposed()) visible = true;
+    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    appearance_ = tweens->delayedCall(std::max(0.0, spawn.appearDelay), [weak] {
+        const auto self = std::static_pointer_cast<Particle>(weak.lock());
+        if (!self) return;
+        self->appearance_ = {};
+        if (!self->dead_ && !self->isDisposed()) self->visible = true;
     });
 }
 
