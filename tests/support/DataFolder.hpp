@@ -3,12 +3,13 @@
 // one the game saved.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,8 +22,8 @@
 namespace e2e_test {
 
 /// The lessons of the first stages that a scripted run of stage 0 does not play.
-inline constexpr std::initializer_list<std::string_view> kStageLessons = {
-    "seqStage1ScoreIntro", "seqStage1MovesIntro", "seqTutorialOutOfMovesOffer"};
+inline constexpr std::array<std::string_view, 3> kStageLessons = {"seqStage1ScoreIntro", "seqStage1MovesIntro",
+                                                                   "seqTutorialOutOfMovesOffer"};
 /// The lesson that opens stage 3.
 inline constexpr std::string_view kStage3Lesson = "seqStage4SolivaIntro";
 
@@ -57,7 +58,7 @@ public:
         return intOr(get(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel(levelType, levelIndex)), 0);
     }
     /// The lessons as shown: the tutorial skips them.
-    void markLessons(std::initializer_list<std::string_view> lessons = kStageLessons) {
+    void markLessons(std::span<const std::string_view> lessons = kStageLessons) {
         for (const std::string_view lesson : lessons) set(puzzle::data::SaveDataKeys::sequence(lesson), 1);
     }
     [[nodiscard]] bool lessonShown(std::string_view lesson) const {
