@@ -24,6 +24,7 @@
 #include "core/app/Application.hpp"
 #include "core/app/IApplicationView.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
+#include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/display/DisplayFramework.hpp"
@@ -40,6 +41,7 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
+#include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
@@ -146,6 +148,14 @@ public:
         puzzle::events::GameFlowEvent event(type);
         managers->eventBus()->dispatchDisplayEvent(event);
     }
+    /// Whether a screen of that panel key is open.
+    [[nodiscard]] bool isOpen(std::string_view key) const {
+        auto* managers = puzzle::locator::CommonManagers::instance();
+        if (managers == nullptr || !managers->panelManager()) return false;
+        std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+        managers->panelManager()->findPanels(key, open);
+        return !open.empty();
+    }
     /// The tree walk and batching of the stage alone, on the renderer-less context.
     void batch() {
         const platform::display::Stage& stage = framework_->stage();
@@ -169,6 +179,7 @@ private:
 /// A screen and how to reach it from the game screen of the start, after its entrance.
 struct Screen {
     const char* name;
+    std::string_view key;
     std::function<void(Game&)> open;
 };
 
@@ -185,8 +196,8 @@ std::vector<Figures> figures;
 
 void BM_Screen(benchmark::State& state, const Screen& screen) {
     screen.open(*game);
-    if (!game->ready()) {
-        state.SkipWithError("the game never showed");
+    if (!game->ready() || !game->isOpen(screen.key)) {
+        state.SkipWithError("the screen did not open");
         return;
     }
     for (int i = 0; i < 3; ++i) game->frame();
@@ -217,8 +228,14 @@ constexpr double kGameEntranceMs = 5000;
 constexpr double kIntroEntranceMs = 4500;
 
 const Screen kScreens[] = {
-    {"game panel, stage 2, seed 7", [](Game& g) { g.run(kGameEntranceMs); }},
-    {"intro", [](Game& g) {
+    {"game panel, stage 2, seed 7", puzzle::constants::PanelNames::GAME_PANEL,
+     [](Game& g) {
+         if (g.isOpen(puzzle::constants::PanelNames::GAME_PANEL)) return;
+         g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
+         g.run(kGameEntranceMs);
+     }},
+    {"intro", puzzle::constants::PanelNames::INTRO_PANEL,
+     [](Game& g) {
          g.send(puzzle::events::GameFlowEvent::OPEN_INTRO_PANEL);
          g.run(kIntroEntranceMs);
      }},
@@ -228,6 +245,7 @@ struct Change {
     std::string name;
     double changeFrameMs = 0;
     double longestMs = 0;
+    bool opened = false;
 };
 
 /// The change frames: the frame that sends the event and every frame of the new screen's entrance.
@@ -244,6 +262,8 @@ std::vector<Change> measureChanges(Game& g) {
             g.frame();
             change.changeFrameMs = msSince(begin);
             change.longestMs = std::max(change.changeFrameMs, g.run(toIntro ? kIntroEntranceMs : kGameEntranceMs));
+            change.opened = g.isOpen(toIntro ? puzzle::constants::PanelNames::INTRO_PANEL
+                                             : puzzle::constants::PanelNames::GAME_PANEL);
             out.push_back(change);
         }
     }
@@ -263,6 +283,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     game = std::make_unique<Game>();
+    game->run(kGameEntranceMs);  // the start-up and the first game screen's entrance
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
@@ -283,6 +304,10 @@ int main(int argc, char** argv) {
         w.name = c.name;
         w.changeFrameMs = std::max(w.changeFrameMs, c.changeFrameMs);
         w.longestMs = std::max(w.longestMs, c.longestMs);
+        if (!c.opened) {
+            std::printf("%s: the screen did not open\n", c.name.c_str());
+            return 1;
+        }
     }
     std::printf("\n%-24s %16s %16s   (worst of %d, budget %.0f ms)\n", "full-screen change", "change frame ms",
                 "longest frame ms", kRoundTrips, kFrameBudgetMs);

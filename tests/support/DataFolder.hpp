@@ -23,7 +23,7 @@ namespace e2e_test {
 
 /// The lessons of the first stages that a scripted run of stage 0 does not play.
 inline constexpr std::array<std::string_view, 3> kStageLessons = {"seqStage1ScoreIntro", "seqStage1MovesIntro",
-                                                                   "seqTutorialOutOfMovesOffer"};
+                                                                  "seqTutorialOutOfMovesOffer"};
 /// The lesson that opens stage 3.
 inline constexpr std::string_view kStage3Lesson = "seqStage4SolivaIntro";
 

@@ -31,11 +31,16 @@ enum class Shown { Intro, Game, PopupCard, ScreenCard, Other };
 
 const char* nameOf(Shown shown) {
     switch (shown) {
-        case Shown::Intro: return "the intro";
-        case Shown::Game: return "a game screen";
-        case Shown::PopupCard: return "a popup card over a screen";
-        case Shown::ScreenCard: return "a full-screen card";
-        case Shown::Other: break;
+        case Shown::Intro:
+            return "the intro";
+        case Shown::Game:
+            return "a game screen";
+        case Shown::PopupCard:
+            return "a popup card over a screen";
+        case Shown::ScreenCard:
+            return "a full-screen card";
+        case Shown::Other:
+            break;
     }
     return "something else";
 }
@@ -63,7 +68,8 @@ Shown readShot(const fs::path& shot) {
         return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
     };
     // A popup card is 320 px wide in the middle; a screen card fills the screen.
-    if (cardShare(90, 300, 140, 340) > 0.9) return cardShare(0, 0, 60, 120) > 0.9 ? Shown::ScreenCard : Shown::PopupCard;
+    if (cardShare(90, 300, 140, 340) > 0.9)
+        return cardShare(0, 0, 60, 120) > 0.9 ? Shown::ScreenCard : Shown::PopupCard;
     std::size_t lit = 0;
     for (const std::uint32_t p : pixels)
         if (p != 0) ++lit;
@@ -179,7 +185,9 @@ std::string tap(long ms, int x, int y) {
            std::to_string(ms + 50) + " up " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-std::string back(long ms) { return std::to_string(ms) + " key back\n"; }
+std::string back(long ms) {
+    return std::to_string(ms) + " key back\n";
+}
 
 // The prompt has faded in by 4 s (the logo at 0.5 s after the start-up, its first animation, the 0.6 s fade).
 constexpr long kIntroTapMs = 4500;
@@ -190,10 +198,10 @@ TEST_F(GameFlowRun, AFreshPlayerGoesFromTheIntroToTheFirstTutorialLevelAndPauses
     const auto r = play(script, 10500);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Analytics: pageView IntroPanel",
-                                   "Flow: event closeIntroPanel", "Game: opening Tutorial:0 with seed ",
-                                   "Flow: open GamePanel", "Analytics: pageView GamePanel", "Flow: open pausePopup",
-                                   "Flow: event pausePopupResumeClicked", "Flow: closed pausePopup"}),
+    EXPECT_EQ(missingInOrder(
+                  out, {"Flow: open IntroPanel", "Analytics: pageView IntroPanel", "Flow: event closeIntroPanel",
+                        "Game: opening Tutorial:0 with seed ", "Flow: open GamePanel", "Analytics: pageView GamePanel",
+                        "Flow: open pausePopup", "Flow: event pausePopupResumeClicked", "Flow: closed pausePopup"}),
               "")
         << r.out;
     EXPECT_EQ(count(out, "Flow: event closeIntroPanel"), 1u);
@@ -203,11 +211,12 @@ TEST_F(GameFlowRun, AFreshPlayerGoesFromTheIntroToTheFirstTutorialLevelAndPauses
     const struct {
         long ms;
         Shown shown;
-    } shots[] = {{4250, Shown::Intro},        // waiting for the tap
-                 {7750, Shown::Game},         // the tutorial level
-                 {8500, Shown::PopupCard},    // paused under its card
-                 {9750, Shown::Game}};        // playing again
-    for (const auto& shot : shots) EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));
+    } shots[] = {{4250, Shown::Intro},      // waiting for the tap
+                 {7750, Shown::Game},       // the tutorial level
+                 {8500, Shown::PopupCard},  // paused under its card
+                 {9750, Shown::Game}};      // playing again
+    for (const auto& shot : shots)
+        EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));
 
     const DataFolder store(data());
     const auto player = store.playerData();
@@ -236,23 +245,15 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     const auto r = play(script, capMs, "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel",
-                                   "Analytics: pageView IntroPanel",
-                                   "Flow: event closeIntroPanel",
-                                   "Flow: open LevelSelectPanel showLogoAnimation false",
-                                   "Flow: event openGamePanel",
-                                   "Game: opening Stage:0 with seed 7",
-                                   "Flow: open GamePanel",
-                                   "Flow: event openGameOverPopup",
-                                   "Flow: open GameOverPopup",
-                                   "Flow: event queueGameFlowEvent openLevelSelectPanel",
-                                   "Flow: closed GameOverPopup",
-                                   "Flow: open LevelSelectPanel showLogoAnimation true",
-                                   "Flow: event onCloseGameOverPopup",
-                                   "Flow: open IntroPanel",
-                                   "Analytics: pageView IntroPanel",
-                                   "Flow: exit"}),
-              "")
+    EXPECT_EQ(
+        missingInOrder(out, {"Flow: open IntroPanel", "Analytics: pageView IntroPanel", "Flow: event closeIntroPanel",
+                             "Flow: open LevelSelectPanel showLogoAnimation false", "Flow: event openGamePanel",
+                             "Game: opening Stage:0 with seed 7", "Flow: open GamePanel",
+                             "Flow: event openGameOverPopup", "Flow: open GameOverPopup",
+                             "Flow: event queueGameFlowEvent openLevelSelectPanel", "Flow: closed GameOverPopup",
+                             "Flow: open LevelSelectPanel showLogoAnimation true", "Flow: event onCloseGameOverPopup",
+                             "Flow: open IntroPanel", "Analytics: pageView IntroPanel", "Flow: exit"}),
+        "")
         << r.out;
     EXPECT_EQ(count(out, "OutOfMovesPopup"), 0u) << "no extra moves are offered here";
     EXPECT_EQ(count(out, "Game: opening "), 1u);

@@ -209,10 +209,9 @@ int main(int argc, char** argv) {
                << static_cast<long>(options.seed) << ": " << moves.size()
                << " drags, each the one that scores most; final score " << play(options, levels, moves).score
                << ".\n# Written by soliva_drag_recorder --level " << options.levelType << ":" << options.levelIndex
-               << " --seed " << static_cast<long>(options.seed) << " --start-ms "
-               << static_cast<long>(options.startMs) << " --grid " << static_cast<long>(options.gridX) << ","
-               << static_cast<long>(options.gridY) << "," << static_cast<long>(options.cell)
-               << "; rerun it when the board's draws change.\n";
+               << " --seed " << static_cast<long>(options.seed) << " --start-ms " << static_cast<long>(options.startMs)
+               << " --grid " << static_cast<long>(options.gridX) << "," << static_cast<long>(options.gridY) << ","
+               << static_cast<long>(options.cell) << "; rerun it when the board's draws change.\n";
         double at = options.startMs;
         for (std::size_t i = 0; i < moves.size(); ++i) {
             writeDrag(script, options, moves[i], at);
