@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/Application.hpp"
+#include "core/common/ErrorLog.hpp"
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/SdlAudioDevice.hpp"
 #include "platform/files/LocalFiles.hpp"
@@ -114,6 +115,13 @@ std::optional<std::string> levelFlagError(const product::CommandLine& cl) {
     return std::nullopt;
 }
 
+/// The error channel's reports as "Error: " lines of the debug output (their first line, without the stack).
+void logErrors() {
+    core::common::ErrorLog::callback = [](const std::string& report) {
+        platform::trace::Trace::write(report.substr(0, report.find('\n')));
+    };
+}
+
 int run(const product::CommandLine& cl, product::Settings settings) {
     using namespace platform::runtime;
     using platform::net::CurlHttpTransport;
@@ -133,7 +141,11 @@ int run(const product::CommandLine& cl, product::Settings settings) {
         services.clock = std::make_unique<SystemClock>();
     }
     chooseAudio(cl, services);
-    services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
+    if (cl.headless) {
+        services.system = std::make_unique<HeadlessSystemServices>(cl.locale.value_or(""));
+    } else {
+        services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
+    }
     services.http = std::make_unique<CurlHttpTransport>();
     // Headless runs repeat exactly: fixed ids and a fixed random seed.
     if (cl.headless) {
@@ -215,6 +227,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    logErrors();
     try {
         return run(cl, std::move(settings));
     } catch (const platform::runtime::RendererUnavailable& e) {

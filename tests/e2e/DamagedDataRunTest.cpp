@@ -66,7 +66,8 @@ std::size_t countLines(const std::string& out, const std::string& part) {
 }
 
 TEST_F(DamagedDataRun, AStoreWithOneBadRowSetsItAsideAndKeepsSavingTheOthers) {
-    const std::string args = "--headless --frames 60 --data-dir '" + dataDir().string() + "'";
+    // Straight into the first stage: the intro's session count would save once more on the first run.
+    const std::string args = "--headless --level Stage:0 --frames 60 --data-dir '" + dataDir().string() + "'";
     const auto first = runSoliva(args);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     const std::size_t saves = countLines(first.out, "Saving data successful");

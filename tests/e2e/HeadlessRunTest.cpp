@@ -21,8 +21,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using e2e_test::LoadingScreen;
 using e2e_test::lines;
+using e2e_test::LoadingScreen;
 using e2e_test::pngPixels;
 using e2e_test::readLoadingScreen;
 using e2e_test::runSoliva;
@@ -216,8 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
     const fs::path pattern = dir_ / "frame.png";
-    const auto r = runSoliva("--headless --frames 40 --data-dir '" + dir_.string() + "' --screenshot '" +
-                             pattern.string() + "' --screenshot-every 16");
+    const auto r = runSoliva("--headless --level Stage:0 --frames 40 --data-dir '" + dir_.string() +
+                             "' --screenshot '" + pattern.string() + "' --screenshot-every 16");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<LoadingScreen> loading;
     std::vector<LoadingScreen> after;
@@ -245,8 +245,8 @@ TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
 
 TEST_F(HeadlessRun, TheDoneWhenRunShowsTheLoadingScreenThenTheGame) {
     const fs::path pattern = dir_ / "run.png";
-    const auto r = runSoliva("--headless --frames 300 --screenshot-every 100 --screenshot '" + pattern.string() +
-                             "' --data-dir '" + dir_.string() + "/data'");
+    const auto r = runSoliva("--headless --level Stage:0 --frames 300 --screenshot-every 100 --screenshot '" +
+                             pattern.string() + "' --data-dir '" + dir_.string() + "/data'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const LoadingScreen loadingShot = readLoadingScreen(dir_ / "run-0100.png");
     EXPECT_TRUE(loadingShot.logo);
@@ -368,18 +368,28 @@ double changedShare(const fs::path& a, const fs::path& b, int x0, int y0, int x1
 }
 
 TEST_F(HeadlessRun, EachKindOfLevelOpensFromTheCommandLine) {
-    const std::vector<std::pair<std::string, std::string>> rows = {
-        {"--level Daily:3 --seed 11", "Game: opening DailyChallenge:3 with seed 11"},
-        {"--level Tutorial:2 --seed 0", "Game: opening Tutorial:2 with seed 0"},
-        {"", "Game: opening Stage:0 with seed "},
+    struct Row {
+        std::string flags;
+        std::string line;
+        bool levelShows;
     };
-    for (const auto& [flags, line] : rows) {
+    // Without a flag the intro opens first: a logo on black.
+    const std::vector<Row> rows = {
+        {"--level Daily:3 --seed 11", "Game: opening DailyChallenge:3 with seed 11", true},
+        {"--level Tutorial:2 --seed 0", "Game: opening Tutorial:2 with seed 0", true},
+        {"", "Flow: open IntroPanel", false},
+    };
+    for (const auto& [flags, line, levelShows] : rows) {
         const fs::path shot = dir_ / "level.png";
         const auto r = runSoliva("--headless --frames 90 " + flags + " --screenshot '" + shot.string() +
                                  "' --data-dir '" + dir_.string() + "/data'");
         ASSERT_EQ(r.exitCode, 0) << flags << "\n" << r.out;
         EXPECT_THAT(r.out, HasSubstr(line)) << flags;
-        EXPECT_GT(readLoadingScreen(shot).litPixels, 480 * 762 / 2) << flags << ": the level shows";
+        if (levelShows) {
+            EXPECT_GT(readLoadingScreen(shot).litPixels, 480 * 762 / 2) << flags << ": the level shows";
+        } else {
+            EXPECT_THAT(r.out, Not(HasSubstr("Game: opening"))) << "no game screen before a tap";
+        }
     }
 }
 
@@ -484,7 +494,9 @@ TEST_P(ClearLowDayRun, IsSavedAsCompletedOnlyWhenEveryTileEndsBelowTheThreshold)
     const fs::path root = rootWithOneClearLowDay(dir_, day.tileValue);
     // The level's one move: the colourless tile of the bottom-left cell one cell right (the grid's top-left corner
     // is at (36, 271) on screen and a cell is 136 px).
+    // A daily level opens its objective card first: a tap takes it away.
     const auto script = write("move.txt",
+                              "4000 down 240 100\n4050 up 240 100\n"
                               "5000 down 104 611\n5050 move 134 611\n5100 move 164 611\n5150 move 194 611\n"
                               "5200 move 224 611\n5250 move 240 611\n5350 up 240 611\n");
     const fs::path data = dir_ / "data";

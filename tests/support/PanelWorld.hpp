@@ -24,8 +24,8 @@
 #include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
-#include "support/DataWorld.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
+#include "support/DataWorld.hpp"
 
 namespace gamepanel_test {
 
@@ -72,6 +72,19 @@ public:
     void customEvent(std::string_view name, bool, const Payload& payload) override {
         calls.push_back({"custom", std::string(name), payload});
         if (log) log->push_back("analytics.custom " + std::string(name));
+    }
+    void beginSession() override { calls.push_back({"session", "", nullptr}); }
+    void pauseGamePlay(std::string_view id, std::string_view level, double score) override {
+        calls.push_back({"pause", std::string(level), Payload{{"id", id}}, score});
+    }
+    void resumeGamePlay(std::string_view id, std::string_view level) override {
+        calls.push_back({"resume", std::string(level), Payload{{"id", id}}});
+    }
+    void adClick(std::string_view provider, std::string_view dimensions, std::string_view ad) override {
+        calls.push_back({"adClick", std::string(ad), Payload{{"provider", provider}, {"dimensions", dimensions}}});
+    }
+    void adImpression(std::string_view provider, std::string_view dimensions, std::string_view ad) override {
+        calls.push_back({"adImpression", std::string(ad), Payload{{"provider", provider}, {"dimensions", dimensions}}});
     }
     [[nodiscard]] std::vector<std::string> names(std::string_view what) const {
         std::vector<std::string> out;

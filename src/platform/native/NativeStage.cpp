@@ -34,7 +34,7 @@ void NativeStage::sendEnterFrame(double passedTime) {
 }
 
 void NativeStage::sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode) {
-    events::KeyboardEvent event{std::string(type), keyCode, charCode};
+    events::KeyboardEvent event{std::string(type), keyCode, charCode, true, true};
     dispatchEvent(event);
 }
 

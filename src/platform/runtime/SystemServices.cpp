@@ -9,6 +9,8 @@
 #include <memory>
 #include <system_error>
 
+#include "platform/trace/Trace.hpp"
+
 namespace platform::runtime {
 
 std::string ISystemServices::language() const {
@@ -129,6 +131,12 @@ std::vector<DeviceProperty> SdlSystemServices::deviceProperties() const {
 std::string SdlSystemServices::executableFolder() const {
     std::unique_ptr<char, decltype(&SDL_free)> path(SDL_GetBasePath(), &SDL_free);
     return path ? std::string(path.get()) : std::string();
+}
+
+bool HeadlessSystemServices::openURL(std::string_view url) {
+    if (!isOpenableLink(url)) return false;
+    trace::Trace::write("Link: " + std::string(url));
+    return true;
 }
 
 }  // namespace platform::runtime

@@ -58,6 +58,15 @@ private:
     std::string application_;
 };
 
+/// SDL's services for a run without a window: a link is written to the debug output as "Link: <url>" instead of
+/// opening a browser.
+class HeadlessSystemServices : public SdlSystemServices {
+public:
+    using SdlSystemServices::SdlSystemServices;
+    /// True for a link that may be opened, after its line; false for any other.
+    bool openURL(std::string_view url) override;
+};
+
 /// A scriptable stand-in for tests: fixed languages, links recorded, a prefs folder of the test's choosing.
 class FakeSystemServices : public ISystemServices {
 public:

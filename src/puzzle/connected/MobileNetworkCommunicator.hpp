@@ -22,6 +22,11 @@ public:
 
     void initialize() override {}
     [[nodiscard]] bool isFbLeaderBoardCommunicatorReady() const override { return false; }
+    [[nodiscard]] bool isFBLoginInProgress() const override { return false; }
+    [[nodiscard]] bool isFBLogged() const override { return false; }
+    [[nodiscard]] bool isFBPossibleToUse() const override { return false; }
+    /// No social-network manager to log in with.
+    void loginToFB() override {}
     void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override;
     void saveLeaderboard(std::string_view /*key*/, double /*score*/) override {}

@@ -2,12 +2,26 @@
 #pragma once
 
 #include <any>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/display/Event.hpp"
 
 namespace puzzle::events {
+
+/// The fields a flow event may carry; a queued event carries one with every field unset.
+struct GameFlowData {
+    std::optional<std::int32_t> levelIndex;
+    std::optional<std::string> levelType;
+    std::optional<std::string> messageType;
+    /// A leaderboard's level type ("Stage", "DailyChallenge") or an ad type.
+    std::optional<std::string> type;
+    std::optional<std::int32_t> dayIndex;
+    /// The flow-event type to queue.
+    std::optional<std::string> event;
+};
 
 /// Receivers compare the type text, never the class.
 class GameFlowEvent : public platform::display::Event {

@@ -2,8 +2,11 @@
 
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/NullGameOverPopup.hpp"
 #include "puzzle/screens/NullOutOfMovesPopup.hpp"
+#include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/StandInScreen.hpp"
 
 namespace puzzle::flow {
 
@@ -12,15 +15,32 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                                        const locator::CommonManagers& managers) {
     using constants::PanelNames;
     const auto* locator = &managers;
+    const auto standInPopup = [](core::IApplicationContext* context) {
+        return std::make_shared<screens::StandInPopup>(context);
+    };
     manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts, locator](core::IApplicationContext* context) {
         return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::OUT_OF_MOVES_POPUP), [locator](core::IApplicationContext* context) {
-        return std::make_shared<screens::NullOutOfMovesPopup>(context, *locator);
+    manager.registerPanel(std::string(PanelNames::INTRO_PANEL), screens::IntroPanel::factory(managers));
+    manager.registerPanel(std::string(PanelNames::LEVEL_SELECT_PANEL), [](core::IApplicationContext* context) {
+        return std::make_shared<screens::StandInScreen>(context);
     });
+    manager.registerPanel(std::string(PanelNames::CHALLENGE_OBJECTIVE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
+    manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::NullGameOverPopup>(context, *locator);
     });
+    manager.registerPanel(std::string(PanelNames::GAME_SERVICES_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::OPTIONS_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::OUT_OF_MOVES_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::NullOutOfMovesPopup>(context, *locator);
+    });
+    manager.registerPanel(std::string(PanelNames::PAUSE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::RATE_GAME_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::SAMPLE_MOVE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), standInPopup);
 }
 
 }  // namespace puzzle::flow

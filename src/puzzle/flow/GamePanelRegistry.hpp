@@ -1,5 +1,6 @@
-// Registers the level's screens with the panel manager: the game panel (with the makers of its pieces), and
-// the stand-ins of the out-of-moves banner and the game-over popup, each made with the game's locator.
+// Registers the game's fifteen screens with the panel manager under their keys, each made with the game's
+// locator: the game panel (with the makers of its pieces), the intro, and the stand-ins of the screens and
+// popups not built yet.
 #pragma once
 
 #include "core/panels/panelManager/IPanelManager.hpp"
@@ -12,8 +13,11 @@ class CommonManagers;
 namespace puzzle::flow {
 
 struct GamePanelRegistry {
-    /// "GamePanel", "OutOfMovesPopup" and "GameOverPopup"; the manager keeps the first factory of a name. The
-    /// factories hold `managers` by reference: it must outlive every screen they make.
+    /// In this order: "GamePanel", "IntroPanel", "LevelSelectPanel", "ChallengeObejctivePopup",
+    /// "dailyChallengeLeaderboard", "FacebookDataSyncPopup", "GameOverPopup", "GameServicesPopup", "OptionsPopup",
+    /// "OutOfMovesPopup", "pausePopup", "RateGamePopup", "SampleMovePopup", "simpleMessagePopup",
+    /// "StageLeaderboard". The manager keeps the first factory of a name. The factories hold `managers` by
+    /// reference: it must outlive every screen they make.
     static void registerPanels(core::panels::panelManager::IPanelManager& manager,
                                const engine::panel::GamePanelParts& parts, const locator::CommonManagers& managers);
 };

@@ -1,10 +1,9 @@
-// The game object: it makes the service locator and the game's managers, sets them and the fonts up, follows the
-// stage's size, and, until the flow director arrives, opens the game panel on the launch level and the level's
-// popups; it takes the managers down again.
+// The game object: it makes the service locator and the game's managers, sets them up, prepares the texts (two
+// substitutions and the bitmap fonts), follows the stage's size and keys, and makes the flow director last,
+// handing it every tick, render, key, resize, pause and resume; it takes everything down again.
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "core/app/BaseGame.hpp"
 #include "platform/events/SubscriptionSet.hpp"
@@ -14,16 +13,22 @@
 namespace core::panels {
 class BaseGamePanel;
 }
+namespace puzzle::flow {
+class GameFlowDirector;
+}
 namespace puzzle::locator {
 struct GameSession;
 }
 
 namespace puzzle::game {
 
-/// Owns the service locator and, through it, the game's managers; the screens it opens are the panel manager's.
-/// Construct, then initialize().
+/// Owns the service locator and, through it, the game's managers, and the flow director; the screens are the
+/// director's and the panel manager's. Construct, then initialize().
 class Game : public core::app::BaseGame {
 public:
+    static constexpr std::string_view NEWLINE_TAG = "NEWLINE";
+    static constexpr std::string_view SPACE_TAG = "SPACE";
+
     /// Makes the locator and every manager (none initialised); `session` is the run's analytics record, a new
     /// empty one when none is given.
     Game(const core::modules::ParametersPtr& params, GameLaunch launch,
@@ -32,17 +37,21 @@ public:
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
-    /// Hook for the platform's services, then the managers' set-up, the stage size, the fonts, the screens, and
-    /// the launch level.
+    /// The platform's services, the managers' set-up, the substitutions, the fonts, the stage's listeners and
+    /// first measure, then the flow director.
     void initialize() override;
+    /// The paused flag, every sound paused, every open screen deactivated.
     void pause() override;
+    /// The flag cleared, every sound resumed, every open screen activated.
     void resume() override;
     void updateLogic(double dT) override;
     void render(double phase) override;
-    /// Closes the open screens (each destroyed first), then destroys the managers and empties the locator.
+    /// The director's destroy (every open screen closed), the stage's listeners, then the managers.
     void destroy() override;
 
     [[nodiscard]] locator::CommonManagers* managers() const { return managers_.get(); }
+    /// Null until initialize() has made it.
+    [[nodiscard]] flow::GameFlowDirector* director() const { return director_.get(); }
     /// The game panel while it is open, else null.
     [[nodiscard]] std::shared_ptr<core::panels::BaseGamePanel> gamePanel() const;
 
@@ -51,21 +60,15 @@ protected:
     virtual void installServices(locator::CommonManagers& /*managers*/) {}
 
 private:
-    void updateStageSize();
+    void onResize();
+    void defineSubstitutions();
     void registerFonts();
-    void listenToFlowCommands();
-    void openLaunchLevel();
-    /// The open game screens, oldest first.
-    [[nodiscard]] std::vector<std::shared_ptr<core::panels::BaseGamePanel>> openScreens() const;
-    /// Calls `fn(screen)` for each open game screen, oldest first, without allocating once warm (the lookup
-    /// fills a scratch vector).
-    template <class Fn>
-    void forEachOpenScreen(Fn&& fn);
 
     GameLaunch launch_;
     std::unique_ptr<locator::CommonManagers> managers_;
+    std::unique_ptr<flow::GameFlowDirector> director_;
     bool destroyed_ = false;
-    /// The stage's resizes and the flow commands on the bus, until destroy().
+    /// The stage's keys and resizes, until destroy().
     platform::events::SubscriptionSet listeners_;
 };
 

@@ -1,4 +1,5 @@
-// How the game opens at start: the level to play and the seed of its draws, and the makers of the level's pieces.
+// How the game opens at start: the level asked for in place of the intro, the seed of every draw of the game
+// screens, and the makers of the level's pieces.
 #pragma once
 
 #include <cstdint>
@@ -10,10 +11,10 @@
 namespace puzzle::game {
 
 struct GameLaunch {
-    /// A level type of the catalogue ("Stage", "Tutorial", "DailyChallenge"); none: the first stage.
+    /// A level type of the catalogue ("Stage", "Tutorial", "DailyChallenge"); none: the intro opens first.
     std::optional<std::string> levelType;
     std::int32_t levelIndex = 0;
-    /// The seed of every draw of the level; none: one taken from the clock.
+    /// Replaces every seed the game screens draw or take; none: drawn from the runtime's random source.
     std::optional<std::uint32_t> seed;
     engine::panel::GamePanelParts parts;
 };

@@ -9,6 +9,7 @@ namespace puzzle::screens {
 void GamePopup::loadAssets() {
     if (const auto* managers = locator::CommonManagers::instance()) analyticsManager_ = managers->analyticsManager();
     GameScreen::loadAssets();
+    assetsLoaded();
 }
 
 void GamePopup::onDisappearComplete() {

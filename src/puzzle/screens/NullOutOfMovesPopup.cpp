@@ -1,47 +1,77 @@
 #include "puzzle/screens/NullOutOfMovesPopup.hpp"
 
 #include "core/eventbus/IVelEventBus.hpp"
-#include "core/panels/panelManager/IPanelManager.hpp"
 #include "platform/tween/TweenEngine.hpp"
-#include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/screens/StandInCard.hpp"
 
 namespace puzzle::screens {
+
+namespace {
+
+constexpr double kCardWidth = 320;
+constexpr double kCardHeight = 140;
+
+}  // namespace
 
 NullOutOfMovesPopup::~NullOutOfMovesPopup() {
     cancel();
 }
 
-int NullOutOfMovesPopup::layer() const {
-    return core::panels::panelManager::IPanelManager::POPUP;
-}
-
-void NullOutOfMovesPopup::open() {
-    auto engine = context_ != nullptr ? context_->getRealization<platform::tween::TweenEngine>() : nullptr;
+void NullOutOfMovesPopup::buildElements() {
+    GamePopup::buildElements();
+    auto card = StandInCard::make(kCardWidth, kCardHeight, name());
+    card->x = -kCardWidth / 2;
+    card->y = -kCardHeight / 2;
+    popupContainer_->addChild(card);
+    auto engine = tweens();
     if (!engine) return;
-    std::weak_ptr<core::eventbus::IVelEventBus> bus = managers_.eventBus();
-    std::weak_ptr<core::panels::panelManager::IPanelManager> panels = managers_.panelManager();
     engine->delayedCall(
         DECLINE_DELAY,
-        [this, bus, panels] {
+        [this] {
+            if (declined_ || isDisposed()) return;
             declined_ = true;
-            if (auto manager = panels.lock())
-                manager->closeByName(std::string(constants::PanelNames::OUT_OF_MOVES_POPUP));
-            if (auto events = bus.lock())
-                events->dispatchDisplayEventWith(engine::panel::GamePanel::EXTRA_MOVES_DECLINED);
+            disappear();
+            decline(0);
         },
         this);
 }
 
+void NullOutOfMovesPopup::declineOfferAndClosePopup() {
+    if (declined_ || isDisposed()) return;
+    declined_ = true;
+    cancel();
+    disappear();
+    decline(DECLINE_DELAY);
+}
+
+void NullOutOfMovesPopup::decline(double seconds) {
+    std::weak_ptr<core::eventbus::IVelEventBus> bus = managers_.eventBus();
+    auto send = [bus] {
+        if (auto events = bus.lock()) events->dispatchDisplayEventWith(engine::panel::GamePanel::EXTRA_MOVES_DECLINED);
+    };
+    auto engine = tweens();
+    if (seconds <= 0 || !engine) {
+        send();
+        return;
+    }
+    // Keyed to the bus, not to the popup: the popup is closed before the decline goes out.
+    engine->delayedCall(seconds, std::move(send), managers_.eventBus().get());
+}
+
 void NullOutOfMovesPopup::cancel() {
-    if (context_ == nullptr) return;
-    if (auto engine = context_->getRealization<platform::tween::TweenEngine>()) engine->killDelayedCallsTo(this);
+    if (auto engine = tweens()) engine->killDelayedCallsTo(this);
+}
+
+void NullOutOfMovesPopup::destroy() {
+    cancel();
+    GamePopup::destroy();
 }
 
 void NullOutOfMovesPopup::dispose() {
     cancel();
-    Panel::dispose();
+    GamePopup::dispose();
 }
 
 }  // namespace puzzle::screens

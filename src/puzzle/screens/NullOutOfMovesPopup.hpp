@@ -1,8 +1,9 @@
-// The out-of-moves banner's stand-in until the banner itself arrives: with no pack to pick it resigns at once,
-// sending "extraMovesDeclined" on the bus 1 s after it opens, and closes.
+// The out-of-moves banner's stand-in until the banner itself arrives: a card over the scrim; with no pack to
+// pick it resigns by itself 1 s after it opens (it disappears and declines the extra moves), and
+// declineOfferAndClosePopup() disappears at once and declines 1 s later. It declines once.
 #pragma once
 
-#include "core/panels/panelManager/Panel.hpp"
+#include "puzzle/screens/GamePopup.hpp"
 
 namespace puzzle::locator {
 class CommonManagers;
@@ -10,24 +11,30 @@ class CommonManagers;
 
 namespace puzzle::screens {
 
-/// Its one pending step is keyed to it and cancelled when it is disposed. Borrows the locator, which must outlive
-/// it.
-class NullOutOfMovesPopup : public core::panels::panelManager::Panel {
+/// Its resign step is keyed to it and ends with it; the decline after a close holds nothing of it but the bus,
+/// weakly. The locator must outlive it.
+class NullOutOfMovesPopup : public GamePopup {
 public:
     static constexpr double DECLINE_DELAY = 1.0;
 
     NullOutOfMovesPopup(core::IApplicationContext* context, const locator::CommonManagers& managers)
-        : Panel(context), managers_(managers) {}
+        : GamePopup(context), managers_(managers) {}
     ~NullOutOfMovesPopup() override;
 
-    [[nodiscard]] int layer() const override;
+    /// Disappears, and 1 s later sends "extraMovesDeclined" on the bus, unless it declined already.
+    void declineOfferAndClosePopup();
+    [[nodiscard]] bool declined() const { return declined_; }
+    void destroy() override;
     void dispose() override;
 
 protected:
-    void open() override;
+    void buildElements() override;
 
 private:
     void cancel();
+    /// Sends the decline after `seconds` (at once for 0 or without an engine), independent of this popup.
+    void decline(double seconds);
+
     const locator::CommonManagers& managers_;
     bool declined_ = false;
 };

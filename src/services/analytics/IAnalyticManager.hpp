@@ -27,6 +27,13 @@ public:
                           int stepNumber = -1, const Payload& payload = nullptr) = 0;
     /// Important events are kept until they are sent.
     virtual void customEvent(std::string_view eventName, bool important = true, const Payload& payload = nullptr) = 0;
+    /// The application has started to be used.
+    virtual void beginSession() = 0;
+    /// The level in progress was paused (score: here the number of digits of the current score) or resumed.
+    virtual void pauseGamePlay(std::string_view gamePlayId, std::string_view level, double score) = 0;
+    virtual void resumeGamePlay(std::string_view gamePlayId, std::string_view level) = 0;
+    virtual void adClick(std::string_view adProvider, std::string_view adDimensions, std::string_view ad) = 0;
+    virtual void adImpression(std::string_view adProvider, std::string_view adDimensions, std::string_view ad) = 0;
 };
 
 }  // namespace services::analytics

@@ -1,5 +1,5 @@
-// The cross-promotion manager until the manifest client is built: it keeps its address and services and shows
-// no widget.
+// The cross-promotion manager until the manifest client is built: it keeps its address and services, its
+// initialisation finishes at once, every synchronisation fails and no widget is ever ready.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,14 @@ public:
 
     [[nodiscard]] bool isEnabled() const override { return !remoteServerUrl_.empty(); }
     [[nodiscard]] bool hasWidget() const override { return false; }
+    /// Reports "init.finished" at once.
+    void init(int /*texturesSetIndex*/) override { dispatchEventType(CrossPromoEvent::INIT_FINISHED); }
+    /// Reports "sync.allSyncFailed" at once: there is no manifest client.
+    void synchronize() override { dispatchEventType(CrossPromoEvent::SYNC_ALL_FAILED); }
+    [[nodiscard]] std::shared_ptr<WidgetConfiguration> findReadyToRunWidget(std::string_view /*type*/) override {
+        return nullptr;
+    }
+    void runWidget(const std::shared_ptr<WidgetConfiguration>& /*configuration*/) override {}
     [[nodiscard]] const std::string& remoteServerUrl() const { return remoteServerUrl_; }
     [[nodiscard]] const Services& services() const { return services_; }
 

@@ -27,6 +27,8 @@ public:
     void loadLeaderboardScoreData(std::string_view /*leaderboardId*/) override {}
     /// Sends "openGameServicesPopup" on the bus.
     void showPopup() override;
+    /// There is no provider's view to show.
+    void showLeaderboard(const std::optional<std::string>& /*leaderboardId*/) override {}
     void activate() override {}
 
 private:

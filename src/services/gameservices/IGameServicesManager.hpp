@@ -2,6 +2,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace services::gameservices {
@@ -22,6 +24,8 @@ public:
     virtual void loadLeaderboardScoreData(std::string_view leaderboardId) = 0;
     /// Sends "openGameServicesPopup" on the bus once signed in.
     virtual void showPopup() = 0;
+    /// Shows the provider's view of that leaderboard (none: of every leaderboard), signing in first when needed.
+    virtual void showLeaderboard(const std::optional<std::string>& leaderboardId) = 0;
     /// The application came back to the foreground.
     virtual void activate() = 0;
 };

@@ -22,6 +22,12 @@ public:
     /// Starts the chain of logins that ends with the friends leaderboards.
     virtual void initialize() = 0;
     [[nodiscard]] virtual bool isFbLeaderBoardCommunicatorReady() const = 0;
+    /// The social-network login: in progress, logged in, usable on this device.
+    [[nodiscard]] virtual bool isFBLoginInProgress() const = 0;
+    [[nodiscard]] virtual bool isFBLogged() const = 0;
+    [[nodiscard]] virtual bool isFBPossibleToUse() const = 0;
+    /// Starts the login when the social-network manager is initialised and usable; otherwise does nothing.
+    virtual void loginToFB() = 0;
     /// Calls back later with the page of that board and time frame (useFriends false: the player's own entry);
     /// at once with null while not initialised.
     virtual void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached = false,

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
 #include "core/records/JsonText.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
@@ -16,6 +14,8 @@
 #include "puzzle/data/PlayerData.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -51,6 +51,10 @@ public:
 
     void initialize() override {}
     [[nodiscard]] bool isFbLeaderBoardCommunicatorReady() const override { return ready; }
+    [[nodiscard]] bool isFBLoginInProgress() const override { return false; }
+    [[nodiscard]] bool isFBLogged() const override { return true; }
+    [[nodiscard]] bool isFBPossibleToUse() const override { return true; }
+    void loginToFB() override {}
     void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override {
         requests.push_back(
@@ -97,6 +101,7 @@ public:
     }
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
+    void showLeaderboard(const std::optional<std::string>&) override {}
     void activate() override {}
 };
 

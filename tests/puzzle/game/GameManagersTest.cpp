@@ -20,14 +20,14 @@
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/locator/GameSession.hpp"
 #include "puzzle/utils/GameUtility.hpp"
-#include "support/DataWorld.hpp"
-#include "support/Fixture.hpp"
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 #include "services/splittest/ISplitTestManager.hpp"
+#include "support/DataWorld.hpp"
+#include "support/Fixture.hpp"
 
 namespace {
 
@@ -38,6 +38,12 @@ using puzzledata_test::kFixtureLevels;
 struct CrossPromo : services::crosspromo::ICrossPromotionManager {
     [[nodiscard]] bool isEnabled() const override { return false; }
     [[nodiscard]] bool hasWidget() const override { return false; }
+    void init(int) override {}
+    void synchronize() override {}
+    std::shared_ptr<services::crosspromo::WidgetConfiguration> findReadyToRunWidget(std::string_view) override {
+        return nullptr;
+    }
+    void runWidget(const std::shared_ptr<services::crosspromo::WidgetConfiguration>&) override {}
 };
 
 struct RecordingGameServices : services::gameservices::IGameServicesManager {
@@ -49,6 +55,7 @@ struct RecordingGameServices : services::gameservices::IGameServicesManager {
     void submitScore(double, std::string_view, SubmitResult) override {}
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
+    void showLeaderboard(const std::optional<std::string>&) override {}
     void activate() override {}
 };
 
@@ -136,9 +143,14 @@ struct RecordingAds : services::ads::IAdMediator {
     RecordingAds(OrderLog& log, const CommonManagers& managers) : log_(log), managers_(managers) {}
     [[nodiscard]] bool checkOptInAdAvailability() override { return false; }
     [[nodiscard]] bool checkInterstitialAdAvailability() override { return false; }
+    void preloadInterstitialAd() override {}
     bool showAd(std::string_view) override { return false; }
+    [[nodiscard]] const std::optional<std::string>& currentAdType() const override { return type_; }
+    void setCurrentAdType(std::string type) override { type_ = std::move(type); }
+    [[nodiscard]] std::string currentAdProvider(std::string_view) const override { return {}; }
     void pause() override {}
     void resume() override {}
+    std::optional<std::string> type_;
     void destroy() override {
         // The achievements went first; the locator still holds everything until every destroy has run.
         log_.lines.push_back(std::string("ads.destroy achievements ") +

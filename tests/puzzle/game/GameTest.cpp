@@ -1,13 +1,13 @@
-// The game object: it opens the game panel on the launch level with the launch seed, opens the level's popups on
-// the flow commands, follows the stage size, and closes everything when destroyed.
+// The game object: it measures the stage before the flow director exists, makes the director last, hands it the
+// pauses and resumes, and the device game puts the context's analytics in place first.
 #include <gtest/gtest.h>
 
-#include "support/PanelWorld.hpp"
 #include "core/common/util/RandomSeed.hpp"
 #include "core/panels/panelManager/PanelManager.hpp"
 #include "product/AndroidGame.hpp"
 #include "puzzle/game/Game.hpp"
 #include "puzzle/locator/ScreenGeometry.hpp"
+#include "support/PanelWorld.hpp"
 
 namespace gamepanel_test {
 namespace {
@@ -58,45 +58,22 @@ public:
     std::shared_ptr<puzzle::game::Game> game;
 };
 
-TEST(Game, OpensTheLaunchLevelWithItsSeed) {
-    GameWorld world;
-    auto& game = world.start({.levelType = "Tutorial", .levelIndex = 2, .seed = 7, .parts = {}});
-    const auto& data = *game.managers()->dataManager();
-    EXPECT_EQ(data.currentLevelType(), "Tutorial");
-    EXPECT_EQ(data.currentLevelIndex(), 2);
-    EXPECT_EQ(RandomSeed::seed(), 7);
-    ASSERT_TRUE(world.isOpen("GamePanel"));
-    ASSERT_NE(world.panel(), nullptr);
-    EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_PLAYING);
-    EXPECT_FALSE(data.isReplay());
-    EXPECT_EQ(game.managers()->screenGeometry()->StageDimensions.x, 480);
-    EXPECT_DOUBLE_EQ(game.managers()->screenGeometry()->ContentScaleFactor, 1);
-}
-
-TEST(Game, WithoutALevelOpensTheFirstStage) {
+TEST(Game, MeasuresTheStageBeforeTheDirectorAndHandsItTheFirstScreen) {
     GameWorld world;
     auto& game = world.start({});
-    EXPECT_EQ(game.managers()->dataManager()->currentLevelType(), "Stage");
-    EXPECT_EQ(game.managers()->dataManager()->currentLevelIndex(), 0);
-    EXPECT_TRUE(world.isOpen("GamePanel"));
-}
-
-TEST(Game, ADailyLevelBecomesTheCurrentDayWhenTheCalendarHasIt) {
-    GameWorld world;
-    auto& game = world.start({.levelType = "DailyChallenge", .levelIndex = 0, .seed = 1, .parts = {}});
-    auto& data = *game.managers()->dataManager();
-    const auto& day = data.currentDailyChallengeData();
-    if (day) {
-        EXPECT_EQ(day->levelData(), data.levelsData()->getLevelData("DailyChallenge", 0));
-    }
-    EXPECT_TRUE(world.isOpen("GamePanel"));
+    EXPECT_EQ(game.managers()->screenGeometry()->StageDimensions.x, 480);
+    EXPECT_DOUBLE_EQ(game.managers()->screenGeometry()->ContentScaleFactor, 1);
+    ASSERT_NE(game.director(), nullptr);
+    EXPECT_TRUE(world.isOpen("IntroPanel"));
+    EXPECT_FALSE(game.isPaused()) << "start() leaves the flag";
+    game.start();
+    EXPECT_FALSE(game.isPaused());
 }
 
 TEST(Game, OutOfMovesWithoutAPackEndsThroughTheStandInBannerAndOpensTheGameOverPopup) {
     GameWorld world;
     auto& game = world.start({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
     auto& data = *game.managers()->dataManager();
-    // Offer unlocked and earned.
     const auto& levels = data.levelsData();
     levels->getLevelData("Stage", 1)->onGameEnded(core::common::BigInt(1));
     for (std::int32_t i = 0; i < 5; ++i)
@@ -107,34 +84,23 @@ TEST(Game, OutOfMovesWithoutAPackEndsThroughTheStandInBannerAndOpensTheGameOverP
     world.panel()->onMergingSequenceFinish(true);
     EXPECT_TRUE(world.isOpen("OutOfMovesPopup"));
     EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_OUT_OF_MOVES);
-    world.run(1100);
+    world.run(1600);
     EXPECT_FALSE(world.isOpen("OutOfMovesPopup"));
     EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_GAME_OVER);
     EXPECT_TRUE(world.isOpen("GameOverPopup"));
 }
 
-TEST(Game, DestroyClosesTheGamePanelAfterDestroyingIt) {
+TEST(Game, PauseAndResumeReachTheScreensAfterTheSoundsAndLeaveTheMuteAlone) {
     GameWorld world;
-    auto& game = world.start({});
-    auto board = world.board;
-    game.destroy();
-    EXPECT_TRUE(board->destroyed);
-    EXPECT_FALSE(world.isOpen("GamePanel"));
-    board->updates.clear();
-    world.run(200);
-    EXPECT_TRUE(board->updates.empty());
-}
-
-TEST(Game, PauseAsksForThePausePopup) {
-    GameWorld world;
-    auto& game = world.start({});
+    auto& game = world.start({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
     std::vector<std::string> heard;
     game.managers()->eventBus()->addDisplayEventListener(
         "openPausePopup",
         core::eventbus::IVelEventBus::DisplayCallback([&](platform::display::Event& e) { heard.push_back(e.type()); }));
     game.pause();
     EXPECT_TRUE(game.isPaused());
-    EXPECT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard.size(), 1u) << "the game panel asked for the pause popup";
+    EXPECT_TRUE(world.isOpen("pausePopup"));
     game.resume();
     EXPECT_FALSE(game.isPaused());
 }
@@ -145,7 +111,8 @@ TEST(Game, TheDeviceGamePutsTheContextsAnalyticsIntoTheLocatorBeforeItSetsUp) {
     world.data.context->put<services::analytics::IAnalyticManager>(analytics);
     auto& game = world.start<product::AndroidGame>({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
     EXPECT_EQ(game.managers()->analyticsManager(), analytics);
-    // The level's start went to it.
+    // The level's start went to it, after the session's.
+    EXPECT_EQ(analytics->names("session").size(), 1u);
     EXPECT_EQ(analytics->names("page"), (std::vector<std::string>{"GamePanel"}));
 }
 

@@ -1,6 +1,7 @@
 #include "puzzle/engine/adapters/PlayBoard.hpp"
 
 #include "core/common/Logger.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/adapters/SurroundingsArt.hpp"
@@ -24,6 +25,7 @@ board::BoardServices servicesFor(const locator::CommonManagers& managers,
     services.gameServices = gameServices;
     services.art = art;
     services.host = host;
+    if (auto* runtime = managers.runtime()) services.tasks = &runtime->tasks();
     return services;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
+#include "platform/events/TaskQueue.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
@@ -64,9 +65,18 @@ std::optional<std::string> Board::initialize(std::shared_ptr<data::LevelData> le
         core::common::Logger::log("Board: level refused", levelData ? levelData->name() : std::string("none"),
                                   *refused);
         core.clear();
-        if (context_.services.eventBus) {
-            events::GameFlowEvent event(events::GameFlowEvent::OPEN_LEVEL_SELECT_PANEL);
-            context_.services.eventBus->dispatchDisplayEvent(event);
+        // On a later turn: the panel that builds this board is still opening.
+        std::weak_ptr<core::eventbus::IVelEventBus> bus = context_.services.eventBus;
+        auto send = [bus] {
+            if (auto events = bus.lock()) {
+                events::GameFlowEvent event(events::GameFlowEvent::OPEN_LEVEL_SELECT_PANEL);
+                events->dispatchDisplayEvent(event);
+            }
+        };
+        if (context_.services.tasks != nullptr) {
+            context_.services.tasks->post(std::move(send));
+        } else {
+            send();
         }
         return refused;
     }

@@ -9,6 +9,9 @@
 namespace core::eventbus {
 class IVelEventBus;
 }
+namespace platform::events {
+class TaskQueue;
+}
 namespace platform::tween {
 class TweenEngine;
 }
@@ -31,6 +34,9 @@ struct BoardServices {
     std::shared_ptr<pieces::IPieceArt> art;
     /// Null: nobody listens.
     IBoardHost* host = nullptr;
+    /// The runtime's queue of later loop turns, which must outlive the board; null: what waits for a later turn
+    /// runs at once.
+    platform::events::TaskQueue* tasks = nullptr;
 };
 
 }  // namespace puzzle::engine::board

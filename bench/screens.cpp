@@ -1,0 +1,321 @@
+// The game's screens, headless on OpenGL ES 2 (SDL's offscreen EGL driver, Mesa's llvmpipe without a GPU), each held
+// after its entrance: per frame the draw calls and quads, the CPU time of the display tree's walk and batching
+// alone (this thread's, on a renderer-less context: nothing rasterised) and the whole frame (logic, drawing,
+// present; its CPU time is the process's, the rasteriser's threads included). The reference screen is the game
+// panel of stage 2 with seed 7.
+//
+// Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
+// change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
+// benchmark exits with 1.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <any>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/Application.hpp"
+#include "core/app/IApplicationView.hpp"
+#include "core/eventbus/IVelEventBus.hpp"
+#include "core/panels/panelManager/IPanelManager.hpp"
+#include "core/storage/StorageManagerSharedObject.hpp"
+#include "platform/audio/NullAudioDevice.hpp"
+#include "platform/display/DisplayFramework.hpp"
+#include "platform/display/RenderContext.hpp"
+#include "platform/display/RenderSupport.hpp"
+#include "platform/events/TaskQueue.hpp"
+#include "platform/files/LocalFiles.hpp"
+#include "platform/runtime/HeadlessHost.hpp"
+#include "platform/runtime/RandomSource.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/runtime/UniqueIds.hpp"
+#include "platform/store/MemorySharedObjectStore.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
+#include "product/AndroidApplicationStarter.hpp"
+#include "product/BaseApplicationConfigurator.hpp"
+#include "puzzle/constants/PanelNames.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/events/GameFlowEvent.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kFrameBudgetMs = 16;
+constexpr int kRoundTrips = 5;
+constexpr int kStage = 2;
+constexpr std::uint32_t kSeed = 7;
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+/// This thread's CPU time: the renderer's own threads left out.
+double threadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+double msSince(Clock::time_point begin) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+}
+
+/// The product, headless on the software renderer, on stage 2 with seed 7; its store says the tutorial levels are
+/// played, so that the game-screen rule keeps the stage.
+class Game {
+public:
+    Game() {
+        using namespace platform::runtime;
+        Runtime::Services services;
+        auto clock = std::make_unique<platform::time::ManualClock>();
+        clock_ = clock.get();
+        services.clock = std::move(clock);
+        auto tasks = std::make_unique<platform::events::TaskQueue>();
+        auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
+        audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
+        services.audio = std::move(audio);
+        services.tasks = std::move(tasks);
+        services.files = std::make_unique<platform::files::RootedLocalFiles>(
+            std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+        auto store = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
+        {
+            core::storage::StorageManagerSharedObject records(
+                store.get(), std::string(product::BaseApplicationConfigurator::SHARED_OBJECT_NAME), std::nullopt);
+            for (int i = 0; i <= kStage; ++i)
+                records.saveData(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel("Tutorial", i), 1);
+        }
+        services.sharedObjects = std::move(store);
+        services.system = std::make_unique<FakeSystemServices>();
+        services.ids = std::make_unique<SequentialIdGenerator>();
+        services.random = std::make_unique<SeededRandomSource>(1);
+        runtime_ = std::make_unique<Runtime>(std::move(services));
+        runtime_->capabilities.playerType = "Headless";
+        runtime_->stage().setSize(480, 762);
+        host_ = std::make_unique<HeadlessHost>(*runtime_, *clock_, RendererBackend::Gles2);
+        starter_ = std::make_shared<product::AndroidApplicationStarter>(product::AndroidApplicationStarter::Options{
+            .showStats = false,
+            .settings = {},
+            .launch = {.levelType = std::string("Stage"), .levelIndex = kStage, .seed = kSeed, .parts = {}}});
+        runtime_->stage().addChild(starter_);
+        offline_ = std::make_unique<platform::display::RenderContext>(nullptr);
+        batchOnly_ = std::make_unique<platform::display::RenderSupport>(*offline_);
+    }
+    ~Game() {
+        runtime_->stage().removeChild(starter_);
+        starter_.reset();
+        core::app::Application::resetClassState();
+        host_.reset();
+        runtime_.reset();
+    }
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    /// One whole frame; its wall time in ms.
+    double frame() {
+        const auto begin = Clock::now();
+        host_->run(1);
+        const double ms = msSince(begin);
+        if (framework_ == nullptr && starter_->view()) framework_ = starter_->view()->displayFramework();
+        return ms;
+    }
+    /// Frames for `ms` of game time; the longest frame's wall time.
+    double run(double ms) {
+        double longest = 0;
+        const double until = clock_->nowMs() + ms;
+        while (clock_->nowMs() < until && !runtime_->exitRequested()) longest = std::max(longest, frame());
+        return longest;
+    }
+    [[nodiscard]] bool ready() const {
+        return framework_ != nullptr && framework_->renderSupport() != nullptr && starter_->application() &&
+               starter_->application()->game();
+    }
+    /// A flow event on the game's bus, as a screen sends it.
+    void send(std::string_view type) {
+        auto* managers = puzzle::locator::CommonManagers::instance();
+        if (managers == nullptr || !managers->eventBus()) return;
+        puzzle::events::GameFlowEvent event(type);
+        managers->eventBus()->dispatchDisplayEvent(event);
+    }
+    /// Whether a screen of that panel key is open.
+    [[nodiscard]] bool isOpen(std::string_view key) const {
+        auto* managers = puzzle::locator::CommonManagers::instance();
+        if (managers == nullptr || !managers->panelManager()) return false;
+        std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+        managers->panelManager()->findPanels(key, open);
+        return !open.empty();
+    }
+    /// The tree walk and batching of the stage alone, on the renderer-less context.
+    void batch() {
+        const platform::display::Stage& stage = framework_->stage();
+        batchOnly_->setViewport(framework_->viewport(), stage.stageWidth(), stage.stageHeight());
+        batchOnly_->beginFrame(stage.color);
+        batchOnly_->renderTree(stage);
+        batchOnly_->endFrame();
+    }
+    [[nodiscard]] platform::display::RenderStats stats() const { return framework_->stats(); }
+
+private:
+    platform::time::ManualClock* clock_ = nullptr;
+    std::unique_ptr<platform::runtime::Runtime> runtime_;
+    std::unique_ptr<platform::runtime::HeadlessHost> host_;
+    std::shared_ptr<product::AndroidApplicationStarter> starter_;
+    platform::display::DisplayFramework* framework_ = nullptr;
+    std::unique_ptr<platform::display::RenderContext> offline_;
+    std::unique_ptr<platform::display::RenderSupport> batchOnly_;
+};
+
+/// A screen and how to reach it from the game screen of the start, after its entrance.
+struct Screen {
+    const char* name;
+    std::string_view key;
+    std::function<void(Game&)> open;
+};
+
+std::unique_ptr<Game> game;
+
+struct Figures {
+    std::string screen;
+    double frameMs = 0;
+    double frameCpuMs = 0;
+    double batchCpuMs = 0;
+    platform::display::RenderStats stats;
+};
+std::vector<Figures> figures;
+
+void BM_Screen(benchmark::State& state, const Screen& screen) {
+    screen.open(*game);
+    if (!game->ready() || !game->isOpen(screen.key)) {
+        state.SkipWithError("the screen did not open");
+        return;
+    }
+    for (int i = 0; i < 3; ++i) game->frame();
+    double wallMs = 0;
+    const double cpuStart = processCpuMs();
+    for (auto _ : state) {
+        const double ms = game->frame();
+        wallMs += ms;
+        state.SetIterationTime(ms / 1000.0);
+    }
+    const double frames = static_cast<double>(state.iterations());
+    const double frameCpu = (processCpuMs() - cpuStart) / frames;
+    const platform::display::RenderStats stats = game->stats();
+    constexpr int kBatches = 200;
+    const double batchStart = threadCpuMs();
+    for (int i = 0; i < kBatches; ++i) game->batch();
+    const double batchCpu = (threadCpuMs() - batchStart) / kBatches;
+    state.counters["cpu_ms"] = frameCpu;
+    state.counters["walk_batch_cpu_ms"] = batchCpu;
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    figures.push_back({screen.name, wallMs / frames, frameCpu, batchCpu, stats});
+}
+
+/// The entrances: the game screen's level intro, the intro's logo and prompt (0.5 s + the logo's first
+/// animation + 0.6 s), with room to spare.
+constexpr double kGameEntranceMs = 5000;
+constexpr double kIntroEntranceMs = 4500;
+
+const Screen kScreens[] = {
+    {"game panel, stage 2, seed 7", puzzle::constants::PanelNames::GAME_PANEL,
+     [](Game& g) {
+         if (g.isOpen(puzzle::constants::PanelNames::GAME_PANEL)) return;
+         g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
+         g.run(kGameEntranceMs);
+     }},
+    {"intro", puzzle::constants::PanelNames::INTRO_PANEL,
+     [](Game& g) {
+         g.send(puzzle::events::GameFlowEvent::OPEN_INTRO_PANEL);
+         g.run(kIntroEntranceMs);
+     }},
+};
+
+struct Change {
+    std::string name;
+    double changeFrameMs = 0;
+    double longestMs = 0;
+    bool opened = false;
+};
+
+/// The change frames: the frame that sends the event and every frame of the new screen's entrance.
+std::vector<Change> measureChanges(Game& g) {
+    std::vector<Change> out;
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
+    g.run(kGameEntranceMs);
+    for (int trip = 0; trip < kRoundTrips; ++trip) {
+        for (const bool toIntro : {true, false}) {
+            Change change{toIntro ? "game screen to intro" : "intro to game screen"};
+            const auto begin = Clock::now();
+            g.send(toIntro ? puzzle::events::GameFlowEvent::OPEN_INTRO_PANEL
+                           : puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
+            g.frame();
+            change.changeFrameMs = msSince(begin);
+            change.longestMs = std::max(change.changeFrameMs, g.run(toIntro ? kIntroEntranceMs : kGameEntranceMs));
+            change.opened = g.isOpen(toIntro ? puzzle::constants::PanelNames::INTRO_PANEL
+                                             : puzzle::constants::PanelNames::GAME_PANEL);
+            out.push_back(change);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    platform::trace::Trace::setSink([](std::string_view) {});
+    for (const Screen& screen : kScreens)
+        benchmark::RegisterBenchmark((std::string("BM_Screen/") + screen.name).c_str(),
+                                     [&screen](benchmark::State& state) { BM_Screen(state, screen); })
+            ->UseManualTime()
+            ->Iterations(120)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    game = std::make_unique<Game>();
+    game->run(kGameEntranceMs);  // the start-up and the first game screen's entrance
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\n%-30s %9s %9s %14s %6s %6s\n", "screen", "ms/frame", "cpu ms", "walk+batch ms", "calls", "quads");
+    for (const Figures& f : figures)
+        std::printf("%-30s %9.2f %9.2f %14.3f %6d %6d\n", f.screen.c_str(), f.frameMs, f.frameCpuMs, f.batchCpuMs,
+                    f.stats.drawCalls, f.stats.quads);
+
+    if (!game->ready()) {
+        std::printf("the game never showed\n");
+        return 1;
+    }
+    const std::vector<Change> changes = measureChanges(*game);
+    game.reset();
+    std::map<std::string, Change> worst;
+    for (const Change& c : changes) {
+        Change& w = worst[c.name];
+        w.name = c.name;
+        w.changeFrameMs = std::max(w.changeFrameMs, c.changeFrameMs);
+        w.longestMs = std::max(w.longestMs, c.longestMs);
+        if (!c.opened) {
+            std::printf("%s: the screen did not open\n", c.name.c_str());
+            return 1;
+        }
+    }
+    std::printf("\n%-24s %16s %16s   (worst of %d, budget %.0f ms)\n", "full-screen change", "change frame ms",
+                "longest frame ms", kRoundTrips, kFrameBudgetMs);
+    bool over = false;
+    for (const auto& [name, w] : worst) {
+        std::printf("%-24s %16.2f %16.2f%s\n", name.c_str(), w.changeFrameMs, w.longestMs,
+                    w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
+        over = over || w.longestMs > kFrameBudgetMs;
+    }
+    return over ? 1 : 0;
+}
