@@ -3,10 +3,12 @@
 
 #include <string_view>
 
+#include "puzzle/constants/Version.hpp"
+
 namespace puzzle::constants {
 
 struct AnalyticsProperties {
-    static constexpr std::string_view AppVersion = "1.0.37";
+    static constexpr std::string_view AppVersion = Version::text;
 };
 
 }  // namespace puzzle::constants

@@ -23,7 +23,7 @@ std::int64_t partValue(std::string_view part) {
 }  // namespace
 
 std::string Version::getAsString() {
-    return std::to_string(version) + "." + std::to_string(major) + "." + std::to_string(minor);
+    return std::string(text);
 }
 
 bool Version::isCurrentVersionNewer(std::string_view recordedVersion) {

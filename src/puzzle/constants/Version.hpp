@@ -10,6 +10,8 @@ struct Version {
     static constexpr int version = 1;
     static constexpr int major = 0;
     static constexpr int minor = 37;
+    /// The same three, as the text records and reports carry.
+    static constexpr std::string_view text = "1.0.37";
     [[nodiscard]] static std::string getAsString();
     /// Compares the recorded text's parts (split at ".") with 1, 0 and 37, from the first, for as many
     /// positions as the shorter has; a part that is no whole number counts as 0. True when the first part that

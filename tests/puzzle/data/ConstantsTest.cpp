@@ -94,6 +94,9 @@ TEST(Vocabularies, NamesAreSpelledAsTheScreensAndEventsUseThem) {
 TEST(Version, IsCurrentVersionNewerThanTheRecordedOne) {
     using puzzle::constants::Version;
     EXPECT_EQ(Version::getAsString(), "1.0.37");
+    // The text and the three numbers the comparison uses name one version.
+    EXPECT_EQ(Version::text, std::to_string(Version::version) + "." + std::to_string(Version::major) + "." +
+                                 std::to_string(Version::minor));
     struct Case {
         const char* recorded;
         bool newer;
