@@ -14,7 +14,7 @@ class TouchEvent;
 
 namespace puzzle::screens {
 
-/// Owns its card. Answers one tap; nothing of it runs after destroy().
+/// Owns its card. Answers once, a tap or returnToPreviousState(); nothing of it runs after destroy().
 class StandInPopup : public GamePopup {
 public:
     static constexpr double kCardWidth = 320;
