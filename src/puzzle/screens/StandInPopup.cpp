@@ -53,6 +53,11 @@ void StandInPopup::returnToPreviousState() {
     act();
 }
 
+bool StandInPopup::onBackKey() {
+    returnToPreviousState();
+    return true;
+}
+
 void StandInPopup::setMessageType(std::string messageType) {
     if (destroyed_) return;
     messageType_ = std::move(messageType);

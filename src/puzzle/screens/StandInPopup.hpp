@@ -7,6 +7,7 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace platform::display {
 class TouchEvent;
@@ -15,7 +16,7 @@ class TouchEvent;
 namespace puzzle::screens {
 
 /// Owns its card. Answers once, a tap or returnToPreviousState(); nothing of it runs after destroy().
-class StandInPopup : public GamePopup {
+class StandInPopup : public GamePopup, public IBackKeyHandler {
 public:
     static constexpr double kCardWidth = 320;
     static constexpr double kCardHeight = 200;
@@ -24,6 +25,8 @@ public:
 
     /// The pause popup sends "pausePopupResumeClicked" on the bus; the options popup disappears; others nothing.
     void returnToPreviousState();
+    /// As returnToPreviousState().
+    bool onBackKey() override;
     /// The simple-message popup's new message, named on the card.
     void setMessageType(std::string messageType);
     [[nodiscard]] const std::string& messageType() const { return messageType_; }
