@@ -136,7 +136,7 @@ private:
     std::string root_;
 };
 
-/// Texts by key, en-US only.
+/// Texts by key, en-US only; defined substitutions fill "%TAG%" when asked.
 class FakeLocalization : public core::localization::ILocalizationManager {
 public:
     std::map<std::string, std::string, std::less<>> texts{{"game_levelName_egg", "Egg"},
@@ -144,16 +144,29 @@ public:
                                                           {"game_levelName_chrysalis", "Chrysalis"},
                                                           {"game_levelName_soliva", "Soliva"},
                                                           {"game_levelName_flight", "Daily Flight"}};
+    std::map<std::string, std::optional<std::string>, std::less<>> substitutions;
     bool ready = true;
 
     void init() override {}
     void addXMLLanguageData(const pugi::xml_node&, std::string_view) override {}
-    [[nodiscard]] std::optional<std::string> getString(std::string_view id, std::string_view, bool) override {
+    [[nodiscard]] std::optional<std::string> getString(std::string_view id, std::string_view,
+                                                       bool doSubstitutions) override {
         if (!ready) throw std::logic_error("Localization module is not initialized");
         const auto it = texts.find(id);
-        return it == texts.end() ? std::nullopt : std::optional<std::string>(it->second);
+        if (it == texts.end()) return std::nullopt;
+        std::string text = it->second;
+        if (doSubstitutions)
+            for (const auto& [tag, value] : substitutions) {
+                if (!value) continue;
+                const std::string token = separator_ + tag + separator_;
+                for (auto at = text.find(token); at != std::string::npos; at = text.find(token, at + value->size()))
+                    text.replace(at, token.size(), *value);
+            }
+        return text;
     }
-    void defineSubstitution(std::string_view, std::optional<std::string>) override {}
+    void defineSubstitution(std::string_view tag, std::optional<std::string> value) override {
+        substitutions[std::string(tag)] = std::move(value);
+    }
     [[nodiscard]] const std::string& currentLanguage() const override { return language_; }
     void setCurrentLanguage(std::string_view locale) override { language_ = std::string(locale); }
     [[nodiscard]] const std::string& replacementSeparator() const override { return separator_; }

@@ -17,6 +17,7 @@ public:
 
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> singles;
     std::map<std::string, std::shared_ptr<Texture>, std::less<>> regions;
+    std::map<std::string, std::shared_ptr<TextureAtlas>, std::less<>> atlases;
     int getTextureCalls = 0;
 
     [[nodiscard]] std::int64_t sizeTextures() const override { return 0; }
@@ -48,7 +49,10 @@ public:
         const std::string&, const std::string&) override {
         return nullptr;
     }
-    [[nodiscard]] std::shared_ptr<TextureAtlas> getTextureAtlas(std::string_view) override { return nullptr; }
+    [[nodiscard]] std::shared_ptr<TextureAtlas> getTextureAtlas(std::string_view name) override {
+        const auto it = atlases.find(name);
+        return it == atlases.end() ? nullptr : it->second;
+    }
     void removeTextureAtlas(std::string_view, bool) override {}
     void clearAllTextuere() override {}
     [[nodiscard]] std::vector<std::shared_ptr<Texture>> getTextures(std::string_view,

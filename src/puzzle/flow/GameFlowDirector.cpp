@@ -31,11 +31,9 @@
 #include "puzzle/flow/GamePanelRegistry.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameSession.hpp"
-#include "puzzle/screens/NullGameOverPopup.hpp"
-#include "puzzle/screens/NullOutOfMovesPopup.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
-#include "puzzle/screens/StandInScreen.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 #include "services/ads/AdMediatorEvent.hpp"
 #include "services/ads/IAdMediator.hpp"
@@ -805,29 +803,31 @@ void GameFlowDirector::onKeyDown(platform::events::Event& event) {
     if (key == nullptr || (key->keyCode != BACK_KEY && key->keyCode != BACKSPACE_KEY)) return;
     event.preventDefault();
     const auto popup = [this](std::string_view name) { return getPanelByKey(name); };
+    // The screen's own answer to the key; false when it has none or leaves the key to the flow.
+    const auto handOver = [](const std::shared_ptr<BaseGamePanel>& panel) {
+        auto* handler = dynamic_cast<screens::IBackKeyHandler*>(panel.get());
+        return handler != nullptr && handler->onBackKey();
+    };
     if (popup(PanelNames::RATE_GAME_POPUP)) {
         closePopupByKey(PanelNames::RATE_GAME_POPUP);
     } else if (isPanelOpen(PanelNames::GAME_PANEL)) {
         if (auto pause = popup(PanelNames::PAUSE_POPUP)) {
-            if (auto* standIn = dynamic_cast<screens::StandInPopup*>(pause.get())) standIn->returnToPreviousState();
+            handOver(pause);
         } else if (auto outOfMoves = popup(PanelNames::OUT_OF_MOVES_POPUP)) {
-            if (auto* banner = dynamic_cast<screens::NullOutOfMovesPopup*>(outOfMoves.get()))
-                banner->declineOfferAndClosePopup();
+            handOver(outOfMoves);
         } else if (auto gameOver = popup(PanelNames::GAME_OVER_POPUP)) {
-            if (auto* card = dynamic_cast<screens::NullGameOverPopup*>(gameOver.get())) card->onBackButtonPressed();
+            handOver(gameOver);
         } else if (popup(PanelNames::CHALLENGE_OBJECTIVE_POPUP)) {
             closePopupByKey(PanelNames::CHALLENGE_OBJECTIVE_POPUP);
         } else {
             openPausePopup();
         }
     } else if (auto levelSelect = getPanelByKey(PanelNames::LEVEL_SELECT_PANEL)) {
-        auto* standIn = dynamic_cast<screens::StandInScreen*>(levelSelect.get());
         if (auto widget = popup(ICrossPromotionManager::POPUP_WITH_MENU_PANEL)) {
             if (auto* panel = dynamic_cast<services::crosspromo::IPopupWithMenuWidgetPanel*>(widget.get()))
                 panel->closePopup();
         } else if (auto options = popup(PanelNames::OPTIONS_POPUP)) {
-            if (auto* optionsPopup = dynamic_cast<screens::StandInPopup*>(options.get()))
-                optionsPopup->returnToPreviousState();
+            handOver(options);
         } else if (popup(PanelNames::SIMPLE_MESSAGE_POPUP)) {
             closePopupByKey(PanelNames::SIMPLE_MESSAGE_POPUP);
         } else if (popup(PanelNames::FACEBOOK_DATA_SYNC_POPUP)) {
@@ -838,9 +838,7 @@ void GameFlowDirector::onKeyDown(platform::events::Event& event) {
             closePopupByKey(PanelNames::STAGE_LEADERBOARD);
         } else if (popup(PanelNames::DAILY_CHALLENGE_LEADERBOARD)) {
             closePopupByKey(PanelNames::DAILY_CHALLENGE_LEADERBOARD);
-        } else if (standIn != nullptr && standIn->isShowingDailyChallenges()) {
-            standIn->returnToLevelSelect();
-        } else {
+        } else if (!handOver(levelSelect)) {
             openIntro();
         }
     } else if (isPanelOpen(PanelNames::INTRO_PANEL)) {

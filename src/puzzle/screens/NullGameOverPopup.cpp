@@ -44,6 +44,11 @@ void NullGameOverPopup::onBackButtonPressed() {
     disappear();
 }
 
+bool NullGameOverPopup::onBackKey() {
+    onBackButtonPressed();
+    return true;
+}
+
 void NullGameOverPopup::onDisappearComplete() {
     // The report may close this popup and open the next screen: keep it and the bus for the last line.
     auto self = shared_from_this();

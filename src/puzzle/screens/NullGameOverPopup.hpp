@@ -5,6 +5,7 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace platform::display {
 class TouchEvent;
@@ -16,13 +17,15 @@ class CommonManagers;
 namespace puzzle::screens {
 
 /// Answers once. Borrows the locator, which must outlive it.
-class NullGameOverPopup : public GamePopup {
+class NullGameOverPopup : public GamePopup, public IBackKeyHandler {
 public:
     NullGameOverPopup(core::IApplicationContext* context, const locator::CommonManagers& managers)
         : GamePopup(context), managers_(managers) {}
 
     /// As a tap: the menu action.
     void onBackButtonPressed();
+    /// As onBackButtonPressed().
+    bool onBackKey() override;
     void destroy() override;
 
 protected:

@@ -46,6 +46,11 @@ void NullOutOfMovesPopup::declineOfferAndClosePopup() {
     decline(DECLINE_DELAY);
 }
 
+bool NullOutOfMovesPopup::onBackKey() {
+    declineOfferAndClosePopup();
+    return true;
+}
+
 void NullOutOfMovesPopup::decline(double seconds) {
     std::weak_ptr<core::eventbus::IVelEventBus> bus = managers_.eventBus();
     auto send = [bus] {

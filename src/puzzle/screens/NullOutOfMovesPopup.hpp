@@ -4,6 +4,7 @@
 #pragma once
 
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace puzzle::locator {
 class CommonManagers;
@@ -13,7 +14,7 @@ namespace puzzle::screens {
 
 /// Its resign step is keyed to it and ends with it; the decline after a close holds nothing of it but the bus,
 /// weakly. The locator must outlive it.
-class NullOutOfMovesPopup : public GamePopup {
+class NullOutOfMovesPopup : public GamePopup, public IBackKeyHandler {
 public:
     static constexpr double DECLINE_DELAY = 1.0;
 
@@ -23,6 +24,8 @@ public:
 
     /// Disappears, and 1 s later sends "extraMovesDeclined" on the bus, unless it declined already.
     void declineOfferAndClosePopup();
+    /// As declineOfferAndClosePopup().
+    bool onBackKey() override;
     [[nodiscard]] bool declined() const { return declined_; }
     void destroy() override;
     void dispose() override;

@@ -47,8 +47,15 @@ void StandInPopup::act() {
 }
 
 void StandInPopup::returnToPreviousState() {
-    if (destroyed_) return;
-    if (name() == PanelNames::PAUSE_POPUP || name() == PanelNames::OPTIONS_POPUP) act();
+    if (destroyed_ || answered_) return;
+    if (name() != PanelNames::PAUSE_POPUP && name() != PanelNames::OPTIONS_POPUP) return;
+    answered_ = true;
+    act();
+}
+
+bool StandInPopup::onBackKey() {
+    returnToPreviousState();
+    return true;
 }
 
 void StandInPopup::setMessageType(std::string messageType) {

@@ -7,6 +7,7 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace platform::display {
 class TouchEvent;
@@ -14,8 +15,8 @@ class TouchEvent;
 
 namespace puzzle::screens {
 
-/// Owns its card. Answers one tap; nothing of it runs after destroy().
-class StandInPopup : public GamePopup {
+/// Owns its card. Answers once, a tap or returnToPreviousState(); nothing of it runs after destroy().
+class StandInPopup : public GamePopup, public IBackKeyHandler {
 public:
     static constexpr double kCardWidth = 320;
     static constexpr double kCardHeight = 200;
@@ -24,6 +25,8 @@ public:
 
     /// The pause popup sends "pausePopupResumeClicked" on the bus; the options popup disappears; others nothing.
     void returnToPreviousState();
+    /// As returnToPreviousState().
+    bool onBackKey() override;
     /// The simple-message popup's new message, named on the card.
     void setMessageType(std::string messageType);
     [[nodiscard]] const std::string& messageType() const { return messageType_; }

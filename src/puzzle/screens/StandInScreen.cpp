@@ -50,6 +50,12 @@ void StandInScreen::onTouch(platform::display::TouchEvent& event) {
     bus->dispatchDisplayEvent(request);
 }
 
+bool StandInScreen::onBackKey() {
+    if (!isShowingDailyChallenges()) return false;
+    returnToLevelSelect();
+    return true;
+}
+
 void StandInScreen::destroy() {
     if (destroyed_) return;
     destroyed_ = true;

@@ -8,6 +8,7 @@
 #include "core/panels/BaseGamePanel.hpp"
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GameScreen.hpp"
+#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace platform::display {
 class TouchEvent;
@@ -16,7 +17,7 @@ class TouchEvent;
 namespace puzzle::screens {
 
 /// Owns its card; sends its request once. Nothing of it runs after destroy().
-class StandInScreen : public GameScreen<core::panels::BaseGamePanel> {
+class StandInScreen : public GameScreen<core::panels::BaseGamePanel>, public IBackKeyHandler {
 public:
     using GameScreen::GameScreen;
 
@@ -24,6 +25,8 @@ public:
     [[nodiscard]] bool isShowingDailyChallenges() const { return false; }
     /// Back from the daily-challenge page: there is none.
     void returnToLevelSelect() {}
+    /// Back from the daily-challenge page when it shows; otherwise the key is the flow's.
+    bool onBackKey() override;
     void destroy() override;
 
     [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& card() const { return card_; }

@@ -1,0 +1,189 @@
+// Every stand-in screen and popup and the intro, closed the ordinary way and by a full-screen change in the middle
+// of its animations, then sent what a player or a timer still could: a tap, its own calls, the back key, the
+// delayed calls coming due. A closed screen sends nothing and is never back in the list; AddressSanitizer runs
+// this suite for the rest.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/display/TouchEvent.hpp"
+#include "puzzle/flow/FlowWorld.hpp"
+#include "puzzle/screens/IntroPanel.hpp"
+#include "puzzle/screens/NullGameOverPopup.hpp"
+#include "puzzle/screens/NullOutOfMovesPopup.hpp"
+#include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/StandInScreen.hpp"
+
+namespace flow_test {
+namespace {
+
+using puzzle::events::GameFlowData;
+using Panel = std::shared_ptr<core::panels::BaseGamePanel>;
+
+/// A finger put down and lifted on the screen (on the intro's background when it has one).
+void tap(const Panel& panel) {
+    std::shared_ptr<platform::display::DisplayObject> target = panel;
+    if (auto* intro = dynamic_cast<puzzle::screens::IntroPanel*>(panel.get()); intro && intro->background())
+        target = intro->background();
+    for (const auto phase : {platform::display::TouchPhase::Began, platform::display::TouchPhase::Ended}) {
+        platform::display::Touch touch;
+        touch.id = 1;
+        touch.phase = phase;
+        touch.globalX = 240;
+        touch.globalY = 400;
+        touch.setTarget(target);
+        platform::display::TouchEvent event({touch}, 0);
+        target->dispatchEvent(event);
+    }
+}
+
+/// The screen's own calls besides taps, as the director or a player could still make them.
+void callItsOwnMethods(const Panel& panel) {
+    if (auto* popup = dynamic_cast<puzzle::screens::StandInPopup*>(panel.get())) {
+        popup->returnToPreviousState();
+        popup->setMessageType("late");
+    } else if (auto* banner = dynamic_cast<puzzle::screens::NullOutOfMovesPopup*>(panel.get())) {
+        banner->declineOfferAndClosePopup();
+    } else if (auto* gameOver = dynamic_cast<puzzle::screens::NullGameOverPopup*>(panel.get())) {
+        gameOver->onBackButtonPressed();
+    } else if (auto* screen = dynamic_cast<puzzle::screens::StandInScreen*>(panel.get())) {
+        screen->returnToLevelSelect();
+    }
+    panel->activate();
+    panel->deactivate();
+    panel->resizeStageHandler();
+}
+
+/// Ticks, renders, the runtime's frames and the tween engine, 10 ms at a time.
+void play(FlowWorld& world, double ms) {
+    for (double t = 0; t < ms; t += 10) {
+        world.game->updateLogic(10);
+        world.game->render(0);
+        world.run(10);
+    }
+}
+
+GameFlowData loginFor(std::string type) {
+    GameFlowData data;
+    data.type = std::move(type);
+    data.dayIndex = 0;
+    return data;
+}
+
+TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
+    enum class Close { Normally, ByAFullScreenChange };
+    struct Row {
+        const char* key;
+        /// Opens the screen over the world's first screen (the first stage, or the intro for the intro row).
+        std::function<void(FlowWorld&)> open;
+        /// Closes it the ordinary way.
+        std::function<void(FlowWorld&, const Panel&)> closeNormally;
+    };
+    const auto send = [](std::string type, std::optional<GameFlowData> data = std::nullopt) {
+        return [type, data](FlowWorld& w) { w.send(type, data); };
+    };
+    const auto byTap = [](FlowWorld& w, const Panel& panel) {
+        tap(panel);
+        play(w, 800);
+    };
+    const std::vector<Row> rows = {
+        {"IntroPanel", [](FlowWorld&) {},
+         [](FlowWorld& w, const Panel& panel) {
+             play(w, 1500);
+             tap(panel);
+             play(w, 1500);
+         }},
+        {"LevelSelectPanel", send("openLevelSelectPanel"), byTap},
+        {"pausePopup", send("openPausePopup"), byTap},
+        {"OptionsPopup", send("openOptionsPopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.send("optionsPopupResumeClicked");
+             play(w, 800);
+         }},
+        {"GameServicesPopup", send("openGameServicesPopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.send("closeGameServicesPopup");
+             play(w, 800);
+         }},
+        {"RateGamePopup", send("openRateGamePopup"), byTap},
+        {"simpleMessagePopup", send("openSimpleMessagePopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.send("closeSimpleMessagePopup");
+             play(w, 800);
+         }},
+        {"ChallengeObejctivePopup", send("openChallengeObjectivePopup"), byTap},
+        {"FacebookDataSyncPopup", send("fb_login_button_clicked", loginFor("Stage")), byTap},
+        {"StageLeaderboard",
+         [](FlowWorld& w) {
+             w.social->logged = true;
+             w.send("fb_login_button_clicked", loginFor("Stage"));
+         },
+         byTap},
+        {"dailyChallengeLeaderboard",
+         [](FlowWorld& w) {
+             w.social->logged = true;
+             w.send("fb_login_button_clicked", loginFor("DailyChallenge"));
+         },
+         byTap},
+        {"OutOfMovesPopup", send("openOutOfMovesPopup"),
+         [](FlowWorld& w, const Panel& panel) {
+             dynamic_cast<puzzle::screens::NullOutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
+             play(w, 1500);
+         }},
+        {"GameOverPopup", send("openGameOverPopup"), byTap},
+    };
+    const std::vector<std::string> watched{"closeIntroPanel",    "openGamePanel",           "openLevelSelectPanel",
+                                           "openIntroPanel",     "pausePopupResumeClicked", "onCloseGameOverPopup",
+                                           "queueGameFlowEvent", "extraMovesDeclined",      "openPausePopup",
+                                           "openGameOverPopup"};
+
+    for (const auto& row : rows) {
+        for (const Close close : {Close::Normally, Close::ByAFullScreenChange}) {
+            const std::string name =
+                std::string(row.key) + (close == Close::Normally ? ", closed normally" : ", by a full-screen change");
+            FlowWorld world;
+            const bool intro = std::string_view(row.key) == "IntroPanel";
+            if (intro)
+                world.start();
+            else
+                world.start({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
+            row.open(world);
+            const Panel panel = world.director().getPanelByKey(row.key);
+            ASSERT_NE(panel, nullptr) << name;
+
+            if (close == Close::Normally) {
+                row.closeNormally(world, panel);
+            } else {
+                // The intro mid-lift (its tap taken, the timer running), the others mid-entrance.
+                if (intro) {
+                    play(world, 1500);
+                    tap(panel);
+                }
+                play(world, 100);
+                world.send(intro ? "openLevelSelectPanel" : "openIntroPanel");
+            }
+            const auto& open = world.director().activePanels();
+            EXPECT_EQ(std::find(open.begin(), open.end(), panel), open.end()) << name << ": closed";
+
+            Log heard;
+            platform::events::SubscriptionSet listeners;
+            for (const auto& type : watched)
+                listeners.add(world.data.bus->subscribeDisplay(
+                    type, core::eventbus::IVelEventBus::DisplayCallback(
+                              [&heard](platform::display::Event& e) { heard.push_back(e.type()); })));
+            tap(panel);
+            callItsOwnMethods(panel);
+            play(world, 2500);
+            EXPECT_EQ(heard, Log{}) << name << ": the closed screen or its timers sent something";
+
+            world.back();
+            play(world, 800);
+            const auto& after = world.director().activePanels();
+            EXPECT_EQ(std::find(after.begin(), after.end(), panel), after.end()) << name << ": back in the list";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace flow_test
