@@ -27,13 +27,15 @@ void NullOutOfMovesPopup::buildElements() {
     popupContainer_->addChild(card);
     auto engine = tweens();
     if (!engine) return;
+    std::weak_ptr<NullOutOfMovesPopup> self = std::static_pointer_cast<NullOutOfMovesPopup>(shared_from_this());
     engine->delayedCall(
         DECLINE_DELAY,
-        [this] {
-            if (declined_ || isDisposed()) return;
-            declined_ = true;
-            disappear();
-            decline(0);
+        [self] {
+            const auto popup = self.lock();
+            if (!popup || popup->declined_ || popup->isDisposed()) return;
+            popup->declined_ = true;
+            popup->disappear();
+            popup->decline(0);
         },
         this);
 }
