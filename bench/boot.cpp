@@ -15,14 +15,13 @@
 #include <vector>
 
 #include "core/app/Application.hpp"
-#include "platform/audio/NullAudioDevice.hpp"
-#include "platform/files/LocalFiles.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/store/MemorySharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
+#include "support/HeadlessServices.hpp"
 
 namespace {
 
@@ -37,17 +36,9 @@ struct StartResult {
 
 StartResult startOnce() {
     using namespace platform::runtime;
-    Runtime::Services services;
-    auto clock = std::make_unique<platform::time::ManualClock>();
-    auto* manual = clock.get();
-    services.clock = std::move(clock);
-    auto tasks = std::make_unique<platform::events::TaskQueue>();
-    auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
-    audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
-    services.audio = std::move(audio);
-    services.tasks = std::move(tasks);
-    services.files = std::make_unique<platform::files::RootedLocalFiles>(
-        std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+    auto headless = bench_support::headlessServices();
+    Runtime::Services& services = headless.services;
+    platform::time::ManualClock* manual = headless.clock;
     services.sharedObjects = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
     services.system = std::make_unique<FakeSystemServices>();
     Runtime runtime(std::move(services));

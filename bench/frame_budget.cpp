@@ -35,10 +35,7 @@
 
 #include "core/app/Application.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
-#include "platform/audio/NullAudioDevice.hpp"
 #include "platform/events/SubscriptionSet.hpp"
-#include "platform/events/TaskQueue.hpp"
-#include "platform/files/LocalFiles.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/RandomSource.hpp"
@@ -50,6 +47,7 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "support/HeadlessServices.hpp"
 
 // ---- the counting allocator -------------------------------------------------------------------------------------
 
@@ -352,17 +350,9 @@ int runLevel() {
             phase = Phase::Start;
     });
 
-    Runtime::Services services;
-    auto clock = std::make_unique<platform::time::ManualClock>();
-    platform::time::ManualClock* manual = clock.get();
-    services.clock = std::move(clock);
-    auto tasks = std::make_unique<platform::events::TaskQueue>();
-    auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
-    audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
-    services.audio = std::move(audio);
-    services.tasks = std::move(tasks);
-    services.files = std::make_unique<platform::files::RootedLocalFiles>(
-        std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+    auto headless = bench_support::headlessServices();
+    Runtime::Services& services = headless.services;
+    platform::time::ManualClock* manual = headless.clock;
     services.sharedObjects = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
     services.system = std::make_unique<FakeSystemServices>();
     services.ids = std::make_unique<SequentialIdGenerator>();

@@ -23,10 +23,7 @@
 
 #include "core/app/Application.hpp"
 #include "core/app/IApplicationView.hpp"
-#include "platform/audio/NullAudioDevice.hpp"
 #include "platform/display/DisplayFramework.hpp"
-#include "platform/events/TaskQueue.hpp"
-#include "platform/files/LocalFiles.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/InputScript.hpp"
 #include "platform/runtime/RandomSource.hpp"
@@ -36,6 +33,7 @@
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
+#include "support/HeadlessServices.hpp"
 
 namespace {
 
@@ -74,17 +72,9 @@ class Game {
 public:
     explicit Game(const Config& config) {
         using namespace platform::runtime;
-        Runtime::Services services;
-        auto clock = std::make_unique<platform::time::ManualClock>();
-        clock_ = clock.get();
-        services.clock = std::move(clock);
-        auto tasks = std::make_unique<platform::events::TaskQueue>();
-        auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
-        audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
-        services.audio = std::move(audio);
-        services.tasks = std::move(tasks);
-        services.files = std::make_unique<platform::files::RootedLocalFiles>(
-            std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+        auto headless = bench_support::headlessServices();
+        Runtime::Services& services = headless.services;
+        clock_ = headless.clock;
         services.sharedObjects = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
         services.system = std::make_unique<FakeSystemServices>();
         services.ids = std::make_unique<SequentialIdGenerator>();

@@ -26,12 +26,9 @@
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
-#include "platform/audio/NullAudioDevice.hpp"
 #include "platform/display/DisplayFramework.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
-#include "platform/events/TaskQueue.hpp"
-#include "platform/files/LocalFiles.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -45,6 +42,7 @@
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "support/HeadlessServices.hpp"
 
 namespace {
 
@@ -78,17 +76,9 @@ class Game {
 public:
     Game() {
         using namespace platform::runtime;
-        Runtime::Services services;
-        auto clock = std::make_unique<platform::time::ManualClock>();
-        clock_ = clock.get();
-        services.clock = std::move(clock);
-        auto tasks = std::make_unique<platform::events::TaskQueue>();
-        auto audio = std::make_unique<platform::audio::NullAudioDevice>(*services.clock, *tasks);
-        audio->setMp3Decode(platform::audio::Mp3Decode::Sliced);
-        services.audio = std::move(audio);
-        services.tasks = std::move(tasks);
-        services.files = std::make_unique<platform::files::RootedLocalFiles>(
-            std::vector<std::filesystem::path>{std::filesystem::path(SOLIVA_ASSET_ROOT)});
+        auto headless = bench_support::headlessServices();
+        Runtime::Services& services = headless.services;
+        clock_ = headless.clock;
         auto store = std::make_unique<platform::store::MemorySharedObjectStore>(*services.clock);
         {
             core::storage::StorageManagerSharedObject records(
