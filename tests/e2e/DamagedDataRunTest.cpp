@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
 
 namespace {
 
@@ -21,15 +22,8 @@ using e2e_test::runSoliva;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-class DamagedDataRun : public ::testing::Test {
+class DamagedDataRun : public e2e_test::TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/soliva-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     [[nodiscard]] fs::path dataDir() const { return dir_ / "data"; }
     [[nodiscard]] fs::path storeFile() const { return dataDir() / "shared-objects.sqlite"; }
 
@@ -55,8 +49,6 @@ protected:
             sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
-
-    fs::path dir_;
 };
 
 std::size_t countLines(const std::string& out, const std::string& part) {

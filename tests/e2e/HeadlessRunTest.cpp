@@ -17,6 +17,7 @@
 
 #include "support/LoadingScreenShot.hpp"
 #include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
 
 namespace {
 
@@ -28,20 +29,13 @@ using e2e_test::readLoadingScreen;
 using e2e_test::runSoliva;
 using ::testing::HasSubstr;
 
-class HeadlessRun : public ::testing::Test {
+class HeadlessRun : public e2e_test::TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/soliva-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
     std::string write(const std::string& name, const std::string& text) {
         const fs::path path = dir_ / name;
         std::ofstream(path) << text;
         return path.string();
     }
-    fs::path dir_;
 };
 
 TEST_F(HeadlessRun, PrintsTheStartUpLinesInOrderAndExitsCleanly) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/SilentMp3.hpp"
+#include "support/TempFolderTest.hpp"
 
 namespace {
 
@@ -58,12 +59,11 @@ MeasuredRun runMeasured(const std::string& args) {
     return result;
 }
 
-class LongSoundRun : public ::testing::Test {
+class LongSoundRun : public e2e_test::TempFolderTest {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/soliva-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        TempFolderTest::SetUp();
+        if (HasFatalFailure()) return;
         fs::create_directories(dir_ / "root");
         for (const char* folder : {"assets", "assetsPlatformSpecific"})
             fs::copy(fs::path(SOLIVA_ASSET_ROOT) / folder, dir_ / "root" / folder, fs::copy_options::recursive);
@@ -71,8 +71,6 @@ protected:
         std::ofstream(dir_ / "drag.txt") << "4500 down 322 234\n4550 move 322 254\n4600 move 322 274\n"
                                             "4650 move 322 294\n4700 move 322 315\n4800 up 322 315\n";
     }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
 };
 
 TEST_F(LongSoundRun, ALongGrabSoundStreamsOrIsRefusedAndTheGameNeitherCrashesNorGrows) {

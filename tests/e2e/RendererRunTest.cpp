@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
 
 namespace {
 
@@ -54,15 +55,8 @@ std::vector<std::uint32_t> pngPixels(const fs::path& path) {
     return out;
 }
 
-class RendererRun : public ::testing::Test {
+class RendererRun : public e2e_test::TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/soliva-renderer-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
 };
 
 // Where EGL cannot start: the EGL library is there but names no driver, or the library itself is missing.

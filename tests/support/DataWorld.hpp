@@ -33,6 +33,7 @@
 #include "puzzle/game/GameManagers.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "support/FakeTextureManager.hpp"
+#include "support/SilentSoundManager.hpp"
 
 namespace puzzledata_test {
 
@@ -211,7 +212,7 @@ private:
 };
 
 /// Plays only the sounds it is told are loaded; records every play.
-class FakeSoundManager : public core::sounds::ISoundManager {
+class FakeSoundManager : public testing_support::SilentSoundManager {
 public:
     struct Play {
         std::string name;
@@ -223,11 +224,6 @@ public:
     std::vector<Play> plays;
     std::vector<std::shared_ptr<FakeChannel>> channels;
 
-    void initialize(const pugi::xml_node&, BatchPtr, std::shared_ptr<core::sounds::ISoundLibrary>) override {}
-    [[nodiscard]] std::shared_ptr<core::sounds::ISoundClip> getSound(std::string_view) override { return nullptr; }
-    void addSound(std::shared_ptr<platform::audio::Sound>, std::shared_ptr<core::sounds::SoundClipParams>) override {}
-    void removeSound(std::string_view) override {}
-    [[nodiscard]] std::int32_t getNumSounds(std::int32_t) const override { return 0; }
     std::shared_ptr<core::sounds::ISoundClipChannel> playSound(std::string_view name, double pan, double volume,
                                                                std::int32_t numLoops, double, Callback,
                                                                Callback) override {
@@ -239,20 +235,6 @@ public:
         channels.push_back(channel);
         return channel;
     }
-    void stopSound(std::string_view) override {}
-    void pauseSound(std::string_view) override {}
-    void resumeSound(std::string_view) override {}
-    void stopAllSounds(std::int32_t) override {}
-    void pauseAllSounds(std::int32_t) override {}
-    void resumeAllSounds(std::int32_t) override {}
-    void toggleSoundType(std::int32_t) override {}
-    void muteSoundType(std::int32_t, bool) override {}
-    [[nodiscard]] bool isSoundTypeMuted(std::int32_t) const override { return false; }
-    void setSoundTypeVolume(std::int32_t, double) override {}
-    [[nodiscard]] double getSoundTypeVolume(std::int32_t) const override { return 1; }
-    void addSoundWithoutParams(std::shared_ptr<platform::audio::Sound>, std::string_view, double) override {}
-    void loadOtherSounds(BatchPtr) override {}
-    void loadSoundsPack(std::int32_t, BatchPtr) override {}
 };
 
 /// Sets the TZ variable for the test's life and puts the old one back.

@@ -17,6 +17,7 @@
 #include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
 #include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
 
 namespace {
 
@@ -140,15 +141,8 @@ RecordedPlay recordedPlay() {
     return play;
 }
 
-class GameFlowRun : public ::testing::Test {
+class GameFlowRun : public e2e_test::TempFolderTest {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/soliva-flow-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     /// A headless run in UTC on the data folder, with `script` as its input and a shot every 250 ms.
     e2e_test::RunResult play(const std::string& script, long untilMs, const std::string& flags = "") {
         std::ofstream(dir_ / "input.txt") << script;
@@ -172,8 +166,6 @@ protected:
         for (long ms = 0; fs::exists(shotFile(ms)); ms += 250) last = ms;
         return last;
     }
-
-    fs::path dir_;
 };
 
 void expectNoErrorLine(const std::vector<std::string>& out) {
