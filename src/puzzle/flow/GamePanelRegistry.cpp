@@ -7,6 +7,8 @@
 #include "puzzle/screens/NullOutOfMovesPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/options/OptionsPopup.hpp"
+#include "puzzle/screens/pause/PausePopup.hpp"
 
 namespace puzzle::flow {
 
@@ -32,11 +34,15 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
         return std::make_shared<screens::NullGameOverPopup>(context, *locator);
     });
     manager.registerPanel(std::string(PanelNames::GAME_SERVICES_POPUP), standInPopup);
-    manager.registerPanel(std::string(PanelNames::OPTIONS_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::OPTIONS_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::options::OptionsPopup>(context, *locator);
+    });
     manager.registerPanel(std::string(PanelNames::OUT_OF_MOVES_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::NullOutOfMovesPopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::PAUSE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::PAUSE_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::pause::PausePopup>(context, *locator);
+    });
     manager.registerPanel(std::string(PanelNames::RATE_GAME_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::SAMPLE_MOVE_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), standInPopup);

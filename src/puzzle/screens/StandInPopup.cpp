@@ -1,15 +1,10 @@
 #include "puzzle/screens/StandInPopup.hpp"
 
-#include "core/eventbus/IVelEventBus.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "puzzle/constants/PanelNames.hpp"
-#include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/StandInCard.hpp"
 
 namespace puzzle::screens {
-
-using constants::PanelNames;
 
 void StandInPopup::buildElements() {
     GamePopup::buildElements();
@@ -34,28 +29,7 @@ void StandInPopup::buildCard() {
 void StandInPopup::onTouch(platform::display::TouchEvent& event) {
     if (destroyed_ || answered_ || event.getTouches(this, platform::display::TouchPhase::Ended).empty()) return;
     answered_ = true;
-    act();
-}
-
-void StandInPopup::act() {
-    if (name() == PanelNames::PAUSE_POPUP) {
-        const auto bus = gameContext_ != nullptr ? gameContext_->eventBus() : nullptr;
-        if (bus) bus->dispatchDisplayEventWith(events::GameFlowEvent::PAUSE_POPUP_RESUME_CLICKED);
-        return;
-    }
     disappear();
-}
-
-void StandInPopup::returnToPreviousState() {
-    if (destroyed_ || answered_) return;
-    if (name() != PanelNames::PAUSE_POPUP && name() != PanelNames::OPTIONS_POPUP) return;
-    answered_ = true;
-    act();
-}
-
-bool StandInPopup::onBackKey() {
-    returnToPreviousState();
-    return true;
 }
 
 void StandInPopup::setMessageType(std::string messageType) {

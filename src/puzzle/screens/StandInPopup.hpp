@@ -1,5 +1,4 @@
-// A popup not built yet: a card naming its key over the popup's scrim. "pausePopup" asks the flow to resume on
-// a tap or on returnToPreviousState(); the others disappear on a tap.
+// A popup not built yet: a card naming its key over the popup's scrim; it disappears on a tap.
 #pragma once
 
 #include <memory>
@@ -7,7 +6,6 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
-#include "puzzle/screens/IBackKeyHandler.hpp"
 
 namespace platform::display {
 class TouchEvent;
@@ -15,18 +13,14 @@ class TouchEvent;
 
 namespace puzzle::screens {
 
-/// Owns its card. Answers once, a tap or returnToPreviousState(); nothing of it runs after destroy().
-class StandInPopup : public GamePopup, public IBackKeyHandler {
+/// Owns its card. Answers one tap; nothing of it runs after destroy().
+class StandInPopup : public GamePopup {
 public:
     static constexpr double kCardWidth = 320;
     static constexpr double kCardHeight = 200;
 
     using GamePopup::GamePopup;
 
-    /// The pause popup sends "pausePopupResumeClicked" on the bus; the options popup disappears; others nothing.
-    void returnToPreviousState();
-    /// As returnToPreviousState().
-    bool onBackKey() override;
     /// The simple-message popup's new message, named on the card.
     void setMessageType(std::string messageType);
     [[nodiscard]] const std::string& messageType() const { return messageType_; }
@@ -37,7 +31,6 @@ protected:
 
 private:
     void onTouch(platform::display::TouchEvent& event);
-    void act();
     void buildCard();
 
     std::shared_ptr<platform::display::Sprite> card_;

@@ -179,12 +179,12 @@ TEST(FlowDirector, TheQueueAdvancesOncePerPopupGoneWithEmptyData) {
     world.queue("openLevelSelectPanel");
     world.queue("openGamePanel");
     world.send("pausePopupResumeClicked");
-    world.run(500);
+    world.run(1000);
     EXPECT_EQ(world.screens(), Keys{"LevelSelectPanel"});
     EXPECT_EQ(world.director().queuedGameFlowEventNames(), std::deque<std::string>{"openGamePanel"});
     world.send("openOptionsPopup");
     world.send("optionsPopupResumeClicked");
-    world.run(500);
+    world.run(1100);
     EXPECT_EQ(world.screens(), Keys{"GamePanel"}) << "the queued game screen keeps the current level";
     EXPECT_EQ(world.dm().currentLevelIndex(), 1);
 }
@@ -316,7 +316,7 @@ TEST(FlowDirector, WithoutAWidgetTheStorePageOpensAndOnlyAQueuedRequestAdvances)
     world.queue("openCrossPromotionPopup");
     world.send("openPausePopup");
     world.send("pausePopupResumeClicked");
-    world.run(500);
+    world.run(1000);
     EXPECT_EQ(world.screens(), Keys{"LevelSelectPanel"}) << "the queued request went on to the next";
 }
 
@@ -398,7 +398,7 @@ TEST(FlowDirector, TheBackKey) {
         world.start();
         row.setUp(world);
         world.back();
-        world.run(600);
+        world.run(1100);
         EXPECT_EQ(world.screens(), row.after) << row.name;
         EXPECT_EQ(world.data.runtime->exitRequested(), std::string(row.name) == "intro: exits") << row.name;
     }

@@ -1,7 +1,7 @@
-// Every stand-in screen and popup and the intro, closed the ordinary way and by a full-screen change in the middle
-// of its animations, then sent what a player or a timer still could: a tap, its own calls, the back key, the
-// delayed calls coming due. A closed screen sends nothing and is never back in the list; AddressSanitizer runs
-// this suite for the rest.
+// Every stand-in screen and popup, the intro and the pause and options popups, closed the ordinary way and by a
+// full-screen change in the middle of its animations, then sent what a player or a timer still could: a tap, its own
+// calls, the back key, the delayed calls coming due. A closed screen sends nothing and is never back in the list;
+// AddressSanitizer runs this suite for the rest.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "puzzle/screens/NullOutOfMovesPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/options/SwitchingPopup.hpp"
 
 namespace flow_test {
 namespace {
@@ -41,8 +42,10 @@ void tap(const Panel& panel) {
 /// The screen's own calls besides taps, as the director or a player could still make them.
 void callItsOwnMethods(const Panel& panel) {
     if (auto* popup = dynamic_cast<puzzle::screens::StandInPopup*>(panel.get())) {
-        popup->returnToPreviousState();
         popup->setMessageType("late");
+    } else if (auto* pages = dynamic_cast<puzzle::screens::options::SwitchingPopup*>(panel.get())) {
+        pages->returnToPreviousState();
+        pages->disappear();
     } else if (auto* banner = dynamic_cast<puzzle::screens::NullOutOfMovesPopup*>(panel.get())) {
         banner->declineOfferAndClosePopup();
     } else if (auto* gameOver = dynamic_cast<puzzle::screens::NullGameOverPopup*>(panel.get())) {
@@ -95,11 +98,15 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              play(w, 1500);
          }},
         {"LevelSelectPanel", send("openLevelSelectPanel"), byTap},
-        {"pausePopup", send("openPausePopup"), byTap},
+        {"pausePopup", send("openPausePopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.back();
+             play(w, 1000);
+         }},
         {"OptionsPopup", send("openOptionsPopup"),
          [](FlowWorld& w, const Panel&) {
              w.send("optionsPopupResumeClicked");
-             play(w, 800);
+             play(w, 1100);
          }},
         {"GameServicesPopup", send("openGameServicesPopup"),
          [](FlowWorld& w, const Panel&) {
