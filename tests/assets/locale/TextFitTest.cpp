@@ -45,6 +45,29 @@ struct Field {
 
 const std::vector<Field> kFields = {
     {"intro_touchScreenToStart", "intro prompt", 0.8 * kContentWidth, 100, Face::Medium, 24, false},
+    // Pause, options and credits: the pause frame is 392 x 450, the options frame 392 x 470; a text button's label
+    // is 0.9 of its backing wide (118 units) and 25 high at size 18, or beside its icon 0.75 of the backing wide
+    // and 0.9 of a thin backing high (58 units) at size 12.
+    {"pause_title", "pause title", 392, 100, Face::BookSmall, 20, false},
+    {"pause_button_resume", "pause RESUME label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"pause_button_reset", "pause RESET label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"button_sound", "SOUND label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"pause_button_menu", "pause EXIT label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"options_button_credits", "CREDITS label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"pause_quit_title", "exit confirmation title", 392, 100, Face::BookSmall, 20, false},
+    {"pause_quit_text", "exit confirmation message", 0.85 * 392, 200, Face::BookSmall, 20, false},
+    {"pause_reset_title", "reset confirmation title", 392, 100, Face::BookSmall, 20, false},
+    {"pause_reset_text", "reset confirmation message", 0.85 * 392, 200, Face::BookSmall, 20, false},
+    {"button_yes", "YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"button_no", "NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"options_title", "options title", 392, 100, Face::Book, 30, false},
+    {"options_button_resume", "options RESUME label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"options_button_moreGames", "MORE GAMES label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"options_button_back", "credits BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"options_credits_title", "credits title, pause", 392, 100, Face::BookSmall, 20, false},
+    {"options_credits_title", "credits title, options", 392, 100, Face::BookSmall, 30, false},
+    {"options_credits1_text", "credits left column", 0.47 * 392, 450, Face::BookSmall, 16, false},
+    {"options_credits2_text", "credits right column", 0.47 * 392, 450, Face::BookSmall, 16, false},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

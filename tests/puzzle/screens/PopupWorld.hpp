@@ -58,12 +58,14 @@ public:
         std::string queued;
     };
 
-    explicit PopupWorld(const std::string& locale = "en-US") {
+    /// The art is made on `art` (a drawing canvas's context), or on a small canvas of the world's own.
+    explicit PopupWorld(const std::string& locale = "en-US", platform::display::RenderContext* art = nullptr) {
+        auto& context = art != nullptr ? *art : canvas.context();
         flow.sounds = sounds;
         flow.data.context->put<core::sounds::ISoundManager>(sounds);
-        const auto atlas = assets_test::AssetRoot::gameAtlas(canvas.context());
+        atlas = assets_test::AssetRoot::gameAtlas(context);
         for (const auto& name : atlas->getNames()) flow.data.textures->regions[name] = atlas->getTexture(name);
-        EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, canvas.context(), "dbPopups"));
+        EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, "dbPopups"));
         flow.data.context->put<core::animation::IDragonBonesManager>(animations);
         for (auto& [key, text] : localeTexts(locale)) flow.data.texts->texts[key] = std::move(text);
         flow.data.texts->defineSubstitution("NEWLINE", std::string("\n"));
@@ -174,6 +176,7 @@ public:
 
     // The canvas first: the textures it made go before it.
     render_test::SoftwareCanvas canvas{8, 8};
+    std::shared_ptr<platform::display::TextureAtlas> atlas;
     std::shared_ptr<MutingSounds> sounds = std::make_shared<MutingSounds>();
     std::shared_ptr<support_test::FakeAnimations> animations = std::make_shared<support_test::FakeAnimations>();
     FlowWorld flow;
