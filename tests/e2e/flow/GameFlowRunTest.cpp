@@ -28,7 +28,7 @@ using e2e_test::pngPixels;
 using e2e_test::runSoliva;
 
 /// What a screenshot shows.
-enum class Shown { Intro, Game, PopupCard, ScreenCard, Other };
+enum class Shown { Intro, Game, PopupCard, Popup, ScreenCard, Other };
 
 const char* nameOf(Shown shown) {
     switch (shown) {
@@ -38,6 +38,8 @@ const char* nameOf(Shown shown) {
             return "a game screen";
         case Shown::PopupCard:
             return "a popup card over a screen";
+        case Shown::Popup:
+            return "a popup over the game";
         case Shown::ScreenCard:
             return "a full-screen card";
         case Shown::Other:
@@ -87,6 +89,19 @@ Shown readShot(const fs::path& shot) {
         if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++colourful;
     }
     if (corners && colourful > 150) return Shown::Intro;
+    // A popup's scrim and its teal tint dim the board's left edge, outside the popup's frame.
+    int dimMax = 0;
+    double red = 0;
+    double green = 0;
+    for (int y = 300; y < 660; ++y)
+        for (int x = 40; x < 48; ++x) {
+            const std::uint32_t p = at(x, y);
+            dimMax = std::max({dimMax, static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                               static_cast<int>(p & 0xFF)});
+            red += static_cast<double>((p >> 16) & 0xFF);
+            green += static_cast<double>((p >> 8) & 0xFF);
+        }
+    if (lit > pixels.size() / 2 && dimMax < 0x50 && green > 1.8 * red) return Shown::Popup;
     if (lit > pixels.size() / 2) return Shown::Game;
     return Shown::Other;
 }
@@ -203,10 +218,10 @@ TEST_F(GameFlowRun, AFreshPlayerGoesFromTheIntroToTheFirstTutorialLevelAndPauses
     const struct {
         long ms;
         Shown shown;
-    } shots[] = {{4250, Shown::Intro},      // waiting for the tap
-                 {7750, Shown::Game},       // the tutorial level
-                 {8500, Shown::PopupCard},  // paused under its card
-                 {9750, Shown::Game}};      // playing again
+    } shots[] = {{4250, Shown::Intro},  // waiting for the tap
+                 {7750, Shown::Game},   // the tutorial level
+                 {8500, Shown::Popup},  // paused under the pause popup
+                 {9750, Shown::Game}};  // playing again
     for (const auto& shot : shots)
         EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));
 
