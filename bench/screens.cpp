@@ -2,7 +2,9 @@
 // after its entrance: per frame the draw calls and quads, the CPU time of the display tree's walk and batching
 // alone (this thread's, on a renderer-less context: nothing rasterised) and the whole frame (logic, drawing,
 // present; its CPU time is the process's, the rasteriser's threads included). The reference screen is the game
-// panel of stage 2 with seed 7.
+// panel of stage 2 with seed 7. The busiest packaged level (stage 3: 7 x 6 cells of coloured tiles) is held with
+// its whole HUD animating: three moves left (the moves warning pulses) and a score in the near-target band after
+// a move (the score's 2.7 s highlight sequence runs through the 2 s of timed frames).
 //
 // Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
@@ -39,6 +41,8 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
 #include "puzzle/constants/PanelNames.hpp"
+#include "puzzle/data/DataManager.hpp"
+#include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
@@ -51,6 +55,7 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudgetMs = 16;
 constexpr int kRoundTrips = 5;
 constexpr int kStage = 2;
+constexpr int kBusiestStage = 3;
 constexpr std::uint32_t kSeed = 7;
 
 double processCpuMs() {
@@ -83,7 +88,7 @@ public:
         {
             core::storage::StorageManagerSharedObject records(
                 store.get(), std::string(product::BaseApplicationConfigurator::SHARED_OBJECT_NAME), std::nullopt);
-            for (int i = 0; i <= kStage; ++i)
+            for (int i = 0; i <= kBusiestStage; ++i)
                 records.saveData(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel("Tutorial", i), 1);
         }
         services.sharedObjects = std::move(store);
@@ -132,12 +137,13 @@ public:
                starter_->application()->game();
     }
     /// A flow event on the game's bus, as a screen sends it.
-    void send(std::string_view type) {
+    void send(std::string_view type, std::any data = {}) {
         auto* managers = puzzle::locator::CommonManagers::instance();
         if (managers == nullptr || !managers->eventBus()) return;
-        puzzle::events::GameFlowEvent event(type);
+        puzzle::events::GameFlowEvent event(type, false, std::move(data));
         managers->eventBus()->dispatchDisplayEvent(event);
     }
+
     /// Whether a screen of that panel key is open.
     [[nodiscard]] bool isOpen(std::string_view key) const {
         auto* managers = puzzle::locator::CommonManagers::instance();
@@ -217,12 +223,34 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
 constexpr double kGameEntranceMs = 5000;
 constexpr double kIntroEntranceMs = 4500;
 
+/// Three moves left (the moves warning) and a quarter of the stage's target after a move (the score's highlight).
+void animateTheHud() {
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    const auto data = managers != nullptr ? managers->dataManager() : nullptr;
+    if (!data) return;
+    const auto level = data->currentLevelData();
+    if (data->numMovesAllowed() > 3 && data->numMovesLeft() != 3) data->setNumMovesMade(data->numMovesAllowed() - 3);
+    if (level) {
+        const auto quarter = core::common::BigInt::divide(level->targetScoreToUnlockNextStage(), 4);
+        if (quarter) data->setScore(*quarter);
+    }
+}
+
 const Screen kScreens[] = {
     {"game panel, stage 2, seed 7", puzzle::constants::PanelNames::GAME_PANEL,
      [](Game& g) {
          if (g.isOpen(puzzle::constants::PanelNames::GAME_PANEL)) return;
          g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
          g.run(kGameEntranceMs);
+     }},
+    {"busiest level, HUD animating", puzzle::constants::PanelNames::GAME_PANEL,
+     [](Game& g) {
+         puzzle::events::GameFlowData data;
+         data.levelIndex = kBusiestStage;
+         data.levelType = std::string("Stage");
+         g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+         g.run(kGameEntranceMs);
+         animateTheHud();
      }},
     {"intro", puzzle::constants::PanelNames::INTRO_PANEL,
      [](Game& g) {
