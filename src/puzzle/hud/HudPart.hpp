@@ -44,7 +44,7 @@ protected:
     platform::tween::TweenHandle tween(const std::shared_ptr<T>& target, double duration,
                                        std::type_identity_t<std::vector<platform::tween::To<T>>> properties,
                                        platform::tween::TweenVars vars = {}) {
-        if (!target) return {};
+        if (!target || stopped_) return {};
         guard(vars);
         remember(target);
         if (!tweens_) {
@@ -61,7 +61,7 @@ protected:
                                        std::type_identity_t<std::vector<platform::tween::To<T>>> properties,
                                        platform::tween::TweenVars vars = {}) {
         if (!tweens_ || !previous) return tween(target, duration, std::move(properties), std::move(vars));
-        if (!target) return {};
+        if (!target || stopped_) return {};
         guard(vars);
         remember(target);
         return tweens_->chain(previous, target, duration, std::move(properties), std::move(vars));

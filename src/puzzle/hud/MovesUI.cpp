@@ -39,7 +39,7 @@ void MovesUI::initialize(std::int32_t colorIndex) {
 }
 
 void MovesUI::onStartNewGame(std::uint32_t uiColor, std::uint32_t uiColorLight, double delay) {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     nameText_->setColor(uiColor);
     valueText_->setColor(uiColorLight);
     alpha = 0;
@@ -47,7 +47,7 @@ void MovesUI::onStartNewGame(std::uint32_t uiColor, std::uint32_t uiColorLight, 
 }
 
 void MovesUI::appear() {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     alpha = 1;
     const std::shared_ptr<DisplayObject> texts[] = {nameText_, valueText_};
     const double delays[] = {0, kValueEntranceDelay};
@@ -77,7 +77,7 @@ void MovesUI::onFrameIntroComplete() {
 }
 
 void MovesUI::disappear() {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     frameIntroComplete_.reset();
     frameLayer_->unflatten();
     stopTweensOf(nameText_, {"alpha"});
@@ -91,7 +91,7 @@ void MovesUI::disappear() {
 }
 
 void MovesUI::updateMovesText(std::int32_t numMovesLeft) {
-    if (!valueText_) return;
+    if (!valueText_ || isDisposed()) return;
     valueText_->setText(std::to_string(numMovesLeft));
     if (numMovesLeft != LOW_MOVES_COUNT) return;
     valueText_->setColor(LOW_MOVES_COLOR);
@@ -99,7 +99,7 @@ void MovesUI::updateMovesText(std::int32_t numMovesLeft) {
 }
 
 void MovesUI::playLowOnMovesCallout() {
-    if (!valueText_) return;
+    if (!valueText_ || isDisposed()) return;
     frameLayer_->unflatten();
     if (pulse_ && tweens_) tweens_->kill(pulse_);
     valueText_->setScale(1);

@@ -86,7 +86,7 @@ void ScoreUI::initialize(std::int32_t colorIndex) {
 }
 
 void ScoreUI::onStartNewGame(std::uint32_t uiColor, std::uint32_t uiColorLight, double delay) {
-    if (!nameTextField_) return;
+    if (!nameTextField_ || isDisposed()) return;
     nameTextField_->setColor(uiColor);
     valueTextField_->setColor(uiColorLight);
     valueTextField_->setHighlightColor(HIGHLIGHT_COLOR);
@@ -99,7 +99,7 @@ void ScoreUI::onStartNewGame(std::uint32_t uiColor, std::uint32_t uiColorLight, 
 }
 
 void ScoreUI::appear() {
-    if (!nameTextField_) return;
+    if (!nameTextField_ || isDisposed()) return;
     const std::shared_ptr<DisplayObject> texts[] = {nameTextField_, valueTextField_, targetScoreTextField_};
     const double delays[] = {0, kScoreEntranceDelay, kTargetEntranceDelay};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -118,7 +118,7 @@ void ScoreUI::appear() {
 }
 
 void ScoreUI::disappear() {
-    if (!nameTextField_) return;
+    if (!nameTextField_ || isDisposed()) return;
     // The surpassed frame would play on over its close.
     highScoreIntroComplete_.reset();
     for (const std::shared_ptr<DisplayObject>& field :
@@ -135,7 +135,7 @@ void ScoreUI::disappear() {
 }
 
 void ScoreUI::updateScoreText() {
-    if (!valueTextField_ || !dataManager_) return;
+    if (!valueTextField_ || !dataManager_ || isDisposed()) return;
     valueTextField_->setText(utils::GameUtility::addBigIntCommas(
         dataManager_->score(), localization_ ? TargetScoreText::delimiterOf(*localization_) : std::string(",")));
     if (!hasReachedTargetScore_ && dataManager_->numMovesMade() > 0) testStates();

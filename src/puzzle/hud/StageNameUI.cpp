@@ -32,14 +32,14 @@ void StageNameUI::initialize(std::int32_t levelIndex, const std::string& stageNa
 }
 
 void StageNameUI::onStartNewGame(std::uint32_t uiColor, double delay) {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     nameText_->setColor(uiColor);
     alpha = 0;
     later(delay, [this] { appear(); });
 }
 
 void StageNameUI::appear() {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     alpha = 1;
     stopTweensOf(nameText_, {"alpha"});
     nameText_->alpha = 0;
@@ -63,7 +63,7 @@ void StageNameUI::onLeftFrameIntroComplete() {
 }
 
 void StageNameUI::disappear() {
-    if (!nameText_) return;
+    if (!nameText_ || isDisposed()) return;
     leftFrameIntroComplete_.reset();
     frameLayer_->unflatten();
     stopTweensOf(nameText_, {"alpha"});

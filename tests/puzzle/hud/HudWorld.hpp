@@ -18,6 +18,7 @@
 #include "platform/skeleton/Armature.hpp"
 #include "platform/skeleton/SkeletonParser.hpp"
 #include "puzzle/data/DataManager.hpp"
+#include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/hud/GameUI.hpp"
@@ -31,7 +32,8 @@ namespace hud_test {
 using gamepanel_test::GamePanel;
 using puzzle::hud::GameUI;
 
-/// A board of any grid that, when built, gives the data manager the level's move budget and tutorial id.
+/// A board of any grid that, when built, gives the data manager the level's move budget, tutorial id and goal, and
+/// takes the level's goal threshold.
 class LevelBoard : public gamepanel_test::FakeBoard {
 public:
     using FakeBoard::FakeBoard;
@@ -45,6 +47,8 @@ public:
         if (const auto level = data.currentLevelData()) {
             data.setNumMovesAllowed(level->numMovesAllowed());
             data.setFueLevelID(level->description().fueLevelID);
+            if (const auto& goals = data.goalCriteria()) goals->setCriteria(level->description().goal);
+            grid.thresholdValueForGoals = level->thresholdValueForGoals();
         }
     }
     /// Places the grid as the level builder does: centred on 240, 83 above the bottom of the canvas.
@@ -83,6 +87,25 @@ inline nlohmann::json hudLibrary(const std::string& name, const std::vector<std:
              {"slots", nlohmann::json::parse(R"([{"name": "face", "bone": "root", "displays": [{"image": "box"}]}])")},
              {"animations", animations}});
     return {{"name", name}, {"armatures", list}};
+}
+
+/// The shipped level file with its daily levels replaced by `dailyLevels` (Level elements).
+inline std::string levelFileWithDailies(const std::string& dailyLevels) {
+    std::string levels = gamepanel_test::shippedLevelFile();
+    const std::string open = "<DailyChallenges>";
+    const auto from = levels.find(open) + open.size();
+    levels.replace(from, levels.find("</DailyChallenges>") - from, dailyLevels);
+    return levels;
+}
+
+/// One daily level of that kind on a 6 x 6 board with ten moves and the goal threshold 100.
+inline std::string dailyLevel(const std::string& kind, const std::string& goal, bool subtract) {
+    return "<Level type=\"" + kind + "\"><NumMovesAllowed>10</NumMovesAllowed>" +
+           (subtract ? "<ScoreSystem>subtract</ScoreSystem>" : "") +
+           "<ThresholdValueStringForGoals>100</ThresholdValueStringForGoals><MaxTileSize>2</MaxTileSize>"
+           "<TileColors>2</TileColors><GoalCriteria><" +
+           goal +
+           "/></GoalCriteria><GridLayout>\n,,,,,,\n,,,,,,\n,,,,,,\n,,,,,,\n,,,,,,\n,,,,,,\n</GridLayout></Level>";
 }
 
 class HudWorld {
