@@ -81,11 +81,12 @@ target_link_libraries(soliva_embedded PRIVATE soliva_warnings)
 target_link_libraries(soliva_product PRIVATE soliva_embedded)
 
 # Skeletal-animation libraries: assets/src/armatures/<library>/ holds images.txt, the SVG templates it names
-# and one armature source (*.json) per armature.
+# and one armature source (*.json) per armature, and may hold armatures.txt with the armature templates
+# (*.armature) it fills.
 function(soliva_animation_library library)
   set(source_dir ${asset_src}/armatures/${library})
   set(out_dir ${SOLIVA_ASSET_ROOT}/assets/animations/${library})
-  file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.svg)
+  file(GLOB sources CONFIGURE_DEPENDS ${source_dir}/*.svg ${source_dir}/*.armature ${source_dir}/armatures.txt)
   file(GLOB armatures CONFIGURE_DEPENDS ${source_dir}/*.json)
   list(SORT armatures)
   string(REPLACE ";" "," armature_list "${armatures}")

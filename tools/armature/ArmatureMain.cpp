@@ -1,5 +1,6 @@
 // soliva-armature: builds one skeletal-animation library (texture.png, texture.json, skeleton.json) from
-// its art recipe and one armature source per file, and checks the result with the game's skeleton reader.
+// its art recipe, one armature source per file and the armatures its templates make (armatures.txt in the art
+// folder, when there is one), and checks the result with the game's skeleton reader.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "armature/ArmatureTemplate.hpp"
 #include "common/ArtRecipe.hpp"
 #include "common/AtlasBuilder.hpp"
 #include "common/CommandLine.hpp"
@@ -54,6 +56,14 @@ int run(const CommandLine& args) {
             throw std::runtime_error(source + ": " + e.what());
         }
     }
+    const std::filesystem::path recipe = std::filesystem::path(args.get("art")) / "armatures.txt";
+    if (std::filesystem::exists(recipe))
+        for (auto& armature : ArmatureTemplate::fromRecipe(recipe.string(), args.get("art")))
+            skeleton["armatures"].push_back(std::move(armature));
+    std::set<std::string> armatureNames;
+    for (const auto& armature : skeleton["armatures"])
+        if (!armatureNames.insert(armature.value("name", "")).second)
+            throw std::runtime_error(name + ": two armatures are named '" + armature.value("name", "") + "'");
     std::set<std::string> regionNames;
     ordered_json textureJson{{"imagePath", "texture.png"}, {"name", name}, {"SubTexture", ordered_json::array()}};
     for (const auto& r : atlas.regions) {

@@ -7,10 +7,12 @@ namespace puzzle::widgets {
 
 GameServicesButton::GameServicesButton(const locator::CommonManagers& managers)
     : SmallAnimatingButton(managers), gameServicesManager_(managers.gameServicesManager()) {}
+
 GameServicesButton::~GameServicesButton() = default;
 
 void GameServicesButton::onButtonClicked() {
     SmallAnimatingButton::onButtonClicked();
+    if (gameServicesManager_) gameServicesManager_->showPopup();
 }
 
 }  // namespace puzzle::widgets
