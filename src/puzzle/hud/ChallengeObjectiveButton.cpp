@@ -31,16 +31,13 @@ void ChallengeObjectiveButton::initialize() {
     if (backingArmature_) {
         backingArmature_->play(NORMAL);
         const auto& backing = backingArmature_->display();
-        const auto bounds = backing->getBounds(backing.get());
-        if (bounds.width > 0 && bounds.height > 0) {
-            const double scale = kBackingWidth / bounds.width;
-            backing->setScale(scale);
-            // The backing's middle on the button's origin, wherever the movie draws it.
-            backing->x = -(bounds.x + bounds.width / 2) * scale;
-            backing->y = -(bounds.y + bounds.height / 2) * scale;
-            height = bounds.height * scale;
-        }
+        backing->setScale(kBackingScale);
         addChild(backing);
+        // The movie is centred on the button's origin.
+        if (backing->width() > 0 && backing->height() > 0) {
+            width = backing->width();
+            height = backing->height();
+        }
     }
     textfield_ =
         makeField(width * kLabelShare, height * kLabelShare, constants::FontTypes::MEDIUM, kLabelFontSize, 0xFFFFFF);

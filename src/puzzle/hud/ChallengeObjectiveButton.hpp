@@ -40,10 +40,11 @@ public:
     static constexpr std::string_view CLOSE = "close";
     static constexpr std::string_view CLICK_SOUND = "ButtonClick";
 
-    /// The backing's shown width; its height keeps the movie's proportions.
-    static constexpr double kBackingWidth = 140;
-    /// Without a backing the label keeps a box of this height.
-    static constexpr double kBackingHeight = 46;
+    /// The backing's movie is drawn three times its shown size.
+    static constexpr double kBackingScale = 0.33;
+    /// Without a backing the label keeps a box of this size.
+    static constexpr double kBackingWidth = 208;
+    static constexpr double kBackingHeight = 44;
     static constexpr double kLabelShare = 0.8;
     static constexpr double kLabelFontSize = 26;
     static constexpr double kPressedScale = 0.9;

@@ -92,6 +92,12 @@ std::string HudPart::upperCase(std::string text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
         char32_t code = decoded.value;
+        if (code == 0x153) {
+            // The faces have no capital of the French ligature: its two letters stand in for it.
+            out += "OE";
+            i += decoded.length;
+            continue;
+        }
         if ((code >= U'a' && code <= U'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7) ||
             (code >= 0x430 && code <= 0x44F)) {
             code -= 0x20;

@@ -29,6 +29,7 @@ void MovesUI::initialize(std::int32_t colorIndex) {
         frameLayer_->addChild(frames_);
     }
     nameText_ = makeField(kLabelWidth, kLabelHeight, FontTypes::MEDIUM_SMALL, kLabelFontSize, 0xFFFFFF);
+    nameText_->setAutoScale(true);
     nameText_->setText(upperCase(text(LABEL_KEY)));
     nameText_->y = kLabelY;
     addChild(nameText_);

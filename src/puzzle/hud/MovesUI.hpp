@@ -32,11 +32,11 @@ public:
 
     // The layout below the display's origin, the top centre of its frame.
     static constexpr double kLabelY = 15;
-    static constexpr double kLabelWidth = 130;
+    static constexpr double kLabelWidth = 104;
     static constexpr double kLabelHeight = 20;
     static constexpr double kLabelFontSize = 15;
     static constexpr double kValueY = 44;
-    static constexpr double kValueWidth = 120;
+    static constexpr double kValueWidth = 100;
     static constexpr double kValueHeight = 38;
     static constexpr double kValueFontSize = 34;
 

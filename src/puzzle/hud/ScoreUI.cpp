@@ -67,6 +67,7 @@ void ScoreUI::initialize(std::int32_t colorIndex) {
     }
 
     nameTextField_ = makeField(kLabelWidth, kLabelHeight, FontTypes::MEDIUM_SMALL, kLabelFontSize, 0xFFFFFF);
+    nameTextField_->setAutoScale(true);
     nameTextField_->setText(upperCase(text(LABEL_KEY)));
     nameTextField_->y = kLabelY;
     addChild(nameTextField_);

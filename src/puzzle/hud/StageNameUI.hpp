@@ -28,7 +28,7 @@ public:
     static constexpr std::string_view CLOSE = "close";
 
     // The name's box, centred on the plate's origin.
-    static constexpr double kNameWidth = 250;
+    static constexpr double kNameWidth = 220;
     static constexpr double kNameHeight = 30;
     static constexpr double kNameFontSize = 24;
 

@@ -153,6 +153,7 @@ TEST(HudPart, UpperCasesTheLettersOfEveryLocale) {
     EXPECT_EQ(Probe::upperCase("\xD1\x85\xD0\xBE\xD0\xB4\xD1\x8B \xD1\x91"),
               "\xD0\xA5\xD0\x9E\xD0\x94\xD0\xAB \xD0\x81");
     EXPECT_EQ(Probe::upperCase("\xC3\xB7 1,234"), "\xC3\xB7 1,234") << "signs and digits stay";
+    EXPECT_EQ(Probe::upperCase("\xC5\x93uf"), "OEUF") << "the faces have no capital ligature";
 }
 
 }  // namespace

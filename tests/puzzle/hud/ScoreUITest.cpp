@@ -54,7 +54,9 @@ TEST(ScoreUI, LightsUpFromAQuarterOfTheTargetAndTurnsGoldAtTheTarget) {
         EXPECT_EQ(stage.score().hasReachedTargetScore(), c.surpassed) << c.score;
         ASSERT_NE(stage.score().frames(), nullptr);
         const auto& frame = stage.score().frames()->armatures().front();
-        if (c.close) EXPECT_EQ(frame->lastAnimationName(), "highscore_close") << c.score;
+        if (c.close) {
+            EXPECT_EQ(frame->lastAnimationName(), "highscore_close") << c.score;
+        }
         if (c.surpassed) {
             EXPECT_EQ(frame->lastAnimationName(), "highscoreIntro") << c.score;
             EXPECT_EQ(stage.scoreGold(), 1);
@@ -274,8 +276,9 @@ TEST(TargetScoreText, NamesWhatTheLevelAimsAt) {
         world.dm().goalCriteria()->setCriteria(level->description().goal);
         world.dm().setScore(BigInt(c.score));
         EXPECT_EQ(TargetScoreText::getText(world.dm(), *world.world.data.texts), c.expected) << c.what;
-        if (std::string(c.what) == "a kind without notes")
+        if (std::string(c.what) == "a kind without notes") {
             EXPECT_EQ(world.world.data.texts->substitutions["AMT"], "0") << "the amount of a kind it does not know";
+        }
     }
 }
 
