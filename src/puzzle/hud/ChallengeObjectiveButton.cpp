@@ -105,7 +105,8 @@ void ChallengeObjectiveButton::onTouch(platform::display::TouchEvent& event) {
     const auto* ended = event.getTouch(this, TouchPhase::Ended);
     if (ended == nullptr) return;
     setScale(1);
-    if (!isWithinBounds({ended->globalX, ended->globalY})) return;
+    // A press that began before the HUD made the button untouchable does not click either.
+    if (!touchable || !isWithinBounds({ended->globalX, ended->globalY})) return;
     services_->playSound(CLICK_SOUND);
     if (!eventBus_) return;
     events::GameFlowEvent open(events::GameFlowEvent::OPEN_CHALLENGE_OBJECTIVE_POPUP);

@@ -140,6 +140,12 @@ TEST(ChallengeObjectiveButton, AReleaseOnItsEdgeClicksAndJustOutsideDoesNot) {
         EXPECT_EQ(world.busCount("openChallengeObjectivePopup"), clicks) << c.dx;
         EXPECT_EQ(world.plays("ButtonClick"), clicks) << c.dx;
     }
+    // A press held while the moves run out: the HUD makes the button untouchable, the release does nothing.
+    HudWorld::touch(target, TouchPhase::Began, centre.x, centre.y);
+    world.hud->onOutOfMoves();
+    HudWorld::touch(target, TouchPhase::Ended, centre.x, centre.y);
+    EXPECT_DOUBLE_EQ(button.scaleX, 1);
+    EXPECT_EQ(world.busCount("openChallengeObjectivePopup"), clicks);
 }
 
 TEST(ChallengeObjectiveButton, FadesItsLabelInAfterItsBackingAndOutOnItsClose) {

@@ -7,6 +7,7 @@
 #include "HudWorld.hpp"
 #include "core/ui/text/HighlightedVelTextField.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "platform/trace/Trace.hpp"
 #include "puzzle/hud/BlockedSwapUI.hpp"
 #include "puzzle/hud/ChallengeObjectiveButton.hpp"
 #include "puzzle/hud/MovesUI.hpp"
@@ -268,6 +269,38 @@ TEST(GameUI, DestroyReleasesEveryPartAndEmptiesTheAnimationClock) {
     hud->onExtraMovesGranted();
     EXPECT_EQ(world.world.data.tweens->activeCount(), tweens) << "nothing starts after the release";
     world.run(4);
+}
+
+TEST(GameUI, AMissingMovieOrPictureLeavesItsPieceOutLoggedOnce) {
+    HudWorld world(gamepanel_test::shippedLevelFile(), HudWorld::Art::None);
+    platform::trace::TraceCapture log;
+    world.open("Stage", 1);
+    world.run(4);
+    GameUI& hud = *world.hud;
+    EXPECT_EQ(hud.score()->frames(), nullptr);
+    EXPECT_EQ(hud.moves()->frames(), nullptr);
+    world.move(200000);
+    EXPECT_EQ(hud.score()->valueTextField()->text(), "200,000") << "the texts work without their frames";
+    EXPECT_TRUE(hud.score()->isCloseScoreAnimationRunning());
+    hud.showBlockedSwap("tooSmall");
+    hud.showReleaseToUndo();
+    EXPECT_TRUE(hud.blockedSwap()->isOpen());
+    world.dm().setNumMovesMade(17);
+    EXPECT_TRUE(hud.moves()->isPulsing());
+    hud.onOutOfMoves();
+    hud.onExtraMovesGranted();
+    world.run(3);
+    const auto count = [&](const std::string& text) {
+        return std::count_if(log.lines().begin(), log.lines().end(),
+                             [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    };
+    // Eight quarters of two bubbles ask for one movie; both buttons for one picture.
+    for (const char* miss :
+         {"movie dbFrames not found, name = 2_topUI", "movie dbFrames not found, name = 2_movesUI",
+          "movie dbFrames not found, name = 2_modeUI", "movie dbFrames not found, name = btn_flight_info",
+          "movie dbFrames not found, name = btn_undo", "movie dbFrames not found, name = btn_pause",
+          "movie dbPopups not found, name = popup_message_fue", "texture not found, name = whiteSquare32"})
+        EXPECT_EQ(count(miss), 1) << miss;
 }
 
 }  // namespace

@@ -110,13 +110,17 @@ inline std::string dailyLevel(const std::string& kind, const std::string& goal, 
 
 class HudWorld {
 public:
-    explicit HudWorld(std::string levelFile = gamepanel_test::shippedLevelFile()) : world(std::move(levelFile)) {
+    /// With the HUD's small movies and hit square, or with none of them.
+    enum class Art { Small, None };
+
+    explicit HudWorld(std::string levelFile = gamepanel_test::shippedLevelFile(), Art art = Art::Small)
+        : world(std::move(levelFile)) {
         const std::vector<std::uint8_t> white(300 * 120 * 4, 0xFF);
         picture_ = platform::display::Texture::fromPixels(canvas_.context(), white, 300, 120);
         std::vector<std::string> frames = {"btn_pause", "btn_undo", "btn_flight_info"};
         for (int i = 1; i <= 5; ++i)
             for (const char* suffix : {"_topUI", "_movesUI", "_modeUI"}) frames.push_back(std::to_string(i) + suffix);
-        world.data.textures->regions["whiteSquare32"] = display_test::FakeTexture::make(32, 32);
+        if (art == Art::Small) world.data.textures->regions["whiteSquare32"] = display_test::FakeTexture::make(32, 32);
         for (const auto& [key, text] : std::vector<std::pair<std::string, std::string>>{
                  {"game_ui_score", "SCORE"},
                  {"game_ui_highScore", "High Score:"},
@@ -136,8 +140,10 @@ public:
                 std::string(kind) + " goal %AMT%";
         }
         animations->initialize();
-        addLibrary("dbFrames", frames);
-        addLibrary("dbPopups", {"popup_message_fue"});
+        if (art == Art::Small) {
+            addLibrary("dbFrames", frames);
+            addLibrary("dbPopups", {"popup_message_fue"});
+        }
         auto& locator = world.data.locator();
         locator.setDragonBonesManager(animations);
         locator.setGameServices(std::make_shared<puzzle::locator::GameServices>(puzzle::locator::GameServices::Managers{
