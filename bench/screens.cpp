@@ -4,7 +4,9 @@
 // present; its CPU time is the process's, the rasteriser's threads included). The reference screen is the game
 // panel of stage 2 with seed 7. The busiest packaged level (stage 3: 7 x 6 cells of coloured tiles) is held with
 // its whole HUD animating: three moves left (the moves warning pulses) and a score in the near-target band after
-// a move (the score's 2.7 s highlight sequence runs through the 2 s of timed frames).
+// a move (the score's 2.7 s highlight sequence runs through the 2 s of timed frames). Its budget is the same screen
+// with the stand-in HUD of text only that came before (3 draw calls, 0.021 ms of walk and batching at most on the
+// reference machine): at most 10 draw calls and 0.2 ms more, else the benchmark exits with 1.
 //
 // Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
@@ -56,6 +58,10 @@ constexpr double kFrameBudgetMs = 16;
 constexpr int kRoundTrips = 5;
 constexpr int kStage = 2;
 constexpr int kBusiestStage = 3;
+constexpr int kStandInHudDrawCalls = 3;
+constexpr double kStandInHudWalkBatchMs = 0.021;
+constexpr int kMoreDrawCalls = 10;
+constexpr double kMoreWalkBatchMs = 0.2;
 constexpr std::uint32_t kSeed = 7;
 
 double processCpuMs() {
@@ -223,6 +229,8 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
 constexpr double kGameEntranceMs = 5000;
 constexpr double kIntroEntranceMs = 4500;
 
+constexpr const char* kBusiestScreen = "busiest level, HUD animating";
+
 /// Three moves left (the moves warning) and a quarter of the stage's target after a move (the score's highlight).
 void animateTheHud() {
     auto* managers = puzzle::locator::CommonManagers::instance();
@@ -243,7 +251,7 @@ const Screen kScreens[] = {
          g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
          g.run(kGameEntranceMs);
      }},
-    {"busiest level, HUD animating", puzzle::constants::PanelNames::GAME_PANEL,
+    {kBusiestScreen, puzzle::constants::PanelNames::GAME_PANEL,
      [](Game& g) {
          puzzle::events::GameFlowData data;
          data.levelIndex = kBusiestStage;
@@ -314,6 +322,15 @@ int main(int argc, char** argv) {
         std::printf("the game never showed\n");
         return 1;
     }
+    bool hudOver = false;
+    for (const Figures& f : figures) {
+        if (f.screen != kBusiestScreen) continue;
+        hudOver = f.stats.drawCalls > kStandInHudDrawCalls + kMoreDrawCalls ||
+                  f.batchCpuMs > kStandInHudWalkBatchMs + kMoreWalkBatchMs;
+        std::printf("\nthe HUD animating: %d draw calls (budget %d), %.3f ms of walk and batching (budget %.3f)%s\n",
+                    f.stats.drawCalls, kStandInHudDrawCalls + kMoreDrawCalls, f.batchCpuMs,
+                    kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
+    }
     const std::vector<Change> changes = measureChanges(*game);
     game.reset();
     std::map<std::string, Change> worst;
@@ -335,5 +352,5 @@ int main(int argc, char** argv) {
                     w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
         over = over || w.longestMs > kFrameBudgetMs;
     }
-    return over ? 1 : 0;
+    return over || hudOver ? 1 : 0;
 }
