@@ -2,7 +2,11 @@
 // after its entrance: per frame the draw calls and quads, the CPU time of the display tree's walk and batching
 // alone (this thread's, on a renderer-less context: nothing rasterised) and the whole frame (logic, drawing,
 // present; its CPU time is the process's, the rasteriser's threads included). The reference screen is the game
-// panel of stage 2 with seed 7.
+// panel of stage 2 with seed 7. The busiest packaged level (stage 3: 7 x 6 cells of coloured tiles) is held with
+// its whole HUD animating: three moves left (the moves warning pulses) and a score in the near-target band after
+// a move (the score's 2.7 s highlight sequence runs through the 2 s of timed frames). Its budget is the same screen
+// with the stand-in HUD of text only that came before (3 draw calls, 0.021 ms of walk and batching at most on the
+// reference machine): at most 10 draw calls and 0.2 ms more, else the benchmark exits with 1.
 //
 // Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
@@ -39,6 +43,8 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
 #include "puzzle/constants/PanelNames.hpp"
+#include "puzzle/data/DataManager.hpp"
+#include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
@@ -51,6 +57,11 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudgetMs = 16;
 constexpr int kRoundTrips = 5;
 constexpr int kStage = 2;
+constexpr int kBusiestStage = 3;
+constexpr int kStandInHudDrawCalls = 3;
+constexpr double kStandInHudWalkBatchMs = 0.021;
+constexpr int kMoreDrawCalls = 10;
+constexpr double kMoreWalkBatchMs = 0.2;
 constexpr std::uint32_t kSeed = 7;
 
 double processCpuMs() {
@@ -83,7 +94,7 @@ public:
         {
             core::storage::StorageManagerSharedObject records(
                 store.get(), std::string(product::BaseApplicationConfigurator::SHARED_OBJECT_NAME), std::nullopt);
-            for (int i = 0; i <= kStage; ++i)
+            for (int i = 0; i <= kBusiestStage; ++i)
                 records.saveData(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel("Tutorial", i), 1);
         }
         services.sharedObjects = std::move(store);
@@ -132,12 +143,13 @@ public:
                starter_->application()->game();
     }
     /// A flow event on the game's bus, as a screen sends it.
-    void send(std::string_view type) {
+    void send(std::string_view type, std::any data = {}) {
         auto* managers = puzzle::locator::CommonManagers::instance();
         if (managers == nullptr || !managers->eventBus()) return;
-        puzzle::events::GameFlowEvent event(type);
+        puzzle::events::GameFlowEvent event(type, false, std::move(data));
         managers->eventBus()->dispatchDisplayEvent(event);
     }
+
     /// Whether a screen of that panel key is open.
     [[nodiscard]] bool isOpen(std::string_view key) const {
         auto* managers = puzzle::locator::CommonManagers::instance();
@@ -217,12 +229,36 @@ void BM_Screen(benchmark::State& state, const Screen& screen) {
 constexpr double kGameEntranceMs = 5000;
 constexpr double kIntroEntranceMs = 4500;
 
+constexpr const char* kBusiestScreen = "busiest level, HUD animating";
+
+/// Three moves left (the moves warning) and a quarter of the stage's target after a move (the score's highlight).
+void animateTheHud() {
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    const auto data = managers != nullptr ? managers->dataManager() : nullptr;
+    if (!data) return;
+    const auto level = data->currentLevelData();
+    if (data->numMovesAllowed() > 3 && data->numMovesLeft() != 3) data->setNumMovesMade(data->numMovesAllowed() - 3);
+    if (level) {
+        const auto quarter = core::common::BigInt::divide(level->targetScoreToUnlockNextStage(), 4);
+        if (quarter) data->setScore(*quarter);
+    }
+}
+
 const Screen kScreens[] = {
     {"game panel, stage 2, seed 7", puzzle::constants::PanelNames::GAME_PANEL,
      [](Game& g) {
          if (g.isOpen(puzzle::constants::PanelNames::GAME_PANEL)) return;
          g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
          g.run(kGameEntranceMs);
+     }},
+    {kBusiestScreen, puzzle::constants::PanelNames::GAME_PANEL,
+     [](Game& g) {
+         puzzle::events::GameFlowData data;
+         data.levelIndex = kBusiestStage;
+         data.levelType = std::string("Stage");
+         g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+         g.run(kGameEntranceMs);
+         animateTheHud();
      }},
     {"intro", puzzle::constants::PanelNames::INTRO_PANEL,
      [](Game& g) {
@@ -286,6 +322,15 @@ int main(int argc, char** argv) {
         std::printf("the game never showed\n");
         return 1;
     }
+    bool hudOver = false;
+    for (const Figures& f : figures) {
+        if (f.screen != kBusiestScreen) continue;
+        hudOver = f.stats.drawCalls > kStandInHudDrawCalls + kMoreDrawCalls ||
+                  f.batchCpuMs > kStandInHudWalkBatchMs + kMoreWalkBatchMs;
+        std::printf("\nthe HUD animating: %d draw calls (budget %d), %.3f ms of walk and batching (budget %.3f)%s\n",
+                    f.stats.drawCalls, kStandInHudDrawCalls + kMoreDrawCalls, f.batchCpuMs,
+                    kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
+    }
     const std::vector<Change> changes = measureChanges(*game);
     game.reset();
     std::map<std::string, Change> worst;
@@ -307,5 +352,5 @@ int main(int argc, char** argv) {
                     w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
         over = over || w.longestMs > kFrameBudgetMs;
     }
-    return over ? 1 : 0;
+    return over || hudOver ? 1 : 0;
 }

@@ -420,8 +420,8 @@ TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreC
     EXPECT_GT(changedShare(shot("5000"), shot("6750"), 282, 193, 444, 355), 0.2) << "the pair merged";
     // ...the far corner of the board stays as it was...
     EXPECT_LT(changedShare(shot("4250"), shot("6750"), 39, 598, 120, 679), 0.05);
-    // ...and the score above the board changes.
-    EXPECT_GT(changedShare(shot("4250"), shot("6750"), 140, 0, 340, 60), 0.01) << "the score changed";
+    // ...and the score above the board changes (its digits, between the label and the target line).
+    EXPECT_GT(changedShare(shot("4250"), shot("6750"), 140, 112, 340, 154), 0.01) << "the score changed";
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 #include "puzzle/engine/adapters/BackdropArt.hpp"
 #include "puzzle/engine/adapters/PlayBoard.hpp"
 #include "puzzle/engine/scenery/ExtraMovesEffect.hpp"
+#include "puzzle/hud/GameUI.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
-#include "puzzle/hud/StandInGameUI.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
@@ -22,7 +22,7 @@ GamePanelParts GameParts::make() {
     parts.backdrop = [](const locator::CommonManagers& managers) {
         return std::make_shared<engine::adapters::BackdropArt>(managers.gameServices(), managers.screenGeometry());
     };
-    parts.gameUI = [] { return std::make_shared<hud::StandInGameUI>(); };
+    parts.gameUI = [] { return std::make_shared<hud::GameUI>(); };
     parts.extraMovesEffect = [](const locator::CommonManagers& managers, const engine::panel::IPlayBoard& board,
                                 std::int32_t numMoves, double movesX, double movesY,
                                 std::function<void(std::int32_t)> setMovesText, std::function<void()> updateMovesText) {

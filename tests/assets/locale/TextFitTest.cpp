@@ -45,6 +45,32 @@ struct Field {
 
 const std::vector<Field> kFields = {
     {"intro_touchScreenToStart", "intro prompt", 0.8 * kContentWidth, 100, Face::Medium, 24, false},
+    // The in-game HUD: the score and moves labels, the target line (also the daily notes with an amount), the
+    // objective button, the stage names on their plate and the two hint bubbles.
+    {"game_ui_score", "score label", 220, 24, Face::MediumSmall, 18, true},
+    {"game_ui_highScore", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"game_ui_forNextStage", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"game_ui_moves", "moves label", 104, 20, Face::MediumSmall, 15, true},
+    {"dailyChallenge_objectiveButton", "objective button", 175, 44, Face::Medium, 26, true},
+    {"game_levelName_egg", "stage-name plate", 220, 30, Face::Medium, 24, true},
+    {"game_levelName_caterpillar", "stage-name plate", 220, 30, Face::Medium, 24, true},
+    {"game_levelName_chrysalis", "stage-name plate", 220, 30, Face::Medium, 24, true},
+    {"game_levelName_soliva", "stage-name plate", 220, 30, Face::Medium, 24, true},
+    {"game_levelName_flight", "stage-name plate", 220, 30, Face::Medium, 24, true},
+    {"dailyChallenge_note_clearLow_complete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_clearLow_incomplete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_clearHigh_complete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_clearHigh_incomplete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_lowScore_complete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_lowScore_incomplete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_highScore_complete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_highScore_incomplete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_treasureBonus_complete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"dailyChallenge_note_treasureBonus_incomplete", "target line", 340, 22, Face::MediumSmall, 16, true},
+    {"contextfue_blockedSwap_tooSmall", "blocked-move bubble", 225, 76, Face::Book, 22, true},
+    {"contextfue_blockedSwap_tooMany", "blocked-move bubble", 225, 76, Face::Book, 24, true},
+    {"contextfue_blockedSwap_tooManyMovesWithoutMatching", "blocked-move bubble", 225, 76, Face::Book, 24, true},
+    {"contextfue_releaseToUndo", "release-to-undo bubble", 265, 90, Face::Medium, 26, true},
     // Pause, options and credits: the pause frame is 392 x 450, the options frame 392 x 470; a text button's label
     // is 0.9 of its backing wide (118 units) and 25 high at size 18, or beside its icon 0.75 of the backing wide
     // and 0.9 of a thin backing high (58 units) at size 12.
@@ -85,7 +111,8 @@ std::string faceName(Face face, const std::string& locale) {
     return name;
 }
 
-/// The texts of a locale by key, with the tags every reader fills ("NEWLINE", "SPACE") filled.
+/// The texts of a locale by key, with the tags every reader fills ("NEWLINE", "SPACE") filled, and the amount tag of
+/// the daily notes ("AMT") filled with the widest amount they show.
 std::map<std::string, std::string, std::less<>> textsOf(const std::string& locale) {
     pugi::xml_document document;
     const std::string file = AssetRoot::sourcePath("assets/data/locale/" + locale + "/localization.xml");
@@ -94,7 +121,8 @@ std::map<std::string, std::string, std::less<>> textsOf(const std::string& local
     for (const auto& found : document.select_nodes("/*/Texts/*[@key]")) {
         std::string text = found.node().child_value();
         for (const auto& [tag, value] : {std::pair<std::string_view, std::string_view>{"%NEWLINE%", "\n"},
-                                         std::pair<std::string_view, std::string_view>{"%SPACE%", " "}})
+                                         std::pair<std::string_view, std::string_view>{"%SPACE%", " "},
+                                         std::pair<std::string_view, std::string_view>{"%AMT%", "999,999,999"}})
             for (auto at = text.find(tag); at != std::string::npos; at = text.find(tag, at + value.size()))
                 text.replace(at, tag.size(), value);
         texts[found.node().attribute("key").value()] = std::move(text);
