@@ -151,16 +151,15 @@ bool SmallAnimatingButton::isOverButton(platform::geom::Point stagePoint) const 
 
 void SmallAnimatingButton::onTouch(platform::display::TouchEvent& event) {
     if (disposed_ || !buttonListenerImage_) return;
-    const DisplayObject* square = buttonListenerImage_.get();
-    if (const auto* began = event.getTouch(square, TouchPhase::Began)) {
-        (void)began;
-        pressDown();
-    }
-    if (const auto* moved = event.getTouch(square, TouchPhase::Moved)) {
+    // A click may lead its owner to release the button: keep it alive until the event is handled.
+    const auto keep = weak_from_this().lock();
+    const auto square = buttonListenerImage_;
+    if (event.getTouch(square.get(), TouchPhase::Began) != nullptr) pressDown();
+    if (const auto* moved = event.getTouch(square.get(), TouchPhase::Moved)) {
         pressMove({moved->globalX, moved->globalY});
         return;
     }
-    if (const auto* ended = event.getTouch(square, TouchPhase::Ended)) release({ended->globalX, ended->globalY});
+    if (const auto* ended = event.getTouch(square.get(), TouchPhase::Ended)) release({ended->globalX, ended->globalY});
 }
 
 void SmallAnimatingButton::pressDown() {
