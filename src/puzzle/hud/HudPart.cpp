@@ -86,7 +86,7 @@ std::shared_ptr<core::ui::text::VelTextField> HudPart::makeField(double width, d
     return field;
 }
 
-std::string HudPart::upperCase(std::string text) {
+std::string HudPart::upperCase(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

@@ -81,7 +81,7 @@ protected:
                                                                                  double fontSize, std::uint32_t color);
     /// The text upper-cased: ASCII, Latin-1 and basic Cyrillic letters (the fonts' own), the ligature "\u0153" as
     /// "OE"; others stay.
-    [[nodiscard]] static std::string upperCase(std::string text);
+    [[nodiscard]] static std::string upperCase(std::string_view text);
 
     std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<platform::tween::TweenEngine> tweens_;

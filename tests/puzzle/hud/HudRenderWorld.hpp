@@ -13,6 +13,7 @@
 #include "puzzle/constants/Colors.hpp"
 #include "core/ui/text/VelBitmapFont.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "puzzle/constants/Colors.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
@@ -46,6 +47,8 @@ public:
         for (const auto& found : texts.select_nodes("/*/Texts/*[@key]"))
             data.texts->texts[found.node().attribute("key").value()] = found.node().child_value();
         data.start();
+        // The sand shades of colourless tiles come in turn, process-wide: each world starts them afresh.
+        puzzle::constants::Colors::resetSandCounter();
         data.locator().screenGeometry()->StageDimensions = {480, 762};
         data.locator().screenGeometry()->updateScaleFactors();
     }
