@@ -13,7 +13,6 @@
 #include "puzzle/constants/Colors.hpp"
 #include "core/ui/text/VelBitmapFont.hpp"
 #include "core/ui/text/VelTextField.hpp"
-#include "puzzle/constants/Colors.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
@@ -66,8 +65,6 @@ public:
     puzzle::engine::panel::GamePanel& open(std::string_view type, std::int32_t index, std::uint32_t seed = 7) {
         dm().setCurrentLevelData(type, index);
         core::common::util::RandomSeed::seed(seed);
-        // The sand shades count on across worlds; each picture starts from the first.
-        puzzle::constants::Colors::resetSandCounter();
         panel = std::make_shared<puzzle::engine::panel::GamePanel>(data.context.get(), puzzle::game::GameParts::make(),
                                                                    data.locator());
         panel->initialize("GamePanel", {}, 480, 762);
