@@ -41,6 +41,7 @@ public:
     }
     void pause() override {}
     void resume() override {}
+    void clearClock() override {}
 };
 
 }  // namespace support_test

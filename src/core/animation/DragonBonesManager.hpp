@@ -41,6 +41,7 @@ public:
                                                                          std::string_view movieId) override;
     void pause() override { paused_ = true; }
     void resume() override { paused_ = false; }
+    void clearClock() override { clock_->clear(); }
 
     [[nodiscard]] platform::skeleton::WorldClock& clock() { return *clock_; }
     [[nodiscard]] const platform::skeleton::ArmatureFactory& factory() const { return factory_; }

@@ -38,6 +38,8 @@ public:
                                                                                  std::string_view movieId) = 0;
     virtual void pause() = 0;
     virtual void resume() = 0;
+    /// Takes every armature off the shared clock; armatures built afterwards join it as they are made.
+    virtual void clearClock() = 0;
 };
 
 }  // namespace core::animation

@@ -1,6 +1,6 @@
 #include "puzzle/hud/GameUI.hpp"
 
-#include "core/animation/DragonBonesManager.hpp"
+#include "core/animation/IDragonBonesManager.hpp"
 #include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/ui/text/VelTextField.hpp"
@@ -288,8 +288,7 @@ void GameUI::destroy() {
     if (challengeButton_) challengeButton_->destroy();
     // Every figure of the game screen leaves the animation clock; the next screen's join it as they are made.
     if (managers_ != nullptr)
-        if (auto* movies = dynamic_cast<core::animation::DragonBonesManager*>(managers_->dragonBonesManager().get()))
-            movies->clock().clear();
+        if (const auto& movies = managers_->dragonBonesManager()) movies->clearClock();
     scoreUI_.reset();
     movesUI_.reset();
     stageNameUI_.reset();
