@@ -1,7 +1,8 @@
 #include "puzzle/hud/HudPart.hpp"
 
+#include "core/common/util/StringUtility.hpp"
+
 #include "core/ui/text/VelTextField.hpp"
-#include "platform/runtime/Utf8.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 
@@ -87,35 +88,7 @@ std::shared_ptr<core::ui::text::VelTextField> HudPart::makeField(double width, d
 }
 
 std::string HudPart::upperCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
-        char32_t code = decoded.value;
-        if (code == 0x153) {
-            // The faces have no capital of the French ligature: its two letters stand in for it.
-            out += "OE";
-            i += decoded.length;
-            continue;
-        }
-        if ((code >= U'a' && code <= U'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7) ||
-            (code >= 0x430 && code <= 0x44F)) {
-            code -= 0x20;
-        } else if (code >= 0x450 && code <= 0x45F) {
-            code -= 0x50;
-        }
-        if (code == decoded.value) {
-            out.append(text, i, decoded.length);
-        } else if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else {
-            // Every upper case made here is below U+0800: two bytes.
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-        i += decoded.length;
-    }
-    return out;
+    return core::common::util::StringUtility::upperCase(text);
 }
 
 }  // namespace puzzle::hud

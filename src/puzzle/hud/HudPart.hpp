@@ -79,8 +79,7 @@ protected:
     [[nodiscard]] static std::shared_ptr<core::ui::text::VelTextField> makeField(double width, double height,
                                                                                  std::string_view fontName,
                                                                                  double fontSize, std::uint32_t color);
-    /// The text upper-cased: ASCII, Latin-1 and basic Cyrillic letters (the fonts' own), the ligature "\u0153" as
-    /// "OE"; others stay.
+    /// The text in capitals, as every label of the game shows it (StringUtility::upperCase).
     [[nodiscard]] static std::string upperCase(std::string_view text);
 
     std::shared_ptr<locator::GameServices> services_;

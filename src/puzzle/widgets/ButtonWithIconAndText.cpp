@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "core/common/util/StringUtility.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/TouchEvent.hpp"
@@ -13,91 +14,6 @@
 
 namespace puzzle::widgets {
 
-namespace {
-
-/// The capital of a code point of the scripts the game's texts use (Latin with its first two supplements,
-/// Greek, Cyrillic); others are returned as they are.
-char32_t capitalOf(char32_t c) {
-    if (c >= U'a' && c <= U'z') return c - 0x20;
-    if (c < 0xB5) return c;
-    if (c == 0xB5) return 0x39C;
-    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
-    if (c == 0xFF) return 0x178;
-    if (c >= 0x100 && c <= 0x17F) {
-        if (c == 0x131) return U'I';
-        if (c == 0x17F) return U'S';
-        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        if (oddUpper) return (c % 2 == 0) ? c - 1 : c;
-        if (c == 0x138 || c == 0x149) return c;
-        return (c % 2 == 1) ? c - 1 : c;
-    }
-    if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : c - 0x20;
-    if (c == 0x3AC) return 0x386;
-    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
-    if (c == 0x3CC) return 0x38C;
-    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
-    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
-    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
-    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
-        return (c % 2 == 1) ? c - 1 : c;
-    if (c >= 0x4C1 && c <= 0x4CE) return (c % 2 == 0) ? c - 1 : c;
-    if (c == 0x4CF) return 0x4C0;
-    return c;
-}
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-/// The text in capitals; bytes that are not well-formed UTF-8 are kept as they are.
-std::string upperCase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = lead < 0x80           ? 1
-                             : (lead >> 5) == 0x6  ? 2
-                             : (lead >> 4) == 0xE  ? 3
-                             : (lead >> 3) == 0x1E ? 4
-                                                   : 0;
-        char32_t c = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
-        bool wellFormed = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; wellFormed && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) wellFormed = false;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!wellFormed) {
-            out += text[i];
-            ++i;
-            continue;
-        }
-        if (c == 0xDF) {
-            out += "SS";
-        } else {
-            appendUtf8(out, capitalOf(c));
-        }
-        i += length;
-    }
-    return out;
-}
-
-}  // namespace
 
 using platform::display::TouchPhase;
 
@@ -125,7 +41,7 @@ void ButtonWithIconAndText::initialize(std::string_view backName, std::string_vi
     }
 
     buttonText_ = std::make_shared<core::ui::text::VelTextField>(
-        static_cast<int>(0.9 * backingWidth()), static_cast<int>(LABEL_HEIGHT), upperCase(message),
+        static_cast<int>(0.9 * backingWidth()), static_cast<int>(LABEL_HEIGHT), core::common::util::StringUtility::upperCase(message),
         constants::FontTypes::MEDIUM_SMALL, LABEL_FONT_SIZE, 0xFFFFFF, false);
     buttonText_->setAutoScale(true);
     buttonText_->setHAlign("center");

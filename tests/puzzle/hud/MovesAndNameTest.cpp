@@ -141,20 +141,5 @@ TEST(StageNameUI, ShowsTheNameInUpperCaseAndFlattensAfterItsEntrance) {
     EXPECT_EQ(plate.alpha, 0);
 }
 
-TEST(HudPart, UpperCasesTheLettersOfEveryLocale) {
-    struct Probe : puzzle::hud::HudPart {
-        using HudPart::upperCase;
-    };
-    EXPECT_EQ(Probe::upperCase("daily flight"), "DAILY FLIGHT");
-    EXPECT_EQ(Probe::upperCase("chrysalide \xC3\xA9t\xC3\xA9 stra\xC3\x9F"
-                               "e"),
-              "CHRYSALIDE \xC3\x89T\xC3\x89 STRA\xC3\x9F"
-              "E");
-    EXPECT_EQ(Probe::upperCase("\xD1\x85\xD0\xBE\xD0\xB4\xD1\x8B \xD1\x91"),
-              "\xD0\xA5\xD0\x9E\xD0\x94\xD0\xAB \xD0\x81");
-    EXPECT_EQ(Probe::upperCase("\xC3\xB7 1,234"), "\xC3\xB7 1,234") << "signs and digits stay";
-    EXPECT_EQ(Probe::upperCase("\xC5\x93uf"), "OEUF") << "the faces have no capital ligature";
-}
-
 }  // namespace
 }  // namespace hud_test

@@ -7,10 +7,60 @@
 #include "core/common/util/NumberConversion.hpp"
 #include "core/common/util/NumberText.hpp"
 #include "core/common/util/Utf16.hpp"
+#include "platform/runtime/Utf8.hpp"
 
 namespace core::common::util {
 
 namespace {
+
+/// The capital of a code point of the scripts the game's texts use (Latin with its first two supplements,
+/// Greek, Cyrillic); others are returned as they are.
+char32_t capitalOf(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c < 0xB5) return c;
+    if (c == 0xB5) return 0x39C;
+    if ((c >= 0xE0 && c <= 0xFE && c != 0xF7)) return c - 0x20;
+    if (c == 0xFF) return 0x178;
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131) return U'I';
+        if (c == 0x17F) return U'S';
+        const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (oddUpper) return (c % 2 == 0) ? c - 1 : c;
+        if (c == 0x138 || c == 0x149) return c;
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : c - 0x20;
+    if (c == 0x3AC) return 0x386;
+    if (c >= 0x3AD && c <= 0x3AF) return c - 0x25;
+    if (c == 0x3CC) return 0x38C;
+    if (c == 0x3CD || c == 0x3CE) return c - 0x3F;
+    if (c >= 0x430 && c <= 0x44F) return c - 0x20;
+    if (c >= 0x450 && c <= 0x45F) return c - 0x50;
+    if ((c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F))
+        return (c % 2 == 1) ? c - 1 : c;
+    if (c >= 0x4C1 && c <= 0x4CE) return (c % 2 == 0) ? c - 1 : c;
+    if (c == 0x4CF) return 0x4C0;
+    return c;
+}
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
 
 using Units = std::u16string;
 
@@ -232,6 +282,25 @@ std::string StringUtility::addPrecedingZeroes(std::int32_t value, std::int32_t n
         }
     }
     return zeros + std::to_string(value);
+}
+
+std::string StringUtility::upperCase(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
+        if (decoded.value == 0xFFFD && decoded.length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
+            out += text[i];  // not well-formed: the byte stays as it is
+        } else if (decoded.value == 0xDF) {
+            out += "SS";
+        } else if (decoded.value == 0x153) {
+            out += "OE";  // the game's faces have no capital of the ligature
+        } else {
+            appendUtf8(out, capitalOf(decoded.value));
+        }
+        i += decoded.length;
+    }
+    return out;
 }
 
 }  // namespace core::common::util

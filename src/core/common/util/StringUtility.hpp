@@ -43,6 +43,10 @@ public:
     [[nodiscard]] static std::optional<std::string> getAssetNameFromUrl(std::string_view url);
     /// One "0" in front for each power of ten from 10^(numDigits - 1) down to 1 above the value.
     [[nodiscard]] static std::string addPrecedingZeroes(std::int32_t value, std::int32_t numDigits);
+    /// The text in capitals: Latin with its first two supplements, Greek and Cyrillic; "\u00DF" becomes "SS" and
+    /// the ligature "\u0153" "OE" (the game's faces have no capital of it); other characters, and bytes that are
+    /// not well-formed UTF-8, stay as they are.
+    [[nodiscard]] static std::string upperCase(std::string_view text);
 };
 
 }  // namespace core::common::util

@@ -231,4 +231,29 @@ TEST(StringUtility, FileNames) {
     }
 }
 
+TEST(StringUtility, UpperCaseCoversTheLettersOfEveryLocaleAndKeepsTheRest) {
+    struct Row {
+        std::string text;
+        std::string shown;
+    };
+    const Row rows[] = {
+        {"daily flight", "DAILY FLIGHT"},
+        {"chrysalide \xC3\xA9t\xC3\xA9", "CHRYSALIDE \xC3\x89T\xC3\x89"},
+        {"Stra\xC3\x9F" "e", "STRASSE"},
+        {"\xC3\xA7" "a y est", "\xC3\x87" "A Y EST"},
+        {"s\xC3\xAD, \xC2\xBFqu\xC3\xA9?", "S\xC3\x8D, \xC2\xBFQU\xC3\x89?"},
+        // Cyrillic, with the letter yo outside the main block.
+        {"\xD1\x85\xD0\xBE\xD0\xB4\xD1\x8B \xD1\x91", "\xD0\xA5\xD0\x9E\xD0\x94\xD0\xAB \xD0\x81"},
+        // Greek, final sigma included.
+        {"\xCE\xBB\xCF\x8C\xCE\xB3\xCE\xBF\xCF\x82", "\xCE\x9B\xCE\x8C\xCE\x93\xCE\x9F\xCE\xA3"},
+        // The faces have no capital ligature: its two letters stand in for it.
+        {"\xC5\x93uf", "OEUF"},
+        {"\xC3\xB7 1,234", "\xC3\xB7 1,234"},
+        {"", ""},
+        // Bytes that are not well-formed stay as they are.
+        {"a\xFF" "b\xC3", "A\xFF" "B\xC3"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(StringUtility::upperCase(row.text), row.shown) << row.text;
+}
+
 }  // namespace
