@@ -2,6 +2,7 @@
 // (each holding the part weakly), and the release of both.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,6 +19,9 @@ namespace puzzle::locator {
 class CommonManagers;
 class GameServices;
 }  // namespace puzzle::locator
+namespace puzzle::widgets {
+class MirroredDragonBones;
+}
 
 namespace puzzle::hud {
 
@@ -32,8 +36,13 @@ public:
     HudPart(const HudPart&) = delete;
     HudPart& operator=(const HudPart&) = delete;
 
-    /// Stops every animation of the part, then releases it.
+    /// Stops every animation of the part, releases its frame halves, then the part.
     void dispose() override;
+
+    /// The layer under the part's texts that holds its frame halves (null before they are built).
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& frameLayer() const { return frameLayer_; }
+    /// The two mirrored frame halves, null when "dbFrames" lacks the movie.
+    [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& frames() const { return frames_; }
 
 protected:
     /// Runs `step` after `seconds` while the part lives (at once without an engine); the handle names it.
@@ -73,6 +82,14 @@ protected:
     void stopAnimations();
     [[nodiscard]] bool isActive(platform::tween::TweenHandle handle) const;
 
+    /// Adds the frame layer as the part's first child, with the halves of the movie "<colorIndex + 1><suffix>"
+    /// of "dbFrames" on it; a missing movie leaves the layer empty.
+    void buildFrames(std::int32_t colorIndex, std::string_view suffix);
+    /// Plays the animation on both halves, if there are any.
+    void playFrames(std::string_view animation);
+    /// Fades both halves to `value` over `seconds`, replacing their earlier fades.
+    void fadeFrames(double value, double seconds);
+
     /// The localized text, or empty.
     [[nodiscard]] std::string text(std::string_view key) const;
     /// A text field that takes no touches, centred in its box with its pivot at the box's centre.
@@ -86,6 +103,8 @@ protected:
     std::shared_ptr<platform::tween::TweenEngine> tweens_;
     /// The locator the part was made with: read only while the part builds itself (its initialize).
     const locator::CommonManagers& managers_;
+    std::shared_ptr<platform::display::Sprite> frameLayer_;
+    std::shared_ptr<widgets::MirroredDragonBones> frames_;
 
 private:
     void guard(platform::tween::TweenVars& vars);

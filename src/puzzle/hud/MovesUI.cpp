@@ -19,15 +19,7 @@ MovesUI::MovesUI(const locator::CommonManagers& managers) : HudPart(managers) {}
 MovesUI::~MovesUI() = default;
 
 void MovesUI::initialize(std::int32_t colorIndex) {
-    frameLayer_ = std::make_shared<platform::display::Sprite>();
-    frameLayer_->touchable = false;
-    addChild(frameLayer_);
-    auto frames = std::make_shared<widgets::MirroredDragonBones>(
-        managers_, LIBRARY, std::to_string(colorIndex + 1) + std::string(FRAME_SUFFIX));
-    if (!frames->armatures().empty()) {
-        frames_ = std::move(frames);
-        frameLayer_->addChild(frames_);
-    }
+    buildFrames(colorIndex, FRAME_SUFFIX);
     nameText_ = makeField(kLabelWidth, kLabelHeight, FontTypes::MEDIUM_SMALL, kLabelFontSize, 0xFFFFFF);
     nameText_->setAutoScale(true);
     nameText_->setText(upperCase(text(LABEL_KEY)));
@@ -117,24 +109,9 @@ bool MovesUI::isPulsing() const {
     return isActive(pulse_);
 }
 
-void MovesUI::playFrames(std::string_view animation) {
-    if (frames_) frames_->playAnimation(animation);
-}
-
-void MovesUI::fadeFrames(double value, double seconds) {
-    if (!frames_) return;
-    for (const auto& half : frames_->sprites()) {
-        stopTweensOf(half, {"alpha"});
-        tween(half, seconds, {prop<&DisplayObject::alpha>(value)});
-    }
-}
-
 void MovesUI::dispose() {
     if (isDisposed()) return;
     frameIntroComplete_.reset();
-    stopAnimations();
-    if (frames_) frames_->destroy();
-    frames_.reset();
     HudPart::dispose();
 }
 

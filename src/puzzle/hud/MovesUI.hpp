@@ -67,18 +67,12 @@ public:
     /// The number's field: its place is the point the extra-moves orbs fly to.
     [[nodiscard]] const std::shared_ptr<core::ui::text::VelTextField>& valueText() const { return valueText_; }
     [[nodiscard]] const std::shared_ptr<core::ui::text::VelTextField>& nameText() const { return nameText_; }
-    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& frameLayer() const { return frameLayer_; }
     /// Null when the library lacks the frame movie.
-    [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& frames() const { return frames_; }
     [[nodiscard]] bool isPulsing() const;
 
 private:
     void onFrameIntroComplete();
-    void playFrames(std::string_view animation);
-    void fadeFrames(double alpha, double seconds);
 
-    std::shared_ptr<platform::display::Sprite> frameLayer_;
-    std::shared_ptr<widgets::MirroredDragonBones> frames_;
     std::shared_ptr<core::ui::text::VelTextField> nameText_;
     std::shared_ptr<core::ui::text::VelTextField> valueText_;
     platform::tween::TweenHandle pulse_;

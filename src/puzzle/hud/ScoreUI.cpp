@@ -56,15 +56,7 @@ ScoreUI::~ScoreUI() = default;
 
 void ScoreUI::initialize(std::int32_t colorIndex) {
     colorIndex_ = colorIndex;
-    frameLayer_ = std::make_shared<platform::display::Sprite>();
-    frameLayer_->touchable = false;
-    addChild(frameLayer_);
-    auto frames = std::make_shared<widgets::MirroredDragonBones>(
-        managers_, LIBRARY, std::to_string(colorIndex + 1) + std::string(FRAME_SUFFIX));
-    if (!frames->armatures().empty()) {
-        frames_ = std::move(frames);
-        frameLayer_->addChild(frames_);
-    }
+    buildFrames(colorIndex, FRAME_SUFFIX);
 
     nameTextField_ = makeField(kLabelWidth, kLabelHeight, FontTypes::MEDIUM_SMALL, kLabelFontSize, 0xFFFFFF);
     nameTextField_->setAutoScale(true);
@@ -219,24 +211,9 @@ void ScoreUI::onHighScoreIntroComplete() {
     playFrames(HIGH_SCORE);
 }
 
-void ScoreUI::playFrames(std::string_view animation) {
-    if (frames_) frames_->playAnimation(animation);
-}
-
-void ScoreUI::fadeFrames(double value, double seconds) {
-    if (!frames_) return;
-    for (const auto& half : frames_->sprites()) {
-        stopTweensOf(half, {"alpha"});
-        tween(half, seconds, {prop<&DisplayObject::alpha>(value)});
-    }
-}
-
 void ScoreUI::dispose() {
     if (isDisposed()) return;
     highScoreIntroComplete_.reset();
-    stopAnimations();
-    if (frames_) frames_->destroy();
-    frames_.reset();
     HudPart::dispose();
 }
 

@@ -98,7 +98,6 @@ public:
         return targetScoreTextField_;
     }
     /// Null when the library lacks the frame movie.
-    [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& frames() const { return frames_; }
 
 private:
     void updateTargetLine();
@@ -106,14 +105,10 @@ private:
     void playCloseScoreAnimation();
     void switchToSurpassedState();
     void onHighScoreIntroComplete();
-    void playFrames(std::string_view animation);
-    void fadeFrames(double alpha, double seconds);
 
     std::shared_ptr<data::DataManager> dataManager_;
     std::shared_ptr<core::localization::ILocalizationManager> localization_;
     std::int32_t colorIndex_ = 0;
-    std::shared_ptr<platform::display::Sprite> frameLayer_;
-    std::shared_ptr<widgets::MirroredDragonBones> frames_;
     std::shared_ptr<core::ui::text::VelTextField> nameTextField_;
     std::shared_ptr<core::ui::text::HighlightedVelTextField> valueTextField_;
     std::shared_ptr<core::ui::text::HighlightedVelTextField> targetScoreTextField_;

@@ -16,15 +16,7 @@ StageNameUI::StageNameUI(const locator::CommonManagers& managers) : HudPart(mana
 StageNameUI::~StageNameUI() = default;
 
 void StageNameUI::initialize(std::int32_t levelIndex, const std::string& stageName) {
-    frameLayer_ = std::make_shared<platform::display::Sprite>();
-    frameLayer_->touchable = false;
-    addChild(frameLayer_);
-    auto frames = std::make_shared<widgets::MirroredDragonBones>(
-        managers_, LIBRARY, std::to_string(levelIndex + 1) + std::string(FRAME_SUFFIX));
-    if (!frames->armatures().empty()) {
-        frames_ = std::move(frames);
-        frameLayer_->addChild(frames_);
-    }
+    buildFrames(levelIndex, FRAME_SUFFIX);
     nameText_ = makeField(kNameWidth, kNameHeight, constants::FontTypes::MEDIUM, kNameFontSize, 0xFFFFFF);
     nameText_->setAutoScale(true);
     nameText_->setText(upperCase(stageName));
@@ -70,15 +62,12 @@ void StageNameUI::disappear() {
     TweenVars vars;
     vars.onComplete = [this] { alpha = 0; };
     tween(nameText_, kExitSeconds, {prop<&DisplayObject::alpha>(0)}, std::move(vars));
-    if (frames_) frames_->playAnimation(CLOSE);
+    playFrames(CLOSE);
 }
 
 void StageNameUI::dispose() {
     if (isDisposed()) return;
     leftFrameIntroComplete_.reset();
-    stopAnimations();
-    if (frames_) frames_->destroy();
-    frames_.reset();
     HudPart::dispose();
 }
 

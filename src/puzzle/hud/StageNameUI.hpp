@@ -48,16 +48,12 @@ public:
     void dispose() override;
 
     [[nodiscard]] const std::shared_ptr<core::ui::text::VelTextField>& nameText() const { return nameText_; }
-    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& frameLayer() const { return frameLayer_; }
     /// Null when the library lacks the frame movie.
-    [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& frames() const { return frames_; }
 
 private:
     void onLeftFrameIntroComplete();
 
-    std::shared_ptr<platform::display::Sprite> frameLayer_;
     /// The left half and, mirrored, the right one.
-    std::shared_ptr<widgets::MirroredDragonBones> frames_;
     std::shared_ptr<core::ui::text::VelTextField> nameText_;
     platform::events::Subscription leftFrameIntroComplete_;
 };
