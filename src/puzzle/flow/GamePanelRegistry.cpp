@@ -4,10 +4,10 @@
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/NullGameOverPopup.hpp"
-#include "puzzle/screens/NullOutOfMovesPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
+#include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
 
 namespace puzzle::flow {
@@ -38,7 +38,7 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
         return std::make_shared<screens::options::OptionsPopup>(context, *locator);
     });
     manager.registerPanel(std::string(PanelNames::OUT_OF_MOVES_POPUP), [locator](core::IApplicationContext* context) {
-        return std::make_shared<screens::NullOutOfMovesPopup>(context, *locator);
+        return std::make_shared<screens::outofmoves::OutOfMovesPopup>(context, *locator);
     });
     manager.registerPanel(std::string(PanelNames::PAUSE_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::pause::PausePopup>(context, *locator);

@@ -94,6 +94,15 @@ const std::vector<Field> kFields = {
     {"options_credits_title", "credits title, options", 392, 100, Face::BookSmall, 30, false},
     {"options_credits1_text", "credits left column", 0.47 * 392, 450, Face::BookSmall, 16, false},
     {"options_credits2_text", "credits right column", 0.47 * 392, 450, Face::BookSmall, 16, false},
+    // The out-of-moves banner: the title 1.6 of a 215-unit ribbon half wide, the score and target lines across the
+    // screen, a pack's word in 0.8 x 0.55 of the narrow face (83 x 59).
+    {"outOfMoves_title_close", "out-of-moves title", 1.6 * 215, 40, Face::Book, 32, true},
+    {"outOfMoves_title_playOn", "out-of-moves title", 1.6 * 215, 40, Face::Book, 32, true},
+    {"outOfMoves_score", "out-of-moves score line", kContentWidth, 65, Face::BookSmall, 18, false},
+    {"outOfMoves_target", "out-of-moves target line", kContentWidth, 65, Face::BookSmall, 18, false},
+    {"utility_bigNumber_delimiter", "out-of-moves score line", kContentWidth, 65, Face::BookSmall, 18, false},
+    {"outOfMoves_button_moveSingular", "pack label", 0.8 * 83.16, 0.55 * 59.4, Face::BookSmall, 19, true},
+    {"outOfMoves_button_movePlural", "pack label", 0.8 * 83.16, 0.55 * 59.4, Face::BookSmall, 19, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

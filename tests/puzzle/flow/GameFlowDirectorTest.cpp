@@ -5,7 +5,6 @@
 #include "core/common/util/RandomSeed.hpp"
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
-#include "puzzle/screens/NullOutOfMovesPopup.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
@@ -423,7 +422,7 @@ TEST(FlowDirector, TheBannersBackDeclinesOnceASecondAfterItCloses) {
     world.send("openOutOfMovesPopup");
     world.back();
     world.back();
-    world.run(500);
+    world.run(950);
     EXPECT_EQ(world.screens(), Keys{"GamePanel"}) << "gone before the decline";
     EXPECT_TRUE(declines.empty());
     world.run(1000);

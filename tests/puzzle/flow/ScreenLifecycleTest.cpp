@@ -11,7 +11,7 @@
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/NullGameOverPopup.hpp"
-#include "puzzle/screens/NullOutOfMovesPopup.hpp"
+#include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
@@ -46,7 +46,7 @@ void callItsOwnMethods(const Panel& panel) {
     } else if (auto* pages = dynamic_cast<puzzle::screens::options::SwitchingPopup*>(panel.get())) {
         pages->returnToPreviousState();
         pages->disappear();
-    } else if (auto* banner = dynamic_cast<puzzle::screens::NullOutOfMovesPopup*>(panel.get())) {
+    } else if (auto* banner = dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup*>(panel.get())) {
         banner->declineOfferAndClosePopup();
     } else if (auto* gameOver = dynamic_cast<puzzle::screens::NullGameOverPopup*>(panel.get())) {
         gameOver->onBackButtonPressed();
@@ -135,7 +135,7 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
          byTap},
         {"OutOfMovesPopup", send("openOutOfMovesPopup"),
          [](FlowWorld& w, const Panel& panel) {
-             dynamic_cast<puzzle::screens::NullOutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
+             dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
              play(w, 1500);
          }},
         {"GameOverPopup", send("openGameOverPopup"), byTap},

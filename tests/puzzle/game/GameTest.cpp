@@ -14,6 +14,7 @@
 #include "puzzle/game/Game.hpp"
 #include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
+#include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "services/ads/IAdMediator.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
 #include "support/FakeTexture.hpp"
@@ -251,7 +252,7 @@ TEST(Game, PauseAndResumeRunInOrderAndLeaveTheMuteAlone) {
     LoggingAndroidGame::log = nullptr;
 }
 
-TEST(Game, OutOfMovesWithoutAPackEndsThroughTheStandInBannerAndOpensTheGameOverPopup) {
+TEST(Game, OutOfMovesResignedOnTheBannerOpensTheGameOverPopup) {
     GameWorld world;
     auto& game = world.start({.levelType = "Stage", .levelIndex = 0, .seed = 7, .parts = {}});
     auto& data = *game.managers()->dataManager();
@@ -265,6 +266,12 @@ TEST(Game, OutOfMovesWithoutAPackEndsThroughTheStandInBannerAndOpensTheGameOverP
     world.panel()->onMergingSequenceFinish(true);
     EXPECT_TRUE(world.isOpen("OutOfMovesPopup"));
     EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_OUT_OF_MOVES);
+    world.run(1600);
+    EXPECT_TRUE(world.isOpen("OutOfMovesPopup")) << "the banner waits for an answer";
+    auto banner = std::dynamic_pointer_cast<puzzle::screens::outofmoves::OutOfMovesPopup>(
+        game.director()->getPanelByKey("OutOfMovesPopup"));
+    ASSERT_NE(banner, nullptr);
+    banner->declineOfferAndClosePopup();
     world.run(1600);
     EXPECT_FALSE(world.isOpen("OutOfMovesPopup"));
     EXPECT_EQ(world.panel()->gameState(), GamePanel::STATE_GAME_OVER);
