@@ -14,6 +14,7 @@
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/PlayerData.hpp"
 #include "puzzle/screens/rate/RateGamePopup.hpp"
+#include "puzzle/widgets/PopupBacking.hpp"
 
 namespace popup_test {
 namespace {
@@ -161,7 +162,9 @@ TEST(RateGamePopup, TheContentWaitsForTheAppearAndTakesTheStarsRectanglesThen) {
             {r.popup->emptyStar(i)->pivotX, r.popup->emptyStar(i)->pivotY});
         EXPECT_NEAR(rect.x + rect.width / 2, centre.x, 1.0) << i;
         EXPECT_NEAR(rect.y + rect.height / 2, centre.y, 1.0) << i;
-        if (i > 0) EXPECT_GT(rect.x, r.popup->starRectangles()[static_cast<std::size_t>(i - 1)].x) << "left to right";
+        if (i > 0) {
+            EXPECT_GT(rect.x, r.popup->starRectangles()[static_cast<std::size_t>(i - 1)].x) << "left to right";
+        }
     }
     r.w.runTo(3.9);
     EXPECT_EQ(r.lit(), std::vector<bool>(5, true)) << "all five filled once the appear ends";
@@ -229,16 +232,17 @@ TEST(RateGamePopup, TheChosenStarLeadsToTheStoreOrTheFeedbackPage) {
         r.tapStar(c.star);
         EXPECT_TRUE(r.popup->isRatingChosen());
         EXPECT_EQ(r.popup->phase(), Phase::Switching);
-        r.w.run(0.2);
+        r.w.run(0.1);
+        // RATE still fading where it stood: nothing answers.
+        r.w.tapAt(ratePlace.x, ratePlace.y);
+        EXPECT_TRUE(r.links().empty());
+        r.w.run(0.1);
         r.tapStar(4);
         EXPECT_EQ(r.popup->starIndex(), c.star) << "the first choice holds";
         r.w.run(0.6);
         EXPECT_EQ(r.popup->phase(), Phase::Confirming);
         EXPECT_EQ(r.popup->header()->text(), r.w.flow.data.texts->texts[c.question]);
         EXPECT_FALSE(r.popup->rateButton()->visible);
-        // Where RATE stood nothing answers now.
-        r.w.tapAt(ratePlace.x, ratePlace.y);
-        EXPECT_TRUE(r.links().empty());
         EXPECT_EQ(r.state(), 1);
 
         r.w.tap(r.popup->yesButton());
