@@ -94,6 +94,15 @@ const std::vector<Field> kFields = {
     {"options_credits_title", "credits title, options", 392, 100, Face::BookSmall, 30, false},
     {"options_credits1_text", "credits left column", 0.47 * 392, 450, Face::BookSmall, 16, false},
     {"options_credits2_text", "credits right column", 0.47 * 392, 450, Face::BookSmall, 16, false},
+    // The rate popup (its frame 372 x 270; the question's line break is a tag, so it is measured on the device
+    // only): the confirm questions, NO and RATE on the blue face (340 x 162, the label at 0.4 of its height), NO
+    // and YES of the confirm view.
+    {"rateGame_submitStoreRating", "rate store question", 0.8 * 372, 100, Face::Book, 22, true},
+    {"rateGame_shareFeedback", "rate feedback question", 0.8 * 372, 100, Face::Book, 22, true},
+    {"rateGame_button_no", "rate NO label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
+    {"rateGame_button_rate", "rate RATE label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
+    {"rateGame_button_no", "rate confirm NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"rateGame_button_yes", "rate confirm YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

@@ -199,6 +199,11 @@ std::shared_ptr<platform::display::Button> RateGamePopup::makeTextButton(std::st
     button->initialize();
     core::ui::text::ButtonLabel::addTextToButton(*button, upperCase(text(textKey, false)),
                                                  constants::FontTypes::MEDIUM_SMALL);
+    // The label scales down to fit the face: the longer locales overflow it at the label's size.
+    if (button->numChildren() > 0) {
+        if (auto* label = dynamic_cast<core::ui::text::VelTextField*>(button->getChildAt(button->numChildren() - 1).get()))
+            label->setAutoScale(true);
+    }
     button->alignPivot();
     button->setScale(0.4);
     button->x = x;
