@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/trace/Trace.hpp"
@@ -120,7 +119,8 @@ TEST(SettingsFile, LinksAreHttpsOnlyAndFeedThePlatformProperties) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.given);
         const std::string link = c.given;
-        nlohmann::json file = {{"links", {{"gameStorePage", link}, {"companyStorePage", link}, {"feedbackPage", link}}}};
+        nlohmann::json file = {
+            {"links", {{"gameStorePage", link}, {"companyStorePage", link}, {"feedbackPage", link}}}};
         std::vector<std::string> lines;
         auto previous = platform::trace::Trace::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
         const Settings s = Settings::parse(file.dump(), "s.json");

@@ -1,5 +1,6 @@
-// The rate popup as the flow opens it over game over, for a player with twelve levels finished: a finger slides over the stars and lifts on the fourth, YES opens the store page in
-// the player's language, and the store keeps the question as used after a fresh start.
+// The rate popup as the flow opens it over game over, for a player with twelve levels finished: a finger slides over
+// the stars and lifts on the fourth, YES opens the store page in the player's language, and the store keeps the
+// question as used after a fresh start.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -51,10 +52,9 @@ TEST(RateFlowRun, GameOverThenTheRatePopupAndTheFourthStarLeadsToTheStore) {
     w.run(1.0);
     EXPECT_EQ(popup->header()->text(), w.flow.data.texts->texts["rateGame_submitStoreRating"]);
     w.tap(popup->yesButton());
-    const auto& links =
-        dynamic_cast<platform::runtime::FakeSystemServices&>(w.flow.data.runtime->system()).openedLinks;
-    EXPECT_EQ(links, std::vector<std::string>{std::string(puzzle::constants::PlatformProperties::GAME_STORE_URL) +
-                                              "&hl=de"});
+    const auto& links = dynamic_cast<platform::runtime::FakeSystemServices&>(w.flow.data.runtime->system()).openedLinks;
+    EXPECT_EQ(links,
+              std::vector<std::string>{std::string(puzzle::constants::PlatformProperties::GAME_STORE_URL) + "&hl=de"});
     w.run(1.0);
     EXPECT_EQ(w.flow.director().getPanelByKey("RateGamePopup"), nullptr) << "gone";
     EXPECT_NE(w.flow.director().getPanelByKey("GameOverPopup"), nullptr);

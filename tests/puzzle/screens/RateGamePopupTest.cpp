@@ -19,9 +19,9 @@
 namespace popup_test {
 namespace {
 
+using platform::display::TouchPhase;
 using puzzle::constants::PlatformProperties;
 using puzzle::screens::rate::RateGamePopup;
-using platform::display::TouchPhase;
 using Phase = RateGamePopup::Phase;
 
 /// The popup world with the rate popup opened over the first stage, as the game-over popup's rule opens it.
@@ -147,7 +147,8 @@ TEST(RateGamePopup, TheContentWaitsForTheAppearAndTakesTheStarsRectanglesThen) {
     RateWorld r;
     r.w.runTo(1.0);
     // Where the third star will stand: neither it nor the screens below answer.
-    const auto third = r.popup->emptyStar(2)->localToGlobal({r.popup->emptyStar(2)->pivotX, r.popup->emptyStar(2)->pivotY});
+    const auto third =
+        r.popup->emptyStar(2)->localToGlobal({r.popup->emptyStar(2)->pivotX, r.popup->emptyStar(2)->pivotY});
     r.w.tapAt(third.x, third.y);
     EXPECT_FALSE(r.popup->isRatingChosen());
     EXPECT_TRUE(r.popup->starRectangles().empty());
@@ -158,8 +159,8 @@ TEST(RateGamePopup, TheContentWaitsForTheAppearAndTakesTheStarsRectanglesThen) {
     ASSERT_EQ(r.popup->starRectangles().size(), 5u);
     for (int i = 0; i < 5; ++i) {
         const auto& rect = r.popup->starRectangles()[static_cast<std::size_t>(i)];
-        const auto centre = r.popup->emptyStar(i)->localToGlobal(
-            {r.popup->emptyStar(i)->pivotX, r.popup->emptyStar(i)->pivotY});
+        const auto centre =
+            r.popup->emptyStar(i)->localToGlobal({r.popup->emptyStar(i)->pivotX, r.popup->emptyStar(i)->pivotY});
         EXPECT_NEAR(rect.x + rect.width / 2, centre.x, 1.0) << i;
         EXPECT_NEAR(rect.y + rect.height / 2, centre.y, 1.0) << i;
         if (i > 0) {
@@ -227,8 +228,8 @@ TEST(RateGamePopup, TheChosenStarLeadsToTheStoreOrTheFeedbackPage) {
         PlatformProperties::FEEDBACK_URL = "https://help.example.com/feedback";
         RateWorld r;
         r.w.runTo(3.9);
-        const auto ratePlace = r.popup->rateButton()->localToGlobal(
-            {r.popup->rateButton()->pivotX, r.popup->rateButton()->pivotY});
+        const auto ratePlace =
+            r.popup->rateButton()->localToGlobal({r.popup->rateButton()->pivotX, r.popup->rateButton()->pivotY});
         r.tapStar(c.star);
         EXPECT_TRUE(r.popup->isRatingChosen());
         EXPECT_EQ(r.popup->phase(), Phase::Switching);
@@ -249,8 +250,8 @@ TEST(RateGamePopup, TheChosenStarLeadsToTheStoreOrTheFeedbackPage) {
         const std::string expected = c.store ? PlatformProperties::getGameStoreLink("en", "US")
                                              : std::string("https://help.example.com/feedback");
         EXPECT_EQ(r.links(), std::vector<std::string>{expected});
-        EXPECT_EQ(r.ratePages(), (Keys{"RateGamePopup", c.store ? "GameStorePageFromRateGamePopup"
-                                                                 : "FeedbackPageFromRateGamePopup"}));
+        EXPECT_EQ(r.ratePages(), (Keys{"RateGamePopup",
+                                       c.store ? "GameStorePageFromRateGamePopup" : "FeedbackPageFromRateGamePopup"}));
         EXPECT_EQ(r.state(), 2);
         EXPECT_EQ(r.storedState(), 2);
         EXPECT_EQ(r.saves, 1);

@@ -135,9 +135,9 @@ void RateGamePopup::buildElements() {
     back_ = backing_;
     popupContainer_->addChild(backing_);
 
-    header_ = std::make_shared<core::ui::text::VelTextField>(static_cast<int>(0.8 * w), static_cast<int>(HEADER_HEIGHT),
-                                                             upperCase(text("rateGame_text", true)),
-                                                             constants::FontTypes::BOOK, HEADER_FONT_SIZE, HEADER_COLOR);
+    header_ = std::make_shared<core::ui::text::VelTextField>(
+        static_cast<int>(0.8 * w), static_cast<int>(HEADER_HEIGHT), upperCase(text("rateGame_text", true)),
+        constants::FontTypes::BOOK, HEADER_FONT_SIZE, HEADER_COLOR);
     header_->setHAlign("center");
     header_->setVAlign("center");
     header_->setAutoScale(true);
@@ -201,7 +201,8 @@ std::shared_ptr<platform::display::Button> RateGamePopup::makeTextButton(std::st
                                                  constants::FontTypes::MEDIUM_SMALL);
     // The label scales down to fit the face: the longer locales overflow it at the label's size.
     if (button->numChildren() > 0) {
-        if (auto* label = dynamic_cast<core::ui::text::VelTextField*>(button->getChildAt(button->numChildren() - 1).get()))
+        if (auto* label =
+                dynamic_cast<core::ui::text::VelTextField*>(button->getChildAt(button->numChildren() - 1).get()))
             label->setAutoScale(true);
     }
     button->alignPivot();
@@ -385,8 +386,8 @@ void RateGamePopup::chooseRating(int k) {
 void RateGamePopup::showConfirmView() {
     if (phase_ != Phase::Switching) return;
     if (header_)
-        header_->setText(text(starIndex_ >= GOOD_STAR_RATING ? "rateGame_submitStoreRating" : "rateGame_shareFeedback",
-                              true));
+        header_->setText(
+            text(starIndex_ >= GOOD_STAR_RATING ? "rateGame_submitStoreRating" : "rateGame_shareFeedback", true));
     fade(header_, 1, kFade, 0, nullptr);
     fade(confirmNoButton_, 1, kFade, 0.1, nullptr);
     fade(yesButton_, 1, kFade, 0.1, whileAlive([this] {
@@ -411,7 +412,8 @@ void RateGamePopup::storeStep() {
         language = current.substr(0, dash);
         if (dash != std::string::npos) region = current.substr(dash + 1);
     }
-    utils::GameUtility::openLink(managers_.runtime(), constants::PlatformProperties::getGameStoreLink(language, region));
+    utils::GameUtility::openLink(managers_.runtime(),
+                                 constants::PlatformProperties::getGameStoreLink(language, region));
     disappear();
 }
 
@@ -437,8 +439,8 @@ void RateGamePopup::disappear() {
     if (released_ || isDisposed() || phase_ == Phase::Disappearing) return;
     phase_ = Phase::Disappearing;
     takeTouches(false);
-    for (const auto& button : std::initializer_list<std::shared_ptr<DisplayObject>>{
-             noButton_, rateButton_, confirmNoButton_, yesButton_})
+    for (const auto& button :
+         std::initializer_list<std::shared_ptr<DisplayObject>>{noButton_, rateButton_, confirmNoButton_, yesButton_})
         fade(button, 0, kFade, 0.05, nullptr);
     for (int i = 0; i < NUM_STARS; ++i) {
         fade(emptyStars_[i], 0, kFade, 0.15, nullptr);

@@ -100,8 +100,8 @@ private:
     void buildStars(double w);
     std::shared_ptr<platform::display::Button> makeTextButton(std::string_view textKey, double x, double y,
                                                               std::function<void()> onTriggered);
-    std::shared_ptr<widgets::ButtonWithIconAndText> makeIconButton(std::string_view iconName,
-                                                                   std::string_view textKey, double x, double y,
+    std::shared_ptr<widgets::ButtonWithIconAndText> makeIconButton(std::string_view iconName, std::string_view textKey,
+                                                                   double x, double y,
                                                                    std::function<void()> onTriggered);
     void onAppearComplete();
     void onTouch(platform::display::TouchEvent& event);
