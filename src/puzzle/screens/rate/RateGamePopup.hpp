@@ -55,7 +55,6 @@ public:
     static constexpr double TOUCHES_AT = 2.4;
     /// The seconds after disappear() at which the base's disappear (frame and scrim) starts.
     static constexpr double BASE_DISAPPEAR_AT = 0.45;
-    static constexpr std::string_view WINDOW_NAME = "_blank";
     static constexpr std::string_view HAND_CURSOR = "hand";
     static constexpr std::string_view NO_FEEDBACK_LINK_LINE = "RateGamePopup: no feedback link is set, so none opens";
 
