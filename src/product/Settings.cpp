@@ -1,8 +1,11 @@
 #include "product/Settings.hpp"
 
+#include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "core/common/Logger.hpp"
 #include "platform/files/LocalFiles.hpp"
+#include "puzzle/constants/PlatformProperties.hpp"
 
 namespace product {
 
@@ -23,6 +26,9 @@ const std::vector<Field>& fields() {
         {"analytics.trackingId", &Settings::analyticsTrackingId},
         {"crossPromotion.host", &Settings::crossPromotionHost},
         {"platformService.signingSalt", &Settings::platformSigningSalt},
+        {"links.companyStorePage", &Settings::companyStorePage},
+        {"links.gameStorePage", &Settings::gameStorePage},
+        {"links.feedbackPage", &Settings::feedbackPage},
     };
     return table;
 }
@@ -54,11 +60,34 @@ const std::optional<std::string>& Settings::value(std::string_view key) const {
     return none;
 }
 
+bool Settings::isHttpsLink(std::string_view link) {
+    static constexpr std::string_view kScheme = "https://";
+    if (link.size() <= kScheme.size()) return false;
+    for (std::size_t i = 0; i < kScheme.size(); ++i) {
+        const auto c = static_cast<unsigned char>(link[i]);
+        if (std::tolower(c) != kScheme[i]) return false;
+    }
+    for (const char ch : link) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x21 || c == 0x7F) return false;
+    }
+    return link[kScheme.size()] != '/';
+}
+
+void Settings::applyLinks() const {
+    using puzzle::constants::PlatformProperties;
+    if (companyStorePage) PlatformProperties::COMPANY_STORE_URL = *companyStorePage;
+    if (gameStorePage) PlatformProperties::GAME_STORE_URL = *gameStorePage;
+    if (feedbackPage) PlatformProperties::FEEDBACK_URL = *feedbackPage;
+}
+
 Settings Settings::load(const std::string& path) {
     auto read = platform::files::readRegularFile(path, kMaxFileBytes);
     if (read.outcome != platform::files::LocalRead::Outcome::Completed)
         throw SettingsError("settings file " + path + " cannot be read: " + read.errorText);
-    return parse(read.bytes, path);
+    auto settings = parse(read.bytes, path);
+    settings.applyLinks();
+    return settings;
 }
 
 Settings Settings::parse(std::string_view text, const std::string& fileName) {
@@ -88,7 +117,14 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
         if (!value->is_string())
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be a text, not " + kindOf(*value));
-        if (auto given = value->get<std::string>(); !given.empty()) settings.*field.member = std::move(given);
+        auto given = value->get<std::string>();
+        if (given.empty()) continue;
+        if (section == "links" && !isHttpsLink(given)) {
+            core::common::Logger::log("Settings: " + std::string(field.key) +
+                                      " is not an https address, so the game keeps its own");
+            continue;
+        }
+        settings.*field.member = std::move(given);
     }
     return settings;
 }

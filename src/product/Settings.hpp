@@ -35,21 +35,34 @@ struct Settings {
     std::optional<std::string> crossPromotionHost;
     /// "platformService.signingSalt": the secret the platform service's requests are signed with.
     std::optional<std::string> platformSigningSalt;
+    /// "links.companyStorePage": the maker's page in the app store, "hl=<language>" added when opened.
+    std::optional<std::string> companyStorePage;
+    /// "links.gameStorePage": the game's page in the app store, "hl=<language>" added when opened.
+    std::optional<std::string> gameStorePage;
+    /// "links.feedbackPage": the maker's feedback page.
+    std::optional<std::string> feedbackPage;
 
     /// Every key the file may hold, as "section.name".
     [[nodiscard]] static const std::vector<std::string_view>& keys();
     /// The value under a key of keys(); none when absent or empty.
     [[nodiscard]] const std::optional<std::string>& value(std::string_view key) const;
 
+    /// Whether a link setting is an address the game opens: "https://" (any case) and a host, no blanks or
+    /// control characters.
+    [[nodiscard]] static bool isHttpsLink(std::string_view link);
+    /// Hands the links that are set to the platform properties; the others keep the built-in ones.
+    void applyLinks() const;
+
     /// The largest settings file read; a few kilobytes are plenty.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-    /// Reads the file. Throws SettingsError when it is not a regular file (a folder, a FIFO, a device), is
-    /// larger than kMaxFileBytes, cannot be read, or parse() refuses it.
+    /// Reads the file and applies its links (applyLinks()). Throws SettingsError when it is not a regular file (a
+    /// folder, a FIFO, a device), is larger than kMaxFileBytes, cannot be read, or parse() refuses it.
     [[nodiscard]] static Settings load(const std::string& path);
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a
-    /// value of a known key that is not a text.
+    /// value of a known key that is not a text. A link that is not an https address is left unset, with one log
+    /// line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 };
 

@@ -6,8 +6,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "platform/trace/Trace.hpp"
 #include "product/Settings.hpp"
+#include "puzzle/constants/PlatformProperties.hpp"
 
 namespace {
 
@@ -33,7 +36,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformSigningSalt, "s");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 8u);
+    EXPECT_EQ(Settings::keys().size(), 11u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -94,6 +97,66 @@ TEST(SettingsFile, LoadReadsARegularFileAndRefusesEveryOtherPath) {
         }
     }
     fs::remove_all(dir);
+}
+
+TEST(SettingsFile, LinksAreHttpsOnlyAndFeedThePlatformProperties) {
+    using puzzle::constants::PlatformProperties;
+    struct Case {
+        const char* given;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"https://store.example.com/app?id=x", true},
+        {"HTTPS://store.example.com/app", true},
+        {"http://store.example.com/app", false},
+        {"javascript:alert(1)", false},
+        {"file:///etc/passwd", false},
+        {"https://", false},
+        {"https:///path", false},
+        {"https://store.example.com/a b", false},
+        {"https://store.example.com/\nx", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        const std::string link = c.given;
+        nlohmann::json file = {
+            {"links", {{"gameStorePage", link}, {"companyStorePage", link}, {"feedbackPage", link}}}};
+        std::vector<std::string> lines;
+        auto previous = platform::trace::Trace::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+        const Settings s = Settings::parse(file.dump(), "s.json");
+        platform::trace::Trace::setSink(std::move(previous));
+        EXPECT_EQ(s.gameStorePage.has_value(), c.kept);
+        EXPECT_EQ(s.companyStorePage.has_value(), c.kept);
+        EXPECT_EQ(s.feedbackPage.has_value(), c.kept);
+        EXPECT_EQ(lines.size(), c.kept ? 0u : 3u) << "one line for each refused link";
+        for (const auto& line : lines) EXPECT_EQ(line.find(link), std::string::npos) << "the value is not logged";
+        if (!c.kept) {
+            EXPECT_THAT(lines.front(), HasSubstr("links.companyStorePage is not an https address"));
+        }
+    }
+
+    // Applied: the set links replace the built-in ones, the absent ones keep theirs.
+    const Settings some = Settings::parse(R"({"links": {"gameStorePage": "https://a.example.com/g",
+                                                        "feedbackPage": "https://a.example.com/f"}})",
+                                          "s.json");
+    some.applyLinks();
+    EXPECT_EQ(PlatformProperties::getGameStoreLink("de", "DE"), "https://a.example.com/g?hl=de");
+    EXPECT_EQ(PlatformProperties::GameFeedbackLink(), "https://a.example.com/f");
+    EXPECT_EQ(PlatformProperties::COMPANY_STORE_URL, PlatformProperties::DEFAULT_COMPANY_STORE_URL);
+    PlatformProperties::GAME_STORE_URL = std::string(PlatformProperties::DEFAULT_GAME_STORE_URL);
+    PlatformProperties::FEEDBACK_URL.clear();
+
+    Settings::parse("{}", "empty.json").applyLinks();
+    EXPECT_EQ(PlatformProperties::getGameStoreLink("en"),
+              std::string(PlatformProperties::DEFAULT_GAME_STORE_URL) + "&hl=en");
+    EXPECT_EQ(PlatformProperties::GameFeedbackLink(), "");
+}
+
+TEST(SettingsFile, TheSampleFileNamesEveryLinkAndLoadAppliesThem) {
+    const Settings s = Settings::load(std::string(SOLIVA_SOURCE_DIR) + "/docs/settings.sample.json");
+    EXPECT_TRUE(s.gameStorePage && s.companyStorePage && s.feedbackPage);
+    EXPECT_EQ(puzzle::constants::PlatformProperties::FEEDBACK_URL, *s.feedbackPage);
+    puzzle::constants::PlatformProperties::FEEDBACK_URL.clear();
 }
 
 }  // namespace

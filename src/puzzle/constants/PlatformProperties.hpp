@@ -26,9 +26,14 @@ struct PlatformProperties {
     static constexpr std::string_view GAME_SERVICES_NAME = "googleGames";
     static constexpr bool SHOW_FACEBOOK_LEADERBOARDS = true;
 
-    /// The maker's developer page and the game's page in the app store, without the language parameter.
-    static inline std::string COMPANY_STORE_URL = "https://play.google.com/store/apps/dev?id=soliva";
-    static inline std::string GAME_STORE_URL = "https://play.google.com/store/apps/details?id=com.soliva.game";
+    /// The built-in store pages, used unless the settings file's "links" section names others.
+    static constexpr std::string_view DEFAULT_COMPANY_STORE_URL = "https://play.google.com/store/apps/dev?id=soliva";
+    static constexpr std::string_view DEFAULT_GAME_STORE_URL =
+        "https://play.google.com/store/apps/details?id=com.soliva.game";
+    /// The maker's developer page and the game's page in the app store, without the language parameter, and the
+    /// maker's feedback page ("" when the settings name none); the settings file's "links" section sets them.
+    static inline std::string COMPANY_STORE_URL{DEFAULT_COMPANY_STORE_URL};
+    static inline std::string GAME_STORE_URL{DEFAULT_GAME_STORE_URL};
     static inline std::string FEEDBACK_URL;
 
     /// The game-services leaderboard id of stage 0 to 3; any other index gives the combined one.

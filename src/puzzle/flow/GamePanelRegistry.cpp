@@ -9,6 +9,7 @@
 #include "puzzle/screens/options/OptionsPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
+#include "puzzle/screens/rate/RateGamePopup.hpp"
 
 namespace puzzle::flow {
 
@@ -43,7 +44,9 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     manager.registerPanel(std::string(PanelNames::PAUSE_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::pause::PausePopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::RATE_GAME_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::RATE_GAME_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::rate::RateGamePopup>(context, *locator);
+    });
     manager.registerPanel(std::string(PanelNames::SAMPLE_MOVE_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), standInPopup);

@@ -103,6 +103,15 @@ const std::vector<Field> kFields = {
     {"utility_bigNumber_delimiter", "out-of-moves score line", kContentWidth, 65, Face::BookSmall, 18, false},
     {"outOfMoves_button_moveSingular", "pack label", 0.8 * 83.16, 0.55 * 59.4, Face::BookSmall, 19, true},
     {"outOfMoves_button_movePlural", "pack label", 0.8 * 83.16, 0.55 * 59.4, Face::BookSmall, 19, true},
+    // The rate popup (its frame 372 x 270; the question's line break is a tag, so it is measured on the device
+    // only): the confirm questions, NO and RATE on the blue face (340 x 162, the label at 0.4 of its height), NO
+    // and YES of the confirm view.
+    {"rateGame_submitStoreRating", "rate store question", 0.8 * 372, 100, Face::Book, 22, true},
+    {"rateGame_shareFeedback", "rate feedback question", 0.8 * 372, 100, Face::Book, 22, true},
+    {"rateGame_button_no", "rate NO label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
+    {"rateGame_button_rate", "rate RATE label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
+    {"rateGame_button_no", "rate confirm NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"rateGame_button_yes", "rate confirm YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

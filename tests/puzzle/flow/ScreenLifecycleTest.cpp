@@ -113,7 +113,11 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.send("closeGameServicesPopup");
              play(w, 800);
          }},
-        {"RateGamePopup", send("openRateGamePopup"), byTap},
+        {"RateGamePopup", send("openRateGamePopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.back();
+             play(w, 1200);
+         }},
         {"simpleMessagePopup", send("openSimpleMessagePopup"),
          [](FlowWorld& w, const Panel&) {
              w.send("closeSimpleMessagePopup");
