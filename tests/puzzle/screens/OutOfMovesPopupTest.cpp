@@ -46,15 +46,14 @@ class BannerWorld {
 public:
     explicit BannerWorld(platform::display::RenderContext* art = nullptr) : w("en-US", art) {
         w.start();
-        for (const auto type : {puzzle::events::GameEvent::EXTRA_MOVES_PACK_CHOSEN,
-                                puzzle::events::GameEvent::EXTRA_MOVES_GRANTED,
-                                puzzle::events::GameEvent::EXTRA_MOVES_DECLINED})
+        for (const auto type :
+             {puzzle::events::GameEvent::EXTRA_MOVES_PACK_CHOSEN, puzzle::events::GameEvent::EXTRA_MOVES_GRANTED,
+              puzzle::events::GameEvent::EXTRA_MOVES_DECLINED})
             heard.add(w.flow.data.bus->subscribeDisplay(
                 type, core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event& e) {
                     int value = -1;
                     if (const auto* pack = e.dataAs<PackChosenData>()) value = pack->packIndex;
-                    if (const auto* grant = e.dataAs<puzzle::events::ExtraMovesGrantedData>())
-                        value = grant->numMoves;
+                    if (const auto* grant = e.dataAs<puzzle::events::ExtraMovesGrantedData>()) value = grant->numMoves;
                     sent.push_back({e.type(), w.elapsed - openedAt, value});
                 })));
     }
@@ -140,7 +139,8 @@ TEST(OutOfMovesPopup, TheTargetLineOfEachKindOfLevel) {
             auto& dm = b.w.dm();
             dm.setCurrentLevelData("DailyChallenge", 0);
             const auto level = dm.currentLevelData();
-            auto day = std::make_shared<puzzle::data::DailyChallengeData>(puzzledata_test::kWallStart, 0, dm.services());
+            auto day =
+                std::make_shared<puzzle::data::DailyChallengeData>(puzzledata_test::kWallStart, 0, dm.services());
             day->initialize({level});
             day->reset();
             day->saveScore(BigInt(1000));
@@ -279,7 +279,8 @@ TEST(OutOfMovesPopup, TheFirstResignOrBackKeyDeclinesOnceASecondLater) {
         const char* what;
         std::function<void(BannerWorld&)> answer;
     };
-    for (const Case& c : {Case{"two back keys", [](BannerWorld& b) {
+    for (const Case& c : {Case{"two back keys",
+                               [](BannerWorld& b) {
                                    b.w.back();
                                    b.run(0.5);
                                    b.w.back();
@@ -332,6 +333,8 @@ TEST(OutOfMovesPopup, ClosedByTheFlowMidwayNothingOfItRunsOn) {
         if (at > 0.5) b.popup->declineOfferAndClosePopup();
         b.w.flow.send("openLevelSelectPanel");  // a full-screen change destroys the open screens
         EXPECT_TRUE(b.popup->isDisposed() || b.popup->popupContainer() == nullptr);
+        b.popup->declineOfferAndClosePopup();  // a late call on a closed banner does nothing
+        b.popup->disappear();
         b.popup.reset();
         b.run(3);
         EXPECT_FALSE(b.isOpen());

@@ -117,8 +117,8 @@ std::string OutOfMovesPopup::targetText() const {
 }
 
 std::shared_ptr<core::ui::text::VelTextField> OutOfMovesPopup::addLabel(double width, double height, std::string value,
-                                                                         const std::string& font, double fontSize,
-                                                                         std::uint32_t color) {
+                                                                        const std::string& font, double fontSize,
+                                                                        std::uint32_t color) {
     auto field = std::make_shared<core::ui::text::VelTextField>(static_cast<int>(width), static_cast<int>(height),
                                                                 std::move(value), font, fontSize, color);
     field->setHAlign("center");
@@ -158,10 +158,9 @@ void OutOfMovesPopup::buildElements() {
     headerMovie_ = std::string(close_ ? CLOSE_HEADER : PLAY_ON_HEADER);
     const int headerWidth = addHeader(LIBRARY, headerMovie_);
 
-    headerLabel_ = addLabel(1.6 * headerWidth, kHeaderLabelHeight,
-                            capitals(text(close_ ? CLOSE_TITLE_KEY : PLAY_ON_TITLE_KEY)),
-                            constants::FontTypes::BOOK, kHeaderFontSize,
-                            close_ ? CLOSE_TITLE_COLOR : PLAY_ON_TITLE_COLOR);
+    headerLabel_ =
+        addLabel(1.6 * headerWidth, kHeaderLabelHeight, capitals(text(close_ ? CLOSE_TITLE_KEY : PLAY_ON_TITLE_KEY)),
+                 constants::FontTypes::BOOK, kHeaderFontSize, close_ ? CLOSE_TITLE_COLOR : PLAY_ON_TITLE_COLOR);
     headerLabel_->setAutoScale(true);
 
     const auto& texts = managers_.localizationManager();
@@ -192,9 +191,9 @@ void OutOfMovesPopup::buildElements() {
         events::GameFlowEvent::CLOSE_OUT_OF_MOVES_POPUP, [this](platform::display::Event&) { onResign(); }, this));
 
     if (const auto& bus = managers_.eventBus())
-        listeners_.add(bus->subscribeDisplay(GameEvent::EXTRA_MOVES_GRANTED,
-                                             core::eventbus::IVelEventBus::DisplayCallback(
-                                                 [this](platform::display::Event&) { disappear(); })));
+        listeners_.add(bus->subscribeDisplay(
+            GameEvent::EXTRA_MOVES_GRANTED,
+            core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event&) { disappear(); })));
     resizeStageHandler();
 }
 
@@ -243,7 +242,7 @@ void OutOfMovesPopup::fade(const std::shared_ptr<DisplayObject>& part, double to
     std::weak_ptr<DisplayObject> self = weak_from_this();
     auto guarded = [this, self, done = std::move(done)] {
         const auto alive = self.lock();
-        if (alive && !isDisposed() && done) done();
+        if (alive && !isDisposed() && !gone_ && done) done();
     };
     auto engine = tweens();
     if (!engine) {  // no engine: the fade ends at once
@@ -260,7 +259,7 @@ void OutOfMovesPopup::fade(const std::shared_ptr<DisplayObject>& part, double to
 }
 
 void OutOfMovesPopup::appear() {
-    if (isDisposed() || !popupContainer_) return;
+    if (isDisposed() || gone_ || !popupContainer_) return;
     if (soundManager_) soundManager_->playSound(APPEAR_SOUND);
     if (scrim_) {
         scrim_->visible = true;
@@ -271,7 +270,7 @@ void OutOfMovesPopup::appear() {
     std::weak_ptr<DisplayObject> self = weak_from_this();
     auto revealed = [this, self] {
         const auto alive = self.lock();
-        if (alive && !isDisposed()) revealParts();
+        if (alive && !isDisposed() && !gone_) revealParts();
     };
     auto engine = tweens();
     if (!engine) {
@@ -301,7 +300,7 @@ void OutOfMovesPopup::revealParts() {
 }
 
 bool OutOfMovesPopup::takeAnswer() {
-    if (answered_ || isDisposed()) return false;
+    if (answered_ || isDisposed() || gone_) return false;
     answered_ = true;
     for (const auto& pack : packs_)
         if (pack) pack->touchable = false;
@@ -323,8 +322,7 @@ void OutOfMovesPopup::onPackChosen(std::int32_t packIndex) {
         disappear();
         return;
     }
-    bus->dispatchDisplayEventWith(GameEvent::EXTRA_MOVES_PACK_CHOSEN,
-                                  PackChosenData{static_cast<std::int32_t>(index)});
+    bus->dispatchDisplayEventWith(GameEvent::EXTRA_MOVES_PACK_CHOSEN, PackChosenData{static_cast<std::int32_t>(index)});
     bus->dispatchDisplayEventWith(GameEvent::EXTRA_MOVES_GRANTED, events::ExtraMovesGrantedData{sizes[index]});
 }
 
@@ -354,7 +352,7 @@ bool OutOfMovesPopup::onBackKey() {
 }
 
 void OutOfMovesPopup::disappear() {
-    if (isDisposed() || closing_) return;
+    if (isDisposed() || gone_ || closing_) return;
     closing_ = true;
     answered_ = true;
     if (popupContainer_) popupContainer_->touchable = false;
@@ -378,7 +376,7 @@ void OutOfMovesPopup::disappear() {
             0.51,
             [this, self] {
                 const auto alive = self.lock();
-                if (alive && !isDisposed()) GamePopup::disappear();
+                if (alive && !isDisposed() && !gone_) GamePopup::disappear();
             },
             this);
     } else {
@@ -387,6 +385,8 @@ void OutOfMovesPopup::disappear() {
 }
 
 void OutOfMovesPopup::releaseParts() {
+    gone_ = true;
+    answered_ = true;
     listeners_.clear();
     if (auto engine = tweens()) {
         engine->killDelayedCallsTo(this);

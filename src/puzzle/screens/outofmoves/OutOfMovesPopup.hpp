@@ -92,9 +92,9 @@ protected:
 private:
     [[nodiscard]] std::string text(std::string_view key, bool substitutions = false) const;
     [[nodiscard]] std::string targetText() const;
-    [[nodiscard]] std::shared_ptr<core::ui::text::VelTextField> addLabel(double width, double height,
-                                                                          std::string value, const std::string& font,
-                                                                          double fontSize, std::uint32_t color);
+    [[nodiscard]] std::shared_ptr<core::ui::text::VelTextField> addLabel(double width, double height, std::string value,
+                                                                         const std::string& font, double fontSize,
+                                                                         std::uint32_t color);
     void onPackChosen(std::int32_t packIndex);
     void onResign();
     /// Ends the input: the buttons take no touches from now on. False when an answer was given already.
@@ -110,6 +110,8 @@ private:
     bool close_ = false;
     bool answered_ = false;
     bool closing_ = false;
+    /// Set by destroy() and dispose(): nothing of the banner runs afterwards.
+    bool gone_ = false;
     std::string headerMovie_;
     std::shared_ptr<platform::display::Image> background_;
     std::shared_ptr<widgets::MirroredDragonBones> header_;
