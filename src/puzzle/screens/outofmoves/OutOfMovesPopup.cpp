@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/common/Logger.hpp"
+#include "core/common/util/StringUtility.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/localization/ILocalizationManager.hpp"
 #include "core/panels/PanelGeometry.hpp"
@@ -12,7 +13,6 @@
 #include "platform/display/Button.hpp"
 #include "platform/display/Image.hpp"
 #include "platform/display/Quad.hpp"
-#include "platform/runtime/Utf8.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -45,36 +45,6 @@ constexpr double kLineHeight = 65;
 constexpr double kLineFontSize = 18;
 constexpr double kRevealSeconds = 0.2;
 constexpr double kHideSeconds = 0.1;
-
-/// The title in capitals: Latin-1 and Cyrillic letters; "œ", which the faces lack in capitals, as "OE".
-std::string capitals(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
-        char32_t code = decoded.value;
-        if (code == 0x153) {
-            out += "OE";
-        } else {
-            if ((code >= U'a' && code <= U'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7) ||
-                (code >= 0x430 && code <= 0x44F)) {
-                code -= 0x20;
-            } else if (code >= 0x450 && code <= 0x45F) {
-                code -= 0x50;
-            }
-            if (code == decoded.value) {
-                out.append(text, i, decoded.length);
-            } else if (code < 0x80) {
-                out.push_back(static_cast<char>(code));
-            } else {  // every capital made here is below U+0800
-                out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-                out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-            }
-        }
-        i += decoded.length;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -159,7 +129,8 @@ void OutOfMovesPopup::buildElements() {
     const int headerWidth = addHeader(LIBRARY, headerMovie_);
 
     headerLabel_ =
-        addLabel(1.6 * headerWidth, kHeaderLabelHeight, capitals(text(close_ ? CLOSE_TITLE_KEY : PLAY_ON_TITLE_KEY)),
+        addLabel(1.6 * headerWidth, kHeaderLabelHeight,
+                 core::common::util::StringUtility::upperCase(text(close_ ? CLOSE_TITLE_KEY : PLAY_ON_TITLE_KEY)),
                  constants::FontTypes::BOOK, kHeaderFontSize, close_ ? CLOSE_TITLE_COLOR : PLAY_ON_TITLE_COLOR);
     headerLabel_->setAutoScale(true);
 

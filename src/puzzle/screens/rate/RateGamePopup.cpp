@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "core/common/Logger.hpp"
+#include "core/common/util/StringUtility.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/localization/ILocalizationManager.hpp"
 #include "core/touch/MouseCursor.hpp"
@@ -13,7 +14,6 @@
 #include "platform/display/Image.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchEvent.hpp"
-#include "platform/runtime/Utf8.hpp"
 #include "puzzle/constants/AnalyticsTags.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
@@ -49,37 +49,6 @@ constexpr double kFilledFromDegrees = 30;
 constexpr double kStarWidth = 0.12;
 constexpr double kStarGap = 5;
 constexpr double kStarY = -3;
-
-/// The text in capitals: ASCII, Latin-1 and Cyrillic small letters; the French ligature as its two letters,
-/// which the faces have as capitals.
-std::string upperCase(const std::string& text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const auto decoded = platform::runtime::Utf8::decodeAt(text, i);
-        char32_t code = decoded.value;
-        if (code == 0x153) {
-            out += "OE";
-        } else {
-            if ((code >= U'a' && code <= U'z') || (code >= 0xE0 && code <= 0xFE && code != 0xF7) ||
-                (code >= 0x430 && code <= 0x44F)) {
-                code -= 0x20;
-            } else if (code >= 0x450 && code <= 0x45F) {
-                code -= 0x50;
-            }
-            if (code == decoded.value) {
-                out.append(text, i, decoded.length);
-            } else if (code < 0x80) {
-                out.push_back(static_cast<char>(code));
-            } else {  // each capital made here lies below U+0800
-                out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-                out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-            }
-        }
-        i += decoded.length == 0 ? 1 : decoded.length;
-    }
-    return out;
-}
 
 }  // namespace
 
@@ -136,8 +105,9 @@ void RateGamePopup::buildElements() {
     popupContainer_->addChild(backing_);
 
     header_ = std::make_shared<core::ui::text::VelTextField>(
-        static_cast<int>(0.8 * w), static_cast<int>(HEADER_HEIGHT), upperCase(text("rateGame_text", true)),
-        constants::FontTypes::BOOK, HEADER_FONT_SIZE, HEADER_COLOR);
+        static_cast<int>(0.8 * w), static_cast<int>(HEADER_HEIGHT),
+        core::common::util::StringUtility::upperCase(text("rateGame_text", true)), constants::FontTypes::BOOK,
+        HEADER_FONT_SIZE, HEADER_COLOR);
     header_->setHAlign("center");
     header_->setVAlign("center");
     header_->setAutoScale(true);
@@ -197,7 +167,8 @@ std::shared_ptr<platform::display::Button> RateGamePopup::makeTextButton(std::st
     if (!face) return nullptr;
     auto button = std::make_shared<platform::display::Button>(face);
     button->initialize();
-    core::ui::text::ButtonLabel::addTextToButton(*button, upperCase(text(textKey, false)),
+    core::ui::text::ButtonLabel::addTextToButton(*button,
+                                                 core::common::util::StringUtility::upperCase(text(textKey, false)),
                                                  constants::FontTypes::MEDIUM_SMALL);
     // The label scales down to fit the face: the longer locales overflow it at the label's size.
     if (button->numChildren() > 0) {
