@@ -29,6 +29,8 @@ public:
     void loginToFB() override {}
     void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override;
+    /// Every board is answered at once: nothing waits.
+    void removeLoadingLeaderboardCallback(std::string_view /*key*/) override {}
     void saveLeaderboard(std::string_view /*key*/, double /*score*/) override {}
 
 private:

@@ -3,9 +3,9 @@
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
-#include "puzzle/screens/NullGameOverPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
@@ -32,7 +32,7 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
     manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {
-        return std::make_shared<screens::NullGameOverPopup>(context, *locator);
+        return std::make_shared<screens::gameover::GameOverPopup>(context, *locator);
     });
     manager.registerPanel(std::string(PanelNames::GAME_SERVICES_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::OPTIONS_POPUP), [locator](core::IApplicationContext* context) {

@@ -33,6 +33,8 @@ public:
     virtual void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached = false,
                                          std::string_view timeFrame = "all", int pageSize = 30, int offset = 0,
                                          bool useFriends = true) = 0;
+    /// Drops the callbacks still waiting for pages of that board: none of them is called afterwards.
+    virtual void removeLoadingLeaderboardCallback(std::string_view /*key*/) {}
     /// Saves the larger of the score and the player's cached scores of that board.
     virtual void saveLeaderboard(std::string_view key, double score) = 0;
 };

@@ -112,6 +112,13 @@ const std::vector<Field> kFields = {
     {"rateGame_button_rate", "rate RATE label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
     {"rateGame_button_no", "rate confirm NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"rateGame_button_yes", "rate confirm YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // The game-over popup: the sign-in invitation of its leaderboard block and the missed daily goal's message.
+    {"facebook_connect_expanded", "game-over sign-in invitation", 300, 80, Face::Book, 25, true},
+    {"dailyChallenge_fail_clearHigh", "missed daily goal", 300, 100, Face::Book, 25, true},
+    {"dailyChallenge_fail_clearLow", "missed daily goal", 300, 100, Face::Book, 25, true},
+    {"dailyChallenge_fail_treasureBonus", "missed daily goal", 300, 100, Face::Book, 25, true},
+    {"dailyChallenge_fail_highScore", "missed daily goal", 300, 100, Face::Book, 25, true},
+    {"dailyChallenge_fail_lowScore", "missed daily goal", 300, 100, Face::Book, 25, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

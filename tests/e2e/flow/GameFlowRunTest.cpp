@@ -238,16 +238,18 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
         DataFolder store(data());
         store.countPlayed("Tutorial", 0);
         store.markLessons();
+        store.set(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0), true);  // EXIT and REPLAY
     }
     const RecordedPlay drags = recordedPlay();
     ASSERT_FALSE(drags.finalScore.empty()) << "the recorded script names its final score";
     // Level select opens when the lift ends (about 5.4 s); its card sends the first stage; the drags begin once
-    // the board takes input; the last move ends the level and the game-over card shows at once.
+    // the board takes input; the last move ends the level and the game-over popup takes touches 1.6 s after it
+    // opens, when its EXIT is pressed.
     constexpr long kLevelSelectTapMs = 6500;
     ASSERT_GT(drags.firstMs, kLevelSelectTapMs + 3500);
-    const long gameOverTapMs = drags.lastMs + 1500;
+    const long gameOverTapMs = drags.lastMs + 3500;
     const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 381) + drags.lines +
-                               tap(gameOverTapMs, 240, 381) + back(gameOverTapMs + 1500) + back(gameOverTapMs + 3000);
+                               tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 1500) + back(gameOverTapMs + 3000);
     const long capMs = gameOverTapMs + 6000;
     const auto r = play(script, capMs, "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -275,7 +277,6 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
                  {kLevelSelectTapMs - 250, Shown::ScreenCard},
                  {drags.firstMs - 250, Shown::Game},
                  {drags.lastMs - 250, Shown::Game},
-                 {gameOverTapMs - 250, Shown::PopupCard},
                  {gameOverTapMs + 1250, Shown::ScreenCard},
                  {gameOverTapMs + 2750, Shown::Intro}};
     for (const auto& shot : shots)

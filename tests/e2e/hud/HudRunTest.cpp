@@ -83,8 +83,6 @@ public:
             }
         return n;
     }
-    /// The popup card of the stand-in screens is up.
-    [[nodiscard]] bool card() const { return gap(at(110, 320), 0x1A2430) < 8 && gap(at(370, 480), 0x1A2430) < 8; }
 
 private:
     static int brightness(std::uint32_t p) {
@@ -184,14 +182,17 @@ TEST_F(HudRun, TheHudComesInFollowsThePlayWarnsAndMakesWayAtTheEnd) {
     EXPECT_GT(shot(releases[14] + 500).gold(kMovesNumber), 20) << "three moves left";
     EXPECT_GT(shot(releases[15] + 500).gold(kMovesNumber), 20) << "two moves left";
 
-    // Out of moves the level ends: the card comes up, the score slides away from its place under the board.
+    // Out of moves the level ends: the moves display and the score slide away from their places before the game-over
+    // popup's frame comes up over the board.
     long endAt = -1;
     for (long ms = releases.back(); ms <= untilMs - 250 && endAt < 0; ms += 250)
-        if (shot(ms).card()) endAt = ms;
-    ASSERT_GT(endAt, 0) << "the game-over card";
-    EXPECT_GT(shot(endAt - 250).marks(kScore), 300) << "the score in its place";
-    EXPECT_LT(shot(endAt + 1500).marks(kScore), 30) << "gone from there";
-    EXPECT_LT(shot(endAt + 1500).marks(kMoves), 10) << "the moves display too";
+        if (shot(ms).marks(kMoves) < 10) endAt = ms;
+    ASSERT_GT(endAt, 0) << "the moves display makes way";
+    EXPECT_GT(shot(releases.back() - 250).marks(kScore), 300) << "the score in its place";
+    bool scoreGone = false;
+    for (long ms = endAt; ms <= std::min(endAt + 2000, untilMs - 250) && !scoreGone; ms += 250)
+        scoreGone = shot(ms).marks(kScore) < 30;
+    EXPECT_TRUE(scoreGone) << "gone from there";
 }
 
 }  // namespace

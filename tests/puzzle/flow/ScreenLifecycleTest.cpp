@@ -10,11 +10,11 @@
 #include "platform/display/TouchEvent.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
-#include "puzzle/screens/NullGameOverPopup.hpp"
-#include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
+#include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 
 namespace flow_test {
 namespace {
@@ -48,7 +48,7 @@ void callItsOwnMethods(const Panel& panel) {
         pages->disappear();
     } else if (auto* banner = dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup*>(panel.get())) {
         banner->declineOfferAndClosePopup();
-    } else if (auto* gameOver = dynamic_cast<puzzle::screens::NullGameOverPopup*>(panel.get())) {
+    } else if (auto* gameOver = dynamic_cast<puzzle::screens::gameover::GameOverPopup*>(panel.get())) {
         gameOver->onBackButtonPressed();
     } else if (auto* screen = dynamic_cast<puzzle::screens::StandInScreen*>(panel.get())) {
         screen->returnToLevelSelect();
@@ -142,7 +142,11 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
              play(w, 1500);
          }},
-        {"GameOverPopup", send("openGameOverPopup"), byTap},
+        {"GameOverPopup", send("openGameOverPopup"),
+         [](FlowWorld& w, const Panel& panel) {
+             dynamic_cast<puzzle::screens::gameover::GameOverPopup&>(*panel).onBackButtonPressed();
+             play(w, 1500);
+         }},
     };
     const std::vector<std::string> watched{"closeIntroPanel",    "openGamePanel",           "openLevelSelectPanel",
                                            "openIntroPanel",     "pausePopupResumeClicked", "onCloseGameOverPopup",

@@ -1,0 +1,36 @@
+#include "puzzle/screens/gameover/Labels.hpp"
+
+#include <exception>
+
+#include "core/common/Logger.hpp"
+#include "core/localization/ILocalizationManager.hpp"
+#include "core/ui/text/VelTextField.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
+
+namespace puzzle::screens::gameover {
+
+std::string localText(const locator::CommonManagers& managers, std::string_view key, bool substitutions) {
+    const auto& texts = managers.localizationManager();
+    if (!texts) return {};
+    try {
+        return texts->getString(key, {}, substitutions).value_or(std::string());
+    } catch (const std::exception& error) {
+        core::common::Logger::log("Game over: no text for", key, error.what());
+        return {};
+    }
+}
+
+std::shared_ptr<core::ui::text::VelTextField> makeLabel(double width, double height, std::string text,
+                                                        const std::string& font, double fontSize, std::uint32_t color) {
+    auto field = std::make_shared<core::ui::text::VelTextField>(static_cast<int>(width), static_cast<int>(height),
+                                                                std::move(text), font, fontSize, color);
+    field->setHAlign("center");
+    field->setVAlign("center");
+    field->pivotX = field->boxWidth() / 2;
+    field->pivotY = field->boxHeight() / 2;
+    field->setAutoScale(true);
+    field->touchable = false;
+    return field;
+}
+
+}  // namespace puzzle::screens::gameover
