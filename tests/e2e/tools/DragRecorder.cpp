@@ -7,8 +7,14 @@
 //   soliva_drag_recorder --levels assets/config/levels.xml --level Stage:0 --seed 7 --start-ms 11000
 //       --grid 39,193,81 --out tests/e2e/scripts/stage0-seed7.txt
 //
+// --extra N adds N drags after the moves run out, as when the out-of-moves offer grants N moves; they follow a
+// "# after the offer" line, timed from 0.
+// --beam N keeps the N most promising lines after each move instead of the one that scores most: promise is the
+// score plus the pairs of like tiles one cell apart, which a later move can merge.
+//
 // --grid is the grid's top-left corner and cell size in screen pixels of the headless 480 x 762 stage;
 // --start-ms is when the first drag may begin (the board takes input by then). The script holds only the drags.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -45,6 +51,8 @@ struct Options {
     double gridY = 0;
     double cell = 0;
     std::string out;
+    int beam = 1;
+    int extra = 0;
 };
 
 /// What a line of moves leaves on the board.
@@ -54,7 +62,23 @@ struct Outcome {
     BigInt scoreValue;
     double settleMs = 0;  ///< from the last release until the board was settled
     int movesLeft = 0;
+    int nearPairs = 0;  ///< tiles of one colour and size whose anchors are two cells apart or closer
 };
+
+int nearPairs(const EngineWorld& world) {
+    int pairs = 0;
+    const auto& tiles = world.board->tiles();
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        const auto& a = *tiles[i];
+        if (a.myColor() == 0) continue;
+        for (std::size_t j = i + 1; j < tiles.size(); ++j) {
+            const auto& b = *tiles[j];
+            if (b.myColor() != a.myColor() || b.size() != a.size() || b.isVertical() != a.isVertical()) continue;
+            if (std::abs(a.col() - b.col()) + std::abs(a.row() - b.row()) <= 2 * a.gridWidth()) ++pairs;
+        }
+    }
+    return pairs;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -62,8 +86,10 @@ std::string readText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-/// A fresh board of the level played through `moves`.
-Outcome play(const Options& options, const std::string& levels, const std::vector<Move>& moves) {
+/// A fresh board of the level played through `moves`; after the first `grantAfter` moves it is given the
+/// --extra moves.
+Outcome play(const Options& options, const std::string& levels, const std::vector<Move>& moves,
+             std::size_t grantAfter = 0) {
     EngineWorld world(EngineWorld::FileLevel{levels, options.levelType, options.levelIndex}, options.seed);
     if (world.refusal) throw std::runtime_error("the board refused the level: " + *world.refusal);
     world.start();
@@ -78,10 +104,12 @@ Outcome play(const Options& options, const std::string& levels, const std::vecto
         outcome.settleMs = (world.now - released) * 1000;
         outcome.counted = world.dm->numMovesMade() == before + 1;
         if (!outcome.counted) break;
+        if (grantAfter > 0 && --grantAfter == 0) world.dm->setNumMovesMade(world.dm->numMovesMade() - options.extra);
     }
     outcome.scoreValue = world.dm->score();
     outcome.score = outcome.scoreValue.toString();
     outcome.movesLeft = world.dm->numMovesLeft();
+    outcome.nearPairs = nearPairs(world);
     return outcome;
 }
 
@@ -139,6 +167,12 @@ Options parse(int argc, char** argv) {
             options.gridY = parts[1];
             options.cell = parts[2];
             haveGrid = true;
+        } else if (flag == "--beam") {
+            options.beam = static_cast<int>(parseNumber(flag, value));
+            if (options.beam < 1) throw std::invalid_argument("--beam needs 1 or more");
+        } else if (flag == "--extra") {
+            options.extra = static_cast<int>(parseNumber(flag, value));
+            if (options.extra < 0) throw std::invalid_argument("--extra needs 0 or more");
         } else if (flag == "--out") {
             options.out = value;
         } else {
@@ -166,6 +200,8 @@ void writeDrag(std::ostream& out, const Options& options, const Move& move, doub
 /// The time a drag takes from its down to its up, and the pause after the board has settled.
 constexpr double kDragMs = 300;
 constexpr double kSettledPauseMs = 700;
+/// What a pair of like tiles one move from merging adds to a line's promise.
+constexpr int kPairPromise = 4;
 
 }  // namespace
 
@@ -181,43 +217,96 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     try {
         const std::string levels = readText(options.levelsFile);
-        std::vector<Move> moves;
-        std::vector<double> settleMs;
-        for (;;) {
-            const Outcome now = play(options, levels, moves);
-            if (now.movesLeft <= 0) break;
+        // Each line with its outcome; one line is plain greed.
+        struct Line {
+            std::vector<Move> moves;
+            std::vector<double> settleMs;
+            Outcome outcome;
+        };
+        const auto promise = [](const Outcome& o) { return BigInt::plus(o.scoreValue, kPairPromise * o.nearPairs); };
+        std::vector<Line> beam{Line{{}, {}, play(options, levels, {})}};
+        while (beam.front().outcome.movesLeft > 0) {
+            std::vector<Line> next;
+            for (const Line& line : beam) {
+                for (const Move& candidate : candidates(options, levels, line.moves)) {
+                    Line grown = line;
+                    grown.moves.push_back(candidate);
+                    grown.outcome = play(options, levels, grown.moves);
+                    if (!grown.outcome.counted) continue;
+                    grown.settleMs.push_back(grown.outcome.settleMs);
+                    next.push_back(std::move(grown));
+                }
+            }
+            if (next.empty())
+                throw std::runtime_error("no drag is counted after " + std::to_string(beam.front().moves.size()) +
+                                         " moves");
+            // Greed ranks by score alone, so that its first best is kept on ties; a beam by promise.
+            std::stable_sort(next.begin(), next.end(), [&](const Line& a, const Line& b) {
+                return options.beam == 1 ? BigInt::compare(a.outcome.scoreValue, b.outcome.scoreValue) > 0
+                                         : BigInt::compare(promise(a.outcome), promise(b.outcome)) > 0;
+            });
+            if (next.size() > static_cast<std::size_t>(options.beam))
+                next.resize(static_cast<std::size_t>(options.beam));
+            beam = std::move(next);
+            const Line& best = beam.front();
+            const Move& m = best.moves.back();
+            std::fprintf(stderr, "move %zu: (%d,%d) by (%d,%d), score %s\n", best.moves.size(), m.col, m.row, m.dx,
+                         m.dy, best.outcome.score.c_str());
+        }
+        // The line that scores most at the end.
+        const Line* bestLine = &beam.front();
+        for (const Line& line : beam)
+            if (BigInt::compare(line.outcome.scoreValue, bestLine->outcome.scoreValue) > 0) bestLine = &line;
+        const std::vector<Move>& moves = bestLine->moves;
+        const std::vector<double>& settleMs = bestLine->settleMs;
+        // The granted moves, each the one that scores most.
+        std::vector<Move> extraMoves = moves;
+        std::vector<double> extraSettleMs;
+        for (int i = 0; i < options.extra; ++i) {
             std::optional<Move> best;
             Outcome bestOutcome;
-            for (const Move& candidate : candidates(options, levels, moves)) {
-                auto line = moves;
+            for (const Move& candidate : candidates(options, levels, extraMoves)) {
+                auto line = extraMoves;
                 line.push_back(candidate);
-                const Outcome outcome = play(options, levels, line);
-                if (!outcome.counted) continue;
-                if (!best || BigInt::compare(outcome.scoreValue, bestOutcome.scoreValue) > 0) {
+                const Outcome outcome = play(options, levels, line, moves.size());
+                if (outcome.counted && (!best || BigInt::compare(outcome.scoreValue, bestOutcome.scoreValue) > 0)) {
                     best = candidate;
                     bestOutcome = outcome;
                 }
             }
-            if (!best) throw std::runtime_error("no drag is counted after " + std::to_string(moves.size()) + " moves");
-            moves.push_back(*best);
-            settleMs.push_back(bestOutcome.settleMs);
-            std::fprintf(stderr, "move %zu: (%d,%d) by (%d,%d), score %s\n", moves.size(), best->col, best->row,
-                         best->dx, best->dy, bestOutcome.score.c_str());
+            if (!best) throw std::runtime_error("no granted drag is counted");
+            extraMoves.push_back(*best);
+            extraSettleMs.push_back(bestOutcome.settleMs);
         }
         std::ostringstream script;
         script << "# " << options.levelType << ":" << options.levelIndex << " with seed "
                << static_cast<long>(options.seed) << ": " << moves.size()
-               << " drags, each the one that scores most; final score " << play(options, levels, moves).score
+               << (options.beam == 1 ? " drags, each the one that scores most"
+                                     : " drags of a beam of " + std::to_string(options.beam))
+               << "; final score " << play(options, levels, moves).score
                << ".\n# Written by soliva_drag_recorder --level " << options.levelType << ":" << options.levelIndex
-               << " --seed " << static_cast<long>(options.seed) << " --start-ms " << static_cast<long>(options.startMs)
-               << " --grid " << static_cast<long>(options.gridX) << "," << static_cast<long>(options.gridY) << ","
-               << static_cast<long>(options.cell) << "; rerun it when the board's draws change.\n";
+               << " --seed " << static_cast<long>(options.seed)
+               << (options.beam == 1 ? std::string() : " --beam " + std::to_string(options.beam))
+               << (options.extra == 0 ? std::string() : " --extra " + std::to_string(options.extra)) << " --start-ms "
+               << static_cast<long>(options.startMs) << " --grid " << static_cast<long>(options.gridX) << ","
+               << static_cast<long>(options.gridY) << "," << static_cast<long>(options.cell)
+               << "; rerun it when the board's draws change.\n";
         double at = options.startMs;
         for (std::size_t i = 0; i < moves.size(); ++i) {
             writeDrag(script, options, moves[i], at);
             // The next drag once this one's cascade has settled, on whole frames of game time.
             at += kDragMs + settleMs[i] + kSettledPauseMs;
             at = std::ceil(at / 50) * 50;
+        }
+        if (options.extra > 0) {
+            script << "# after the offer: " << options.extra << " granted drags; final score "
+                   << play(options, levels, extraMoves, moves.size()).score << ".\n";
+            at = 0;
+            for (std::size_t i = moves.size(); i < extraMoves.size(); ++i) {
+                writeDrag(script, options, extraMoves[i], at);
+                at += kDragMs + extraSettleMs[i - moves.size()] + kSettledPauseMs;
+                at = std::ceil(at / 50) * 50;
+            }
         }
         std::ofstream out(options.out, std::ios::trunc);
         out << script.str();
