@@ -11,6 +11,10 @@
 // Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
 // benchmark exits with 1.
+//
+// Last, game over over the ended game screen of stage 2: during its count-up at most 8 draw calls more than the
+// screen alone, and a count-up frame (the score laid out anew) within 0.1 ms of this thread's CPU of a still frame
+// of the open popup (medians), else the benchmark exits with 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -48,6 +52,8 @@
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/screens/gameover/GameOverPopup.hpp"
+#include "puzzle/screens/gameover/GameOverScoreContent.hpp"
 #include "support/HeadlessServices.hpp"
 
 namespace {
@@ -63,6 +69,8 @@ constexpr double kStandInHudWalkBatchMs = 0.021;
 constexpr int kMoreDrawCalls = 10;
 constexpr double kMoreWalkBatchMs = 0.2;
 constexpr std::uint32_t kSeed = 7;
+constexpr int kMoreGameOverDrawCalls = 8;
+constexpr double kMoreCountUpCpuMs = 0.1;
 
 double processCpuMs() {
     timespec now{};
@@ -167,6 +175,14 @@ public:
         batchOnly_->endFrame();
     }
     [[nodiscard]] platform::display::RenderStats stats() const { return framework_->stats(); }
+    /// The open screen of that panel key, or null.
+    [[nodiscard]] std::shared_ptr<core::panels::panelManager::IPanel> panel(std::string_view key) const {
+        auto* managers = puzzle::locator::CommonManagers::instance();
+        if (managers == nullptr || !managers->panelManager()) return nullptr;
+        std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+        managers->panelManager()->findPanels(key, open);
+        return open.empty() ? nullptr : open.front();
+    }
 
 private:
     platform::time::ManualClock* clock_ = nullptr;
@@ -296,6 +312,62 @@ std::vector<Change> measureChanges(Game& g) {
     return out;
 }
 
+struct GameOverFigures {
+    bool opened = false;
+    int aloneDrawCalls = 0;
+    int countUpDrawCalls = 0;
+    int countUpFrames = 0;
+    double countUpCpuMs = 0;
+    double stillCpuMs = 0;
+};
+
+double median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+/// Game over opened over stage 2's game screen with a score of nine digits, so that every count-up frame lays
+/// out a new number; its frames while counting against still ones once the popup has settled.
+GameOverFigures measureGameOver(Game& g) {
+    GameOverFigures out;
+    puzzle::events::GameFlowData data;
+    data.levelIndex = kStage;
+    data.levelType = std::string("Stage");
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+    g.run(kGameEntranceMs);
+    g.frame();
+    out.aloneDrawCalls = g.stats().drawCalls;
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr || !managers->dataManager()) return out;
+    managers->dataManager()->setScore(core::common::BigInt(123456789));
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_OVER_POPUP);
+    const auto popup = std::dynamic_pointer_cast<puzzle::screens::gameover::GameOverPopup>(
+        g.panel(puzzle::constants::PanelNames::GAME_OVER_POPUP));
+    if (!popup) return out;
+    out.opened = true;
+    const auto counting = [&] { return popup->scoreContent() && popup->scoreContent()->isCounting(); };
+    for (int i = 0; i < 600 && !counting(); ++i) g.frame();
+    std::vector<double> countUp;
+    while (counting()) {
+        const double begin = threadCpuMs();
+        g.frame();
+        countUp.push_back(threadCpuMs() - begin);
+        out.countUpDrawCalls = std::max(out.countUpDrawCalls, g.stats().drawCalls);
+    }
+    g.run(2000);
+    std::vector<double> still;
+    for (int i = 0; i < 120; ++i) {
+        const double begin = threadCpuMs();
+        g.frame();
+        still.push_back(threadCpuMs() - begin);
+    }
+    out.countUpFrames = static_cast<int>(countUp.size());
+    out.countUpCpuMs = median(countUp);
+    out.stillCpuMs = median(still);
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -332,6 +404,7 @@ int main(int argc, char** argv) {
                     kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
     }
     const std::vector<Change> changes = measureChanges(*game);
+    const GameOverFigures gameOver = measureGameOver(*game);
     game.reset();
     std::map<std::string, Change> worst;
     for (const Change& c : changes) {
@@ -352,5 +425,20 @@ int main(int argc, char** argv) {
                     w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
         over = over || w.longestMs > kFrameBudgetMs;
     }
-    return over || hudOver ? 1 : 0;
+    bool gameOverOver = !gameOver.opened || gameOver.countUpFrames == 0;
+    if (gameOverOver) {
+        std::printf("\ngame over: %s\n", gameOver.opened ? "no count-up frame" : "the popup did not open");
+    } else {
+        const bool callsOver = gameOver.countUpDrawCalls > gameOver.aloneDrawCalls + kMoreGameOverDrawCalls;
+        const bool cpuOver = gameOver.countUpCpuMs > gameOver.stillCpuMs + kMoreCountUpCpuMs;
+        gameOverOver = callsOver || cpuOver;
+        std::printf("\ngame over counting up: %d draw calls (the screen alone %d, budget %d more)%s\n",
+                    gameOver.countUpDrawCalls, gameOver.aloneDrawCalls, kMoreGameOverDrawCalls,
+                    callsOver ? "   OVER BUDGET" : "");
+        std::printf(
+            "a count-up frame %.3f ms of CPU, a still one %.3f ms (budget %.1f ms more; %d count-up frames)%s\n",
+            gameOver.countUpCpuMs, gameOver.stillCpuMs, kMoreCountUpCpuMs, gameOver.countUpFrames,
+            cpuOver ? "   OVER BUDGET" : "");
+    }
+    return over || hudOver || gameOverOver ? 1 : 0;
 }
