@@ -28,6 +28,9 @@ using services::social::LeaderboardData;
 struct Row : services::social::ILeaderboardItemData {
     Row(bool mine, double score) : mine(mine), value(score) {}
     [[nodiscard]] bool isMine() const override { return mine; }
+    [[nodiscard]] bool isPlayApp() const override { return true; }
+    [[nodiscard]] std::string fullName() const override { return {}; }
+    [[nodiscard]] std::int32_t rank() const override { return 0; }
     [[nodiscard]] double score() const override { return value; }
     bool mine;
     double value;

@@ -94,8 +94,14 @@ TEST(GameOverLeaderboard, ALoggedInPlayerGetsTheEntriesOfTheLevelsBoard) {
     EXPECT_EQ(block.signInMessage(), nullptr);
     EXPECT_EQ(block.friendsButton()->buttonText()->text(), "VIEW LEADERBOARD");
     g.w.runTo(0.5);
-    g.friends->answer("caterpillar", {{false, 900}, {true, 600}});
-    ASSERT_EQ(block.entries().size(), 2u);
+    g.friends->answerRows("caterpillar",
+                          std::vector<gameover_test::Row>{
+                              {false, 40, "Invited", 0, false}, {false, 900, "Ada Lovelace", 3}, {true, 600, "Me", 4}});
+    ASSERT_EQ(block.entries().size(), 2u) << "the invitable friend is no rival";
+    EXPECT_EQ(block.entries()[0]->nameLabel()->text(), "ADA LOVELACE");
+    EXPECT_EQ(block.entries()[0]->rankLabel()->text(), "#3");
+    EXPECT_EQ(block.entries()[1]->nameLabel()->text(), "ME");
+    EXPECT_EQ(block.entries()[1]->rankLabel()->text(), "#4") << "below the rival: the service's rank";
     EXPECT_DOUBLE_EQ(block.entries()[0]->score(), 900);
     EXPECT_DOUBLE_EQ(block.entries()[0]->y, GameOverLeaderboardContent::FIRST_LINE_Y);
     EXPECT_DOUBLE_EQ(block.entries()[1]->score(), 850) << "the play over the stored row";

@@ -36,11 +36,18 @@ struct StoppingSounds : popup_test::MutingSounds {
 
 /// A page row as the service gives it.
 struct Row : services::social::ILeaderboardItemData {
-    Row(bool mine, double value) : mine(mine), value(value) {}
+    Row(bool mine, double value, std::string name = {}, std::int32_t place = 0, bool playing = true)
+        : mine(mine), value(value), name(std::move(name)), place(place), playing(playing) {}
     [[nodiscard]] bool isMine() const override { return mine; }
+    [[nodiscard]] bool isPlayApp() const override { return playing; }
+    [[nodiscard]] std::string fullName() const override { return name; }
+    [[nodiscard]] std::int32_t rank() const override { return place; }
     [[nodiscard]] double score() const override { return value; }
     bool mine;
     double value;
+    std::string name;
+    std::int32_t place;
+    bool playing;
 };
 
 /// Friends boards whose pages come when the test says so.
@@ -65,11 +72,16 @@ struct ScriptedFriends : services::social::INetworkCommunicator {
     /// Kept, unlike a real communicator, so that a test can still answer.
     void removeLoadingLeaderboardCallback(std::string_view key) override { dropped.emplace_back(key); }
     void saveLeaderboard(std::string_view key, double score) override { saved.emplace_back(std::string(key), score); }
-    /// Answers every waiting request of that board with the rows.
-    void answer(const std::string& key, std::vector<std::pair<bool, double>> rows) {
+    /// Answers every waiting request of that board with the rows (playing friends without names or ranks).
+    void answer(const std::string& key, const std::vector<std::pair<bool, double>>& rows) {
+        std::vector<Row> full;
+        for (const auto& [mine, score] : rows) full.emplace_back(mine, score);
+        answerRows(key, full);
+    }
+    void answerRows(const std::string& key, const std::vector<Row>& rows) {
         auto page = std::make_shared<services::social::LeaderboardData>();
         page->gameDivision = key;
-        for (const auto& [mine, score] : rows) page->items.push_back(std::make_shared<Row>(mine, score));
+        for (const auto& row : rows) page->items.push_back(std::make_shared<Row>(row));
         auto [from, to] = waiting.equal_range(key);
         std::vector<BoardCallback> calls;
         for (auto it = from; it != to; ++it) calls.push_back(it->second);

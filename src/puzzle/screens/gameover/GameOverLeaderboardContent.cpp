@@ -161,10 +161,9 @@ void GameOverLeaderboardContent::buildEntries(const std::shared_ptr<services::so
     if (!page || destroyed_) return;
     for (const double sign : {1.0, -1.0})
         if (auto divider = addMovie("popup_endgame_divider", kMovieScale * sign, 5)) dividers_.push_back(divider);
-    // The page's rows carry whether each is the player's and its score; every one counts as a playing friend.
     std::vector<Row> rows;
     for (const auto& item : page->items)
-        if (item) rows.push_back({true, item->isMine(), {}, 0, item->score()});
+        if (item) rows.push_back({item->isPlayApp(), item->isMine(), item->fullName(), item->rank(), item->score()});
     const auto& dm = managers_.dataManager();
     const auto level = dm ? dm->currentLevelData() : nullptr;
     const double best = level ? level->highScore().toNumber() : 0;
