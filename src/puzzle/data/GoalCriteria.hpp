@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
         boardStateOwner_ = nullptr;
     }
     [[nodiscard]] bool hasBoardStateSource() const { return static_cast<bool>(boardState_); }
+    /// The board's report now; none without a source.
+    [[nodiscard]] std::optional<GoalBoardState> boardState() const {
+        if (!boardState_) return std::nullopt;
+        return boardState_();
+    }
 
     /// The test with the score of the level in play (the data manager's) and the board's report; without a board,
     /// the current level's threshold and no tiles or walls; without a data manager, a score of 0 and no board.

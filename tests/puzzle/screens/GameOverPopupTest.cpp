@@ -8,6 +8,7 @@
 #include "GameOverWorld.hpp"
 #include "core/localization/ILocalizationManager.hpp"
 #include "core/ui/text/VelTextField.hpp"
+#include "puzzle/data/GoalCriteria.hpp"
 #include "puzzle/screens/gameover/GameOverScoreContentFailed.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
 
@@ -198,6 +199,33 @@ TEST(GameOverPopup, TheFailedMessagePerKind) {
         EXPECT_DOUBLE_EQ(content->message()->alpha, 1);
         content->destroy();
     }
+}
+
+TEST(GameOverPopup, AFailedClearingDayQuotesTheEndedBoardsCount) {
+    GameOverWorld g;
+    std::shared_ptr<puzzle::data::LevelData> daily;
+    for (const auto& level : g.levels().dailyChallengeLevelDatas())
+        if (level->challengeType() == "clearHigh") daily = level;
+    ASSERT_NE(daily, nullptr);
+    // Every tile must end at or above the threshold; five do not.
+    puzzle::data::LevelFileDescription::Goal goal;
+    goal.areAllTilesScoreHigher = true;
+    g.dm().goalCriteria()->setCriteria(goal);
+    const int owner = 0;
+    g.dm().goalCriteria()->setBoardStateSource(
+        [] {
+            puzzle::data::GoalBoardState board;
+            board.numTilesNotOverGoalThreshold = 5;
+            board.numTilesNotUnderGoalThreshold = 2;
+            return board;
+        },
+        &owner);
+    auto& popup = g.end({.type = "DailyChallenge", .index = daily->index(), .score = 10});
+    ASSERT_FALSE(popup.goalMet());
+    const auto* failed = dynamic_cast<const GameOverScoreContentFailed*>(popup.scoreContent().get());
+    ASSERT_NE(failed, nullptr);
+    EXPECT_EQ(failed->message()->text(), "Tiles still below the goal: 5");
+    g.dm().goalCriteria()->clearBoardStateSource(&owner);
 }
 
 TEST(GameOverPopup, TheRateRules) {

@@ -100,9 +100,15 @@ void GameOverPopup::buildElements() {
         leaderboard_->y = 0.05 * h;
         popupContainer_->addChild(leaderboard_);
     } else {
-        // The board's counts are not reachable from here; the message quotes none.
-        scoreContent_ =
-            std::make_shared<GameOverScoreContentFailed>(managers_, GameOverScoreContentFailed::TileCounts{});
+        // The ended board under the popup still reports its counts.
+        GameOverScoreContentFailed::TileCounts counts;
+        if (const auto criteria = dm ? dm->goalCriteria() : nullptr) {
+            if (const auto board = criteria->boardState()) {
+                counts.notOverGoalThreshold = board->numTilesNotOverGoalThreshold;
+                counts.notUnderGoalThreshold = board->numTilesNotUnderGoalThreshold;
+            }
+        }
+        scoreContent_ = std::make_shared<GameOverScoreContentFailed>(managers_, counts);
         scoreContent_->initialize();
         scoreContent_->y = -0.1 * h;
         popupContainer_->addChild(scoreContent_);
