@@ -25,6 +25,8 @@ void FueWidget::destroy() {
 void FueWidget::dispose() {
     if (stopped_) return;
     stopAnimations();
+    // Tweens that others started on the widget (the script moves it) end with it too.
+    if (tweens_) tweens_->killTweensOf(static_cast<const DisplayObject*>(this));
     stopped_ = true;
     Sprite::dispose();
 }

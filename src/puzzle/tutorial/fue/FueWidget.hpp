@@ -35,7 +35,7 @@ public:
 
     /// Leaves its parent and is disposed.
     virtual void destroy();
-    /// Stops every animation the widget started, then releases it.
+    /// Stops every animation the widget started and every tween of the widget itself, then releases it.
     void dispose() override;
 
 protected:

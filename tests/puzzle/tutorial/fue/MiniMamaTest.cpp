@@ -150,6 +150,29 @@ TEST(MiniMama, AMissingChartIsLoggedOnceAndLeftOut) {
     EXPECT_EQ(second->goalValueText()->text(), "5");
 }
 
+TEST(MiniMama, AMoveOfTheScriptEndsWithTheWidget) {
+    WidgetWorld world;
+    auto goal = makeGoal(world);
+    world.run(1);
+    // As the script moves it above the grid and then switches its labels.
+    bool switched = false;
+    platform::tween::TweenVars vars;
+    vars.ease = platform::tween::Ease::QuartInOut;
+    vars.onComplete = [&switched, weak = std::weak_ptr<FUEMiniMamaUI>(goal)] {
+        switched = true;
+        if (auto alive = weak.lock()) alive->switchToGoalLabels();
+    };
+    world.data.tweens->to(goal, 0.65, {platform::tween::prop<&platform::display::DisplayObject::y>(120)},
+                          std::move(vars));
+    world.run(0.3);
+    const double y = goal->y;
+    goal->destroy();
+    world.run(1);
+    EXPECT_FALSE(switched);
+    EXPECT_DOUBLE_EQ(goal->y, y);
+    EXPECT_EQ(world.data.tweens->activeCount(), 0U);
+}
+
 /// Where the widget is released: each release in the middle of its animations, then every call again.
 TEST(MiniMama, NothingRunsAfterItIsReleased) {
     struct Case {
