@@ -200,7 +200,10 @@ void Narrator::destroy() {
     speechText_.reset();
     if (instructionsText_) instructionsText_->removeFromParent(true);
     instructionsText_.reset();
-    for (const auto& bubble : popupBackings_) bubble->destroy();
+    for (const auto& bubble : popupBackings_) {
+        bubble->destroy();
+        bubble->removeFromParent(true);
+    }
     popupBackings_.clear();
     currentPopupBacking_.reset();
     tweens_.reset();
