@@ -220,6 +220,7 @@ bool ZorbelMessagingHandler::at(std::string_view sequence, std::int32_t step) co
 
 void ZorbelMessagingHandler::say(std::string_view key, bool doSubstitutions, double y, bool showHint, double fontSize,
                                  double targetWidth) {
+    messages_.push_back({std::string(key), doSubstitutions, y, showHint, fontSize, targetWidth});
     std::string text;
     if (localization_) {
         try {

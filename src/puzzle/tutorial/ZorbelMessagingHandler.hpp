@@ -60,6 +60,16 @@ public:
     static constexpr double kCenterX = 240;
     static constexpr double kCenterY = 381;
 
+    /// One message as the script asked the narrator for it.
+    struct Message {
+        std::string key;
+        bool doSubstitutions = false;
+        double y = 0;
+        bool showHint = true;
+        double fontSize = 28;
+        double targetWidth = 0;
+    };
+
     explicit ZorbelMessagingHandler(const locator::CommonManagers& managers);
     ~ZorbelMessagingHandler() override;
 
@@ -90,6 +100,8 @@ public:
     [[nodiscard]] std::int32_t numTimesReleasedTileDraggingThisStep() const {
         return numTimesReleasedTileDraggingThisStep_;
     }
+    /// Every message shown on this level, oldest first.
+    [[nodiscard]] const std::vector<Message>& messages() const { return messages_; }
     [[nodiscard]] const std::shared_ptr<fue::FUEMiniMamaUI>& miniMamaUI() const { return miniMamaUI_; }
     [[nodiscard]] const std::shared_ptr<fue::FUETilesMovedUI>& tilesMovedUI() const { return tilesMovedUI_; }
     /// The commands' dispatcher (the face the board and the panel listen on).
@@ -144,6 +156,7 @@ private:
     std::shared_ptr<fue::FUEMiniMamaUI> miniMamaUI_;
     std::shared_ptr<fue::FUETilesMovedUI> tilesMovedUI_;
     std::weak_ptr<platform::display::Sprite> touchLayer_;
+    std::vector<Message> messages_;
 
     bool canShowSampleMovePopup_ = false;
     bool doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = false;
