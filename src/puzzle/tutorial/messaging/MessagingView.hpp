@@ -20,6 +20,7 @@ class IVelEventBus;
 }
 namespace platform::display {
 class Image;
+class Quad;
 class TouchEvent;
 }  // namespace platform::display
 namespace puzzle::locator {
@@ -74,7 +75,8 @@ public:
     virtual void destroy();
 
     // Read by owners and tests.
-    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrim() const { return scrim_; }
+    /// The atlas square, or a plain quad of the same colour when the region is missing.
+    [[nodiscard]] const std::shared_ptr<platform::display::Quad>& scrim() const { return scrim_; }
     [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& aboveScrimLayer() const { return aboveScrimLayer_; }
     [[nodiscard]] const std::shared_ptr<CalloutArrow>& calloutArrow() const { return calloutArrow_; }
     [[nodiscard]] const std::shared_ptr<widgets::Narrator>& narrator() const { return narrator_; }
@@ -149,7 +151,7 @@ private:
     std::shared_ptr<CalloutArrow> calloutArrow_;
     std::shared_ptr<platform::display::Image> specialImage_;
     std::shared_ptr<widgets::Narrator> narrator_;
-    std::shared_ptr<platform::display::Image> scrim_;
+    std::shared_ptr<platform::display::Quad> scrim_;
     bool canStepToNextMessage_ = true;
     std::optional<std::map<std::string, platform::events::Subscription, std::less<>>> eventsToListenTo_;
     std::string clickSfxName_{DEFAULT_CLICK_SFX};
@@ -159,6 +161,8 @@ private:
     std::vector<bool> displayObjectsOverScrimWasTouchable_;
     std::weak_ptr<platform::display::Sprite> touchListenLayer_;
     platform::events::Subscription touchListener_;
+    /// The locator, read only while the view builds itself.
+    const locator::CommonManagers* managers_ = nullptr;
     bool destroyed_ = false;
 };
 
