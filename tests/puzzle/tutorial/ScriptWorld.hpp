@@ -81,6 +81,9 @@ class ScriptWorld {
 public:
     ScriptWorld() {
         world.board = board;
+        // On screen, as the HUD's displays are.
+        world.gameUI->addChild(world.gameUI->score);
+        world.gameUI->addChild(world.gameUI->moves);
         board->grid.gridX = 27;
         board->grid.gridY = 200;
         board->grid.cols = 6;

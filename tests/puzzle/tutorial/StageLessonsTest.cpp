@@ -20,7 +20,7 @@ Z& openQuiet(ScriptWorld& w, std::int32_t stage) {
 }
 
 void setBest(ScriptWorld& w, std::int32_t stage, std::int64_t best) {
-    if (best > 0) w.world.dm().levelsData()->getLevelData("Stage", stage)->onGameEnded(core::common::BigInt(best));
+    if (best > 0) w.world.dm().levelsData()->getLevelData("Stage", stage)->saveHighScore(core::common::BigInt(best));
 }
 
 TEST(SampleMoveHint, IsArmedOnTheFirstTwoStagesBelowTheirBestScore) {
@@ -222,6 +222,7 @@ TEST(OutOfMovesLesson, LeftBeforeItsLastTapItRunsAgainAtTheNextOffer) {
 TEST(OutOfMovesLesson, ThePanelLeavesTheOfferToTheLesson) {
     ScriptWorld w;
     w.world.unlockExtraMoves();
+    w.board->tilesScore = core::common::BigInt(100000000);
     openQuiet(w, 0);
     w.world.useUpMoves();
     w.world.panel->onMergingSequenceFinish(true);

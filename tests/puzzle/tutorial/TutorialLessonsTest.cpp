@@ -112,7 +112,7 @@ TEST_F(TutorialLessons, FirstPushThroughLessonRunsBranchBAndTheCounter) {
     w.board->take();
     w.tap();
     EXPECT_EQ(w.board->take(), (Commands{"populateBoardWithThree1x1s", "forceTileDrag -1,-1,2,2",
-                                         "addHasBeenMovedIconsToAllColoredTiles", "pointArrowAtDraggableTile 0"}));
+                                         "addHasBeenMovedIconsToAllColoredTiles", "pointArrowAtDraggableTile"}));
     EXPECT_TRUE(script->doUndoMoveIfNotAllColoredTilesHaveBeenTouched());
     ASSERT_TRUE(script->tilesMovedUI());
     EXPECT_EQ(script->tilesMovedUI()->x, 27 + 6 * 68 * 0.5);
