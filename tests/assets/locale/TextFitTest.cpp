@@ -112,6 +112,12 @@ const std::vector<Field> kFields = {
     {"rateGame_button_rate", "rate RATE label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
     {"rateGame_button_no", "rate confirm NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"rateGame_button_yes", "rate confirm YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // The first tutorial level's widgets: the tiles-moved counter's label and release line at their sizes, the
+    // mini-mama goal's name and remaining line (its fields scale their texts down).
+    {"level0fue_tilesMovedUI_remaining", "tiles-moved label", 200, 36, Face::Medium, 26, false},
+    {"level0fue_tilesMovedUI_release", "tiles-moved release line", 300, 40, Face::Medium, 30, false},
+    {"level0fue_miniMamaUI_giant", "mini-mama name", 170, 34, Face::Medium, 24, true},
+    {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
