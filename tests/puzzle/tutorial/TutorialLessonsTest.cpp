@@ -223,6 +223,7 @@ TEST_F(TutorialLessons, ScoreLessonFollowsBranchCAndStepsByItselfAfterAFifthOfAS
     EXPECT_FALSE(script->miniMamaUI());
     w.tap();
     ASSERT_TRUE(script->miniMamaUI());
+    EXPECT_DOUBLE_EQ(script->miniMamaUI()->y, 381 - script->miniMamaUI()->height() * 0.95);
     EXPECT_EQ(script->miniMamaUI()->parent(), static_cast<platform::display::DisplayObjectContainer*>(script));
     EXPECT_EQ(w.lastMessage(), "level0fue_onlyWayToIncreaseScore");
     EXPECT_EQ(script->messages().back().y, 381);
@@ -238,8 +239,10 @@ TEST_F(TutorialLessons, GiantsLessonEndsTheLevelAfterFiveGiants) {
     passIntroToScore();
     ASSERT_EQ(w.sequence(), Z::SEQ_TUTORIAL_LEVEL_1_MAKE_GIANTS);
     ASSERT_TRUE(script->miniMamaUI());
+    // Moved from its place under the centre to above the grid by its height when the lesson began.
+    const double height = script->miniMamaUI()->height();
     w.run(700);
-    EXPECT_DOUBLE_EQ(script->miniMamaUI()->y, 100 - script->miniMamaUI()->height() - 15);
+    EXPECT_DOUBLE_EQ(script->miniMamaUI()->y, 100 - height - 15);
     w.board->take();
     for (int giants = 1; giants <= 4; ++giants) {
         w.world.dm().setMamaMatchesMade(giants);
