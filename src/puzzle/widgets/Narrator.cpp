@@ -140,8 +140,10 @@ void Narrator::showSpeechAt(double targetX, double targetY, std::string_view str
     }
 
     if (chosen) {
-        chosen->setWidth(targetWidth);
-        chosen->setHeight(targetHeight);
+        // Stretched from its natural size: its drawn size may be caught mid-animation.
+        const auto natural = chosen->originalDimensions();
+        if (natural.x > 0) chosen->scaleX = targetWidth / natural.x;
+        if (natural.y > 0) chosen->scaleY = targetHeight / natural.y;
         if (targetX != 0) chosen->x = targetX;
         if (targetY != 0) chosen->y = targetY;
         chosen->appear();
