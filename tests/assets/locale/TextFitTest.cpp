@@ -116,7 +116,7 @@ const std::vector<Field> kFields = {
     // mini-mama goal's name and remaining line (its fields scale their texts down).
     {"level0fue_tilesMovedUI_remaining", "tiles-moved label", 200, 36, Face::Medium, 26, false},
     {"level0fue_tilesMovedUI_release", "tiles-moved release line", 300, 40, Face::Medium, 30, false},
-    {"level0fue_miniMamaUI_giant", "mini-mama name", 170, 34, Face::Medium, 24, true},
+    {"level0fue_miniMamaUI_giant", "mini-mama name", 190, 34, Face::Medium, 24, true},
     {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
 };
 

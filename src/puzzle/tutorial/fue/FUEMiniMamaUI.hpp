@@ -30,7 +30,7 @@ public:
 
     // The spot of the chart the three lines sit over, from the widget's origin (the chart's top centre).
     static constexpr double kSpotY = 40;
-    static constexpr double kNameWidth = 170;
+    static constexpr double kNameWidth = 190;
     static constexpr double kNameHeight = 34;
     static constexpr double kNameFontSize = 24;
     static constexpr double kGoalWidth = 80;
