@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "core/storage/IStorageManager.hpp"
+#include "puzzle/tutorial/messaging/CalloutArrow.hpp"
 #include "puzzle/tutorial/messaging/MessagingEvent.hpp"
 #include "puzzle/tutorial/messaging/MessagingHandler.hpp"
+#include "puzzle/widgets/Narrator.hpp"
 #include "puzzle/widgets/WidgetWorld.hpp"
 
 namespace messaging_test {
@@ -71,9 +73,7 @@ public:
     using MessagingHandler::showSpecialImageAt;
     using MessagingHandler::showSpeechAt;
     using MessagingHandler::startSequence;
-    using MessagingHandler::stepToNextMessage;
 
-protected:
     void stepToNextMessage() override {
         MessagingHandler::stepToNextMessage();
         ++currentMessageStep_;
@@ -97,6 +97,7 @@ class MessagingWorld {
 public:
     MessagingWorld() {
         widgets.managers.setStorageManager(store);
+        widgets.textures->regions["calloutArrow"] = display_test::FakeTexture::make(120, 180);
         widgets.content->addChild(parentLayer);
         inputUps_ = widgets.bus->subscribeDisplay(
             puzzle::tutorial::messaging::MessagingEvent::INPUT_UP_WHILE_WAITING_FOR_EVENT,
