@@ -17,6 +17,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
@@ -328,6 +329,10 @@ public:
     GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed,
                            std::shared_ptr<puzzle::engine::panel::IZorbelMessagingHandler> tutorialScript = nullptr) {
         dm().setCurrentLevelData(type, index);
+        // The stage lessons as seen: their scrims would hold the board.
+        for (const std::string_view lesson :
+             {"seqStage1ScoreIntro", "seqStage1MovesIntro", "seqStage4SolivaIntro", "seqTutorialOutOfMovesOffer"})
+            data.storage->saveData(puzzle::data::SaveDataKeys::sequence(lesson), 1);
         core::common::util::RandomSeed::seed(seed);
         auto parts = puzzle::game::GameParts::make();
         if (tutorialScript)

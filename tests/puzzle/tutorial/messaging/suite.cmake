@@ -1,0 +1,1 @@
+soliva_test_suite(puzzle/tutorial/messaging LABEL unit)
