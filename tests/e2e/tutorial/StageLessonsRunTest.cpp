@@ -168,14 +168,18 @@ long appendDrag(std::string& input, long at, int col, int row, const std::vector
 
 class TutorialLessonsRun : public StageLessonsRun {};
 
-TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeUnderTheNarrator) {
+TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeAndThePushThroughUnderTheNarrator) {
     // Two taps through the first lesson's words, the drag of the upper orange tile beside the lower one, the tap
-    // after the merge, and the tap that opens the first push-through lesson.
+    // after the merge, the tap that opens the first push-through lesson and the drag that passes it.
     std::string input = tapAt(5000) + tapAt(7000);
     const long released = appendDrag(input, 9000, 1, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 0}});
-    input += tapAt(released + 3000) + tapAt(released + 5000);
+    const long pushLessonAt = released + 5000;
+    input += tapAt(released + 3000) + tapAt(pushLessonAt);
+    // The merged orange tile at (2, 3) and (3, 3) pushes the three marked tiles of this seed in one drag: left
+    // through the pink one, then up through the cyan and the orange ones.
+    const long pushedAt = appendDrag(input, pushLessonAt + 1100, 2, 3, {{-1, 0}, {0, -1}, {0, -1}});
     std::ofstream(dir_ / "input.txt") << input;
-    const long untilMs = released + 6500;
+    const long untilMs = pushedAt + 3000;
     const auto r = e2e_test::runSoliva(
         "--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
             (dir_ / "input.txt").string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
@@ -192,10 +196,13 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeUnderTheNarrator) {
                                                    "FUE_0_02_dragsOneOrangePiece",
                                                    "FUE_0_03_smallPiecesMergeWithOtherSmalls",
                                                    "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
-                                                   "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag"}));
+                                                   "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
+                                                   "FUE_0_07_pushThroughThreeInOneDrag_complete",
+                                                   "FUE_0_08_memorizeLargeAndLargeMustAlign"}));
     const e2e_test::DataFolder store(dir_ / "data");
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_FirstMerge"));
-    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1")) << "left before its end";
+    EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1"));
+    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2")) << "left before its end";
 
     // Black at first, the board bright while the player drags, grey under the lesson's last words.
     const double black = brightness(shot(3000), 60, 480, 420, 660);
@@ -205,6 +212,10 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeUnderTheNarrator) {
     EXPECT_LT(black, 5) << "the black scrim";
     EXPECT_LT(grey, playing * 0.5) << "the grey scrim";
     EXPECT_GT(grey, black);
+    const double pushing = brightness(shot(pushLessonAt + 750), 60, 480, 420, 660);
+    const double remember = brightness(shot(pushedAt + 2500), 60, 480, 420, 660);
+    EXPECT_GT(pushing, grey * 2) << "the push-through lesson is played on the bright board";
+    EXPECT_LT(remember, pushing * 0.5) << "the next lesson's words under the scrim";
 }
 
 }  // namespace
