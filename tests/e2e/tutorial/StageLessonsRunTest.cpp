@@ -168,9 +168,9 @@ long appendDrag(std::string& input, long at, int col, int row, const std::vector
 
 class TutorialLessonsRun : public StageLessonsRun {};
 
-TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeAndThePushThroughUnderTheNarrator) {
+TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarrator) {
     // Two taps through the first lesson's words, the drag of the upper orange tile beside the lower one, the tap
-    // after the merge, the tap that opens the first push-through lesson and the drag that passes it.
+    // after the merge; then for each push-through lesson the tap that opens it and the drag that passes it.
     std::string input = tapAt(5000) + tapAt(7000);
     const long released = appendDrag(input, 9000, 1, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 0}});
     const long pushLessonAt = released + 5000;
@@ -178,8 +178,15 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeAndThePushThroughUnd
     // The merged orange tile at (2, 3) and (3, 3) pushes the three marked tiles of this seed in one drag: left
     // through the pink one, then up through the cyan and the orange ones.
     const long pushedAt = appendDrag(input, pushLessonAt + 1100, 2, 3, {{-1, 0}, {0, -1}, {0, -1}});
+    // The second push-through lesson: the vertical tile at (0, 0) goes round so that it meets each other vertical
+    // tile side by side, lined up: the one at (0, 3) twice, then those at (2, 2), (3, 1) and (4, 0).
+    const long alignLessonAt = pushedAt + 1800;
+    input += tapAt(alignLessonAt);
+    constexpr std::pair<int, int> kRight{1, 0}, kLeft{-1, 0}, kUp{0, -1}, kDown{0, 1};
+    const long alignedAt = appendDrag(input, alignLessonAt + 1100, 0, 0,
+                                      {kRight, kDown, kDown, kDown, kLeft, kRight, kUp, kRight, kUp, kRight, kUp, kRight});
     std::ofstream(dir_ / "input.txt") << input;
-    const long untilMs = pushedAt + 3000;
+    const long untilMs = alignedAt + 3000;
     const auto r = e2e_test::runSoliva(
         "--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
             (dir_ / "input.txt").string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
@@ -198,11 +205,13 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeAndThePushThroughUnd
                                                    "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
                                                    "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
                                                    "FUE_0_07_pushThroughThreeInOneDrag_complete",
-                                                   "FUE_0_08_memorizeLargeAndLargeMustAlign"}));
+                                                   "FUE_0_08_memorizeLargeAndLargeMustAlign",
+                                                   "FUE_0_09_navigateAllPiecesInOneDrag",
+                                                   "FUE_0_10_victoriousDemandMoreChallenge"}));
     const e2e_test::DataFolder store(dir_ / "data");
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_FirstMerge"));
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1"));
-    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2")) << "left before its end";
+    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2")) << "left before its last tap";
 
     // Black at first, the board bright while the player drags, grey under the lesson's last words.
     const double black = brightness(shot(3000), 60, 480, 420, 660);
@@ -213,9 +222,13 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstMergeAndThePushThroughUnd
     EXPECT_LT(grey, playing * 0.5) << "the grey scrim";
     EXPECT_GT(grey, black);
     const double pushing = brightness(shot(pushLessonAt + 750), 60, 480, 420, 660);
-    const double remember = brightness(shot(pushedAt + 2500), 60, 480, 420, 660);
+    const double remember = brightness(shot(alignLessonAt - 250), 60, 480, 420, 660);
     EXPECT_GT(pushing, grey * 2) << "the push-through lesson is played on the bright board";
     EXPECT_LT(remember, pushing * 0.5) << "the next lesson's words under the scrim";
+    const double aligning = brightness(shot(alignLessonAt + 750), 60, 480, 420, 660);
+    const double victorious = brightness(shot(alignedAt + 2500), 60, 480, 420, 660);
+    EXPECT_GT(aligning, remember * 2) << "the second push-through lesson on the bright board";
+    EXPECT_LT(victorious, aligning * 0.5) << "its closing words under the scrim";
 }
 
 }  // namespace
