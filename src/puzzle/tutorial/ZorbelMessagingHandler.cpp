@@ -102,10 +102,9 @@ void ZorbelMessagingHandler::onGamePanelOpened() {
     }
     if (dataManager_->fueLevelID() == FUELevelIDs::TUTORIAL_LEVEL_1) {
         // Run on every play: the flags are written, never read.
-        for (const std::string_view sequence :
-             {SEQ_TUTORIAL_LEVEL_1_FIRST_MERGE, SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_1,
-              SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_2, SEQ_TUTORIAL_LEVEL_1_INTRO_TO_SCORE,
-              SEQ_TUTORIAL_LEVEL_1_MAKE_GIANTS})
+        for (const std::string_view sequence : {SEQ_TUTORIAL_LEVEL_1_FIRST_MERGE, SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_1,
+                                                SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_2,
+                                                SEQ_TUTORIAL_LEVEL_1_INTRO_TO_SCORE, SEQ_TUTORIAL_LEVEL_1_MAKE_GIANTS})
             addSequenceToQueue(sequence);
     } else if (isStage(0)) {
         if (!haveShownSequence(SEQ_STAGE1_SCORE_INTRO)) startSequence(SEQ_STAGE1_SCORE_INTRO);
@@ -126,8 +125,7 @@ void ZorbelMessagingHandler::onMergingSequenceFinish(bool didAnyTilesMerge) {
     if (destroyed_) return;
     timeSinceMadeAMove_ = 0;
     numConsecutiveNonMergingMoves_ = didAnyTilesMerge ? 0 : numConsecutiveNonMergingMoves_ + 1;
-    if (numConsecutiveNonMergingMoves_ >= kSampleMoveNonMergingMoves && canShowSampleMovePopup_)
-        showSampleMovePopup();
+    if (numConsecutiveNonMergingMoves_ >= kSampleMoveNonMergingMoves && canShowSampleMovePopup_) showSampleMovePopup();
     if (dataManager_ && dataManager_->numMovesLeft() == 3 && isStage(0) && !haveShownSequence(SEQ_STAGE1_MOVES_INTRO))
         startSequence(SEQ_STAGE1_MOVES_INTRO);
     if (miniMamaUI_) miniMamaUI_->updateLabel();
@@ -333,42 +331,42 @@ void ZorbelMessagingHandler::stepToNextMessage() {
 
 void ZorbelMessagingHandler::stepFirstMerge(std::int32_t step) {
     switch (step) {
-    case 1:
-        showBlackScrim();
-        say("level0fue_beforeSettingOff", true, 331, true);
-        pageView(0, 0, "beforeSettingOff");
-        break;
-    case 2:
-        showScrim(0.8);
-        say("level0fue_conception", true, 231, true, 28, 360);
-        pageView(0, 1, "conception");
-        break;
-    case 3:
-        hideScrim();
-        send(GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES);
-        forceTileDrag(forced(1, 0));
-        forceTileDrag(forced(3, 3));
-        {
-            ForceTileDragData none;
-            none.nullifyForcedTile = true;
-            forceTileDrag(none);
-        }
-        addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
-                         [this](platform::display::Event& event) { onFirstMergeFinished(event); });
-        say("level0fue_dragsOneOrangePiece", false, aboveTheGrid(), false);
-        pageView(0, 2, "dragsOneOrangePiece");
-        break;
-    case 4:
-        showScrim(0.8);
-        say("level0fue_smallPiecesMergeWithOtherSmalls", false, 120, true);
-        pageView(0, 3, "smallPiecesMergeWithOtherSmalls");
-        break;
-    case 5:
-        pageView(0, 4, "smallPiecesMergeWithOtherSmalls_complete");
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            showBlackScrim();
+            say("level0fue_beforeSettingOff", true, 331, true);
+            pageView(0, 0, "beforeSettingOff");
+            break;
+        case 2:
+            showScrim(0.8);
+            say("level0fue_conception", true, 231, true, 28, 360);
+            pageView(0, 1, "conception");
+            break;
+        case 3:
+            hideScrim();
+            send(GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES);
+            forceTileDrag(forced(1, 0));
+            forceTileDrag(forced(3, 3));
+            {
+                ForceTileDragData none;
+                none.nullifyForcedTile = true;
+                forceTileDrag(none);
+            }
+            addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
+                             [this](platform::display::Event& event) { onFirstMergeFinished(event); });
+            say("level0fue_dragsOneOrangePiece", false, aboveTheGrid(), false);
+            pageView(0, 2, "dragsOneOrangePiece");
+            break;
+        case 4:
+            showScrim(0.8);
+            say("level0fue_smallPiecesMergeWithOtherSmalls", false, 120, true);
+            pageView(0, 3, "smallPiecesMergeWithOtherSmalls");
+            break;
+        case 5:
+            pageView(0, 4, "smallPiecesMergeWithOtherSmalls_complete");
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
@@ -380,17 +378,17 @@ void ZorbelMessagingHandler::onFirstMergeFinished(platform::display::Event& even
         return;
     }
     switch (dataManager_ ? dataManager_->numMovesMade() : 0) {
-    case 1:
-        say("level0fue_dragsOneToOtherInOneMove", false, aboveTheGrid(), true);
-        break;
-    case 2:
-        say("level0fue_dontSwapDoOneMove", false, 140, false);
-        break;
-    case 3:
-        say("level0fue_moveThroughManyGreyPieces", false, 130, false);
-        break;
-    default:
-        break;
+        case 1:
+            say("level0fue_dragsOneToOtherInOneMove", false, aboveTheGrid(), true);
+            break;
+        case 2:
+            say("level0fue_dontSwapDoOneMove", false, 140, false);
+            break;
+        case 3:
+            say("level0fue_moveThroughManyGreyPieces", false, 130, false);
+            break;
+        default:
+            break;
     }
 }
 
@@ -428,79 +426,80 @@ void ZorbelMessagingHandler::onPushThroughReleased(bool second) {
 
 void ZorbelMessagingHandler::stepMoveAllTiles1(std::int32_t step) {
     switch (step) {
-    case 1:
-        returnDisplayObjectsAboveScrimToParents();
-        showScrim(0.8);
-        say("level0fue_haikuUnveil", true, 281, true, 25);
-        pageView(0, 5, "haikuUnveil");
-        break;
-    case 2:
-        hideScrim();
-        // Listening first: the marker command reports the first count at once.
-        listenForPushThrough(false);
-        send(GameMessagingEvent::POPULATE_BOARD_WITH_THREE1X1S);
-        numTimesReleasedTileDraggingThisStep_ = 0;
-        doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = true;
-        addTilesMovedUI();
-        forceTileDrag(firstLessonForcedTile());
-        send(GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES);
-        send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE);
-        say("level0fue_pushThroughThreeInOneDrag", false, 100, false);
-        pageView(0, 6, "pushThroughThreeInOneDrag");
-        break;
-    case 3:
-        pageView(0, 7, "pushThroughThreeInOneDrag_complete");
-        send(GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES);
-        removeTilesMovedUI();
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            returnDisplayObjectsAboveScrimToParents();
+            showScrim(0.8);
+            say("level0fue_haikuUnveil", true, 281, true, 25);
+            pageView(0, 5, "haikuUnveil");
+            break;
+        case 2:
+            hideScrim();
+            // Listening first: the marker command reports the first count at once.
+            listenForPushThrough(false);
+            send(GameMessagingEvent::POPULATE_BOARD_WITH_THREE1X1S);
+            numTimesReleasedTileDraggingThisStep_ = 0;
+            doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = true;
+            addTilesMovedUI();
+            forceTileDrag(firstLessonForcedTile());
+            send(GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES);
+            send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE);
+            say("level0fue_pushThroughThreeInOneDrag", false, 100, false);
+            pageView(0, 6, "pushThroughThreeInOneDrag");
+            break;
+        case 3:
+            pageView(0, 7, "pushThroughThreeInOneDrag_complete");
+            send(GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES);
+            removeTilesMovedUI();
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
 void ZorbelMessagingHandler::stepMoveAllTiles2(std::int32_t step) {
     switch (step) {
-    case 1:
-        showScrim(0.9);
-        say("level0fue_memorizeLargeAndLargeMustAlign", true, 281, true, 28, 370);
-        pageView(0, 8, "memorizeLargeAndLargeMustAlign");
-        break;
-    case 2:
-        hideScrim();
-        listenForPushThrough(true);
-        numTimesReleasedTileDraggingThisStep_ = 0;
-        send(GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT, events::SpecificLayoutData{"someVerticalsSome1x1s"});
-        doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = true;
-        addTilesMovedUI();
-        forceTileDrag(secondLessonForcedTile());
-        send(GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES);
-        {
-            events::PointArrowData offsets;
-            offsets.yOffset = 45;
-            send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE, offsets);
+        case 1:
+            showScrim(0.9);
+            say("level0fue_memorizeLargeAndLargeMustAlign", true, 281, true, 28, 370);
+            pageView(0, 8, "memorizeLargeAndLargeMustAlign");
+            break;
+        case 2:
+            hideScrim();
+            listenForPushThrough(true);
+            numTimesReleasedTileDraggingThisStep_ = 0;
+            send(GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT,
+                 events::SpecificLayoutData{"someVerticalsSome1x1s"});
+            doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = true;
+            addTilesMovedUI();
+            forceTileDrag(secondLessonForcedTile());
+            send(GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES);
+            {
+                events::PointArrowData offsets;
+                offsets.yOffset = 45;
+                send(GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE, offsets);
+            }
+            say("level0fue_navigateAllPiecesInOneDrag", false, 100, false);
+            pageView(0, 9, "navigateAllPiecesInOneDrag");
+            break;
+        case 3: {
+            removeTilesMovedUI();
+            showScrim(0.9);
+            doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = false;
+            send(GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS);
+            ForceTileDragData none;
+            none.nullifyForcedTile = true;
+            forceTileDrag(none);
+            send(GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES);
+            say("level0fue_victoriousDemandMoreChallenge", false, 331, true);
+            pageView(0, 10, "victoriousDemandMoreChallenge");
+            break;
         }
-        say("level0fue_navigateAllPiecesInOneDrag", false, 100, false);
-        pageView(0, 9, "navigateAllPiecesInOneDrag");
-        break;
-    case 3: {
-        removeTilesMovedUI();
-        showScrim(0.9);
-        doUndoMoveIfNotAllColoredTilesHaveBeenTouched_ = false;
-        send(GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS);
-        ForceTileDragData none;
-        none.nullifyForcedTile = true;
-        forceTileDrag(none);
-        send(GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES);
-        say("level0fue_victoriousDemandMoreChallenge", false, 331, true);
-        pageView(0, 10, "victoriousDemandMoreChallenge");
-        break;
-    }
-    case 4:
-        completeSequence();
-        break;
-    default:
-        break;
+        case 4:
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
@@ -524,59 +523,59 @@ void ZorbelMessagingHandler::onScoreLessonFinished(platform::display::Event& eve
 
 void ZorbelMessagingHandler::stepIntroToScore(std::int32_t step) {
     switch (step) {
-    case 1:
-        if (dataManager_) dataManager_->setMamaMatchesMade(0);
-        addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
-                         [this](platform::display::Event& event) { onScoreLessonFinished(event); });
-        say("level0fue_mergesTheseTwoSmalls", false, aboveTheGrid(), false);
-        pageView(0, 11, "mergesTheseTwoSmalls");
-        send(GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE);
-        break;
-    case 2:
-        showScrim(0.8);
-        lift(MessagingScrimEvent::COLORED_TILES);
-        say("level0fue_notesPiecesMergeScoresCombine", true, aboveTheGrid(), true);
-        pageView(0, 12, "notesPiecesMergeScoresCombine");
-        break;
-    case 3:
-        returnDisplayObjectsAboveScrimToParents();
-        hideScrim();
-        send(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY);
-        addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
-                         [this](platform::display::Event& event) { onScoreLessonFinished(event); });
-        say("level0fue_curiouslyMakesSquare", false, aboveTheGrid(), false);
-        pageView(0, 13, "curiouslyMakesSquare");
-        break;
-    case 4: {
-        // A tap step that nobody can tap: the lock holds it until the delayed step.
-        std::weak_ptr<platform::display::DisplayObject> self = weak_from_this();
-        const auto& engine = tweens();
-        if (!engine) break;
-        autoStep_ = engine->delayedCall(kAutoStepSeconds, [this, self] {
-            const auto alive = self.lock();
-            if (!alive || destroyed_) return;
-            autoStep_ = {};
-            if (at(SEQ_TUTORIAL_LEVEL_1_INTRO_TO_SCORE, 4)) stepToNextMessage();
-        });
-        break;
-    }
-    case 5:
-        showScrim(0.8);
-        lift(MessagingScrimEvent::COLORED_TILES);
-        say("level0fue_giantLargesSplitBack", true, aboveTheGrid(), true, 25, 456);
-        pageView(0, 14, "giantLargesSplitBack");
-        break;
-    case 6:
-        returnDisplayObjectsAboveScrimToParents();
-        addMiniMamaUI();
-        say("level0fue_onlyWayToIncreaseScore", true, kCenterY, true);
-        pageView(0, 15, "onlyWayToIncreaseScore");
-        break;
-    case 7:
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            if (dataManager_) dataManager_->setMamaMatchesMade(0);
+            addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
+                             [this](platform::display::Event& event) { onScoreLessonFinished(event); });
+            say("level0fue_mergesTheseTwoSmalls", false, aboveTheGrid(), false);
+            pageView(0, 11, "mergesTheseTwoSmalls");
+            send(GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE);
+            break;
+        case 2:
+            showScrim(0.8);
+            lift(MessagingScrimEvent::COLORED_TILES);
+            say("level0fue_notesPiecesMergeScoresCombine", true, aboveTheGrid(), true);
+            pageView(0, 12, "notesPiecesMergeScoresCombine");
+            break;
+        case 3:
+            returnDisplayObjectsAboveScrimToParents();
+            hideScrim();
+            send(GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY);
+            addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
+                             [this](platform::display::Event& event) { onScoreLessonFinished(event); });
+            say("level0fue_curiouslyMakesSquare", false, aboveTheGrid(), false);
+            pageView(0, 13, "curiouslyMakesSquare");
+            break;
+        case 4: {
+            // A tap step that nobody can tap: the lock holds it until the delayed step.
+            std::weak_ptr<platform::display::DisplayObject> self = weak_from_this();
+            const auto& engine = tweens();
+            if (!engine) break;
+            autoStep_ = engine->delayedCall(kAutoStepSeconds, [this, self] {
+                const auto alive = self.lock();
+                if (!alive || destroyed_) return;
+                autoStep_ = {};
+                if (at(SEQ_TUTORIAL_LEVEL_1_INTRO_TO_SCORE, 4)) stepToNextMessage();
+            });
+            break;
+        }
+        case 5:
+            showScrim(0.8);
+            lift(MessagingScrimEvent::COLORED_TILES);
+            say("level0fue_giantLargesSplitBack", true, aboveTheGrid(), true, 25, 456);
+            pageView(0, 14, "giantLargesSplitBack");
+            break;
+        case 6:
+            returnDisplayObjectsAboveScrimToParents();
+            addMiniMamaUI();
+            say("level0fue_onlyWayToIncreaseScore", true, kCenterY, true);
+            pageView(0, 15, "onlyWayToIncreaseScore");
+            break;
+        case 7:
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
@@ -587,108 +586,108 @@ void ZorbelMessagingHandler::onGiantMade(platform::display::Event&) {
 
 void ZorbelMessagingHandler::stepMakeGiants(std::int32_t step) {
     switch (step) {
-    case 1:
-        pageView(0, 16, "makeAGiant");
-        send(GameMessagingEvent::ADD_RANDOM_VALUE_SIZE1_TILES);
-        moveMiniMamaUI();
-        addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
-                         [this](platform::display::Event& event) { onGiantMade(event); });
-        addBranchingPath(GameMessagingEvent::GOAL_CRITERIA_UPDATED, [this](platform::display::Event&) {
-            if (at(SEQ_TUTORIAL_LEVEL_1_MAKE_GIANTS, 1) && miniMamaUI_) miniMamaUI_->updateLabel();
-        });
-        break;
-    case 2:
-        showScrim(0.95);
-        if (miniMamaUI_) miniMamaUI_->hide();
-        say("level0fue_playerFullyConceived", true, 300, true);
-        pageView(0, 17, "playerFullyConceived");
-        break;
-    case 3:
-        completeSequence();
-        send(GameMessagingEvent::FINISH_TUTORIAL_LEVEL);
-        break;
-    default:
-        break;
+        case 1:
+            pageView(0, 16, "makeAGiant");
+            send(GameMessagingEvent::ADD_RANDOM_VALUE_SIZE1_TILES);
+            moveMiniMamaUI();
+            addBranchingPath(GameMessagingEvent::ON_MERGING_SEQUENCE_FINISH,
+                             [this](platform::display::Event& event) { onGiantMade(event); });
+            addBranchingPath(GameMessagingEvent::GOAL_CRITERIA_UPDATED, [this](platform::display::Event&) {
+                if (at(SEQ_TUTORIAL_LEVEL_1_MAKE_GIANTS, 1) && miniMamaUI_) miniMamaUI_->updateLabel();
+            });
+            break;
+        case 2:
+            showScrim(0.95);
+            if (miniMamaUI_) miniMamaUI_->hide();
+            say("level0fue_playerFullyConceived", true, 300, true);
+            pageView(0, 17, "playerFullyConceived");
+            break;
+        case 3:
+            completeSequence();
+            send(GameMessagingEvent::FINISH_TUTORIAL_LEVEL);
+            break;
+        default:
+            break;
     }
 }
 
 void ZorbelMessagingHandler::stepStage1ScoreIntro(std::int32_t step) {
     switch (step) {
-    case 1:
-        showScrim(0.95);
-        lift(MessagingScrimEvent::SCOREUI);
-        lift(MessagingScrimEvent::MOVESUI);
-        say("level1fue_guidesDefineWorld", true, 250, true, 28, 408);
-        pageView(1, 0, "guidesDefineWorld");
-        break;
-    case 2:
-        returnDisplayObjectsAboveScrimToParents();
-        lift(MessagingScrimEvent::SCOREUI);
-        say("level1fue_theirTotalScoreSum", true, 290, true);
-        pageView(1, 1, "theirTotalScoreSum");
-        break;
-    case 3:
-        hideScrim();
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            showScrim(0.95);
+            lift(MessagingScrimEvent::SCOREUI);
+            lift(MessagingScrimEvent::MOVESUI);
+            say("level1fue_guidesDefineWorld", true, 250, true, 28, 408);
+            pageView(1, 0, "guidesDefineWorld");
+            break;
+        case 2:
+            returnDisplayObjectsAboveScrimToParents();
+            lift(MessagingScrimEvent::SCOREUI);
+            say("level1fue_theirTotalScoreSum", true, 290, true);
+            pageView(1, 1, "theirTotalScoreSum");
+            break;
+        case 3:
+            hideScrim();
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
 void ZorbelMessagingHandler::stepStage1MovesIntro(std::int32_t step) {
     switch (step) {
-    case 1:
-        showScrim(0.95);
-        lift(MessagingScrimEvent::MOVESUI);
-        say("level1fue_keepEyeOnMoves", true, 290, true);
-        pageView(1, 2, "keepEyeOnMoves");
-        break;
-    case 2:
-        hideScrim();
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            showScrim(0.95);
+            lift(MessagingScrimEvent::MOVESUI);
+            say("level1fue_keepEyeOnMoves", true, 290, true);
+            pageView(1, 2, "keepEyeOnMoves");
+            break;
+        case 2:
+            hideScrim();
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
 void ZorbelMessagingHandler::stepStage4SolivaIntro(std::int32_t step) {
     switch (step) {
-    case 1:
-        showScrim(0.9);
-        lift(MessagingScrimEvent::SOLIVA_WELCOME);
-        say("level4fue_finalStageOfMetamorph", true, 281, true);
-        pageView(4, 0, "finalStageOfMetamorph");
-        break;
-    case 2:
-        hideScrim();
-        completeSequence();
-        break;
-    default:
-        break;
+        case 1:
+            showScrim(0.9);
+            lift(MessagingScrimEvent::SOLIVA_WELCOME);
+            say("level4fue_finalStageOfMetamorph", true, 281, true);
+            pageView(4, 0, "finalStageOfMetamorph");
+            break;
+        case 2:
+            hideScrim();
+            completeSequence();
+            break;
+        default:
+            break;
     }
 }
 
 void ZorbelMessagingHandler::stepOutOfMovesOffer(std::int32_t step) {
     switch (step) {
-    case 1:
-        showScrim(0.8);
-        say("contextfue_howManyMoreMoves", false, kCenterY, true);
-        break;
-    case 2:
-        showScrim(0.8);
-        say("contextfue_onlyOneChanceForExtraMoves", true, kCenterY, true);
-        break;
-    case 3: {
-        hideScrim();
-        const auto bus = eventBus();
-        completeSequence();
-        if (bus) bus->dispatchDisplayEventWith(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP);
-        break;
-    }
-    default:
-        break;
+        case 1:
+            showScrim(0.8);
+            say("contextfue_howManyMoreMoves", false, kCenterY, true);
+            break;
+        case 2:
+            showScrim(0.8);
+            say("contextfue_onlyOneChanceForExtraMoves", true, kCenterY, true);
+            break;
+        case 3: {
+            hideScrim();
+            const auto bus = eventBus();
+            completeSequence();
+            if (bus) bus->dispatchDisplayEventWith(events::GameFlowEvent::OPEN_OUT_OF_MOVES_POPUP);
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -154,8 +154,8 @@ long appendDrag(std::string& input, long at, int col, int row, const std::vector
     for (const auto& [dx, dy] : steps)
         for (int q = 1; q <= 4; ++q) {
             at += 50;
-            input += std::to_string(at) + " move " + point(x + dx * kTutorialCell * q / 4, y + dy * kTutorialCell * q / 4) +
-                     "\n";
+            input += std::to_string(at) + " move " +
+                     point(x + dx * kTutorialCell * q / 4, y + dy * kTutorialCell * q / 4) + "\n";
             if (q == 4) {
                 x += dx * kTutorialCell;
                 y += dy * kTutorialCell;
@@ -183,8 +183,9 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarra
     const long alignLessonAt = pushedAt + 1800;
     input += tapAt(alignLessonAt);
     constexpr std::pair<int, int> kRight{1, 0}, kLeft{-1, 0}, kUp{0, -1}, kDown{0, 1};
-    const long alignedAt = appendDrag(input, alignLessonAt + 1100, 0, 0,
-                                      {kRight, kDown, kDown, kDown, kLeft, kRight, kUp, kRight, kUp, kRight, kUp, kRight});
+    const long alignedAt =
+        appendDrag(input, alignLessonAt + 1100, 0, 0,
+                   {kRight, kDown, kDown, kDown, kLeft, kRight, kUp, kRight, kUp, kRight, kUp, kRight});
     std::ofstream(dir_ / "input.txt") << input;
     const long untilMs = alignedAt + 3000;
     const auto r = e2e_test::runSoliva(
@@ -199,15 +200,13 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarra
         if (const auto at = line.find("Analytics: pageView FUE_"); at != std::string::npos)
             pageViews.push_back(line.substr(at + 20));
     }
-    EXPECT_EQ(pageViews, (std::vector<std::string>{"FUE_0_00_beforeSettingOff", "FUE_0_01_conception",
-                                                   "FUE_0_02_dragsOneOrangePiece",
-                                                   "FUE_0_03_smallPiecesMergeWithOtherSmalls",
-                                                   "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
-                                                   "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
-                                                   "FUE_0_07_pushThroughThreeInOneDrag_complete",
-                                                   "FUE_0_08_memorizeLargeAndLargeMustAlign",
-                                                   "FUE_0_09_navigateAllPiecesInOneDrag",
-                                                   "FUE_0_10_victoriousDemandMoreChallenge"}));
+    EXPECT_EQ(pageViews,
+              (std::vector<std::string>{
+                  "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
+                  "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
+                  "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
+                  "FUE_0_07_pushThroughThreeInOneDrag_complete", "FUE_0_08_memorizeLargeAndLargeMustAlign",
+                  "FUE_0_09_navigateAllPiecesInOneDrag", "FUE_0_10_victoriousDemandMoreChallenge"}));
     const e2e_test::DataFolder store(dir_ / "data");
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_FirstMerge"));
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1"));

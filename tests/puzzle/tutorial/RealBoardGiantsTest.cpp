@@ -152,8 +152,8 @@ TEST(RealBoardGiants, ADriverMakesFiveGiantsAndTheLessonEndsTheLevel) {
     ASSERT_GE(world.dm().mamaMatchesMade(), 5);
     EXPECT_EQ(script->currentMessageStep(), 2) << "the closing words";
     world.run(1100);
-    const auto layer = std::static_pointer_cast<platform::display::DisplayObject>(
-        panel.elementsLayer()->parent()->shared_from_this());
+    const auto layer =
+        std::static_pointer_cast<platform::display::DisplayObject>(panel.elementsLayer()->parent()->shared_from_this());
     for (const auto phase : {platform::display::TouchPhase::Began, platform::display::TouchPhase::Ended}) {
         platform::display::Touch touch;
         touch.id = 1;

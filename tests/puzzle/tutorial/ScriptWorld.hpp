@@ -36,9 +36,10 @@ public:
               GameMessagingEvent::POINT_ARROW_AT_DRAGGABLE_TILE, GameMessagingEvent::POPULATE_BOARD_WITH_THREE1X1S,
               GameMessagingEvent::REPLACE_BOARD_WITH_SPECIFIC_LAYOUT,
               GameMessagingEvent::ADD_HAS_BEEN_MOVED_ICONS_TO_ALL_COLORED_TILES,
-              GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES, GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS,
-              GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE, GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY,
-              GameMessagingEvent::ADD_RANDOM_VALUE_SIZE1_TILES, GameMessagingEvent::FINISH_TUTORIAL_LEVEL})
+              GameMessagingEvent::REMOVE_HAS_BEEN_MOVED_ICONS_FROM_ALL_TILES,
+              GameMessagingEvent::REMOVE_TILE_HIGHLIGHTS, GameMessagingEvent::ADD_FIRST_TWO_TILES_WITH_SCORE,
+              GameMessagingEvent::ADD1X1_TILES_IF_NECESSARY, GameMessagingEvent::ADD_RANDOM_VALUE_SIZE1_TILES,
+              GameMessagingEvent::FINISH_TUTORIAL_LEVEL})
             listeners.add(s.subscribe(type, [this](platform::display::Event& e) { commands.push_back(describe(e)); }));
         for (const std::string_view type :
              {puzzle::events::MessagingScrimEvent::COLORED_TILES, puzzle::events::MessagingScrimEvent::SCOREUI,
@@ -89,8 +90,7 @@ public:
         board->grid.cols = 6;
         board->grid.rows = 7;
         board->grid.unitSize = 68;
-        for (const std::string_view type :
-             {"openSampleMovePopup", "inputUpWhileWaitingForEvent"})
+        for (const std::string_view type : {"openSampleMovePopup", "inputUpWhileWaitingForEvent"})
             world.data.bus->addDisplayEventListener(
                 type, core::eventbus::IVelEventBus::DisplayCallback(
                           [this, type](platform::display::Event&) { bus.push_back(std::string(type)); }));
@@ -113,7 +113,8 @@ public:
             script = std::make_shared<ZorbelMessagingHandler>(world.data.locator());
             return script;
         };
-        world.panel = std::make_shared<gamepanel_test::GamePanel>(world.data.context.get(), parts, world.data.locator());
+        world.panel =
+            std::make_shared<gamepanel_test::GamePanel>(world.data.context.get(), parts, world.data.locator());
         world.panel->initialize("GamePanel", {}, 480, 762);
         return *script;
     }
@@ -171,9 +172,7 @@ public:
         const auto stored = world.data.stored("seq_" + std::string(sequence));
         return stored.has_value();
     }
-    [[nodiscard]] std::string sequence() const {
-        return script->currentSequenceName().value_or(std::string("none"));
-    }
+    [[nodiscard]] std::string sequence() const { return script->currentSequenceName().value_or(std::string("none")); }
     [[nodiscard]] int count(std::string_view busType) const {
         return static_cast<int>(std::count(bus.begin(), bus.end(), std::string(busType)));
     }

@@ -30,16 +30,16 @@ TEST(SampleMoveHint, IsArmedOnTheFirstTwoStagesBelowTheirBestScore) {
         std::int64_t best;
         bool armed;
     };
-    const std::vector<Case> cases{{"Stage", 0, 0, true},        {"Stage", 0, 1999, true},
-                                  {"Stage", 0, 2000, false},    {"Stage", 1, 9999, true},
-                                  {"Stage", 1, 10000, false},   {"Stage", 2, 0, false},
-                                  {"Tutorial", 0, 0, false},    {"Tutorial", 1, 0, false},
-                                  {"DailyChallenge", 0, 0, false}};
+    const std::vector<Case> cases{
+        {"Stage", 0, 0, true},     {"Stage", 0, 1999, true},   {"Stage", 0, 2000, false},
+        {"Stage", 1, 9999, true},  {"Stage", 1, 10000, false}, {"Stage", 2, 0, false},
+        {"Tutorial", 0, 0, false}, {"Tutorial", 1, 0, false},  {"DailyChallenge", 0, 0, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type + " " + std::to_string(c.index) + " best " + std::to_string(c.best));
         ScriptWorld w;
         if (c.type == "Stage") setBest(w, c.index, c.best);
-        auto& script = c.type == "Stage" ? openQuiet(w, c.index) : w.open(c.type, c.index, c.type == "Tutorial" ? 2 : -1);
+        auto& script =
+            c.type == "Stage" ? openQuiet(w, c.index) : w.open(c.type, c.index, c.type == "Tutorial" ? 2 : -1);
         EXPECT_EQ(script.canShowSampleMovePopup(), c.armed);
     }
 }
@@ -56,8 +56,7 @@ TEST(SampleMoveHint, FiresOnceOnIdleInPlayOrOnTheThirdMoveWithoutAMerge) {
     };
     const std::vector<Case> cases{
         {"idle without a move made", {{"idle statePlaying 40", 0, 0}}},
-        {"idle after a move",
-         {{"merge", 0, 0}, {"idle statePlaying 30", 0, 0}, {"idle statePlaying 0.1", 0, 1}}},
+        {"idle after a move", {{"merge", 0, 0}, {"idle statePlaying 30", 0, 0}, {"idle statePlaying 0.1", 0, 1}}},
         {"idle out of moves", {{"merge", 0, 0}, {"idle stateOutOfMoves 40", 0, 0}, {"idle stateGameOver 40", 0, 0}}},
         {"a move resets the idle time",
          {{"merge", 0, 0}, {"idle statePlaying 29", 0, 0}, {"none", 1, 0}, {"idle statePlaying 29", 1, 0}}},
@@ -66,7 +65,11 @@ TEST(SampleMoveHint, FiresOnceOnIdleInPlayOrOnTheThirdMoveWithoutAMerge) {
         {"third move without a merge", {{"none", 1, 0}, {"none", 2, 0}, {"none", 3, 1}, {"none", 4, 1}}},
         {"a merge starts the count again", {{"none", 1, 0}, {"none", 2, 0}, {"merge", 0, 0}, {"none", 1, 0}}},
         {"undo arithmetic",
-         {{"merge", 0, 0}, {"none", 1, 0}, {"undo", -1, 0}, {"after-undo", 0, 0}, {"undo", -1, 0},
+         {{"merge", 0, 0},
+          {"none", 1, 0},
+          {"undo", -1, 0},
+          {"after-undo", 0, 0},
+          {"undo", -1, 0},
           {"after-undo", 0, 0}}},
         {"at most once a level",
          {{"none", 1, 0}, {"none", 2, 0}, {"none", 3, 1}, {"merge", 0, 1}, {"idle statePlaying 40", 0, 1}}},

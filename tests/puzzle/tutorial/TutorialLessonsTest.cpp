@@ -72,10 +72,9 @@ TEST_F(TutorialLessons, FirstMergeSendsItsCommandsAndStepsOnTapsAndTheMerge) {
     w.tap();
     EXPECT_EQ(w.sequence(), Z::SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_1);
     EXPECT_TRUE(w.flag(Z::SEQ_TUTORIAL_LEVEL_1_FIRST_MERGE));
-    EXPECT_EQ(w.pageViews(),
-              (Commands{"FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
-                        "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
-                        "FUE_0_05_haikuUnveil"}));
+    EXPECT_EQ(w.pageViews(), (Commands{"FUE_0_00_beforeSettingOff", "FUE_0_01_conception",
+                                       "FUE_0_02_dragsOneOrangePiece", "FUE_0_03_smallPiecesMergeWithOtherSmalls",
+                                       "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete", "FUE_0_05_haikuUnveil"}));
 }
 
 TEST_F(TutorialLessons, BranchAAnswersEachMoveWithoutAMergeByTheMovesMade) {
@@ -167,8 +166,8 @@ TEST_F(TutorialLessons, SecondPushThroughLessonEndsTheTakeBackRule) {
     w.finishMove(true);
     EXPECT_FALSE(script->doUndoMoveIfNotAllColoredTilesHaveBeenTouched());
     EXPECT_FALSE(script->tilesMovedUI());
-    EXPECT_EQ(w.board->take(), (Commands{"removeTileHighlights", "forceTileDrag nullify",
-                                         "removeHasBeenMovedIconsFromAllTiles"}));
+    EXPECT_EQ(w.board->take(),
+              (Commands{"removeTileHighlights", "forceTileDrag nullify", "removeHasBeenMovedIconsFromAllTiles"}));
     EXPECT_EQ(w.lastMessage(), "level0fue_victoriousDemandMoreChallenge");
     w.tap();
     EXPECT_EQ(w.sequence(), Z::SEQ_TUTORIAL_LEVEL_1_INTRO_TO_SCORE);
@@ -264,10 +263,10 @@ TEST_F(TutorialLessons, GiantsLessonEndsTheLevelAfterFiveGiants) {
     for (const char* name :
          {"00_beforeSettingOff", "01_conception", "02_dragsOneOrangePiece", "03_smallPiecesMergeWithOtherSmalls",
           "04_smallPiecesMergeWithOtherSmalls_complete", "05_haikuUnveil", "06_pushThroughThreeInOneDrag",
-          "07_pushThroughThreeInOneDrag_complete", "08_memorizeLargeAndLargeMustAlign",
-          "09_navigateAllPiecesInOneDrag", "10_victoriousDemandMoreChallenge", "11_mergesTheseTwoSmalls",
-          "12_notesPiecesMergeScoresCombine", "13_curiouslyMakesSquare", "14_giantLargesSplitBack",
-          "15_onlyWayToIncreaseScore", "16_makeAGiant", "17_playerFullyConceived"})
+          "07_pushThroughThreeInOneDrag_complete", "08_memorizeLargeAndLargeMustAlign", "09_navigateAllPiecesInOneDrag",
+          "10_victoriousDemandMoreChallenge", "11_mergesTheseTwoSmalls", "12_notesPiecesMergeScoresCombine",
+          "13_curiouslyMakesSquare", "14_giantLargesSplitBack", "15_onlyWayToIncreaseScore", "16_makeAGiant",
+          "17_playerFullyConceived"})
         expected.push_back(std::string("FUE_0_") + name);
     EXPECT_EQ(w.pageViews(), expected);
     for (const auto sequence : {Z::SEQ_TUTORIAL_LEVEL_1_FIRST_MERGE, Z::SEQ_TUTORIAL_LEVEL_1_MOVE_ALL_TILES_1,
