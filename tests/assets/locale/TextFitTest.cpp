@@ -112,6 +112,8 @@ const std::vector<Field> kFields = {
     {"rateGame_button_rate", "rate RATE label", 340, 162, Face::MediumSmall, 0.4 * 162, true},
     {"rateGame_button_no", "rate confirm NO label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"rateGame_button_yes", "rate confirm YES label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // The narrator: its click-to-continue hint below the bubble (0.8 of the 360-unit text box, 25 high).
+    {"contextfue_clickToContinue", "narrator's click hint", 0.8 * 360, 25, Face::Book, 22, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
