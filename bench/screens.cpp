@@ -11,6 +11,10 @@
 // Then the full-screen change: the game screen to the intro and back, each way five times. Every frame from the
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
 // benchmark exits with 1.
+//
+// Then the narrator: showSpeechAt of the longest lesson text of each locale (its fitting lays the text out up to
+// four times) on the game's bubbles and book face; the median of 200 calls must stay under 1 ms, else the
+// benchmark exits with 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -19,17 +23,23 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/Application.hpp"
 #include "core/app/IApplicationView.hpp"
+#include "core/assets/textureManager/ITextureManager.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "core/ui/text/VelTextField.hpp"
 #include "platform/display/DisplayFramework.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
@@ -42,12 +52,14 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
+#include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
 
 namespace {
@@ -296,6 +308,78 @@ std::vector<Change> measureChanges(Game& g) {
     return out;
 }
 
+/// The narrator's budget for one message.
+constexpr double kSpeechBudgetMs = 1;
+constexpr int kSpeechCalls = 200;
+
+struct Speech {
+    std::string locale;
+    std::string key;
+    std::size_t length = 0;
+    double medianMs = 0;
+};
+
+std::string readAssetFile(const std::string& relative) {
+    std::ifstream in(std::string(SOLIVA_ASSET_ROOT) + "/" + relative, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+/// The longest text among the lesson keys of a locale's file, with its key.
+std::pair<std::string, std::string> longestLesson(const std::string& locale) {
+    pugi::xml_document document;
+    const std::string xml = readAssetFile("assets/data/locale/" + locale + "/localization.xml");
+    std::pair<std::string, std::string> longest;
+    if (!document.load_string(xml.c_str())) return longest;
+    for (const auto& found : document.select_nodes("/*/Texts/*[@key]")) {
+        const std::string key = found.node().attribute("key").value();
+        const bool lesson = (key.starts_with("level0fue_") || key.starts_with("level1fue_") ||
+                             key.starts_with("level4fue_") || key.starts_with("contextfue_")) &&
+                            key.find("UI_") == std::string::npos;
+        std::string text = found.node().child_value();
+        for (auto at = text.find("%NEWLINE%"); at != std::string::npos; at = text.find("%NEWLINE%", at))
+            text.replace(at, 9, "\n");
+        if (lesson && text.size() > longest.second.size()) longest = {key, text};
+    }
+    return longest;
+}
+
+/// showSpeechAt of each locale's longest lesson text on a narrator of the running game.
+std::vector<Speech> measureNarrator() {
+    std::vector<Speech> out;
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr) return out;
+    const std::string latin = puzzle::constants::FontTypes::BOOK;
+    const std::string cyrillic = "HelveticaCyr-Upright-50";
+    // The game registered its own locale's faces; the Cyrillic book face joins them for Russian.
+    if (!core::ui::text::VelTextField::getBitmapFont(cyrillic) && managers->textureManager())
+        if (auto atlas = managers->textureManager()->getTextureAtlas("assets/textures/1x/game-atlas.atf"))
+            core::ui::text::VelTextField::registerBitmapFont(
+                std::make_shared<core::ui::text::VelBitmapFont>(
+                    atlas, readAssetFile("assets/config/fonts/" + cyrillic + ".xml")),
+                cyrillic);
+    for (const char* locale : {"de-DE", "en-UK", "en-US", "es-ES", "fr-FR", "it-IT", "ru-RU"}) {
+        puzzle::constants::FontTypes::BOOK = std::string_view(locale) == "ru-RU" ? cyrillic : latin;
+        auto narrator = std::make_shared<puzzle::widgets::Narrator>(*managers);
+        narrator->initialize();
+        const auto [key, text] = longestLesson(locale);
+        std::vector<double> times;
+        for (int i = 0; i < kSpeechCalls; ++i) {
+            // A new text each call, so that every call lays it out afresh.
+            const std::string message = text + (i % 2 == 0 ? "" : " ");
+            const auto begin = Clock::now();
+            narrator->showSpeechAt(240, 300, message, 0, 28);
+            times.push_back(msSince(begin));
+        }
+        narrator->destroy();
+        std::nth_element(times.begin(), times.begin() + kSpeechCalls / 2, times.end());
+        out.push_back({locale, key, text.size(), times[kSpeechCalls / 2]});
+    }
+    puzzle::constants::FontTypes::BOOK = latin;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -331,6 +415,15 @@ int main(int argc, char** argv) {
                     f.stats.drawCalls, kStandInHudDrawCalls + kMoreDrawCalls, f.batchCpuMs,
                     kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
     }
+    const std::vector<Speech> speeches = measureNarrator();
+    bool speechOver = speeches.empty();
+    std::printf("\n%-7s %-44s %6s %10s   (median of %d, budget %.1f ms)\n", "locale", "longest lesson text", "bytes",
+                "ms", kSpeechCalls, kSpeechBudgetMs);
+    for (const Speech& s : speeches) {
+        std::printf("%-7s %-44s %6zu %10.3f%s\n", s.locale.c_str(), s.key.c_str(), s.length, s.medianMs,
+                    s.medianMs > kSpeechBudgetMs ? "   OVER BUDGET" : "");
+        speechOver = speechOver || s.medianMs > kSpeechBudgetMs;
+    }
     const std::vector<Change> changes = measureChanges(*game);
     game.reset();
     std::map<std::string, Change> worst;
@@ -352,5 +445,5 @@ int main(int argc, char** argv) {
                     w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
         over = over || w.longestMs > kFrameBudgetMs;
     }
-    return over || hudOver ? 1 : 0;
+    return over || hudOver || speechOver ? 1 : 0;
 }

@@ -118,6 +118,8 @@ const std::vector<Field> kFields = {
     {"level0fue_tilesMovedUI_release", "tiles-moved release line", 300, 40, Face::Medium, 30, false},
     {"level0fue_miniMamaUI_giant", "mini-mama name", 190, 34, Face::Medium, 24, true},
     {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
+    // The narrator: its click-to-continue hint below the bubble (0.8 of the 360-unit text box, 25 high).
+    {"contextfue_clickToContinue", "narrator's click hint", 0.8 * 360, 25, Face::Book, 22, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
