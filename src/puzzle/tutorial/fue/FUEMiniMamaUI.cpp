@@ -33,16 +33,19 @@ void FUEMiniMamaUI::initialize() {
     nameText_ = makeField(kNameWidth, kNameHeight, medium, kNameFontSize, TEXT_COLOR);
     nameText_->setAutoScale(true);
     nameText_->setText(text(GIANT_KEY));
+    nameText_->x = kSpotX;
     nameText_->y = kSpotY;
     nameText_->alpha = kNameAlpha;
     goalValueText_ = makeField(kGoalWidth, kGoalHeight, medium, kGoalFontSize, TEXT_COLOR);
     goalValueText_->setAutoScale(true);
+    goalValueText_->x = kSpotX;
     goalValueText_->y = kSpotY;
     goalValueText_->alpha = 0;
     remainingText_ = makeField(kRemainingWidth, kRemainingHeight, constants::FontTypes::MEDIUM_SMALL,
                                kRemainingFontSize, TEXT_COLOR);
     remainingText_->setAutoScale(true);
     remainingText_->setText(" " + text(REMAINING_KEY));
+    remainingText_->x = kSpotX;
     remainingText_->y = kSpotY + (kGoalHeight + kRemainingHeight) / 2;
     remainingText_->alpha = 0;
     addChild(nameText_);
