@@ -51,13 +51,13 @@
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/events/GameMessagingEvent.hpp"
 #include "puzzle/events/MessagingScrimEvent.hpp"
-#include "puzzle/widgets/Narrator.hpp"
+#include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/tutorial/fue/FUETilesMovedUI.hpp"
 #include "puzzle/tutorial/messaging/MessagingView.hpp"
-#include "puzzle/events/GameFlowEvent.hpp"
-#include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
 
 namespace {

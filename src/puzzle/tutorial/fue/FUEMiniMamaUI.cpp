@@ -88,12 +88,12 @@ void FUEMiniMamaUI::switchToGoalLabels() {
     }
     TweenVars vars;
     vars.ease = Ease::QuartOut;
-    auto step = tween(nameText_, kSwitchStepSeconds,
-                      {prop<&DisplayObject::scaleX>(0), prop<&DisplayObject::scaleY>(0)}, vars);
-    step = chain(step, goalValueText_, kSwitchStepSeconds,
-                 {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1),
-                  prop<&DisplayObject::alpha>(kGoalAlpha)},
-                 vars);
+    auto step =
+        tween(nameText_, kSwitchStepSeconds, {prop<&DisplayObject::scaleX>(0), prop<&DisplayObject::scaleY>(0)}, vars);
+    step = chain(
+        step, goalValueText_, kSwitchStepSeconds,
+        {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1), prop<&DisplayObject::alpha>(kGoalAlpha)},
+        vars);
     chain(step, remainingText_, kSwitchStepSeconds,
           {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1),
            prop<&DisplayObject::alpha>(kRemainingAlpha)},
@@ -105,8 +105,8 @@ void FUEMiniMamaUI::hide() {
     stopAnimations();
     TweenVars vars;
     vars.onComplete = [this] { destroy(); };
-    tween(std::static_pointer_cast<FUEMiniMamaUI>(shared_from_this()), kHideSeconds,
-          {prop<&DisplayObject::alpha>(0)}, std::move(vars));
+    tween(std::static_pointer_cast<FUEMiniMamaUI>(shared_from_this()), kHideSeconds, {prop<&DisplayObject::alpha>(0)},
+          std::move(vars));
 }
 
 void FUEMiniMamaUI::dispose() {
