@@ -15,6 +15,10 @@
 // Then the narrator: showSpeechAt of the longest lesson text of each locale (its fitting lays the text out up to
 // four times) on the game's bubbles and book face; the median of 200 calls must stay under 1 ms, else the
 // benchmark exits with 1.
+//
+// Last, the first tutorial level is held on one of its lesson frames (the script's grey scrim, the coloured tiles
+// lifted over it, the narrator's bubble and the tiles-moved counter) and on the same board with the lesson hidden:
+// at most 6 draw calls more, else the benchmark exits with 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -57,8 +61,13 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
+#include "puzzle/events/GameMessagingEvent.hpp"
+#include "puzzle/events/MessagingScrimEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
+#include "puzzle/tutorial/fue/FUETilesMovedUI.hpp"
+#include "puzzle/tutorial/messaging/MessagingView.hpp"
 #include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
 
@@ -279,6 +288,53 @@ const Screen kScreens[] = {
      }},
 };
 
+constexpr int kMoreLessonDrawCalls = 6;
+
+struct LessonFrame {
+    bool shown = false;
+    int withoutLesson = 0;
+    int withLesson = 0;
+};
+
+/// The first tutorial level on its first lesson (the script's scrim and narrator) with the lesson's first two
+/// coloured tiles: the board with the script's view hidden, then the tiles lifted and the tiles-moved counter added.
+LessonFrame measureLessonFrame(Game& g) {
+    LessonFrame out;
+    puzzle::events::GameFlowData data;
+    data.levelIndex = 0;
+    data.levelType = std::string("Tutorial");
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+    g.run(kGameEntranceMs);
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr || !managers->panelManager()) return out;
+    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+    managers->panelManager()->findPanels(puzzle::constants::PanelNames::GAME_PANEL, open);
+    auto* panel = open.empty() ? nullptr : dynamic_cast<puzzle::engine::panel::GamePanel*>(open.front().get());
+    // The script sends its commands and lift requests on its panel face, and draws on its view.
+    const auto script = panel != nullptr ? panel->messagingHandler() : nullptr;
+    auto* view = dynamic_cast<puzzle::tutorial::messaging::MessagingView*>(script.get());
+    if (view == nullptr) return out;
+
+    script->dispatchEventWith(puzzle::events::GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES);
+    view->visible = false;
+    g.run(1000);
+    out.withoutLesson = g.stats().drawCalls;
+
+    view->visible = true;
+    script->dispatchEventWith(puzzle::events::MessagingScrimEvent::COLORED_TILES);
+    auto counter = std::make_shared<puzzle::tutorial::fue::FUETilesMovedUI>(*managers);
+    counter->initialize();
+    counter->x = 240;
+    counter->y = 120;
+    view->addChild(counter);
+    counter->updateText(3);
+    g.run(1500);
+    out.withLesson = g.stats().drawCalls;
+    out.shown = view->narrator() && view->narrator()->visible && !view->displayObjectsOverScrim().empty();
+    counter->destroy();
+    return out;
+}
+
 struct Change {
     std::string name;
     double changeFrameMs = 0;
@@ -425,6 +481,11 @@ int main(int argc, char** argv) {
         speechOver = speechOver || s.medianMs > kSpeechBudgetMs;
     }
     const std::vector<Change> changes = measureChanges(*game);
+    const LessonFrame lesson = measureLessonFrame(*game);
+    const bool lessonOver = !lesson.shown || lesson.withLesson > lesson.withoutLesson + kMoreLessonDrawCalls;
+    std::printf("\nthe first tutorial level's lesson frame: %d draw calls, %d without the lesson (budget %d more)%s\n",
+                lesson.withLesson, lesson.withoutLesson, kMoreLessonDrawCalls,
+                !lesson.shown ? "   NOT SHOWN" : (lessonOver ? "   OVER BUDGET" : ""));
     game.reset();
     std::map<std::string, Change> worst;
     for (const Change& c : changes) {
@@ -445,5 +506,5 @@ int main(int argc, char** argv) {
                     w.longestMs > kFrameBudgetMs ? "   OVER BUDGET" : "");
         over = over || w.longestMs > kFrameBudgetMs;
     }
-    return over || hudOver || speechOver ? 1 : 0;
+    return over || hudOver || speechOver || lessonOver ? 1 : 0;
 }

@@ -33,16 +33,19 @@ void FUEMiniMamaUI::initialize() {
     nameText_ = makeField(kNameWidth, kNameHeight, medium, kNameFontSize, TEXT_COLOR);
     nameText_->setAutoScale(true);
     nameText_->setText(text(GIANT_KEY));
+    nameText_->x = kSpotX;
     nameText_->y = kSpotY;
     nameText_->alpha = kNameAlpha;
     goalValueText_ = makeField(kGoalWidth, kGoalHeight, medium, kGoalFontSize, TEXT_COLOR);
     goalValueText_->setAutoScale(true);
+    goalValueText_->x = kSpotX;
     goalValueText_->y = kSpotY;
     goalValueText_->alpha = 0;
     remainingText_ = makeField(kRemainingWidth, kRemainingHeight, constants::FontTypes::MEDIUM_SMALL,
                                kRemainingFontSize, TEXT_COLOR);
     remainingText_->setAutoScale(true);
     remainingText_->setText(" " + text(REMAINING_KEY));
+    remainingText_->x = kSpotX;
     remainingText_->y = kSpotY + (kGoalHeight + kRemainingHeight) / 2;
     remainingText_->alpha = 0;
     addChild(nameText_);
@@ -85,12 +88,12 @@ void FUEMiniMamaUI::switchToGoalLabels() {
     }
     TweenVars vars;
     vars.ease = Ease::QuartOut;
-    auto step = tween(nameText_, kSwitchStepSeconds,
-                      {prop<&DisplayObject::scaleX>(0), prop<&DisplayObject::scaleY>(0)}, vars);
-    step = chain(step, goalValueText_, kSwitchStepSeconds,
-                 {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1),
-                  prop<&DisplayObject::alpha>(kGoalAlpha)},
-                 vars);
+    auto step =
+        tween(nameText_, kSwitchStepSeconds, {prop<&DisplayObject::scaleX>(0), prop<&DisplayObject::scaleY>(0)}, vars);
+    step = chain(
+        step, goalValueText_, kSwitchStepSeconds,
+        {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1), prop<&DisplayObject::alpha>(kGoalAlpha)},
+        vars);
     chain(step, remainingText_, kSwitchStepSeconds,
           {prop<&DisplayObject::scaleX>(1), prop<&DisplayObject::scaleY>(1),
            prop<&DisplayObject::alpha>(kRemainingAlpha)},
@@ -102,8 +105,8 @@ void FUEMiniMamaUI::hide() {
     stopAnimations();
     TweenVars vars;
     vars.onComplete = [this] { destroy(); };
-    tween(std::static_pointer_cast<FUEMiniMamaUI>(shared_from_this()), kHideSeconds,
-          {prop<&DisplayObject::alpha>(0)}, std::move(vars));
+    tween(std::static_pointer_cast<FUEMiniMamaUI>(shared_from_this()), kHideSeconds, {prop<&DisplayObject::alpha>(0)},
+          std::move(vars));
 }
 
 void FUEMiniMamaUI::dispose() {

@@ -28,8 +28,10 @@ public:
     static constexpr std::int32_t GOAL = 5;
     static constexpr std::uint32_t TEXT_COLOR = 0xFFFFFF;
 
-    // The spot of the chart the three lines sit over, from the widget's origin (the chart's top centre).
-    static constexpr double kSpotY = 40;
+    // The spot of the chart the three lines sit over, the giant's middle, from the widget's origin (the chart's
+    // top centre).
+    static constexpr double kSpotX = 24;
+    static constexpr double kSpotY = 148;
     static constexpr double kNameWidth = 190;
     static constexpr double kNameHeight = 34;
     static constexpr double kNameFontSize = 24;

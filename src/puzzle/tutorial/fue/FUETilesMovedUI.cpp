@@ -74,8 +74,7 @@ void FUETilesMovedUI::updateText(std::int32_t numLeft) {
                 if (auto field = gone.lock()) field->removeFromParent(true);
             };
             tween(ghost, kRiseSeconds,
-                  {prop<&DisplayObject::alpha>(0), prop<&DisplayObject::y>(valueRestY_ - kGhostRise)},
-                  std::move(vars));
+                  {prop<&DisplayObject::alpha>(0), prop<&DisplayObject::y>(valueRestY_ - kGhostRise)}, std::move(vars));
         }
         stopTweensOf(valueText_);
         valueText_->setText(std::to_string(numLeft));

@@ -181,10 +181,10 @@ TEST(MiniMama, NothingRunsAfterItIsReleased) {
         bool switched;
         bool hideFirst;
     };
-    for (const Case& c : {Case{"destroyed during the slide and the pop", 0.3, false, false},
-                          Case{"destroyed during the switch", 3, true, false},
-                          Case{"destroyed while hiding", 3, true, true},
-                          Case{"hidden during the slide", 0.3, false, true}}) {
+    for (const Case& c :
+         {Case{"destroyed during the slide and the pop", 0.3, false, false},
+          Case{"destroyed during the switch", 3, true, false}, Case{"destroyed while hiding", 3, true, true},
+          Case{"hidden during the slide", 0.3, false, true}}) {
         SCOPED_TRACE(c.what);
         WidgetWorld world;
         auto goal = makeGoal(world);

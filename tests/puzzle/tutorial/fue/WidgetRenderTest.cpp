@@ -42,7 +42,7 @@ public:
 
     void draw() { canvas.draw(*world.parent, 0x222222); }
 
-    render_test::Canvas canvas{480, 160};
+    render_test::Canvas canvas{480, 240};
     WidgetWorld world;
 };
 
