@@ -12,6 +12,14 @@
 // change to the end of the new screen's entrance is timed; the longest of them must stay under 16 ms, else the
 // benchmark exits with 1.
 //
+// Then the narrator: showSpeechAt of the longest lesson text of each locale (its fitting lays the text out up to
+// four times) on the game's bubbles and book face; the median of 200 calls must stay under 1 ms, else the
+// benchmark exits with 1.
+//
+// Then the first tutorial level is held on one of its lesson frames (the script's grey scrim, the coloured tiles
+// lifted over it, the narrator's bubble and the tiles-moved counter) and on the same board with the lesson hidden:
+// at most 6 draw calls more, else the benchmark exits with 1.
+//
 // Last, game over over the ended game screen of stage 2: during its count-up at most 8 draw calls more than the
 // screen alone, and a count-up frame (the score laid out anew) within 0.1 ms of this thread's CPU of a still frame
 // of the open popup (medians), else the benchmark exits with 1.
@@ -23,17 +31,23 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/app/Application.hpp"
 #include "core/app/IApplicationView.hpp"
+#include "core/assets/textureManager/ITextureManager.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/storage/StorageManagerSharedObject.hpp"
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "core/ui/text/VelTextField.hpp"
 #include "platform/display/DisplayFramework.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
@@ -46,14 +60,21 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
+#include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
+#include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/events/GameFlowEvent.hpp"
+#include "puzzle/events/GameMessagingEvent.hpp"
+#include "puzzle/events/MessagingScrimEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/gameover/GameOverScoreContent.hpp"
+#include "puzzle/tutorial/fue/FUETilesMovedUI.hpp"
+#include "puzzle/tutorial/messaging/MessagingView.hpp"
+#include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
 
 namespace {
@@ -283,6 +304,53 @@ const Screen kScreens[] = {
      }},
 };
 
+constexpr int kMoreLessonDrawCalls = 6;
+
+struct LessonFrame {
+    bool shown = false;
+    int withoutLesson = 0;
+    int withLesson = 0;
+};
+
+/// The first tutorial level on its first lesson (the script's scrim and narrator) with the lesson's first two
+/// coloured tiles: the board with the script's view hidden, then the tiles lifted and the tiles-moved counter added.
+LessonFrame measureLessonFrame(Game& g) {
+    LessonFrame out;
+    puzzle::events::GameFlowData data;
+    data.levelIndex = 0;
+    data.levelType = std::string("Tutorial");
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+    g.run(kGameEntranceMs);
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr || !managers->panelManager()) return out;
+    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>> open;
+    managers->panelManager()->findPanels(puzzle::constants::PanelNames::GAME_PANEL, open);
+    auto* panel = open.empty() ? nullptr : dynamic_cast<puzzle::engine::panel::GamePanel*>(open.front().get());
+    // The script sends its commands and lift requests on its panel face, and draws on its view.
+    const auto script = panel != nullptr ? panel->messagingHandler() : nullptr;
+    auto* view = dynamic_cast<puzzle::tutorial::messaging::MessagingView*>(script.get());
+    if (view == nullptr) return out;
+
+    script->dispatchEventWith(puzzle::events::GameMessagingEvent::ADD_VERY_FIRST_TWO_TILES);
+    view->visible = false;
+    g.run(1000);
+    out.withoutLesson = g.stats().drawCalls;
+
+    view->visible = true;
+    script->dispatchEventWith(puzzle::events::MessagingScrimEvent::COLORED_TILES);
+    auto counter = std::make_shared<puzzle::tutorial::fue::FUETilesMovedUI>(*managers);
+    counter->initialize();
+    counter->x = 240;
+    counter->y = 120;
+    view->addChild(counter);
+    counter->updateText(3);
+    g.run(1500);
+    out.withLesson = g.stats().drawCalls;
+    out.shown = view->narrator() && view->narrator()->visible && !view->displayObjectsOverScrim().empty();
+    counter->destroy();
+    return out;
+}
+
 struct Change {
     std::string name;
     double changeFrameMs = 0;
@@ -365,6 +433,75 @@ GameOverFigures measureGameOver(Game& g) {
     out.countUpFrames = static_cast<int>(countUp.size());
     out.countUpCpuMs = median(countUp);
     out.stillCpuMs = median(still);
+/// The narrator's budget for one message.
+constexpr double kSpeechBudgetMs = 1;
+constexpr int kSpeechCalls = 200;
+
+struct Speech {
+    std::string locale;
+    std::string key;
+    std::size_t length = 0;
+    double medianMs = 0;
+};
+
+std::string readAssetFile(const std::string& relative) {
+    std::ifstream in(std::string(SOLIVA_ASSET_ROOT) + "/" + relative, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+/// The longest text among the lesson keys of a locale's file, with its key.
+std::pair<std::string, std::string> longestLesson(const std::string& locale) {
+    pugi::xml_document document;
+    const std::string xml = readAssetFile("assets/data/locale/" + locale + "/localization.xml");
+    std::pair<std::string, std::string> longest;
+    if (!document.load_string(xml.c_str())) return longest;
+    for (const auto& found : document.select_nodes("/*/Texts/*[@key]")) {
+        const std::string key = found.node().attribute("key").value();
+        const bool lesson = (key.starts_with("level0fue_") || key.starts_with("level1fue_") ||
+                             key.starts_with("level4fue_") || key.starts_with("contextfue_")) &&
+                            key.find("UI_") == std::string::npos;
+        std::string text = found.node().child_value();
+        for (auto at = text.find("%NEWLINE%"); at != std::string::npos; at = text.find("%NEWLINE%", at))
+            text.replace(at, 9, "\n");
+        if (lesson && text.size() > longest.second.size()) longest = {key, text};
+    }
+    return longest;
+}
+
+/// showSpeechAt of each locale's longest lesson text on a narrator of the running game.
+std::vector<Speech> measureNarrator() {
+    std::vector<Speech> out;
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr) return out;
+    const std::string latin = puzzle::constants::FontTypes::BOOK;
+    const std::string cyrillic = "HelveticaCyr-Upright-50";
+    // The game registered its own locale's faces; the Cyrillic book face joins them for Russian.
+    if (!core::ui::text::VelTextField::getBitmapFont(cyrillic) && managers->textureManager())
+        if (auto atlas = managers->textureManager()->getTextureAtlas("assets/textures/1x/game-atlas.atf"))
+            core::ui::text::VelTextField::registerBitmapFont(
+                std::make_shared<core::ui::text::VelBitmapFont>(
+                    atlas, readAssetFile("assets/config/fonts/" + cyrillic + ".xml")),
+                cyrillic);
+    for (const char* locale : {"de-DE", "en-UK", "en-US", "es-ES", "fr-FR", "it-IT", "ru-RU"}) {
+        puzzle::constants::FontTypes::BOOK = std::string_view(locale) == "ru-RU" ? cyrillic : latin;
+        auto narrator = std::make_shared<puzzle::widgets::Narrator>(*managers);
+        narrator->initialize();
+        const auto [key, text] = longestLesson(locale);
+        std::vector<double> times;
+        for (int i = 0; i < kSpeechCalls; ++i) {
+            // A new text each call, so that every call lays it out afresh.
+            const std::string message = text + (i % 2 == 0 ? "" : " ");
+            const auto begin = Clock::now();
+            narrator->showSpeechAt(240, 300, message, 0, 28);
+            times.push_back(msSince(begin));
+        }
+        narrator->destroy();
+        std::nth_element(times.begin(), times.begin() + kSpeechCalls / 2, times.end());
+        out.push_back({locale, key, text.size(), times[kSpeechCalls / 2]});
+    }
+    puzzle::constants::FontTypes::BOOK = latin;
     return out;
 }
 
@@ -403,8 +540,22 @@ int main(int argc, char** argv) {
                     f.stats.drawCalls, kStandInHudDrawCalls + kMoreDrawCalls, f.batchCpuMs,
                     kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
     }
+    const std::vector<Speech> speeches = measureNarrator();
+    bool speechOver = speeches.empty();
+    std::printf("\n%-7s %-44s %6s %10s   (median of %d, budget %.1f ms)\n", "locale", "longest lesson text", "bytes",
+                "ms", kSpeechCalls, kSpeechBudgetMs);
+    for (const Speech& s : speeches) {
+        std::printf("%-7s %-44s %6zu %10.3f%s\n", s.locale.c_str(), s.key.c_str(), s.length, s.medianMs,
+                    s.medianMs > kSpeechBudgetMs ? "   OVER BUDGET" : "");
+        speechOver = speechOver || s.medianMs > kSpeechBudgetMs;
+    }
     const std::vector<Change> changes = measureChanges(*game);
+    const LessonFrame lesson = measureLessonFrame(*game);
     const GameOverFigures gameOver = measureGameOver(*game);
+    const bool lessonOver = !lesson.shown || lesson.withLesson > lesson.withoutLesson + kMoreLessonDrawCalls;
+    std::printf("\nthe first tutorial level's lesson frame: %d draw calls, %d without the lesson (budget %d more)%s\n",
+                lesson.withLesson, lesson.withoutLesson, kMoreLessonDrawCalls,
+                !lesson.shown ? "   NOT SHOWN" : (lessonOver ? "   OVER BUDGET" : ""));
     game.reset();
     std::map<std::string, Change> worst;
     for (const Change& c : changes) {
@@ -440,5 +591,5 @@ int main(int argc, char** argv) {
             gameOver.countUpCpuMs, gameOver.stillCpuMs, kMoreCountUpCpuMs, gameOver.countUpFrames,
             cpuOver ? "   OVER BUDGET" : "");
     }
-    return over || hudOver || gameOverOver ? 1 : 0;
+    return over || hudOver || speechOver || lessonOver || gameOverOver ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolder.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -60,6 +61,7 @@ std::size_t countLines(const std::string& out, const std::string& part) {
 TEST_F(DamagedDataRun, AStoreWithOneBadRowSetsItAsideAndKeepsSavingTheOthers) {
     // Straight into the first stage: the intro's session count would save once more on the first run.
     const std::string args = "--headless --level Stage:0 --frames 60 --data-dir '" + dataDir().string() + "'";
+    e2e_test::DataFolder(dataDir()).markLessons();
     const auto first = runSoliva(args);
     ASSERT_EQ(first.exitCode, 0) << first.out;
     const std::size_t saves = countLines(first.out, "Saving data successful");

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
@@ -210,6 +211,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
     const fs::path pattern = dir_ / "frame.png";
+    e2e_test::DataFolder(dir_).markLessons();  // the first stage's lessons would cover the level
     const auto r = runSoliva("--headless --level Stage:0 --frames 40 --data-dir '" + dir_.string() +
                              "' --screenshot '" + pattern.string() + "' --screenshot-every 16");
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -239,6 +241,7 @@ TEST_F(HeadlessRun, TheLoadingBarAdvancesFrameByFrameThenTheFirstStageShows) {
 
 TEST_F(HeadlessRun, TheDoneWhenRunShowsTheLoadingScreenThenTheGame) {
     const fs::path pattern = dir_ / "run.png";
+    e2e_test::DataFolder(dir_ / "data").markLessons();
     const auto r = runSoliva("--headless --level Stage:0 --frames 300 --screenshot-every 100 --screenshot '" +
                              pattern.string() + "' --data-dir '" + dir_.string() + "/data'");
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -395,6 +398,7 @@ TEST_F(HeadlessRun, AScriptedDragOnTheFirstStageSlidesAndMergesTilesAndTheScoreC
                               "4500 down 322 234\n4550 move 322 254\n4600 move 322 274\n4650 move 322 294\n"
                               "4700 move 322 315\n4800 up 322 315\n");
     const fs::path pattern = dir_ / "play.png";
+    e2e_test::DataFolder(dir_ / "data").markLessons();  // the lessons would hold the board
     const auto r =
         runSoliva("--headless --level Stage:0 --seed 7 --frames 420 --input '" + script + "' --screenshot '" +
                   pattern.string() + "' --screenshot-every 250 --data-dir '" + dir_.string() + "/data'");

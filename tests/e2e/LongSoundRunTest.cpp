@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/DataFolder.hpp"
 #include "support/SilentMp3.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -80,6 +81,8 @@ TEST_F(LongSoundRun, ALongGrabSoundStreamsOrIsRefusedAndTheGameNeitherCrashesNor
         int kbps;
         bool refused;  // over the size cap
     };
+    // The lessons would hold the board, and the drag would grab nothing.
+    e2e_test::DataFolder(dir_ / "data").markLessons();
     // Eight minutes decoded whole took 0.9 GB; 430 s at 320 kbps is 17.6 MB of file.
     for (const Row& row :
          {Row{"eight minutes at 128 kbps", 480, 128, false}, Row{"a file over the cap", 430, 320, true}}) {

@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/DataFolder.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -171,6 +172,7 @@ TEST_P(RendererRepeat, TwoRunsOfOneScriptGiveTheSameScreenshots) {
     for (int run = 0; run < 2; ++run) {
         const fs::path folder = dir_ / std::to_string(run);
         fs::create_directories(folder);
+        e2e_test::DataFolder(folder / "data").markLessons();  // the lessons would hold the board
         const auto r =
             runSoliva(std::string("--headless --level Stage:0 --seed 7 --frames 100 --renderer ") + backend +
                               " --input '" + script.string() + "' --screenshot '" + (folder / "shot.png").string() +

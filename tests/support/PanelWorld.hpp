@@ -17,6 +17,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/hud/NullGameUI.hpp"
@@ -323,11 +324,20 @@ public:
         return *panel;
     }
 
-    /// Opens the game panel on the level with the game's real pieces, the draws seeded with `seed`.
-    GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed) {
+    /// Opens the game panel on the level with the game's real pieces, the draws seeded with `seed`; with
+    /// `tutorialScript`, that script in place of the game's.
+    GamePanel& openWithArt(std::string_view type, std::int32_t index, std::uint32_t seed,
+                           std::shared_ptr<puzzle::engine::panel::IZorbelMessagingHandler> tutorialScript = nullptr) {
         dm().setCurrentLevelData(type, index);
+        // The stage lessons as seen: their scrims would hold the board.
+        for (const std::string_view lesson :
+             {"seqStage1ScoreIntro", "seqStage1MovesIntro", "seqStage4SolivaIntro", "seqTutorialOutOfMovesOffer"})
+            data.storage->saveData(puzzle::data::SaveDataKeys::sequence(lesson), 1);
         core::common::util::RandomSeed::seed(seed);
-        panel = std::make_shared<GamePanel>(data.context.get(), puzzle::game::GameParts::make(), data.locator());
+        auto parts = puzzle::game::GameParts::make();
+        if (tutorialScript)
+            parts.messagingHandler = [tutorialScript](core::IApplicationContext*) { return tutorialScript; };
+        panel = std::make_shared<GamePanel>(data.context.get(), std::move(parts), data.locator());
         panel->initialize("GamePanel", {}, 480, 762);
         return *panel;
     }

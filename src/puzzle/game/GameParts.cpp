@@ -9,6 +9,7 @@
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
+#include "puzzle/tutorial/ZorbelMessagingHandler.hpp"
 
 namespace puzzle::game {
 
@@ -23,6 +24,11 @@ GamePanelParts GameParts::make() {
         return std::make_shared<engine::adapters::BackdropArt>(managers.gameServices(), managers.screenGeometry());
     };
     parts.gameUI = [] { return std::make_shared<hud::GameUI>(); };
+    parts.messagingHandler = [](core::IApplicationContext*) -> std::shared_ptr<engine::panel::IZorbelMessagingHandler> {
+        if (const auto* managers = locator::CommonManagers::instance())
+            return std::make_shared<tutorial::ZorbelMessagingHandler>(*managers);
+        return std::make_shared<tutorial::NullZorbelMessagingHandler>();
+    };
     parts.extraMovesEffect = [](const locator::CommonManagers& managers, const engine::panel::IPlayBoard& board,
                                 std::int32_t numMoves, double movesX, double movesY,
                                 std::function<void(std::int32_t)> setMovesText, std::function<void()> updateMovesText) {

@@ -16,6 +16,11 @@ public:
     void onMergingSequenceFinish(bool /*didAnyTilesMerge*/) override {}
     void onUndoLastMove() override {}
     [[nodiscard]] bool isBoardInputAllowed() const override { return true; }
+    [[nodiscard]] bool doUndoMoveIfNotAllColoredTilesHaveBeenTouched() const override { return false; }
+    [[nodiscard]] int calculateNumUnmovedRelevantTiles(
+        const std::vector<engine::pieces::Tile*>& /*tiles*/) const override {
+        return 0;
+    }
     bool showOutOfMovesPopupFUE() override { return false; }
     void addDisplayObjects(const std::vector<std::shared_ptr<platform::display::DisplayObject>>& /*objects*/,
                            bool /*touchable*/) override {}

@@ -119,6 +119,14 @@ const std::vector<Field> kFields = {
     {"dailyChallenge_fail_treasureBonus", "missed daily goal", 300, 100, Face::Book, 25, true},
     {"dailyChallenge_fail_highScore", "missed daily goal", 300, 100, Face::Book, 25, true},
     {"dailyChallenge_fail_lowScore", "missed daily goal", 300, 100, Face::Book, 25, true},
+    // The first tutorial level's widgets: the tiles-moved counter's label and release line at their sizes, the
+    // mini-mama goal's name and remaining line (its fields scale their texts down).
+    {"level0fue_tilesMovedUI_remaining", "tiles-moved label", 200, 36, Face::Medium, 26, false},
+    {"level0fue_tilesMovedUI_release", "tiles-moved release line", 300, 40, Face::Medium, 30, false},
+    {"level0fue_miniMamaUI_giant", "mini-mama name", 190, 34, Face::Medium, 24, true},
+    {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
+    // The narrator: its click-to-continue hint below the bubble (0.8 of the 360-unit text box, 25 high).
+    {"contextfue_clickToContinue", "narrator's click hint", 0.8 * 360, 25, Face::Book, 22, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

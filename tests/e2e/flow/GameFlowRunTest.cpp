@@ -200,8 +200,10 @@ std::string back(long ms) {
 constexpr long kIntroTapMs = 4500;
 
 TEST_F(GameFlowRun, AFreshPlayerGoesFromTheIntroToTheFirstTutorialLevelAndPausesWithBack) {
-    // Two quick taps on the intro: one lift, one request.
-    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kIntroTapMs + 120, 240, 600) + back(8000) + back(9000);
+    // Two quick taps on the intro: one lift, one request. Then two taps through the words of the level's first
+    // lesson, whose scrims would cover the game.
+    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kIntroTapMs + 120, 240, 600) + tap(6300, 240, 600) +
+                               tap(7400, 240, 600) + back(8000) + back(9000);
     const auto r = play(script, 10500);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);

@@ -16,6 +16,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/hud/GameUI.hpp"
@@ -64,6 +65,10 @@ public:
     /// The game screen of that level, its draws seeded with `seed`.
     puzzle::engine::panel::GamePanel& open(std::string_view type, std::int32_t index, std::uint32_t seed = 7) {
         dm().setCurrentLevelData(type, index);
+        // The stage lessons as seen: their scrims would cover the HUD.
+        for (const std::string_view lesson :
+             {"seqStage1ScoreIntro", "seqStage1MovesIntro", "seqStage4SolivaIntro", "seqTutorialOutOfMovesOffer"})
+            data.storage->saveData(puzzle::data::SaveDataKeys::sequence(lesson), 1);
         core::common::util::RandomSeed::seed(seed);
         panel = std::make_shared<puzzle::engine::panel::GamePanel>(data.context.get(), puzzle::game::GameParts::make(),
                                                                    data.locator());

@@ -7,6 +7,8 @@
 #include "puzzle/engine/adapters/SurroundingsArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
+#include "puzzle/engine/pictures/TilePicture.hpp"
+#include "puzzle/engine/pieces/Tile.hpp"
 #include "puzzle/events/GameEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
@@ -27,6 +29,18 @@ board::BoardServices servicesFor(const locator::CommonManagers& managers,
     services.host = host;
     if (auto* runtime = managers.runtime()) services.tasks = &runtime->tasks();
     return services;
+}
+
+/// The views of the tiles' pictures; tiles without a picture of their own are left out.
+std::vector<std::shared_ptr<platform::display::DisplayObject>> viewsOf(const std::vector<pieces::Tile*>& tiles) {
+    std::vector<std::shared_ptr<platform::display::DisplayObject>> views;
+    views.reserve(tiles.size());
+    for (const auto* tile : tiles) {
+        if (tile == nullptr) continue;
+        const auto* picture = dynamic_cast<const pictures::TilePicture*>(&tile->picture());
+        if (picture != nullptr && picture->view()) views.push_back(picture->view());
+    }
+    return views;
 }
 
 }  // namespace
@@ -126,6 +140,11 @@ void PlayBoard::onFUENextButtonClicked(platform::display::Event& event) {
     board_->onFUENextButtonClicked(step->currentFUESection, step->currentFUEStep);
 }
 
+std::vector<std::shared_ptr<platform::display::DisplayObject>> PlayBoard::getAllColoredTilesAsAnArray() const {
+    if (destroyed_) return {};
+    return viewsOf(board_->getAllColoredTilesAsAnArray());
+}
+
 void PlayBoard::FUELogic_forceSweetMoveTileToDrag() {
     if (!destroyed_) board_->FUELogic_forceSweetMoveTileToDrag();
 }
@@ -196,6 +215,18 @@ void PlayBoard::setUndoButtonEnabled(bool enabled) {
 
 platform::display::EventDispatcher* PlayBoard::tutorialOverlay() {
     return panel_ != nullptr ? panel_->fueUI().get() : nullptr;
+}
+
+void PlayBoard::liftAboveScrim(const std::vector<pieces::Tile*>& tiles) {
+    if (script_ != nullptr) script_->addDisplayObjects(viewsOf(tiles), false);
+}
+
+bool PlayBoard::doUndoMoveIfNotAllColoredTilesHaveBeenTouched() const {
+    return script_ != nullptr && script_->doUndoMoveIfNotAllColoredTilesHaveBeenTouched();
+}
+
+int PlayBoard::calculateNumUnmovedRelevantTiles(const std::vector<pieces::Tile*>& tiles) const {
+    return script_ != nullptr ? script_->calculateNumUnmovedRelevantTiles(tiles) : 0;
 }
 
 platform::display::EventDispatcher* PlayBoard::tutorialScript() {

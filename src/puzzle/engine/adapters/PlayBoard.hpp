@@ -46,12 +46,9 @@ public:
     void onGameEnd() override;
     /// Data of another form than `events::FueNextButtonData` is refused with a log line.
     void onFUENextButtonClicked(platform::display::Event& event) override;
-    /// The tile pictures are drawn into the board's layers and have no display object of their own to lift:
-    /// the board lifts them itself on the script's command.
+    /// The pictures' views of the coloured tiles, in the board's order; empty after destroy().
     [[nodiscard]] std::vector<std::shared_ptr<platform::display::DisplayObject>> getAllColoredTilesAsAnArray()
-        const override {
-        return {};
-    }
+        const override;
     [[nodiscard]] double gridX() const override { return board_->gridProperties().gridX; }
     [[nodiscard]] double gridY() const override { return board_->gridProperties().gridY; }
     [[nodiscard]] double gridWidthWithMargins() const override {
@@ -88,7 +85,13 @@ public:
     void showReleaseToUndo() override;
     void hideReleaseToUndo() override;
     void setUndoButtonEnabled(bool enabled) override;
+    /// Hands the tiles' views to the script's addDisplayObjects, untouchable.
+    void liftAboveScrim(const std::vector<pieces::Tile*>& tiles) override;
     [[nodiscard]] platform::display::EventDispatcher* tutorialOverlay() override;
+    /// The script's take-back rule; false without a script.
+    [[nodiscard]] bool doUndoMoveIfNotAllColoredTilesHaveBeenTouched() const override;
+    /// The script's count of marked tiles not yet pushed; 0 without a script.
+    [[nodiscard]] int calculateNumUnmovedRelevantTiles(const std::vector<pieces::Tile*>& tiles) const override;
     [[nodiscard]] platform::display::EventDispatcher* tutorialScript() override;
 
     /// The board itself, for the engine's own checks.

@@ -8,6 +8,10 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/display/EventDispatcher.hpp"
 
+namespace puzzle::engine::pieces {
+class Tile;
+}
+
 namespace puzzle::engine::panel {
 
 /// Owns its view, which it puts on the layer given to initialize().
@@ -31,6 +35,11 @@ public:
     virtual void onUndoLastMove() = 0;
     /// False while a step waits for a tap.
     [[nodiscard]] virtual bool isBoardInputAllowed() const = 0;
+    /// While true, the board takes back a released drag when calculateNumUnmovedRelevantTiles() of its tiles is
+    /// above 0.
+    [[nodiscard]] virtual bool doUndoMoveIfNotAllColoredTilesHaveBeenTouched() const = 0;
+    /// Of the given tiles (borrowed for the call), those carrying the moved marker less those moved in this drag.
+    [[nodiscard]] virtual int calculateNumUnmovedRelevantTiles(const std::vector<pieces::Tile*>& tiles) const = 0;
     /// True when it starts the offer's tutorial (which then asks for the banner itself).
     virtual bool showOutOfMovesPopupFUE() = 0;
     /// Lifts the objects above the script's scrim; untouchable unless `touchable`.

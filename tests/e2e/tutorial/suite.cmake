@@ -1,0 +1,4 @@
+# The tutorial's runs: the stage lessons over the first stage's recorded drags (about 50 s of game time).
+soliva_test_suite(e2e/tutorial LABEL e2e TIMEOUT 300)
+target_compile_definitions(test_e2e_tutorial PRIVATE SOLIVA_BINARY="$<TARGET_FILE:soliva>" SOLIVA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+add_dependencies(test_e2e_tutorial soliva soliva_assets)
