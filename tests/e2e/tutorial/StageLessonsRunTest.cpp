@@ -78,17 +78,20 @@ protected:
     }
 };
 
-TEST_F(StageLessonsRun, TheScoreIntroOpensTheStageAndTheMovesIntroComesAtThreeLeft) {
+TEST_F(StageLessonsRun, TheScoreIntroTheMovesIntroAtThreeLeftAndTheOfferLessonBeforeTheBanner) {
     {
         e2e_test::DataFolder store(dir_ / "data");
         store.countPlayed("Stage", 1);
         store.set(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0), true);
     }
-    const auto drags = dragsOf(readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7.txt"));
+    // Drags that pass a quarter of the target by the last move, so that the offer applies (the granted ones after
+    // its marker are not played here).
+    const std::string recorded = readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-offer.txt");
+    const auto drags = dragsOf(recorded.substr(0, recorded.find("# after the offer")));
     ASSERT_EQ(drags.size(), 18u) << "the stage's 18 moves";
 
     // The score intro's two taps before the first drag; the moves intro's tap after the fifteenth drag has
-    // settled, the later drags moved on by its time.
+    // settled, the later drags moved on by its time; the offer lesson's two taps once the last move has settled.
     constexpr long kFirstTap = 5000;
     constexpr long kSecondTap = 7000;
     constexpr long kMovesIntroShift = 1500;
@@ -99,9 +102,13 @@ TEST_F(StageLessonsRun, TheScoreIntroOpensTheStageAndTheMovesIntroComesAtThreeLe
         const long shift = i >= 15 ? kMovesIntroShift : 0;
         for (const auto& [at, what] : drags[i].lines) input += std::to_string(at + shift) + what + "\n";
     }
+    const long lastRelease = drags.back().end() + kMovesIntroShift;
+    const long offerFirstTap = lastRelease + 6000;
+    const long offerSecondTap = offerFirstTap + 2000;
+    input += tapAt(offerFirstTap) + tapAt(offerSecondTap);
     std::ofstream(dir_ / "input.txt") << input;
 
-    const long untilMs = drags.back().end() + kMovesIntroShift + 2500;
+    const long untilMs = offerSecondTap + 3000;
     const auto r = e2e_test::runSoliva(
         "--headless --level Stage:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
             (dir_ / "input.txt").string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
@@ -116,22 +123,24 @@ TEST_F(StageLessonsRun, TheScoreIntroOpensTheStageAndTheMovesIntroComesAtThreeLe
     }
     EXPECT_EQ(pageViews, (std::vector<std::string>{"FUE_1_00_guidesDefineWorld", "FUE_1_01_theirTotalScoreSum",
                                                    "FUE_1_02_keepEyeOnMoves"}));
-    EXPECT_NE(r.out.find("Flow: event openGameOverPopup"), std::string::npos) << "every move played, the level ends";
+    EXPECT_NE(r.out.find("Flow: open OutOfMovesPopup"), std::string::npos) << "the banner after the lesson";
+    EXPECT_EQ(r.out.find("Flow: event openGameOverPopup"), std::string::npos) << "the offer is still open";
 
     const e2e_test::DataFolder store(dir_ / "data");
     EXPECT_TRUE(store.lessonShown("seqStage1ScoreIntro"));
     EXPECT_TRUE(store.lessonShown("seqStage1MovesIntro"));
-    EXPECT_FALSE(store.lessonShown("seqTutorialOutOfMovesOffer")) << "the score stays below a quarter: no offer";
-    const auto best = store.get(puzzle::data::SaveDataKeys::highScore("Stage", 0));
-    ASSERT_TRUE(best.has_value()) << "every drag counted";
+    EXPECT_TRUE(store.lessonShown("seqTutorialOutOfMovesOffer"));
 
-    // The scrim of each intro darkens the board; the board is bright between them.
+    // The scrim of each lesson darkens the board; the board is bright between them; the banner comes only after
+    // the offer lesson's second tap.
     const double during = brightness(shot(kSecondTap - 500), 60, 450, 420, 600);
     const double between = brightness(shot(drags[0].start() - 250), 60, 450, 420, 600);
     const double movesIntro = brightness(shot(movesIntroTap - 250), 60, 450, 420, 600);
+    const double offerLesson = brightness(shot(offerSecondTap - 250), 60, 450, 420, 600);
     ASSERT_GT(between, 0);
     EXPECT_LT(during, between * 0.5) << "the score intro's scrim";
     EXPECT_LT(movesIntro, between * 0.5) << "the moves intro's scrim";
+    EXPECT_LT(offerLesson, between * 0.5) << "the offer lesson's scrim";
 }
 
 }  // namespace

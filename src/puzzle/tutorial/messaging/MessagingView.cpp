@@ -40,6 +40,13 @@ void setTransform(DisplayObject& object, const platform::geom::Matrix& m) {
     object.y = m.ty + object.pivotX * m.b + object.pivotY * m.d;
 }
 
+/// Gives `object` the transform that keeps its place on screen once it is a child of `target`.
+void keepPlaceIn(DisplayObject& object, DisplayObject& target) {
+    // An object off the target's tree has no place on screen to keep: it moves with its own transform.
+    if (object.base() != target.base()) return;
+    setTransform(object, object.getTransformationMatrix(&target));
+}
+
 }  // namespace
 
 MessagingView::MessagingView(const locator::CommonManagers& managers)
@@ -156,7 +163,7 @@ void MessagingView::addDisplayObjects(const std::vector<std::shared_ptr<DisplayO
         displayObjectsOverScrimParents_.push_back(parent ? parent->weak_from_this() : std::weak_ptr<DisplayObject>());
         displayObjectsOverScrimIndexInParent_.push_back(index < 0 ? 0 : static_cast<std::size_t>(index));
         displayObjectsOverScrimWasTouchable_.push_back(object->touchable);
-        setTransform(*object, object->getTransformationMatrix(aboveScrimLayer_.get()));
+        keepPlaceIn(*object, *aboveScrimLayer_);
         aboveScrimLayer_->addChild(object);
         if (!areObjectsTouchable) object->touchable = false;
     }
@@ -167,7 +174,7 @@ void MessagingView::returnDisplayObjectsAboveScrimToParents() {
         const auto& object = displayObjectsOverScrim_[i];
         auto parent = std::dynamic_pointer_cast<DisplayObjectContainer>(displayObjectsOverScrimParents_[i].lock());
         if (parent && !parent->isDisposed()) {
-            setTransform(*object, object->getTransformationMatrix(parent.get()));
+            keepPlaceIn(*object, *parent);
             parent->addChildAt(object, std::min(displayObjectsOverScrimIndexInParent_[i], parent->numChildren()));
         } else {
             object->removeFromParent();

@@ -203,6 +203,26 @@ TEST(MessagingView, AnObjectLiftedTwiceIsLiftedOnceAndANestedLiftUnwindsInRevers
     Screen::expectSame(tileBefore, screen.tiles[1], "the tile inside it");
 }
 
+TEST(MessagingView, AnObjectOffTheScreenIsLiftedWithItsOwnTransformAndGoesBack) {
+    MessagingWorld world;
+    auto& script = world.make();
+    auto holder = std::make_shared<Sprite>();  // on no stage
+    auto tile = std::make_shared<platform::display::Quad>(20, 20);
+    tile->x = 7;
+    holder->addChild(tile);
+    auto loose = std::make_shared<platform::display::Quad>(10, 10);  // on nothing at all
+    loose->y = 3;
+
+    EXPECT_NO_THROW(script.addDisplayObjects({tile, loose}, false));
+    EXPECT_EQ(tile->parent(), script.aboveScrimLayer().get());
+    EXPECT_DOUBLE_EQ(tile->x, 7);
+    EXPECT_DOUBLE_EQ(loose->y, 3);
+    EXPECT_NO_THROW(script.returnDisplayObjectsAboveScrimToParents());
+    EXPECT_EQ(tile->parent(), holder.get());
+    EXPECT_DOUBLE_EQ(tile->x, 7);
+    EXPECT_EQ(loose->parent(), nullptr);
+}
+
 TEST(MessagingView, TheSpecialImageIsCentredOnTopAndReplacedByTheNextOne) {
     MessagingWorld world;
     auto& script = world.make();
