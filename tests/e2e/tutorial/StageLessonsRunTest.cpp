@@ -177,9 +177,10 @@ long appendDrag(std::string& input, long at, int col, int row, const std::vector
 
 class TutorialLessonsRun : public StageLessonsRun {};
 
-TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarrator) {
+TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtThreeLessonsAndBeginsTheScoreLesson) {
     // Two taps through the first lesson's words, the drag of the upper orange tile beside the lower one, the tap
-    // after the merge; then for each push-through lesson the tap that opens it and the drag that passes it.
+    // after the merge; then for each push-through lesson the tap that opens it and the drag that passes it; then
+    // the score lesson's first merge.
     std::string input = tapAt(5000) + tapAt(7000);
     const long released = appendDrag(input, 9000, 1, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 0}});
     const long pushLessonAt = released + 5000;
@@ -195,8 +196,14 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarra
     const long alignedAt =
         appendDrag(input, alignLessonAt + 1100, 0, 0,
                    {kRight, kDown, kDown, kDown, kLeft, kRight, kUp, kRight, kUp, kRight, kUp, kRight});
+    // The score lesson: the tap after the closing words, then the orange tile of 4 at (4, 1) pulled down and left
+    // beside the one of 10 at (0, 3); the tap after the sum is shown opens its next step.
+    const long scoreLessonAt = alignedAt + 2500;
+    input += tapAt(scoreLessonAt);
+    const long summedAt = appendDrag(input, scoreLessonAt + 1100, 4, 1, {kDown, kDown, kLeft, kLeft, kLeft});
+    input += tapAt(summedAt + 3000);
     std::ofstream(dir_ / "input.txt") << input;
-    const long untilMs = alignedAt + 3000;
+    const long untilMs = summedAt + 4000;
     const auto r = e2e_test::runSoliva(
         "--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
             (dir_ / "input.txt").string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
@@ -209,17 +216,18 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarra
         if (const auto at = line.find("Analytics: pageView FUE_"); at != std::string::npos)
             pageViews.push_back(line.substr(at + 20));
     }
-    EXPECT_EQ(pageViews,
-              (std::vector<std::string>{
-                  "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
-                  "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
-                  "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
-                  "FUE_0_07_pushThroughThreeInOneDrag_complete", "FUE_0_08_memorizeLargeAndLargeMustAlign",
-                  "FUE_0_09_navigateAllPiecesInOneDrag", "FUE_0_10_victoriousDemandMoreChallenge"}));
+    EXPECT_EQ(pageViews, (std::vector<std::string>{
+                             "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
+                             "FUE_0_03_smallPiecesMergeWithOtherSmalls",
+                             "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete", "FUE_0_05_haikuUnveil",
+                             "FUE_0_06_pushThroughThreeInOneDrag", "FUE_0_07_pushThroughThreeInOneDrag_complete",
+                             "FUE_0_08_memorizeLargeAndLargeMustAlign", "FUE_0_09_navigateAllPiecesInOneDrag",
+                             "FUE_0_10_victoriousDemandMoreChallenge", "FUE_0_11_mergesTheseTwoSmalls",
+                             "FUE_0_12_notesPiecesMergeScoresCombine", "FUE_0_13_curiouslyMakesSquare"}));
     const e2e_test::DataFolder store(dir_ / "data");
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_FirstMerge"));
     EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1"));
-    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2")) << "left before its last tap";
+    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1IntroToScore")) << "left before its end";
 
     // Black at first, the board bright while the player drags, grey under the lesson's last words.
     const double black = brightness(shot(3000), 60, 480, 420, 660);
@@ -237,6 +245,11 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFirstThreeLessonsUnderTheNarra
     const double victorious = brightness(shot(alignedAt + 2500), 60, 480, 420, 660);
     EXPECT_GT(aligning, remember * 2) << "the second push-through lesson on the bright board";
     EXPECT_LT(victorious, aligning * 0.5) << "its closing words under the scrim";
+    // The summed tile at (0, 3) and (1, 3) lifted above the scrim: bright beside the dimmed cells right of it.
+    const double lifted = brightness(shot(summedAt + 2500), 50, 530, 190, 585);
+    const double dimmed = brightness(shot(summedAt + 2500), 220, 530, 420, 585);
+    EXPECT_GT(lifted, dimmed * 2) << "the lifted tiles over the scrim";
+    EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2"));
 }
 
 }  // namespace

@@ -71,23 +71,21 @@ void MessagingView::initialize(const std::shared_ptr<platform::display::Sprite>&
     touchListenLayer_ = touchListenLayer;
     clickSfxName_ = std::string(clickSfxName);
 
+    // A missing region is logged once by the services and leaves the view without a scrim.
     if (auto texture = services_->texture(SCRIM_TEXTURE, locator::GameServices::MissLine::Scenery)) {
         auto image = std::make_shared<Image>(std::move(texture));
         image->smoothing = platform::display::TextureSmoothing::None;
+        image->setColor(kScrimColor);
+        image->pivotX = image->width() / 2;
+        image->pivotY = image->height() / 2;
+        image->setWidth(kScrimSize);
+        image->setHeight(kScrimSize);
+        image->x = stageWidth_ * 0.5;
+        image->y = stageHeight_ * 0.5;
+        image->visible = false;
+        addChild(image);
         scrim_ = std::move(image);
-    } else {
-        // Without the region the scrim still covers and takes touches, in the same flat colour.
-        scrim_ = std::make_shared<platform::display::Quad>(kScrimSize, kScrimSize);
     }
-    scrim_->setColor(kScrimColor);
-    scrim_->pivotX = scrim_->width() / 2;
-    scrim_->pivotY = scrim_->height() / 2;
-    scrim_->setWidth(kScrimSize);
-    scrim_->setHeight(kScrimSize);
-    scrim_->x = stageWidth_ * 0.5;
-    scrim_->y = stageHeight_ * 0.5;
-    scrim_->visible = false;
-    addChild(scrim_);
 
     aboveScrimLayer_ = std::make_shared<platform::display::Sprite>();
     addChild(aboveScrimLayer_);

@@ -75,7 +75,7 @@ public:
     virtual void destroy();
 
     // Read by owners and tests.
-    /// The atlas square, or a plain quad of the same colour when the region is missing.
+    /// The stretched atlas square; null when the region is missing (the view then draws no scrim).
     [[nodiscard]] const std::shared_ptr<platform::display::Quad>& scrim() const { return scrim_; }
     [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& aboveScrimLayer() const { return aboveScrimLayer_; }
     [[nodiscard]] const std::shared_ptr<CalloutArrow>& calloutArrow() const { return calloutArrow_; }

@@ -43,6 +43,28 @@ TEST(MessagingView, TheScrimCoversAnyScreenFromTheStageCentreAndStartsHidden) {
     EXPECT_EQ(script.getChildIndex(script.narrator().get()), 3);
 }
 
+TEST(MessagingView, WithoutItsArtTheViewDrawsNothingAndStillSteps) {
+    MessagingWorld world;
+    world.widgets.textures->regions.erase("whiteSquare32");
+    world.widgets.textures->regions.erase("calloutArrow");
+    auto& script = world.make();
+    EXPECT_EQ(script.scrim(), nullptr) << "no scrim without its region";
+    script.sequences["bare"] = {[](TableScript& s) {
+                                    s.showBlackScrim();
+                                    s.showScrim(0.8);
+                                    s.showCalloutArrowAt(10, 10, 0);
+                                    s.showSpeechAt(240, 300, "No art");
+                                },
+                                tapStep};
+    script.startSequence("bare");
+    EXPECT_EQ(script.calloutArrow()->bodyImage(), nullptr);
+    EXPECT_EQ(script.hitTest({100, 100}), nullptr) << "nothing drawn, nothing to touch";
+    world.run(1.1);
+    world.tap();
+    EXPECT_EQ(script.currentMessageStep(), 2);
+    script.hideScrim(false);
+}
+
 TEST(MessagingView, ABlackScrimThenAGreyOneFadesInFromClear) {
     MessagingWorld world;
     auto& script = world.make();
