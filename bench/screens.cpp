@@ -433,6 +433,9 @@ GameOverFigures measureGameOver(Game& g) {
     out.countUpFrames = static_cast<int>(countUp.size());
     out.countUpCpuMs = median(countUp);
     out.stillCpuMs = median(still);
+    return out;
+}
+
 /// The narrator's budget for one message.
 constexpr double kSpeechBudgetMs = 1;
 constexpr int kSpeechCalls = 200;
