@@ -9,6 +9,7 @@
 //
 // --extra N adds N drags after the moves run out, as when the out-of-moves offer grants N moves; they follow a
 // "# after the offer" line, timed from 0.
+// --below N keeps only lines whose score stays at most N (a first stage played short of its unlock).
 // --beam N keeps the N most promising lines after each move instead of the one that scores most: promise is the
 // score plus the pairs of like tiles one cell apart, which a later move can merge.
 //
@@ -53,6 +54,7 @@ struct Options {
     std::string out;
     int beam = 1;
     int extra = 0;
+    std::optional<double> below;
 };
 
 /// What a line of moves leaves on the board.
@@ -170,6 +172,8 @@ Options parse(int argc, char** argv) {
         } else if (flag == "--beam") {
             options.beam = static_cast<int>(parseNumber(flag, value));
             if (options.beam < 1) throw std::invalid_argument("--beam needs 1 or more");
+        } else if (flag == "--below") {
+            options.below = parseNumber(flag, value);
         } else if (flag == "--extra") {
             options.extra = static_cast<int>(parseNumber(flag, value));
             if (options.extra < 0) throw std::invalid_argument("--extra needs 0 or more");
@@ -233,6 +237,7 @@ int main(int argc, char** argv) {
                     grown.moves.push_back(candidate);
                     grown.outcome = play(options, levels, grown.moves);
                     if (!grown.outcome.counted) continue;
+                    if (options.below && BigInt::compare(grown.outcome.scoreValue, *options.below) > 0) continue;
                     grown.settleMs.push_back(grown.outcome.settleMs);
                     next.push_back(std::move(grown));
                 }
@@ -287,9 +292,10 @@ int main(int argc, char** argv) {
                << ".\n# Written by soliva_drag_recorder --level " << options.levelType << ":" << options.levelIndex
                << " --seed " << static_cast<long>(options.seed)
                << (options.beam == 1 ? std::string() : " --beam " + std::to_string(options.beam))
-               << (options.extra == 0 ? std::string() : " --extra " + std::to_string(options.extra)) << " --start-ms "
-               << static_cast<long>(options.startMs) << " --grid " << static_cast<long>(options.gridX) << ","
-               << static_cast<long>(options.gridY) << "," << static_cast<long>(options.cell)
+               << (options.extra == 0 ? std::string() : " --extra " + std::to_string(options.extra))
+               << (options.below ? " --below " + std::to_string(static_cast<long>(*options.below)) : std::string())
+               << " --start-ms " << static_cast<long>(options.startMs) << " --grid " << static_cast<long>(options.gridX)
+               << "," << static_cast<long>(options.gridY) << "," << static_cast<long>(options.cell)
                << "; rerun it when the board's draws change.\n";
         double at = options.startMs;
         for (std::size_t i = 0; i < moves.size(); ++i) {

@@ -84,10 +84,9 @@ TEST_F(StageLessonsRun, TheScoreIntroTheMovesIntroAtThreeLeftAndTheOfferLessonBe
         store.countPlayed("Stage", 1);
         store.set(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0), true);
     }
-    // Drags that pass a quarter of the target by the last move, so that the offer applies (the granted ones after
-    // its marker are not played here).
-    const std::string recorded = readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-offer.txt");
-    const auto drags = dragsOf(recorded.substr(0, recorded.find("# after the offer")));
+    // Drags that pass a quarter of the target by the last move, so that the offer applies, and stay below the
+    // target, so that no stage is freshly unlocked (which would withhold the offer).
+    const auto drags = dragsOf(readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-short.txt"));
     ASSERT_EQ(drags.size(), 18u) << "the stage's 18 moves";
 
     // The score intro's two taps before the first drag; the moves intro's tap after the fifteenth drag has
