@@ -15,15 +15,16 @@
 // --grid is the grid's top-left corner and cell size in screen pixels of the headless 480 x 762 stage;
 // --start-ms is when the first drag may begin (the board takes input by then). The script holds only the drags.
 //
-// --tutorial plays the first tutorial level on the game screen with the game's own pieces and tutorial script
-// instead: it taps through each step that waits for a tap once its lock has cleared, makes the drags each lesson
-// asks for (the two push-through drags are fixed for the layout their lessons build; the rest bring two pieces of
-// a kind together, read from the board) and writes every tap and drag with its time, and before them a comment
-// line "# <ms> step <sequence>#<step>" at each step the script begins. --start-ms is then the time of the run at
-// which the game screen opens; --grid is not needed (the screen and the stage share pixels).
+// --tutorial plays the first tutorial level (Tutorial:0) on the game screen with the game's own pieces and tutorial
+// script instead: it taps through each step that waits for a tap once its lock has cleared, makes the drags each
+// lesson asks for and writes every tap and drag with its time, and before them a comment line
+// "# <ms> step <sequence>#<step>" at each step the script begins. The first merge and the score and giants lessons
+// bring two pieces of a kind together, read from the board; the two push-through drags are fixed (the first sweeps
+// every cell where its marked tiles may be, the second goes round the lesson's fixed layout). --start-ms is then
+// the time of the run at which the game screen opens; --grid is not needed (the screen and the stage share pixels).
 //
 //   soliva_drag_recorder --tutorial --levels assets/config/levels.xml --level Tutorial:0 --seed 7
-//       --start-ms 1950 --out tests/e2e/scripts/tutorial0-seed7.txt
+//       --start-ms 300 --out tests/e2e/scripts/tutorial0-seed7.txt
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -167,6 +168,7 @@ double parseNumber(const std::string& flag, const std::string& text) {
 Options parse(int argc, char** argv) {
     Options options;
     bool haveGrid = false;
+    bool haveLevel = false;
     for (int i = 1; i < argc; ++i) {
         const std::string flag = argv[i];
         if (flag == "--tutorial") {
@@ -182,6 +184,7 @@ Options parse(int argc, char** argv) {
             if (colon == std::string::npos) throw std::invalid_argument("--level needs KIND:INDEX");
             options.levelType = value.substr(0, colon);
             options.levelIndex = static_cast<int>(parseNumber(flag, value.substr(colon + 1)));
+            haveLevel = true;
         } else if (flag == "--seed") {
             options.seed = parseNumber(flag, value);
         } else if (flag == "--start-ms") {
@@ -207,6 +210,9 @@ Options parse(int argc, char** argv) {
             throw std::invalid_argument("unknown flag " + flag);
         }
     }
+    if (options.tutorial && !haveLevel) options.levelType = "Tutorial";
+    if (options.tutorial && (options.levelType != "Tutorial" || options.levelIndex != 0))
+        throw std::invalid_argument("--tutorial plays the first tutorial level, Tutorial:0");
     if (options.levelsFile.empty() || options.out.empty() || (!haveGrid && !options.tutorial))
         throw std::invalid_argument("--levels, --grid and --out are needed");
     return options;
@@ -253,8 +259,10 @@ constexpr double kTapAfterStepMs = 1300;
 constexpr double kDragAfterSettledMs = 700;
 /// The frame of the in-process run.
 constexpr double kFrameMs = 10;
-/// A lesson that neither steps nor takes a drag for this long has stalled.
+/// Without a lesson, or after its tap, this long is a stall.
 constexpr double kStallMs = 30000;
+/// More drags than this in one step do not pass it.
+constexpr int kMaxDragsPerStep = 60;
 
 /// Plays the lessons on a game screen of the panel world and keeps every touch line with its time.
 class TutorialPlayer {
@@ -271,18 +279,21 @@ public:
     TutorialPlayer(const TutorialPlayer&) = delete;
     TutorialPlayer& operator=(const TutorialPlayer&) = delete;
 
-    /// Until the script ends the level; throws when a lesson stalls or a fixed drag does not pass its lesson.
+    /// Until the script ends the level; throws when a lesson stalls, a tap does not step it or its drags do not
+    /// pass it.
     void play() {
         std::string key;
         double stepStart = 0;
-        double lastActivity = 0;
+        int tapsThisStep = 0;
+        int dragsThisStep = 0;
         while (!finished()) {
-            const std::string now = script_->currentSequenceName().value_or("-") + "#" +
-                                    std::to_string(script_->currentMessageStep());
+            const std::string now =
+                script_->currentSequenceName().value_or("-") + "#" + std::to_string(script_->currentMessageStep());
             if (now != key) {
                 key = now;
                 stepStart = ms_;
-                lastActivity = ms_;
+                tapsThisStep = 0;
+                dragsThisStep = 0;
                 // A comment line that names the step, for the runs that look at each lesson's screen.
                 lines_.push_back("# " + std::to_string(static_cast<long>(std::lround(ms_ + options_.startMs))) +
                                  " step " + key);
@@ -290,17 +301,20 @@ public:
             }
             const bool inSequence = script_->currentSequenceName().has_value();
             if (inSequence && !script_->isBoardInputAllowed()) {
-                if (ms_ - stepStart >= kTapAfterStepMs) {
+                if (tapsThisStep > 0 && ms_ - stepStart >= kTapAfterStepMs + kStallMs)
+                    throw std::runtime_error("the tap did not step " + key);
+                if (tapsThisStep == 0 && ms_ - stepStart >= kTapAfterStepMs) {
                     tap();
-                    lastActivity = ms_;
+                    ++tapsThisStep;
                 }
             } else if (inSequence && board().isSettled() && ms_ - stepStart >= kTapAfterStepMs &&
                        ms_ - settledSince_ >= kDragAfterSettledMs) {
+                if (++dragsThisStep > kMaxDragsPerStep) throw std::runtime_error("the drags do not pass " + key);
                 dragForLesson(*script_->currentSequenceName(), key);
-                lastActivity = ms_;
+            } else if (ms_ - stepStart > kStallMs && !inSequence) {
+                throw std::runtime_error("no lesson runs after " + key);
             }
             tick();
-            if (ms_ - lastActivity > kStallMs) throw std::runtime_error("the lesson stalled at " + key);
         }
         // The level select after the level.
         for (int i = 0; i < 100; ++i) tick();
@@ -497,9 +511,9 @@ void recordTutorial(const Options& options, const std::string& levels) {
     script << "# " << options.levelType << ":" << options.levelIndex << " with seed " << static_cast<long>(options.seed)
            << ": the first tutorial level's five lessons, " << player.taps() << " taps and " << player.drags()
            << " drags; the level ends at " << static_cast<long>(player.finishedMs()) << " ms.\n"
-           << "# Written by soliva_drag_recorder --tutorial --level " << options.levelType << ":"
-           << options.levelIndex << " --seed " << static_cast<long>(options.seed) << " --start-ms "
-           << static_cast<long>(options.startMs)
+           << "# Written by soliva_drag_recorder --tutorial --levels " << options.levelsFile << " --level "
+           << options.levelType << ":" << options.levelIndex << " --seed " << static_cast<long>(options.seed)
+           << " --start-ms " << static_cast<long>(options.startMs) << " --out " << options.out
            << "; the whole run, taps and drags. Rerun it when the board's draws or the lessons change.\n";
     for (const std::string& l : player.lines()) script << l << "\n";
     std::ofstream out(options.out, std::ios::trunc);

@@ -5,6 +5,7 @@
 // played by the recorded taps and drags of tests/e2e/scripts/tutorial0-seed7.txt up to level select. Read from the
 // log, the store and the screenshots.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -143,7 +144,6 @@ namespace {
 
 /// The recorded run of the first tutorial level: its touch lines, when each step began and when the level ends.
 struct TutorialScript {
-    std::string text;
     std::vector<std::pair<long, std::string>> steps;  // time, "seqTutorialLevel1IntroToScore#2"
     long endsAt = -1;
 
@@ -156,8 +156,7 @@ struct TutorialScript {
 
 TutorialScript readTutorialScript(const fs::path& path) {
     TutorialScript out;
-    out.text = readFile(path);
-    for (const std::string& line : e2e_test::lines(out.text)) {
+    for (const std::string& line : e2e_test::lines(readFile(path))) {
         if (line.rfind("# ", 0) != 0) continue;
         if (const auto at = line.find("the level ends at "); at != std::string::npos)
             out.endsAt = std::stol(line.substr(at + 18));
@@ -181,7 +180,8 @@ double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
             const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
             bool near = true;
             for (const int shift : {0, 8, 16})
-                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((0x1A2430 >> shift) & 0xFF)) <= 6;
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((0x1A2430 >> shift) & 0xFF)) <= 6;
             in += near ? 1 : 0;
         }
     return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
@@ -189,16 +189,37 @@ double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
 
 class TutorialLessonsRun : public StageLessonsRun {};
 
+/// The lines of a recorded script without its "Written by" line, which names where it was written.
+std::vector<std::string> recordedLines(const fs::path& path) {
+    std::vector<std::string> out;
+    for (const std::string& line : e2e_test::lines(readFile(path)))
+        if (line.rfind("# Written by ", 0) != 0) out.push_back(line);
+    return out;
+}
+
+TEST_F(TutorialLessonsRun, TheRecorderStillWritesTheRecordedScript) {
+    // The board's draws or the lessons changed when this fails: rerun the recorder as the script's header says.
+    const fs::path fresh = dir_ / "tutorial0-seed7.txt";
+    const std::string command = std::string("cd '") + SOLIVA_SOURCE_DIR + "' && '" + SOLIVA_DRAG_RECORDER +
+                                "' --tutorial --levels assets/config/levels.xml --level Tutorial:0 --seed 7 "
+                                "--start-ms 300 --out '" +
+                                fresh.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(recordedLines(fresh),
+              recordedLines(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/tutorial0-seed7.txt"));
+}
+
 TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSelect) {
     const fs::path scriptPath = fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/tutorial0-seed7.txt";
     const TutorialScript script = readTutorialScript(scriptPath);
     ASSERT_GT(script.endsAt, 0) << "the recorded run reaches the level's end";
     const long untilMs = script.endsAt + 1500;
-    const auto r = e2e_test::runSoliva(
-        "--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
-            scriptPath.string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
-            (dir_ / "shot.png").string() + "' --screenshot-every 250",
-        "TZ=UTC");
+    const auto r =
+        e2e_test::runSoliva("--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) +
+                                " --input '" + scriptPath.string() + "' --data-dir '" + (dir_ / "data").string() +
+                                "' --screenshot '" + (dir_ / "shot.png").string() + "' --screenshot-every 250",
+                            "TZ=UTC");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> pageViews;
     for (const std::string& line : e2e_test::lines(r.out)) {
@@ -206,16 +227,16 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
         if (const auto at = line.find("Analytics: pageView FUE_"); at != std::string::npos)
             pageViews.push_back(line.substr(at + 20));
     }
-    EXPECT_EQ(pageViews,
-              (std::vector<std::string>{
-                  "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
-                  "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
-                  "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag",
-                  "FUE_0_07_pushThroughThreeInOneDrag_complete", "FUE_0_08_memorizeLargeAndLargeMustAlign",
-                  "FUE_0_09_navigateAllPiecesInOneDrag", "FUE_0_10_victoriousDemandMoreChallenge",
-                  "FUE_0_11_mergesTheseTwoSmalls", "FUE_0_12_notesPiecesMergeScoresCombine",
-                  "FUE_0_13_curiouslyMakesSquare", "FUE_0_14_giantLargesSplitBack",
-                  "FUE_0_15_onlyWayToIncreaseScore", "FUE_0_16_makeAGiant", "FUE_0_17_playerFullyConceived"}));
+    EXPECT_EQ(
+        pageViews,
+        (std::vector<std::string>{
+            "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
+            "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
+            "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag", "FUE_0_07_pushThroughThreeInOneDrag_complete",
+            "FUE_0_08_memorizeLargeAndLargeMustAlign", "FUE_0_09_navigateAllPiecesInOneDrag",
+            "FUE_0_10_victoriousDemandMoreChallenge", "FUE_0_11_mergesTheseTwoSmalls",
+            "FUE_0_12_notesPiecesMergeScoresCombine", "FUE_0_13_curiouslyMakesSquare", "FUE_0_14_giantLargesSplitBack",
+            "FUE_0_15_onlyWayToIncreaseScore", "FUE_0_16_makeAGiant", "FUE_0_17_playerFullyConceived"}));
     // The script ends the level, the flow hears it and opens level select.
     const auto finished = r.out.find("Flow: event onFinishTutorialLevel");
     ASSERT_NE(finished, std::string::npos) << r.out;
@@ -227,26 +248,24 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
           "seqTutorialLevel1IntroToScore", "seqTutorialLevel1MakeGiants"})
         EXPECT_TRUE(store.lessonShown(lesson)) << lesson;
 
-    // A shot of every lesson: under its scrim the board is dark, while the player drags it is bright.
-    const auto at = [&](const std::string& step) {
+    // A shot of every lesson, 750 ms into a step: under the lesson's scrim the lower right of the board (clear of
+    // the tiles lifted above it) is dark, while the player drags it is lit.
+    const auto lit = [&](const std::string& step) {
         const long ms = script.stepAt(step);
         EXPECT_GT(ms, 0) << step << " is in the recorded run";
-        return shot(ms + 750);
+        return brightness(shot(ms + 750), 230, 610, 420, 670);
     };
-    const auto lit = [](const fs::path& png) { return brightness(png, 60, 480, 420, 660); };
-    const double black = lit(at("seqTutorialLevel1_FirstMerge#1"));
-    const double firstDrag = lit(at("seqTutorialLevel1_FirstMerge#3"));
-    const double push = lit(at("seqTutorialLevel1_MoveAllTiles1#2"));
-    const double align = lit(at("seqTutorialLevel1_MoveAllTiles2#2"));
-    const double victorious = lit(at("seqTutorialLevel1_MoveAllTiles2#3"));
-    const double score = lit(at("seqTutorialLevel1IntroToScore#1"));
-    const double scoreNotes = lit(at("seqTutorialLevel1IntroToScore#2"));
-    const double giants = lit(at("seqTutorialLevel1MakeGiants#1"));
-    const double conceived = lit(at("seqTutorialLevel1MakeGiants#2"));
+    const double firstDrag = lit("seqTutorialLevel1_FirstMerge#3");
     ASSERT_GT(firstDrag, 0);
-    EXPECT_LT(black, 5) << "the first lesson opens on the black scrim";
-    for (const double bright : {push, align, score, giants}) EXPECT_GT(bright, firstDrag * 0.5) << "a lesson played";
-    for (const double dark : {victorious, scoreNotes, conceived}) EXPECT_LT(dark, firstDrag * 0.5) << "words on the scrim";
+    EXPECT_LT(lit("seqTutorialLevel1_FirstMerge#1"), 5) << "the first lesson opens on the black scrim";
+    for (const std::string step :
+         {"seqTutorialLevel1_MoveAllTiles1#2", "seqTutorialLevel1_MoveAllTiles2#2", "seqTutorialLevel1IntroToScore#1",
+          "seqTutorialLevel1IntroToScore#3", "seqTutorialLevel1MakeGiants#1"})
+        EXPECT_GT(lit(step), firstDrag * 0.5) << step << " is played on the lit board";
+    for (const std::string step :
+         {"seqTutorialLevel1_MoveAllTiles1#1", "seqTutorialLevel1_MoveAllTiles2#3", "seqTutorialLevel1IntroToScore#2",
+          "seqTutorialLevel1IntroToScore#5", "seqTutorialLevel1MakeGiants#2"})
+        EXPECT_LT(lit(step), firstDrag * 0.5) << step << " shows its words on the scrim";
     // Level select, the stand-in card, fills the screen at the end.
     const fs::path last = shot(untilMs - 250);
     EXPECT_GT(cardShare(last, 90, 300, 140, 340), 0.9) << last;
