@@ -1,11 +1,15 @@
 // The stage lessons in one headless run of the real soliva binary: the first stage with seed 7 for a player who
 // has played the caterpillar stage once and seen the egg's unlock. The score intro runs at the start and is tapped
 // through, the recorded drags play, the moves intro stops the play after the move that leaves three and is tapped
-// through, and the last drags end the level. Read from the log, the store and the screenshots.
+// through, and the last drags end the level. And the first tutorial level for a fresh player, its five lessons
+// played by the recorded taps and drags of tests/e2e/scripts/tutorial0-seed7.txt up to level select. Read from the
+// log, the store and the screenshots.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -146,68 +150,84 @@ TEST_F(StageLessonsRun, TheScoreIntroTheMovesIntroAtThreeLeftAndTheOfferLessonBe
 
 namespace {
 
-/// The first tutorial level's 5 x 5 grid on the 480 x 762 screen: its top-left corner and cell size.
-constexpr double kTutorialGridX = 39;
-constexpr double kTutorialGridY = 274;
-constexpr double kTutorialCell = 81;
+/// The recorded run of the first tutorial level: its touch lines, when each step began and when the level ends.
+struct TutorialScript {
+    std::vector<std::pair<long, std::string>> steps;  // time, "seqTutorialLevel1IntroToScore#2"
+    long endsAt = -1;
 
-/// A drag from the cell's centre along cell steps, a quarter cell each 50 ms; returns the time of the release.
-long appendDrag(std::string& input, long at, int col, int row, const std::vector<std::pair<int, int>>& steps) {
-    double x = kTutorialGridX + (col + 0.5) * kTutorialCell;
-    double y = kTutorialGridY + (row + 0.5) * kTutorialCell;
-    const auto point = [](double px, double py) {
-        return std::to_string(static_cast<long>(px)) + " " + std::to_string(static_cast<long>(py));
-    };
-    input += std::to_string(at) + " down " + point(x, y) + "\n";
-    for (const auto& [dx, dy] : steps)
-        for (int q = 1; q <= 4; ++q) {
-            at += 50;
-            input += std::to_string(at) + " move " +
-                     point(x + dx * kTutorialCell * q / 4, y + dy * kTutorialCell * q / 4) + "\n";
-            if (q == 4) {
-                x += dx * kTutorialCell;
-                y += dy * kTutorialCell;
-            }
+    [[nodiscard]] long stepAt(const std::string& step) const {
+        for (const auto& [at, name] : steps)
+            if (name == step) return at;
+        return -1;
+    }
+};
+
+TutorialScript readTutorialScript(const fs::path& path) {
+    TutorialScript out;
+    for (const std::string& line : e2e_test::lines(readFile(path))) {
+        if (line.rfind("# ", 0) != 0) continue;
+        if (const auto at = line.find("the level ends at "); at != std::string::npos)
+            out.endsAt = std::stol(line.substr(at + 18));
+        std::istringstream in(line.substr(2));
+        long ms = 0;
+        std::string word;
+        std::string name;
+        if (in >> ms >> word >> name && word == "step") out.steps.emplace_back(ms, name);
+    }
+    return out;
+}
+
+/// The share of a box of a shot in the stand-in cards' colour.
+double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int in = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            bool near = true;
+            for (const int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((0x1A2430 >> shift) & 0xFF)) <= 6;
+            in += near ? 1 : 0;
         }
-    at += 100;
-    input += std::to_string(at) + " up " + point(x, y) + "\n";
-    return at;
+    return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
 }
 
 class TutorialLessonsRun : public StageLessonsRun {};
 
-TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtThreeLessonsAndBeginsTheScoreLesson) {
-    // Two taps through the first lesson's words, the drag of the upper orange tile beside the lower one, the tap
-    // after the merge; then for each push-through lesson the tap that opens it and the drag that passes it; then
-    // the score lesson's first merge.
-    std::string input = tapAt(5000) + tapAt(7000);
-    const long released = appendDrag(input, 9000, 1, 0, {{0, 1}, {0, 1}, {0, 1}, {1, 0}});
-    const long pushLessonAt = released + 5000;
-    input += tapAt(released + 3000) + tapAt(pushLessonAt);
-    // The merged orange tile at (2, 3) and (3, 3) pushes the three marked tiles of this seed in one drag: left
-    // through the pink one, then up through the cyan and the orange ones.
-    const long pushedAt = appendDrag(input, pushLessonAt + 1100, 2, 3, {{-1, 0}, {0, -1}, {0, -1}});
-    // The second push-through lesson: the vertical tile at (0, 0) goes round so that it meets each other vertical
-    // tile side by side, lined up: the one at (0, 3) twice, then those at (2, 2), (3, 1) and (4, 0).
-    const long alignLessonAt = pushedAt + 1800;
-    input += tapAt(alignLessonAt);
-    constexpr std::pair<int, int> kRight{1, 0}, kLeft{-1, 0}, kUp{0, -1}, kDown{0, 1};
-    const long alignedAt =
-        appendDrag(input, alignLessonAt + 1100, 0, 0,
-                   {kRight, kDown, kDown, kDown, kLeft, kRight, kUp, kRight, kUp, kRight, kUp, kRight});
-    // The score lesson: the tap after the closing words, then the orange tile of 4 at (4, 1) pulled down and left
-    // beside the one of 10 at (0, 3); the tap after the sum is shown opens its next step.
-    const long scoreLessonAt = alignedAt + 2500;
-    input += tapAt(scoreLessonAt);
-    const long summedAt = appendDrag(input, scoreLessonAt + 1100, 4, 1, {kDown, kDown, kLeft, kLeft, kLeft});
-    input += tapAt(summedAt + 3000);
-    std::ofstream(dir_ / "input.txt") << input;
-    const long untilMs = summedAt + 4000;
-    const auto r = e2e_test::runSoliva(
-        "--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) + " --input '" +
-            (dir_ / "input.txt").string() + "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
-            (dir_ / "shot.png").string() + "' --screenshot-every 250",
-        "TZ=UTC");
+/// The lines of a recorded script without its "Written by" line, which names where it was written.
+std::vector<std::string> recordedLines(const fs::path& path) {
+    std::vector<std::string> out;
+    for (const std::string& line : e2e_test::lines(readFile(path)))
+        if (line.rfind("# Written by ", 0) != 0) out.push_back(line);
+    return out;
+}
+
+TEST_F(TutorialLessonsRun, TheRecorderStillWritesTheRecordedScript) {
+    // The board's draws or the lessons changed when this fails: rerun the recorder as the script's header says.
+    const fs::path fresh = dir_ / "tutorial0-seed7.txt";
+    const std::string command = std::string("cd '") + SOLIVA_SOURCE_DIR + "' && '" + SOLIVA_DRAG_RECORDER +
+                                "' --tutorial --levels assets/config/levels.xml --level Tutorial:0 --seed 7 "
+                                "--start-ms 300 --out '" +
+                                fresh.string() + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+    EXPECT_EQ(recordedLines(fresh),
+              recordedLines(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/tutorial0-seed7.txt"));
+}
+
+TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSelect) {
+    const fs::path scriptPath = fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/tutorial0-seed7.txt";
+    const TutorialScript script = readTutorialScript(scriptPath);
+    ASSERT_GT(script.endsAt, 0) << "the recorded run reaches the level's end";
+    const long untilMs = script.endsAt + 1500;
+    const auto r =
+        e2e_test::runSoliva("--headless --level Tutorial:0 --seed 7 --frames " + std::to_string(untilMs * 60 / 1000) +
+                                " --input '" + scriptPath.string() + "' --data-dir '" + (dir_ / "data").string() +
+                                "' --screenshot '" + (dir_ / "shot.png").string() + "' --screenshot-every 250",
+                            "TZ=UTC");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     std::vector<std::string> pageViews;
     for (const std::string& line : e2e_test::lines(r.out)) {
@@ -215,40 +235,49 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtThreeLessonsAndBeginsTheScoreLess
         if (const auto at = line.find("Analytics: pageView FUE_"); at != std::string::npos)
             pageViews.push_back(line.substr(at + 20));
     }
-    EXPECT_EQ(pageViews, (std::vector<std::string>{
-                             "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
-                             "FUE_0_03_smallPiecesMergeWithOtherSmalls",
-                             "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete", "FUE_0_05_haikuUnveil",
-                             "FUE_0_06_pushThroughThreeInOneDrag", "FUE_0_07_pushThroughThreeInOneDrag_complete",
-                             "FUE_0_08_memorizeLargeAndLargeMustAlign", "FUE_0_09_navigateAllPiecesInOneDrag",
-                             "FUE_0_10_victoriousDemandMoreChallenge", "FUE_0_11_mergesTheseTwoSmalls",
-                             "FUE_0_12_notesPiecesMergeScoresCombine", "FUE_0_13_curiouslyMakesSquare"}));
-    const e2e_test::DataFolder store(dir_ / "data");
-    EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_FirstMerge"));
-    EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles1"));
-    EXPECT_FALSE(store.lessonShown("seqTutorialLevel1IntroToScore")) << "left before its end";
+    EXPECT_EQ(
+        pageViews,
+        (std::vector<std::string>{
+            "FUE_0_00_beforeSettingOff", "FUE_0_01_conception", "FUE_0_02_dragsOneOrangePiece",
+            "FUE_0_03_smallPiecesMergeWithOtherSmalls", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
+            "FUE_0_05_haikuUnveil", "FUE_0_06_pushThroughThreeInOneDrag", "FUE_0_07_pushThroughThreeInOneDrag_complete",
+            "FUE_0_08_memorizeLargeAndLargeMustAlign", "FUE_0_09_navigateAllPiecesInOneDrag",
+            "FUE_0_10_victoriousDemandMoreChallenge", "FUE_0_11_mergesTheseTwoSmalls",
+            "FUE_0_12_notesPiecesMergeScoresCombine", "FUE_0_13_curiouslyMakesSquare", "FUE_0_14_giantLargesSplitBack",
+            "FUE_0_15_onlyWayToIncreaseScore", "FUE_0_16_makeAGiant", "FUE_0_17_playerFullyConceived"}));
+    // The script ends the level, the flow hears it and opens level select.
+    const auto finished = r.out.find("Flow: event onFinishTutorialLevel");
+    ASSERT_NE(finished, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Flow: open LevelSelectPanel", finished), std::string::npos) << "level select after it";
 
-    // Black at first, the board bright while the player drags, grey under the lesson's last words.
-    const double black = brightness(shot(3000), 60, 480, 420, 660);
-    const double playing = brightness(shot(8500), 60, 480, 420, 660);
-    const double grey = brightness(shot(released + 2500), 60, 480, 420, 660);
-    ASSERT_GT(playing, 0);
-    EXPECT_LT(black, 5) << "the black scrim";
-    EXPECT_LT(grey, playing * 0.5) << "the grey scrim";
-    EXPECT_GT(grey, black);
-    const double pushing = brightness(shot(pushLessonAt + 750), 60, 480, 420, 660);
-    const double remember = brightness(shot(alignLessonAt - 250), 60, 480, 420, 660);
-    EXPECT_GT(pushing, grey * 2) << "the push-through lesson is played on the bright board";
-    EXPECT_LT(remember, pushing * 0.5) << "the next lesson's words under the scrim";
-    const double aligning = brightness(shot(alignLessonAt + 750), 60, 480, 420, 660);
-    const double victorious = brightness(shot(alignedAt + 2500), 60, 480, 420, 660);
-    EXPECT_GT(aligning, remember * 2) << "the second push-through lesson on the bright board";
-    EXPECT_LT(victorious, aligning * 0.5) << "its closing words under the scrim";
-    // The summed tile at (0, 3) and (1, 3) lifted above the scrim: bright beside the dimmed cells right of it.
-    const double lifted = brightness(shot(summedAt + 2500), 50, 530, 190, 585);
-    const double dimmed = brightness(shot(summedAt + 2500), 220, 530, 420, 585);
-    EXPECT_GT(lifted, dimmed * 2) << "the lifted tiles over the scrim";
-    EXPECT_TRUE(store.lessonShown("seqTutorialLevel1_MoveAllTiles2"));
+    const e2e_test::DataFolder store(dir_ / "data");
+    for (const std::string_view lesson :
+         {"seqTutorialLevel1_FirstMerge", "seqTutorialLevel1_MoveAllTiles1", "seqTutorialLevel1_MoveAllTiles2",
+          "seqTutorialLevel1IntroToScore", "seqTutorialLevel1MakeGiants"})
+        EXPECT_TRUE(store.lessonShown(lesson)) << lesson;
+
+    // A shot of every lesson, 750 ms into a step: under the lesson's scrim the lower right of the board (clear of
+    // the tiles lifted above it) is dark, while the player drags it is lit.
+    const auto lit = [&](const std::string& step) {
+        const long ms = script.stepAt(step);
+        EXPECT_GT(ms, 0) << step << " is in the recorded run";
+        return brightness(shot(ms + 750), 230, 610, 420, 670);
+    };
+    const double firstDrag = lit("seqTutorialLevel1_FirstMerge#3");
+    ASSERT_GT(firstDrag, 0);
+    EXPECT_LT(lit("seqTutorialLevel1_FirstMerge#1"), 5) << "the first lesson opens on the black scrim";
+    for (const std::string step :
+         {"seqTutorialLevel1_MoveAllTiles1#2", "seqTutorialLevel1_MoveAllTiles2#2", "seqTutorialLevel1IntroToScore#1",
+          "seqTutorialLevel1IntroToScore#3", "seqTutorialLevel1MakeGiants#1"})
+        EXPECT_GT(lit(step), firstDrag * 0.5) << step << " is played on the lit board";
+    for (const std::string step :
+         {"seqTutorialLevel1_MoveAllTiles1#1", "seqTutorialLevel1_MoveAllTiles2#3", "seqTutorialLevel1IntroToScore#2",
+          "seqTutorialLevel1IntroToScore#5", "seqTutorialLevel1MakeGiants#2"})
+        EXPECT_LT(lit(step), firstDrag * 0.5) << step << " shows its words on the scrim";
+    // Level select, the stand-in card, fills the screen at the end.
+    const fs::path last = shot(untilMs - 250);
+    EXPECT_GT(cardShare(last, 90, 300, 140, 340), 0.9) << last;
+    EXPECT_GT(cardShare(last, 0, 0, 60, 120), 0.9) << last;
 }
 
 }  // namespace
