@@ -343,29 +343,13 @@ TEST(OutOfMovesPopup, ClosedByTheFlowMidwayNothingOfItRunsOn) {
     }
 }
 
-/// The four faces registered from the build's fonts for the test's life.
-class Fonts {
-public:
-    explicit Fonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        using puzzle::constants::FontTypes;
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, assets_test::AssetRoot::readFile(
-                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~Fonts() { core::ui::text::VelTextField::clearRegistry(); }
-    Fonts(const Fonts&) = delete;
-    Fonts& operator=(const Fonts&) = delete;
-};
-
 TEST(OutOfMovesPopup, BothLooksDrawn) {
     for (const bool close : {true, false}) {
         const char* golden = close ? "outofmoves_close" : "outofmoves_playon";
         SCOPED_TRACE(golden);
         render_test::Canvas canvas(480, 762);
         BannerWorld b(&canvas.context());
-        Fonts fonts(b.w.atlas);
+        popup_test::ShippedFonts fonts(b.w.atlas);
         b.bestIs(400000);
         b.w.dm().setScore(BigInt(close ? 123456 : 4321));
         b.open();

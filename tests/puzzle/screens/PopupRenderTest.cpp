@@ -19,20 +19,6 @@ namespace {
 using assets_test::AssetRoot;
 using puzzle::constants::FontTypes;
 
-/// The four faces registered from the build's fonts for the test's life.
-class Fonts {
-public:
-    explicit Fonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, AssetRoot::readFile(AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~Fonts() { core::ui::text::VelTextField::clearRegistry(); }
-    Fonts(const Fonts&) = delete;
-    Fonts& operator=(const Fonts&) = delete;
-};
-
 TEST(PopupRender, ThePausePagesAndTheOptionsPopup) {
     struct Case {
         const char* golden;
@@ -50,7 +36,7 @@ TEST(PopupRender, ThePausePagesAndTheOptionsPopup) {
         SCOPED_TRACE(c.golden);
         render_test::Canvas canvas(480, 762);
         PopupWorld w("en-US", &canvas.context());
-        Fonts fonts(w.atlas);
+        popup_test::ShippedFonts fonts(w.atlas);
         if (c.options) {
             w.start(false);
             w.openOptions();

@@ -13,8 +13,11 @@
 #include <utility>
 #include <vector>
 
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "core/ui/text/VelTextField.hpp"
 #include "platform/display/Stage.hpp"
 #include "platform/display/TouchProcessor.hpp"
+#include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
@@ -215,6 +218,23 @@ private:
     /// Held until it leaves the list, so that it can be looked at then.
     std::shared_ptr<core::panels::BasePopup> watched_;
     platform::events::SubscriptionSet listeners;
+};
+
+/// The four faces of the game registered from the build's fonts for the fixture's life, as the render tests draw
+/// them.
+class ShippedFonts {
+public:
+    explicit ShippedFonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
+        using puzzle::constants::FontTypes;
+        for (const std::string* face :
+             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
+            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
+                atlas, assets_test::AssetRoot::readFile(
+                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
+    }
+    ~ShippedFonts() { core::ui::text::VelTextField::clearRegistry(); }
+    ShippedFonts(const ShippedFonts&) = delete;
+    ShippedFonts& operator=(const ShippedFonts&) = delete;
 };
 
 }  // namespace popup_test

@@ -19,20 +19,6 @@ using assets_test::AssetRoot;
 using puzzle::constants::FontTypes;
 using puzzle::screens::rate::RateGamePopup;
 
-/// The faces the popup writes in, registered from the build's fonts for the test's life.
-class RateFonts {
-public:
-    explicit RateFonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, AssetRoot::readFile(AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~RateFonts() { core::ui::text::VelTextField::clearRegistry(); }
-    RateFonts(const RateFonts&) = delete;
-    RateFonts& operator=(const RateFonts&) = delete;
-};
-
 TEST(RateGameRender, ThreeStarsLitAndTheConfirmView) {
     struct Case {
         const char* golden;
@@ -43,7 +29,7 @@ TEST(RateGameRender, ThreeStarsLitAndTheConfirmView) {
         SCOPED_TRACE(c.golden);
         render_test::Canvas canvas(480, 762);
         PopupWorld w("en-US", &canvas.context());
-        RateFonts fonts(w.atlas);
+        popup_test::ShippedFonts fonts(w.atlas);
         w.start();
         w.flow.send("openRateGamePopup");
         const auto popup = std::dynamic_pointer_cast<RateGamePopup>(w.flow.director().getPanelByKey("RateGamePopup"));
