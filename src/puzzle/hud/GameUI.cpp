@@ -163,7 +163,13 @@ void GameUI::onStartNewGame(bool longIntro) {
     pauseButton_->x = place.pauseX;
     pauseButton_->y = place.pauseY;
 
-    if (dataManager_ && dataManager_->fueLevelID() == 1) scoreUI_->visible = false;
+    if (scoreHidden_ || (dataManager_ && dataManager_->fueLevelID() == 1)) scoreUI_->visible = false;
+}
+
+void GameUI::hideScoreUI() {
+    if (destroyed_) return;
+    scoreHidden_ = true;
+    if (scoreUI_) scoreUI_->visible = false;
 }
 
 void GameUI::onInputDown(double /*x*/, double /*y*/) {}

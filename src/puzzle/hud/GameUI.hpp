@@ -125,9 +125,11 @@ public:
     void destroy() override;
 
     /// Moves the moves display into `sprite` (the tutorial overlay lifts it and gives the HUD layer back).
-    void addMovesLayerToSprite(const std::shared_ptr<platform::display::Sprite>& sprite);
+    void addMovesLayerToSprite(const std::shared_ptr<platform::display::Sprite>& sprite) override;
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> hudLayer() const override { return hudLayer_; }
+    /// The score display stays invisible until destroy(), whatever the level start and the extra moves do.
+    void hideScoreUI() override;
 
-    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& hudLayer() const { return hudLayer_; }
     [[nodiscard]] const std::shared_ptr<ScoreUI>& score() const { return scoreUI_; }
     [[nodiscard]] const std::shared_ptr<MovesUI>& moves() const { return movesUI_; }
     [[nodiscard]] const std::shared_ptr<StageNameUI>& stageName() const { return stageNameUI_; }
@@ -161,6 +163,7 @@ private:
 
     /// The score display's place while playing.
     double scoreY_ = 0;
+    bool scoreHidden_ = false;
     bool destroyed_ = false;
     /// The data manager's score and moves changes.
     platform::events::SubscriptionSet listeners_;

@@ -25,6 +25,9 @@ public:
     void onOutOfMoves() override {}
     void onExtraMovesGranted() override {}
     void destroy() override {}
+    [[nodiscard]] std::shared_ptr<platform::display::Sprite> hudLayer() const override { return nullptr; }
+    void addMovesLayerToSprite(const std::shared_ptr<platform::display::Sprite>& /*sprite*/) override {}
+    void hideScoreUI() override {}
 };
 
 }  // namespace puzzle::hud

@@ -1,4 +1,4 @@
-// The tutorial overlay's stand-in until the overlay itself arrives: hidden, never holds the board.
+// The game panel's overlay when no maker gives one: hidden, never holds the board.
 #pragma once
 
 #include "puzzle/engine/panel/IFUEUI.hpp"
@@ -21,6 +21,15 @@ public:
     void onMamaMatch() override {}
     void onSetTileDragging() override {}
     void destroy() override {}
+    void onReleaseTileDragging() override {}
+    void onReleaseForcedTileDraggingInCorrectPlace() override {}
+    void onForcedTileMoved(bool /*isForcedTileInRightSpot*/) override {}
+    void redrawForcedTileDragPath() override {}
+    void removeForcedTileDragPath() override {}
+    [[nodiscard]] const engine::board::SweetMove* currentSweetMove() const override { return nullptr; }
+    [[nodiscard]] int currentFUESection() const override { return 0; }
+    void showCalloutArrowAtTile(const engine::pieces::Tile* /*tile*/) override {}
+    void offsetCalloutArrow(int /*xOffset*/, int /*yOffset*/, double /*rotation*/) override {}
 };
 
 }  // namespace puzzle::tutorial

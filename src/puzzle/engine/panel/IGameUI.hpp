@@ -38,6 +38,13 @@ public:
     /// The HUD comes back.
     virtual void onExtraMovesGranted() = 0;
     virtual void destroy() = 0;
+
+    /// The layer the displays sit on, lent by the panel; null before initialize() and after destroy().
+    [[nodiscard]] virtual std::shared_ptr<platform::display::Sprite> hudLayer() const = 0;
+    /// Moves the moves display into `sprite` (the tutorial lifts it above its scrim and gives `hudLayer()` back).
+    virtual void addMovesLayerToSprite(const std::shared_ptr<platform::display::Sprite>& sprite) = 0;
+    /// Hides the score display for the rest of the level; its entrances keep it hidden.
+    virtual void hideScoreUI() = 0;
 };
 
 }  // namespace puzzle::engine::panel
