@@ -4,11 +4,29 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "puzzle/engine/panel/IFUEUI.hpp"
 
+namespace core::localization {
+class ILocalizationManager;
+}
+namespace platform::tween {
+class TweenEngine;
+}
+namespace puzzle::data {
+class DataManager;
+}
 namespace puzzle::locator {
 class CommonManagers;
+class GameServices;
+}  // namespace puzzle::locator
+namespace puzzle::widgets {
+class Narrator;
+}
+namespace services::analytics {
+class IAnalyticManager;
 }
 
 namespace puzzle::tutorial::fue {
@@ -31,6 +49,21 @@ public:
 
     /// Seconds a narrator line shows before a tap may dismiss it.
     static constexpr double MIN_TIME_TAP_THROUGH_DIALOGUE = 0.8;
+    /// Id 6: the idle seconds after which the hint shows, and the hint itself (not a text key).
+    static constexpr double MINI_MAMA_ADVICE_IDLE_SECONDS = 20;
+    static constexpr std::string_view MINI_MAMA_ADVICE =
+        "Stumped? You can always make a Mini Mama to open up options. :)";
+
+    static constexpr std::string_view CLICK_SOUND = "ButtonClick";
+    static constexpr std::string_view SCRIM_TEXTURE = "whiteSquare32";
+    static constexpr std::string_view BAR_TEXTURE = "whiteSquare32";
+    static constexpr std::string_view DOT_TEXTURE = "whiteCircle64";
+    static constexpr std::string_view FOLLOWER_TEXTURE = "pathFollowerIcon";
+    static constexpr std::string_view BORDER_1X2_TEXTURE = "tileCalloutBorder_1x2";
+    static constexpr std::string_view BORDER_2X2_TEXTURE = "tileCalloutBorder_2x2";
+    /// The future-tile border's tints: in the right spot, and otherwise.
+    static constexpr std::uint32_t GREEN = 0x30DB00;
+    static constexpr std::uint32_t WHITE = 0xFFFFFF;
 
     explicit FUEUI(const locator::CommonManagers& managers);
     ~FUEUI() override;
@@ -67,6 +100,82 @@ public:
     [[nodiscard]] std::int32_t currentFUEStep() const;
     /// Null before initialize() and after destroy().
     [[nodiscard]] const std::shared_ptr<CalloutArrow>& calloutArrow() const;
+
+    // The pieces, for looking at; null when not made (or after destroy()).
+    [[nodiscard]] const std::shared_ptr<platform::display::DisplayObject>& gameScrim() const { return gameScrim_; }
+    [[nodiscard]] const std::shared_ptr<widgets::Narrator>& narrator() const { return narrator_; }
+    /// The drawn path: its outlines, then its bars, then the dot, as three children.
+    [[nodiscard]] const std::shared_ptr<platform::display::Sprite>& forcedTileDragPath() const {
+        return forcedTileDragPath_;
+    }
+    [[nodiscard]] const std::shared_ptr<platform::display::DisplayObject>& dragPathFollower() const {
+        return dragPathFollower_;
+    }
+    [[nodiscard]] std::int32_t dragPathFollowerProgress() const { return dragPathFollowerProgress_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::DisplayObject>& futureTileBorder() const {
+        return futureTileBorder_;
+    }
+    /// The border's tint, GREEN or WHITE (kept also when its picture is missing).
+    [[nodiscard]] std::uint32_t futureTileBorderColor() const { return futureTileBorderColor_; }
+    [[nodiscard]] bool isNarratorVisible() const;
+
+private:
+    void onTapLevel2();
+    void onTapMovesCallout();
+    void onTapIntroToMamaMatch();
+    void showNarratorSpeechAt(double x, double y, const std::string& text, bool doShowGameScrim = true,
+                              double delay = 0, double fontSize = 28, double targetWidth = 0, double targetHeight = 0,
+                              bool showClickInstructions = true);
+    void hideNarrator();
+    void hideNarratorBody();
+    /// Tiles lifted above the scrim go back onto the board's tile layer, last first.
+    void returnLiftedTiles();
+    void beginSweetMove(const FUESweetMove& move);
+    [[nodiscard]] std::shared_ptr<platform::display::DisplayObject> makeBar(double fromX, double fromY, double stepX,
+                                                                            double stepY, double thickness,
+                                                                            std::uint32_t color);
+    void resetDragPathFollower();
+    void tweenDragPathFollowerToNextNode();
+    void addFutureTileBorder();
+    void hideFutureTileBorder();
+    void removeFutureTileBorder();
+    void setFutureTileBorderColor(std::uint32_t color);
+    void hideScoreDisplay();
+    void logAnalytics(int stageNum, int stepNum, std::string_view stepName);
+    [[nodiscard]] std::string text(std::string_view key, bool doSubstitutions = false) const;
+    [[nodiscard]] std::int32_t fueLevelID() const;
+    [[nodiscard]] bool isFUELevel() const;
+    [[nodiscard]] double midY() const;
+    void stopTweensOf(const platform::display::DisplayObject* target);
+
+    const locator::CommonManagers* managers_;
+    std::shared_ptr<locator::GameServices> services_;
+    std::shared_ptr<platform::tween::TweenEngine> tweens_;
+    std::shared_ptr<services::analytics::IAnalyticManager> analytics_;
+    std::shared_ptr<data::DataManager> dataManager_;
+    std::shared_ptr<core::localization::ILocalizationManager> localization_;
+    engine::panel::GamePanel* panel_ = nullptr;
+    engine::panel::IPlayBoard* board_ = nullptr;
+    double contentWidth_ = 480;
+    double contentHeight_ = 762;
+
+    std::int32_t currentFUEStep_ = 0;
+    std::int32_t currentFUESection_ = 0;
+    /// One of the shared moves, or null.
+    const FUESweetMove* currentSweetMove_ = nullptr;
+    double timeSinceLastNewDialogue_ = 0;
+    double timeSinceMadeAMove_ = 0;
+    bool didShowMiniMamaAdvice_ = false;
+    std::int32_t dragPathFollowerProgress_ = 0;
+
+    std::shared_ptr<platform::display::DisplayObject> gameScrim_;
+    std::shared_ptr<widgets::Narrator> narrator_;
+    std::shared_ptr<CalloutArrow> calloutArrow_;
+    std::shared_ptr<platform::display::DisplayObject> futureTileBorder_;
+    std::uint32_t futureTileBorderColor_ = WHITE;
+    std::shared_ptr<platform::display::Sprite> forcedTileDragPath_;
+    std::shared_ptr<platform::display::DisplayObject> dragPathFollower_;
+    bool destroyed_ = false;
 };
 
 }  // namespace puzzle::tutorial::fue
