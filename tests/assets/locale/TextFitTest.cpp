@@ -127,6 +127,19 @@ const std::vector<Field> kFields = {
     {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
     // The narrator: its click-to-continue hint below the bubble (0.8 of the 360-unit text box, 25 high).
     {"contextfue_clickToContinue", "narrator's click hint", 0.8 * 360, 25, Face::Book, 22, true},
+    // Level select entries (the backing 276 x 64 at 0.46, 300 x 70 for a new stage at 0.5; boxes are shares of
+    // it, each text at its box's height): the next-to-unlock column, NEW MODE, the names under the best or the
+    // day pips, the daily entry's new label.
+    {"game_ui_score", "entry SCORE line", 166, 16, Face::Medium, 16, true},
+    {"game_ui_in", "entry in-stage line", 166, 16, Face::Medium, 16, true},
+    {"utility_bigNumber_delimiter", "entry target line", 138, 23, Face::Medium, 23, true},
+    {"game_ui_newStage", "entry NEW MODE", 180, 28, Face::Medium, 28, true},
+    {"game_levelName_egg", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_caterpillar", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_chrysalis", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_soliva", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_flight", "entry name", 138, 16, Face::Medium, 16, true},
+    {"dailyChallenge_new", "daily entry new label", 91, 16, Face::Medium, 16, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
