@@ -133,6 +133,19 @@ const std::vector<Field> kFields = {
     // (360 x 600, book face, 28, not scaled), in the Latin faces and in the Cyrillic ones under ru-RU.
     {"fixed:miniMamaAdvice", "overlay's mini-mama hint", 360, 600, Face::Book, 28, false,
      "Stumped? You can always make a Mini Mama to open up options. :)"},
+    // Level select entries (the backing 276 x 64 at 0.46, 300 x 70 for a new stage at 0.5; boxes are shares of
+    // it, each text at its box's height): the next-to-unlock column, NEW MODE, the names under the best or the
+    // day pips, the daily entry's new label.
+    {"game_ui_score", "entry SCORE line", 166, 16, Face::Medium, 16, true},
+    {"game_ui_in", "entry in-stage line", 166, 16, Face::Medium, 16, true},
+    {"utility_bigNumber_delimiter", "entry target line", 138, 23, Face::Medium, 23, true},
+    {"game_ui_newStage", "entry NEW MODE", 180, 28, Face::Medium, 28, true},
+    {"game_levelName_egg", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_caterpillar", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_chrysalis", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_soliva", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_flight", "entry name", 138, 16, Face::Medium, 16, true},
+    {"dailyChallenge_new", "daily entry new label", 91, 16, Face::Medium, 16, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
