@@ -36,6 +36,8 @@ constexpr double kDateAt = -0.4;
 constexpr double kGoalAt = -0.07;
 constexpr double kContinueAt = 0.28;
 constexpr double kTextWidthShare = 0.78;
+/// The header picture keeps its upper third clear; the band fills the rest.
+constexpr double kBandCentre = 2.0 / 3;
 /// The frame's size when the movie is missing.
 constexpr double kDefaultWidth = 352;
 constexpr double kDefaultHeight = 312;
@@ -76,7 +78,7 @@ void ChallengeObjectivePopup::buildElements() {
     // On the header band, where the band is.
     if (!backing_->headerArmatures().empty()) {
         const auto band = backing_->headerArmatures().front()->display()->getBounds(popupContainer_.get());
-        if (band.height > 0) headerLabel_->y = band.y + band.height / 2;
+        if (band.height > 0) headerLabel_->y = band.y + kBandCentre * band.height;
     }
 
     std::string goal;

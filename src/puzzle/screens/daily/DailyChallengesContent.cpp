@@ -46,6 +46,8 @@ constexpr double kLeaderboardY = 112;
 constexpr double kBottomRowY = 200;
 constexpr double kBottomRowX = 80;
 constexpr double kTitleShareOfHeight = -0.42;
+/// The header picture keeps its upper third clear; the band fills the rest.
+constexpr double kBandCentre = 2.0 / 3;
 constexpr std::string_view kDelimiterKey = "utility_bigNumber_delimiter";
 constexpr std::string_view kGoalPrefix = "dailyChallenge_goal_";
 constexpr std::string_view kAmountTag = "AMT";
@@ -173,7 +175,7 @@ void DailyChallengesContent::positionElements() {
     // The title on the header band, where the band is.
     if (popupBacking_ && headerText_ && !popupBacking_->headerArmatures().empty()) {
         const auto band = popupBacking_->headerArmatures().front()->display()->getBounds(this);
-        if (band.height > 0) headerText_->y = band.y + band.height / 2;
+        if (band.height > 0) headerText_->y = band.y + kBandCentre * band.height;
     }
 }
 
