@@ -1,0 +1,189 @@
+// The tutorial levels that the overlay runs (tutorial ids 2 and 5), on a game screen of the panel world with the
+// game's own pieces: taps through the overlay's lines, drags of its scripted moves along their paths, and every
+// touch kept as an --input line with its time. The replay test steps it by hand; the drag recorder lets it play.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "puzzle/engine/adapters/PlayBoard.hpp"
+#include "puzzle/tutorial/fue/FUESweetMoves.hpp"
+#include "puzzle/tutorial/fue/FUEUI.hpp"
+#include "support/PanelWorld.hpp"
+
+namespace overlay_play {
+
+using Steps = std::vector<std::pair<int, int>>;
+using puzzle::tutorial::fue::FUESweetMove;
+using puzzle::tutorial::fue::FUESweetMoves;
+
+/// The tap that steps a line: low on the screen, on the board's lower half.
+constexpr double kTapX = 240;
+constexpr double kTapY = 600;
+/// A tap this long after a line shows: the overlay's 0.8 s and a margin for the frames of a real run.
+constexpr double kTapAfterLineMs = 1300;
+/// The next drag this long after the board has settled and the overlay lets the board play.
+constexpr double kDragAfterSettledMs = 700;
+/// The in-process frame.
+constexpr double kFrameMs = 10;
+/// The finger's pace: a quarter cell each this long, released this long after the last.
+constexpr double kQuarterMs = 50;
+constexpr double kHoldMs = 150;
+/// Without anything to do for this long, the play is stuck.
+constexpr double kStallMs = 20000;
+
+/// The finger's cell steps for a move: its path, each step as far as it says; the one scripted move without a
+/// path (THE_SHUFFLE3, into a future footprint) goes the way chosen by hand on the packaged layout: up, right,
+/// right (changing places with the vertical at (3, 2)), up, right, next to its partner at (5, 1).
+inline Steps fingerSteps(const FUESweetMove& move) {
+    Steps steps;
+    if (move.path()) {
+        for (const auto& step : *move.path()) steps.emplace_back(step[0], step[1]);
+    } else if (&move == &FUESweetMoves::THE_SHUFFLE3) {
+        steps = {{0, -1}, {1, 0}, {1, 0}, {0, -1}, {1, 0}};
+    }
+    return steps;
+}
+
+class OverlayLevelPlayer {
+public:
+    /// `index` of the tutorial level in the level file; `startMs`: the run's time when the game screen opens.
+    OverlayLevelPlayer(std::string levelFile, int index, std::uint32_t seed, double startMs = 0)
+        : world_(std::move(levelFile)), startMs_(startMs) {
+        panel_ = &world_.openWithArt("Tutorial", index, seed);
+        overlay_ = dynamic_cast<puzzle::tutorial::fue::FUEUI*>(panel_->fueUI().get());
+        if (overlay_ == nullptr) throw std::runtime_error("the game screen has no tutorial overlay");
+    }
+
+    [[nodiscard]] gamepanel_test::PanelWorld& world() { return world_; }
+    [[nodiscard]] gamepanel_test::GamePanel& panel() { return *panel_; }
+    [[nodiscard]] puzzle::tutorial::fue::FUEUI& overlay() { return *overlay_; }
+    [[nodiscard]] puzzle::engine::board::Board& board() {
+        return *dynamic_cast<puzzle::engine::adapters::PlayBoard&>(*panel_->board()).board();
+    }
+    [[nodiscard]] double ms() const { return ms_; }
+    [[nodiscard]] const std::vector<std::string>& lines() const { return lines_; }
+    [[nodiscard]] int taps() const { return taps_; }
+    [[nodiscard]] int drags() const { return drags_; }
+
+    [[nodiscard]] bool finished() const {
+        return std::find(world_.log.begin(), world_.log.end(), "bus onFinishTutorialLevel") != world_.log.end();
+    }
+    /// The overlay's scrim holds the board.
+    [[nodiscard]] bool scrimHolds() const { return !overlay_->isGameplayAllowed(); }
+    [[nodiscard]] bool settled() { return board().isSettled() && board().tileDragging() == nullptr; }
+
+    void tick() {
+        world_.run(kFrameMs);
+        ms_ += kFrameMs;
+    }
+    void wait(double ms) {
+        for (double t = 0; t < ms - 1e-9; t += kFrameMs) tick();
+    }
+    /// Until the board is settled and the overlay lets it play, then kDragAfterSettledMs more.
+    void waitUntilPlayable() {
+        const double until = ms_ + kStallMs;
+        while ((!settled() || scrimHolds()) && ms_ < until) tick();
+        wait(kDragAfterSettledMs);
+    }
+
+    [[nodiscard]] double cx(double col) { return board().gridProperties().gridX + (col + 0.5) * unit(); }
+    [[nodiscard]] double cy(double row) { return board().gridProperties().gridY + (row + 0.5) * unit(); }
+    [[nodiscard]] double unit() { return board().gridProperties().unitSize; }
+
+    void tap() {
+        line("down", kTapX, kTapY);
+        panel_->onInputDown(kTapX, kTapY);
+        wait(50);
+        line("up", kTapX, kTapY);
+        panel_->onInputUp(kTapX, kTapY);
+        ++taps_;
+    }
+
+    /// A drag from the centre of (col, row) along cell steps, a quarter cell at a time; released kHoldMs after the
+    /// last move unless `release` is false.
+    void drag(int col, int row, const Steps& steps, bool release = true) {
+        double x = cx(col);
+        double y = cy(row);
+        line("down", x, y);
+        panel_->onInputDown(x, y);
+        for (const auto& [dx, dy] : steps) {
+            const int quarters = 4 * std::max(std::abs(dx), std::abs(dy));
+            for (int q = 1; q <= quarters; ++q) {
+                wait(kQuarterMs);
+                const double px = x + dx * unit() * q / quarters;
+                const double py = y + dy * unit() * q / quarters;
+                line("move", px, py);
+                panel_->onInputMove(px, py);
+            }
+            x += dx * unit();
+            y += dy * unit();
+        }
+        wait(kHoldMs);
+        fingerX_ = x;
+        fingerY_ = y;
+        if (release) this->release();
+    }
+    void release() {
+        line("up", fingerX_, fingerY_);
+        panel_->onInputUp(fingerX_, fingerY_);
+        ++drags_;
+    }
+    /// The overlay's move in progress, dragged from its start cell the whole way.
+    void playSweetMove() {
+        const FUESweetMove* move = overlay_->currentFUESweetMove();
+        if (move == nullptr) throw std::runtime_error("no scripted move in progress");
+        drag(move->tileLoc()[0], move->tileLoc()[1], fingerSteps(*move));
+    }
+
+    /// The whole level as a player who follows the overlay: each line tapped once its lock has passed, each
+    /// scripted move dragged once the board plays; until the level ends. Throws when stuck.
+    void play() {
+        double idleSince = ms_;
+        double lineSince = -1;
+        while (!finished()) {
+            if (scrimHolds()) {
+                if (lineSince < 0) lineSince = ms_;
+                if (ms_ - lineSince >= kTapAfterLineMs) {
+                    tap();
+                    lineSince = ms_;
+                    idleSince = ms_;
+                }
+            } else {
+                lineSince = -1;
+                if (overlay_->currentFUESweetMove() != nullptr && settled()) {
+                    waitUntilPlayable();
+                    if (overlay_->currentFUESweetMove() != nullptr && !scrimHolds()) {
+                        playSweetMove();
+                        idleSince = ms_;
+                    }
+                }
+            }
+            if (ms_ - idleSince > kStallMs) throw std::runtime_error("the overlay's level stalls");
+            tick();
+        }
+    }
+
+private:
+    void line(const std::string& what, double x, double y) {
+        lines_.push_back(std::to_string(std::lround(ms_ + startMs_)) + " " + what + " " +
+                         std::to_string(static_cast<long>(x)) + " " + std::to_string(static_cast<long>(y)));
+    }
+
+    gamepanel_test::PanelWorld world_;
+    gamepanel_test::GamePanel* panel_ = nullptr;
+    puzzle::tutorial::fue::FUEUI* overlay_ = nullptr;
+    double startMs_ = 0;
+    double ms_ = 0;
+    double fingerX_ = 0;
+    double fingerY_ = 0;
+    std::vector<std::string> lines_;
+    int taps_ = 0;
+    int drags_ = 0;
+};
+
+}  // namespace overlay_play
