@@ -10,6 +10,7 @@
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
 #include "puzzle/tutorial/ZorbelMessagingHandler.hpp"
+#include "puzzle/tutorial/fue/FUEUI.hpp"
 
 namespace puzzle::game {
 
@@ -24,6 +25,11 @@ GamePanelParts GameParts::make() {
         return std::make_shared<engine::adapters::BackdropArt>(managers.gameServices(), managers.screenGeometry());
     };
     parts.gameUI = [] { return std::make_shared<hud::GameUI>(); };
+    parts.fueUI = []() -> std::shared_ptr<engine::panel::IFUEUI> {
+        if (const auto* managers = locator::CommonManagers::instance())
+            return std::make_shared<tutorial::fue::FUEUI>(*managers);
+        return std::make_shared<tutorial::NullFUEUI>();
+    };
     parts.messagingHandler = [](core::IApplicationContext*) -> std::shared_ptr<engine::panel::IZorbelMessagingHandler> {
         if (const auto* managers = locator::CommonManagers::instance())
             return std::make_shared<tutorial::ZorbelMessagingHandler>(*managers);

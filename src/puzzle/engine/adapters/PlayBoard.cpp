@@ -6,6 +6,7 @@
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/engine/adapters/SurroundingsArt.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
+#include "puzzle/engine/panel/IFUEUI.hpp"
 #include "puzzle/engine/pictures/PieceArt.hpp"
 #include "puzzle/engine/pictures/TilePicture.hpp"
 #include "puzzle/engine/pieces/Tile.hpp"
@@ -214,7 +215,7 @@ void PlayBoard::setUndoButtonEnabled(bool enabled) {
 }
 
 platform::display::EventDispatcher* PlayBoard::tutorialOverlay() {
-    return panel_ != nullptr ? panel_->fueUI().get() : nullptr;
+    return overlay();
 }
 
 void PlayBoard::liftAboveScrim(const std::vector<pieces::Tile*>& tiles) {
@@ -231,6 +232,50 @@ int PlayBoard::calculateNumUnmovedRelevantTiles(const std::vector<pieces::Tile*>
 
 platform::display::EventDispatcher* PlayBoard::tutorialScript() {
     return script_;
+}
+
+panel::IFUEUI* PlayBoard::overlay() const {
+    return panel_ != nullptr ? panel_->fueUI().get() : nullptr;
+}
+
+void PlayBoard::onSetTileDraggingOverlay(const pieces::Tile* /*dragged*/) {}
+
+void PlayBoard::onForcedTileMoved(bool isForcedTileInRightSpot) {
+    if (auto* fue = overlay()) fue->onForcedTileMoved(isForcedTileInRightSpot);
+}
+
+void PlayBoard::redrawForcedTileDragPath() {
+    if (auto* fue = overlay()) fue->redrawForcedTileDragPath();
+}
+
+void PlayBoard::removeForcedTileDragPath() {
+    if (auto* fue = overlay()) fue->removeForcedTileDragPath();
+}
+
+void PlayBoard::onReleaseTileDragging() {
+    if (auto* fue = overlay()) fue->onReleaseTileDragging();
+}
+
+void PlayBoard::onReleaseForcedTileDraggingInCorrectPlace() {
+    if (auto* fue = overlay()) fue->onReleaseForcedTileDraggingInCorrectPlace();
+}
+
+const board::SweetMove* PlayBoard::currentSweetMove() const {
+    const auto* fue = overlay();
+    return fue != nullptr ? fue->currentSweetMove() : nullptr;
+}
+
+int PlayBoard::currentFUESection() const {
+    const auto* fue = overlay();
+    return fue != nullptr ? fue->currentFUESection() : 0;
+}
+
+void PlayBoard::showCalloutArrowAtTile(const pieces::Tile* tile) {
+    if (auto* fue = overlay()) fue->showCalloutArrowAtTile(tile);
+}
+
+void PlayBoard::offsetCalloutArrow(int xOffset, int yOffset, double rotation) {
+    if (auto* fue = overlay()) fue->offsetCalloutArrow(xOffset, yOffset, rotation);
 }
 
 }  // namespace puzzle::engine::adapters

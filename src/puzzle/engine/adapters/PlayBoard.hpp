@@ -16,6 +16,10 @@ namespace puzzle::engine::pictures {
 class PieceArt;
 }
 
+namespace puzzle::engine::panel {
+class IFUEUI;
+}
+
 namespace puzzle::engine::adapters {
 
 class SurroundingsArt;
@@ -93,11 +97,27 @@ public:
     /// The script's count of marked tiles not yet pushed; 0 without a script.
     [[nodiscard]] int calculateNumUnmovedRelevantTiles(const std::vector<pieces::Tile*>& tiles) const override;
     [[nodiscard]] platform::display::EventDispatcher* tutorialScript() override;
+    // The overlay's calls, forwarded to the panel's overlay; nothing without a panel or after destroy().
+    /// Nothing more: the pick reaches the overlay once, through the panel's onSetTileDragging.
+    void onSetTileDraggingOverlay(const pieces::Tile* dragged) override;
+    void onForcedTileMoved(bool isForcedTileInRightSpot) override;
+    void redrawForcedTileDragPath() override;
+    void removeForcedTileDragPath() override;
+    void onReleaseTileDragging() override;
+    void onReleaseForcedTileDraggingInCorrectPlace() override;
+    /// The overlay's move in progress; null without one.
+    [[nodiscard]] const board::SweetMove* currentSweetMove() const override;
+    /// 0 without an overlay.
+    [[nodiscard]] int currentFUESection() const override;
+    void showCalloutArrowAtTile(const pieces::Tile* tile) override;
+    void offsetCalloutArrow(int xOffset, int yOffset, double rotation) override;
 
     /// The board itself, for the engine's own checks.
     [[nodiscard]] const std::shared_ptr<board::Board>& board() const { return board_; }
 
 private:
+    /// The panel's overlay; null without a panel.
+    [[nodiscard]] panel::IFUEUI* overlay() const;
     void slideLayers(double y, double duration, double delay);
 
     std::shared_ptr<locator::GameServices> services_;

@@ -168,12 +168,11 @@ void DragController::moveTileDraggingTowardsMouse() {
     }
     int dx = sign(state_.touchPosToGridLocX - t->col() - state_.tileDraggingClickOffsetCol);
     int dy = sign(state_.touchPosToGridLocY - t->row() - state_.tileDraggingClickOffsetRow);
-    if (tutorial_.fueTileForcedToDrag() != nullptr && tutorial_.fueCurrentTilePath()) {
+    if (const auto* path = forcedPath()) {
         state_.didMoveTileDraggingX = true;
         state_.didMoveTileDraggingY = true;
-        if (state_.movesMadeThisTileDrag < static_cast<int>(tutorial_.fueCurrentTilePath()->size())) {
-            const auto& step =
-                (*tutorial_.fueCurrentTilePath())[static_cast<std::size_t>(state_.movesMadeThisTileDrag)];
+        if (state_.movesMadeThisTileDrag < static_cast<int>(path->size())) {
+            const auto& step = (*path)[static_cast<std::size_t>(state_.movesMadeThisTileDrag)];
             if (dx != sign(step[0]) && dy != sign(step[1])) {
                 state_.isTileDraggingMovingToMouse = false;
                 return;
@@ -212,8 +211,8 @@ void DragController::moveTileDraggingTowardsMouse() {
 
 void DragController::attemptToMoveTileDraggingInDirection(int moveX, int moveY) {
     Tile* t = state_.tileDragging;
-    if (tutorial_.fueCurrentTilePath() &&
-        state_.movesMadeThisTileDrag >= static_cast<int>(tutorial_.fueCurrentTilePath()->size()))
+    if (const auto* path = forcedPath();
+        path != nullptr && state_.movesMadeThisTileDrag >= static_cast<int>(path->size()))
         return;
     state_.directionTileDraggingAttemptedMoveX = moveX;
     state_.directionTileDraggingAttemptedMoveY = moveY;
@@ -386,10 +385,10 @@ void DragController::onTileSwapSuccess(int moveX, int /*moveY*/) {
         context_.host().onForcedTileMoved(tutorial_.FUE_isTileForcedToDragGoingToMatchInDesiredLocation());
     }
     context_.playSound("TileSwap", 0.4);
-    if (tutorial_.fueCurrentTilePath()) {
+    if (const auto* path = forcedPath()) {
         const SweetMove* sweet = context_.host().currentSweetMove();
-        if (state_.movesMadeThisTileDrag < static_cast<int>(tutorial_.fueCurrentTilePath()->size()) &&
-            sweet != nullptr && sweet->doShowPathWhenDraggingTile) {
+        if (state_.movesMadeThisTileDrag < static_cast<int>(path->size()) && sweet != nullptr &&
+            sweet->doShowPathWhenDraggingTile) {
             context_.host().redrawForcedTileDragPath();
         } else {
             context_.host().removeForcedTileDragPath();
@@ -415,6 +414,11 @@ void DragController::calculatePredictedSwapMoveDistances() {
     state_.predictedSwapDistanceRight = largest(1, 0, true);
     state_.predictedSwapDistanceUp = largest(0, -1, false);
     state_.predictedSwapDistanceDown = largest(0, 1, false);
+}
+
+const std::vector<std::array<int, 2>>* DragController::forcedPath() const {
+    if (tutorial_.fueTileForcedToDrag() == nullptr || !tutorial_.fueCurrentTilePath()) return nullptr;
+    return &*tutorial_.fueCurrentTilePath();
 }
 
 void DragController::onInputUp(double touchX, double touchY) {
@@ -449,10 +453,10 @@ void DragController::release(double touchX, double touchY, bool forceTakeBack) {
             context_.sendAchievement(AchievementEvent::ON_TILE_RELEASED,
                                      TileReleasedData{dragged->size(), dragged->myColor()});
             const SweetMove* sweet = context_.host().currentSweetMove();
-            if ((!tutorial_.fueCurrentTilePath() && tutorial_.fueTileForcedToDrag() != nullptr && sweet != nullptr &&
+            const auto* path = forcedPath();
+            if ((path == nullptr && tutorial_.fueTileForcedToDrag() != nullptr && sweet != nullptr &&
                  sweet->futureTileLoc && sweet->futureTileGridSize) ||
-                (tutorial_.fueCurrentTilePath() &&
-                 state_.movesMadeThisTileDrag >= static_cast<int>(tutorial_.fueCurrentTilePath()->size()))) {
+                (path != nullptr && state_.movesMadeThisTileDrag >= static_cast<int>(path->size()))) {
                 tutorial_.FUELogic_onReleaseForcedTileDraggingInCorrectPlace();
             }
             auto& dm = context_.dataManager();

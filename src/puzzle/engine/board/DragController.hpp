@@ -3,6 +3,7 @@
 // state and works over the board's core.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
@@ -62,6 +63,8 @@ private:
                                        int* maxH);
     void takeBackDrag();
     void release(double touchX, double touchY, bool forceTakeBack);
+    /// The forced path, which binds only a drag of the forced tile; null without both.
+    [[nodiscard]] const std::vector<std::array<int, 2>>* forcedPath() const;
     [[nodiscard]] const pieces::GridProperties& props() const { return core_.props(); }
 
     BoardContext& context_;

@@ -18,6 +18,7 @@ class Tile;
 namespace puzzle::locator {
 class CommonManagers;
 class GameServices;
+struct ScreenGeometry;
 }  // namespace puzzle::locator
 
 namespace puzzle::tutorial::fue {
@@ -65,7 +66,8 @@ private:
     std::shared_ptr<locator::GameServices> services_;
     std::shared_ptr<platform::tween::TweenEngine> tweens_;
     std::shared_ptr<platform::display::Image> bodyImage_;
-    double contentWidth_ = 0;
+    /// The content width's source; the design width without one.
+    std::shared_ptr<locator::ScreenGeometry> screen_;
     double targetX_ = 0;
     double targetY_ = 0;
     bool destroyed_ = false;
