@@ -41,6 +41,8 @@ struct Field {
     double fontSize;
     /// Whether the field scales its text down to fit (else the text must fit at its size).
     bool autoScale;
+    /// A text the game shows as it stands in every locale (not a key); `key` then only names it.
+    std::string_view fixedText = {};
 };
 
 const std::vector<Field> kFields = {
@@ -127,6 +129,10 @@ const std::vector<Field> kFields = {
     {"level0fue_miniMamaUI_remaining", "mini-mama remaining line", 120, 22, Face::MediumSmall, 18, true},
     // The narrator: its click-to-continue hint below the bubble (0.8 of the 360-unit text box, 25 high).
     {"contextfue_clickToContinue", "narrator's click hint", 0.8 * 360, 25, Face::Book, 22, true},
+    // The tutorial overlay: the mini-mama hint of tutorial id 6, a fixed English line in the narrator's text box
+    // (360 x 600, book face, 28, not scaled), in the Latin faces and in the Cyrillic ones under ru-RU.
+    {"fixed:miniMamaAdvice", "overlay's mini-mama hint", 360, 600, Face::Book, 28, false,
+     "Stumped? You can always make a Mini Mama to open up options. :)"},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
@@ -264,15 +270,19 @@ TEST_P(LocaleTexts, EveryFieldShowsItsTextWithGlyphsAndFits) {
     Fonts fonts;
     const auto texts = textsOf(locale);
     for (const Field& field : kFields) {
-        const auto text = texts.find(field.key);
-        ASSERT_NE(text, texts.end()) << locale << " has no text " << field.key;
-        EXPECT_EQ(text->second.find('%'), std::string::npos)
+        std::string shown(field.fixedText);
+        if (shown.empty()) {
+            const auto text = texts.find(field.key);
+            ASSERT_NE(text, texts.end()) << locale << " has no text " << field.key;
+            shown = text->second;
+        }
+        EXPECT_EQ(shown.find('%'), std::string::npos)
             << field.key << ": a value tag needs a sample value here before it can be measured";
         const std::string face = faceName(field.face, locale);
-        const std::string problems = problemsOf(fitOf(fonts.font(face), field, text->second), field);
+        const std::string problems = problemsOf(fitOf(fonts.font(face), field, shown), field);
         EXPECT_EQ(problems, "") << locale << " " << field.key << " (" << field.where << ", " << face << " "
-                                << field.fontSize << " in " << field.width << " x " << field.height << "): '"
-                                << text->second << "'";
+                                << field.fontSize << " in " << field.width << " x " << field.height << "): '" << shown
+                                << "'";
     }
 }
 

@@ -43,8 +43,8 @@ constexpr double kScrimSize = 3000;
 constexpr std::uint32_t kScrimColor = 0x000000;
 
 /// The drawn path: bars over their lighter outlines, a dot on the tile's cell.
-constexpr double kBarThickness = 8;
-constexpr double kOutlineThickness = 14;
+constexpr double kBarThickness = 10;
+constexpr double kOutlineThickness = 18;
 constexpr std::uint32_t kBarColor = 0x12BFC5;
 constexpr std::uint32_t kOutlineColor = 0xB3FFFE;
 constexpr double kDotSize = 24;
