@@ -7,10 +7,13 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/engine/adapters/PlayBoard.hpp"
+#include "support/FakeTexture.hpp"
 #include "puzzle/tutorial/fue/FUESweetMoves.hpp"
 #include "puzzle/tutorial/fue/FUEUI.hpp"
 #include "support/PanelWorld.hpp"
@@ -54,10 +57,22 @@ public:
     /// `index` of the tutorial level in the level file; `startMs`: the run's time when the game screen opens.
     OverlayLevelPlayer(std::string levelFile, int index, std::uint32_t seed, double startMs = 0)
         : world_(std::move(levelFile)), startMs_(startMs) {
+        // The toolbox's unseeded draws from the runtime's seeded source, as in the game, so that runs repeat.
+        core::common::util::SharedRandomSource::use(&world_.data.runtime->random());
+        // The overlay's pictures, without pixels, so that it draws its path, follower, border and arrow.
+        auto& regions = world_.data.textures->regions;
+        for (const auto& [name, w, h] : {std::tuple{"whiteSquare32", 32, 32}, {"whiteCircle64", 64, 64},
+                                         {"pathFollowerIcon", 40, 40}, {"tileCalloutBorder_1x2", 100, 180},
+                                         {"tileCalloutBorder_2x2", 180, 180}, {"calloutArrow", 90, 120}})
+            if (regions.count(name) == 0) regions[name] = display_test::FakeTexture::make(w, h);
         panel_ = &world_.openWithArt("Tutorial", index, seed);
         overlay_ = dynamic_cast<puzzle::tutorial::fue::FUEUI*>(panel_->fueUI().get());
         if (overlay_ == nullptr) throw std::runtime_error("the game screen has no tutorial overlay");
     }
+
+    ~OverlayLevelPlayer() { core::common::util::SharedRandomSource::use(nullptr); }
+    OverlayLevelPlayer(const OverlayLevelPlayer&) = delete;
+    OverlayLevelPlayer& operator=(const OverlayLevelPlayer&) = delete;
 
     [[nodiscard]] gamepanel_test::PanelWorld& world() { return world_; }
     [[nodiscard]] gamepanel_test::GamePanel& panel() { return *panel_; }
@@ -75,7 +90,10 @@ public:
     }
     /// The overlay's scrim holds the board.
     [[nodiscard]] bool scrimHolds() const { return !overlay_->isGameplayAllowed(); }
-    [[nodiscard]] bool settled() { return board().isSettled() && board().tileDragging() == nullptr; }
+    /// The board at rest and taking input (after its intro).
+    [[nodiscard]] bool settled() {
+        return board().isSettled() && board().allowInput() && board().tileDragging() == nullptr;
+    }
 
     void tick() {
         world_.run(kFrameMs);
