@@ -52,6 +52,19 @@ inline Steps fingerSteps(const FUESweetMove& move) {
     return steps;
 }
 
+/// The constant's name of one of the nine moves; "" for another.
+inline std::string nameOf(const FUESweetMove* move) {
+    const std::pair<const FUESweetMove*, const char*> names[] = {
+        {&FUESweetMoves::THE_SHUFFLE, "THE_SHUFFLE"},     {&FUESweetMoves::THE_SHUFFLE2, "THE_SHUFFLE2"},
+        {&FUESweetMoves::THE_SHUFFLE3, "THE_SHUFFLE3"},   {&FUESweetMoves::FIRST_2x2, "FIRST_2x2"},
+        {&FUESweetMoves::SECOND_2x2, "SECOND_2x2"},       {&FUESweetMoves::FIRST_MAMA_MATCH, "FIRST_MAMA_MATCH"},
+        {&FUESweetMoves::THE_KERFUFFLE, "THE_KERFUFFLE"}, {&FUESweetMoves::THE_KERFUFFLE2, "THE_KERFUFFLE2"},
+        {&FUESweetMoves::THE_BIG_BULLY, "THE_BIG_BULLY"}};
+    for (const auto& [m, name] : names)
+        if (m == move) return name;
+    return "";
+}
+
 class OverlayLevelPlayer {
 public:
     /// `index` of the tutorial level in the level file; `startMs`: the run's time when the game screen opens.
@@ -159,13 +172,22 @@ public:
     }
 
     /// The whole level as a player who follows the overlay: each line tapped once its lock has passed, each
-    /// scripted move dragged once the board plays; until the level ends. Throws when stuck.
+    /// scripted move dragged once the board plays; until the level ends. Throws when stuck. Comment lines mark
+    /// when the scrim begins to hold the board ("# <ms> scrim") and when a move begins ("# <ms> move <name>").
     void play() {
         double idleSince = ms_;
         double lineSince = -1;
+        const FUESweetMove* begun = nullptr;
         while (!finished()) {
+            if (overlay_->currentFUESweetMove() != begun) {
+                begun = overlay_->currentFUESweetMove();
+                if (begun != nullptr) lines_.push_back("# " + stamp() + " move " + nameOf(begun));
+            }
             if (scrimHolds()) {
-                if (lineSince < 0) lineSince = ms_;
+                if (lineSince < 0) {
+                    lineSince = ms_;
+                    lines_.push_back("# " + stamp() + " scrim");
+                }
                 if (ms_ - lineSince >= kTapAfterLineMs) {
                     tap();
                     lineSince = ms_;
@@ -187,8 +209,9 @@ public:
     }
 
 private:
+    [[nodiscard]] std::string stamp() const { return std::to_string(std::lround(ms_ + startMs_)); }
     void line(const std::string& what, double x, double y) {
-        lines_.push_back(std::to_string(std::lround(ms_ + startMs_)) + " " + what + " " +
+        lines_.push_back(stamp() + " " + what + " " +
                          std::to_string(static_cast<long>(x)) + " " + std::to_string(static_cast<long>(y)));
     }
 
