@@ -13,9 +13,9 @@
 
 #include "core/common/util/SharedRandomSource.hpp"
 #include "puzzle/engine/adapters/PlayBoard.hpp"
-#include "support/FakeTexture.hpp"
 #include "puzzle/tutorial/fue/FUESweetMoves.hpp"
 #include "puzzle/tutorial/fue/FUEUI.hpp"
+#include "support/FakeTexture.hpp"
 #include "support/PanelWorld.hpp"
 
 namespace overlay_play {
@@ -74,9 +74,12 @@ public:
         core::common::util::SharedRandomSource::use(&world_.data.runtime->random());
         // The overlay's pictures, without pixels, so that it draws its path, follower, border and arrow.
         auto& regions = world_.data.textures->regions;
-        for (const auto& [name, w, h] : {std::tuple{"whiteSquare32", 32, 32}, {"whiteCircle64", 64, 64},
-                                         {"pathFollowerIcon", 40, 40}, {"tileCalloutBorder_1x2", 100, 180},
-                                         {"tileCalloutBorder_2x2", 180, 180}, {"calloutArrow", 90, 120}})
+        for (const auto& [name, w, h] : {std::tuple{"whiteSquare32", 32, 32},
+                                         {"whiteCircle64", 64, 64},
+                                         {"pathFollowerIcon", 40, 40},
+                                         {"tileCalloutBorder_1x2", 100, 180},
+                                         {"tileCalloutBorder_2x2", 180, 180},
+                                         {"calloutArrow", 90, 120}})
             if (regions.count(name) == 0) regions[name] = display_test::FakeTexture::make(w, h);
         panel_ = &world_.openWithArt("Tutorial", index, seed);
         overlay_ = dynamic_cast<puzzle::tutorial::fue::FUEUI*>(panel_->fueUI().get());
@@ -174,7 +177,8 @@ public:
     /// The whole level as a player who follows the overlay: each line tapped once its lock has passed, each
     /// scripted move dragged once the board plays; until the level ends. Throws when stuck. Comment lines mark
     /// when the scrim begins to hold the board ("# <ms> scrim") and when a move begins ("# <ms> move <name>").
-    void play() {
+    /// With `stopAt`, it stops instead once that move has begun and the board plays.
+    void play(const FUESweetMove* stopAt = nullptr) {
         double idleSince = ms_;
         double lineSince = -1;
         const FUESweetMove* begun = nullptr;
@@ -182,6 +186,10 @@ public:
             if (overlay_->currentFUESweetMove() != begun) {
                 begun = overlay_->currentFUESweetMove();
                 if (begun != nullptr) lines_.push_back("# " + stamp() + " move " + nameOf(begun));
+            }
+            if (stopAt != nullptr && begun == stopAt && !scrimHolds() && settled()) {
+                waitUntilPlayable();
+                return;
             }
             if (scrimHolds()) {
                 if (lineSince < 0) {
@@ -195,7 +203,8 @@ public:
                 }
             } else {
                 lineSince = -1;
-                if (overlay_->currentFUESweetMove() != nullptr && settled()) {
+                if (overlay_->currentFUESweetMove() != nullptr && overlay_->currentFUESweetMove() != stopAt &&
+                    settled()) {
                     waitUntilPlayable();
                     if (overlay_->currentFUESweetMove() != nullptr && !scrimHolds()) {
                         playSweetMove();
@@ -211,8 +220,8 @@ public:
 private:
     [[nodiscard]] std::string stamp() const { return std::to_string(std::lround(ms_ + startMs_)); }
     void line(const std::string& what, double x, double y) {
-        lines_.push_back(stamp() + " " + what + " " +
-                         std::to_string(static_cast<long>(x)) + " " + std::to_string(static_cast<long>(y)));
+        lines_.push_back(stamp() + " " + what + " " + std::to_string(static_cast<long>(x)) + " " +
+                         std::to_string(static_cast<long>(y)));
     }
 
     gamepanel_test::PanelWorld world_;

@@ -43,8 +43,8 @@ const std::vector<Scripted> kThirdLevel = {
 std::string tilesOf(puzzle::engine::board::Board& board) {
     std::ostringstream out;
     for (const auto& t : board.tiles())
-        out << t->myColor() << ':' << t->size() << (t->isVertical() ? 'v' : 'h') << '@' << t->col() << ','
-            << t->row() << ' ';
+        out << t->myColor() << ':' << t->size() << (t->isVertical() ? 'v' : 'h') << '@' << t->col() << ',' << t->row()
+            << ' ';
     return out.str();
 }
 
@@ -150,11 +150,10 @@ TEST_F(SweetMovesReplay, TheSecondTutorialLevelsThreeMovesFitTheBoardAndTheLevel
     replay(kSecondLevel);
     if (HasFatalFailure()) return;
     finish();
-    EXPECT_EQ(tutorialPages(),
-              (std::vector<std::string>{"FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
-                                        "FUE_2_02_efficientlyCreateOrangeGiant",
-                                        "FUE_2_03_finallyCreateAnotherPinkGiant",
-                                        "FUE_2_04_prevailTriumphPossibilites"}));
+    EXPECT_EQ(tutorialPages(), (std::vector<std::string>{
+                                   "FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
+                                   "FUE_2_02_efficientlyCreateOrangeGiant", "FUE_2_03_finallyCreateAnotherPinkGiant",
+                                   "FUE_2_04_prevailTriumphPossibilites"}));
 }
 
 TEST_F(SweetMovesReplay, TheThirdTutorialLevelsSixMovesFitTheBoardAndTheLevelEnds) {
@@ -209,8 +208,8 @@ TEST_F(SweetMovesReplay, AForcedTileLetGoShortOfItsPathGoesBackUncountedAndThePa
 
         // Part of the way and let go.
         overlay_play::Steps part;
-        for (int i = 0; i < c.stepsMade; ++i) part.emplace_back(path[static_cast<std::size_t>(i)][0],
-                                                                 path[static_cast<std::size_t>(i)][1]);
+        for (int i = 0; i < c.stepsMade; ++i)
+            part.emplace_back(path[static_cast<std::size_t>(i)][0], path[static_cast<std::size_t>(i)][1]);
         player->drag(c.move.move->tileLoc()[0], c.move.move->tileLoc()[1], part, false);
         EXPECT_EQ(player->board().movesMadeThisTileDrag(), c.stepsMade);
         EXPECT_NE(tilesOf(player->board()), before) << "the drag moved tiles";

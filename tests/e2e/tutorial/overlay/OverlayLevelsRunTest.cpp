@@ -153,10 +153,10 @@ protected:
 TEST_F(OverlayLevelsRun, TheSecondTutorialLevelTeachesItsThreeMovesAndGoesOnToTheSecondStage) {
     const Marks marks = marksOf(script(1));
     ASSERT_GT(marks.endsAt, 0) << "the recorded run reaches the level's end";
-    EXPECT_EQ(run(1, marks), (std::vector<std::string>{"FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
-                                                       "FUE_2_02_efficientlyCreateOrangeGiant",
-                                                       "FUE_2_03_finallyCreateAnotherPinkGiant",
-                                                       "FUE_2_04_prevailTriumphPossibilites"}));
+    EXPECT_EQ(run(1, marks), (std::vector<std::string>{
+                                 "FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
+                                 "FUE_2_02_efficientlyCreateOrangeGiant", "FUE_2_03_finallyCreateAnotherPinkGiant",
+                                 "FUE_2_04_prevailTriumphPossibilites"}));
     expectStageOpensAtOnce(1);
     expectScrimsAndLitMoves(marks);
     // The first move's arrow bounces above its tile (the top row, columns 1 and 2), over the frame above the grid.
@@ -183,10 +183,10 @@ TEST_F(OverlayLevelsRun, TheRecorderStillWritesBothRecordedScripts) {
     // The board's draws or the overlay's scripts changed when this fails: rerun the recorder as each header says.
     for (const int index : {1, 2}) {
         const fs::path fresh = dir_ / ("tutorial" + std::to_string(index) + ".txt");
-        const std::string command = std::string("cd '") + SOLIVA_SOURCE_DIR + "' && '" + SOLIVA_DRAG_RECORDER +
-                                    "' --overlay --levels assets/config/levels.xml --level Tutorial:" +
-                                    std::to_string(index) + " --seed 7 --start-ms 300 --out '" + fresh.string() +
-                                    "' 2>/dev/null";
+        const std::string command =
+            std::string("cd '") + SOLIVA_SOURCE_DIR + "' && '" + SOLIVA_DRAG_RECORDER +
+            "' --overlay --levels assets/config/levels.xml --level Tutorial:" + std::to_string(index) +
+            " --seed 7 --start-ms 300 --out '" + fresh.string() + "' 2>/dev/null";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
         EXPECT_EQ(recordedLines(fresh), recordedLines(script(index))) << index;
