@@ -76,7 +76,6 @@ void FUEUI::initialize(engine::panel::GamePanel& panel, engine::panel::IPlayBoar
     if (destroyed_ || managers_ == nullptr || panel_ != nullptr) return;
     panel_ = &panel;
     board_ = &board;
-    touchable = false;
 
     const auto& geometry = managers_->screenGeometry();
     contentWidth_ = geometry ? geometry->contentWidth() : 480;
@@ -98,7 +97,7 @@ void FUEUI::initialize(engine::panel::GamePanel& panel, engine::panel::IPlayBoar
     gameScrim_->y = contentHeight_ / 2;
     gameScrim_->alpha = 1;
     gameScrim_->visible = true;
-    gameScrim_->touchable = false;
+    // While shown it catches every touch, which goes on up to the panel.
     addChild(gameScrim_);
 
     narrator_ = std::make_shared<widgets::Narrator>(*managers_);
