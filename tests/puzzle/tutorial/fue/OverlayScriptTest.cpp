@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "OverlayWorld.hpp"
 #include "core/ui/text/VelTextField.hpp"
@@ -252,6 +253,17 @@ TEST(OverlayLevels, TheFirstTutorialLevelShowsTheOverlayButNeverItsScrim) {
     w.world.panel->onSetTileDragging();
     w.run(200);
     EXPECT_FALSE(fue.calloutArrow()->visible);
+    // Moved on by the script's offsets: hidden it stays hidden; shown it shows again at its target moved.
+    fue.offsetCalloutArrow(0, 45, std::numbers::pi);
+    EXPECT_FALSE(fue.calloutArrow()->visible);
+    fue.showCalloutArrowAtTile(&tile);
+    const double x = fue.calloutArrow()->targetX();
+    const double y = fue.calloutArrow()->targetY();
+    fue.offsetCalloutArrow(-3, 45, std::numbers::pi);
+    EXPECT_TRUE(fue.calloutArrow()->visible);
+    EXPECT_DOUBLE_EQ(fue.calloutArrow()->targetX(), x - 3);
+    EXPECT_DOUBLE_EQ(fue.calloutArrow()->targetY(), y + 45);
+    EXPECT_DOUBLE_EQ(fue.calloutArrow()->rotation, std::numbers::pi);
 }
 
 TEST(OverlayLevels, TheMovesCalloutPointsAtTheMovesAfterTheEighthMove) {
