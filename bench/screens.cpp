@@ -23,6 +23,12 @@
 // Last, game over over the ended game screen of stage 2: during its count-up at most 8 draw calls more than the
 // screen alone, and a count-up frame (the score laid out anew) within 0.1 ms of this thread's CPU of a still frame
 // of the open popup (medians), else the benchmark exits with 1.
+//
+// After it, the tutorial overlay: the third tutorial level (tutorial id 5) on its first scripted move, begun by the
+// player's two taps (its drawn path, the follower walking it, the future tile's border, the narrator's line) with
+// the overlay's arrow pointed at the forced tile: at most 5 draw calls more than the same board with the overlay
+// hidden; and redrawForcedTileDragPath of THE_BIG_BULLY's eleven steps, reached by playing the level on the test
+// suites' headless game screen: a median of 200 calls under 0.2 ms, else the benchmark exits with 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -72,10 +78,13 @@
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/gameover/GameOverScoreContent.hpp"
+#include "puzzle/tutorial/fue/CalloutArrow.hpp"
 #include "puzzle/tutorial/fue/FUETilesMovedUI.hpp"
+#include "puzzle/tutorial/fue/FUEUI.hpp"
 #include "puzzle/tutorial/messaging/MessagingView.hpp"
 #include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
+#include "support/OverlayLevelPlayer.hpp"
 
 namespace {
 
@@ -508,6 +517,68 @@ std::vector<Speech> measureNarrator() {
     return out;
 }
 
+constexpr int kMoreOverlayDrawCalls = 5;
+constexpr double kRedrawPathBudgetMs = 0.2;
+constexpr int kRedrawCalls = 200;
+
+struct OverlayFigures {
+    bool shown = false;
+    int withoutOverlay = 0;
+    int withOverlay = 0;
+    bool bully = false;
+    double redrawMs = 0;
+};
+
+/// The third tutorial level's first move, begun by two taps, with the arrow at the forced tile; then the overlay
+/// hidden for the same board.
+void measureOverlayFrame(Game& g, OverlayFigures& out) {
+    puzzle::events::GameFlowData data;
+    data.levelIndex = 2;
+    data.levelType = std::string("Tutorial");
+    g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL, data);
+    g.run(kGameEntranceMs);
+    auto* panel =
+        dynamic_cast<puzzle::engine::panel::GamePanel*>(g.panel(puzzle::constants::PanelNames::GAME_PANEL).get());
+    auto* overlay = panel != nullptr ? dynamic_cast<puzzle::tutorial::fue::FUEUI*>(panel->fueUI().get()) : nullptr;
+    if (overlay == nullptr) return;
+    for (int tap = 0; tap < 2; ++tap) {
+        panel->onInputDown(240, 600);
+        g.run(50);
+        panel->onInputUp(240, 600);
+        g.run(1300);
+    }
+    overlay->showCalloutArrowAtTile(panel->board()->fueTileForcedToDrag());
+    g.run(600);
+    out.withOverlay = g.stats().drawCalls;
+    out.shown = overlay->currentFUESweetMove() == &puzzle::tutorial::fue::FUESweetMoves::FIRST_2x2 &&
+                overlay->isNarratorVisible() && overlay->forcedTileDragPath() && overlay->dragPathFollower() &&
+                overlay->futureTileBorder() && overlay->calloutArrow() && overlay->calloutArrow()->visible;
+    overlay->visible = false;
+    g.run(100);
+    out.withoutOverlay = g.stats().drawCalls;
+    overlay->visible = true;
+}
+
+/// THE_BIG_BULLY in progress on the headless game screen of the test suites: the path of its eleven steps drawn
+/// anew, kRedrawCalls times; the median wall time of one.
+void measureBigBullyPath(OverlayFigures& out) {
+    std::ifstream in(std::string(SOLIVA_SOURCE_DIR) + "/assets/config/levels.xml");
+    std::stringstream levels;
+    levels << in.rdbuf();
+    overlay_play::OverlayLevelPlayer player(levels.str(), 2, kSeed);
+    player.play(&puzzle::tutorial::fue::FUESweetMoves::THE_BIG_BULLY);
+    out.bully = player.overlay().currentFUESweetMove() == &puzzle::tutorial::fue::FUESweetMoves::THE_BIG_BULLY &&
+                player.board().fueTileForcedToDrag() != nullptr;
+    if (!out.bully) return;
+    std::vector<double> times;
+    for (int i = 0; i < kRedrawCalls; ++i) {
+        const auto begin = Clock::now();
+        player.overlay().redrawForcedTileDragPath();
+        times.push_back(msSince(begin));
+    }
+    out.redrawMs = median(times);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -555,11 +626,14 @@ int main(int argc, char** argv) {
     const std::vector<Change> changes = measureChanges(*game);
     const LessonFrame lesson = measureLessonFrame(*game);
     const GameOverFigures gameOver = measureGameOver(*game);
+    OverlayFigures overlay;
+    measureOverlayFrame(*game, overlay);
     const bool lessonOver = !lesson.shown || lesson.withLesson > lesson.withoutLesson + kMoreLessonDrawCalls;
     std::printf("\nthe first tutorial level's lesson frame: %d draw calls, %d without the lesson (budget %d more)%s\n",
                 lesson.withLesson, lesson.withoutLesson, kMoreLessonDrawCalls,
                 !lesson.shown ? "   NOT SHOWN" : (lessonOver ? "   OVER BUDGET" : ""));
     game.reset();
+    measureBigBullyPath(overlay);
     std::map<std::string, Change> worst;
     for (const Change& c : changes) {
         Change& w = worst[c.name];
@@ -594,5 +668,14 @@ int main(int argc, char** argv) {
             gameOver.countUpCpuMs, gameOver.stillCpuMs, kMoreCountUpCpuMs, gameOver.countUpFrames,
             cpuOver ? "   OVER BUDGET" : "");
     }
-    return over || hudOver || speechOver || lessonOver || gameOverOver ? 1 : 0;
+    const bool overlayCallsOver =
+        !overlay.shown || overlay.withOverlay > overlay.withoutOverlay + kMoreOverlayDrawCalls;
+    const bool redrawOver = !overlay.bully || overlay.redrawMs > kRedrawPathBudgetMs;
+    std::printf("\nthe third tutorial level mid-move: %d draw calls, %d with the overlay hidden (budget %d more)%s\n",
+                overlay.withOverlay, overlay.withoutOverlay, kMoreOverlayDrawCalls,
+                !overlay.shown ? "   NOT SHOWN" : (overlayCallsOver ? "   OVER BUDGET" : ""));
+    std::printf("redrawForcedTileDragPath of THE_BIG_BULLY: %.4f ms (median of %d, budget %.1f ms)%s\n",
+                overlay.redrawMs, kRedrawCalls, kRedrawPathBudgetMs,
+                !overlay.bully ? "   NOT REACHED" : (redrawOver ? "   OVER BUDGET" : ""));
+    return over || hudOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
 }

@@ -26,6 +26,14 @@
 //
 //   soliva_drag_recorder --tutorial --levels assets/config/levels.xml --level Tutorial:0 --seed 7
 //       --start-ms 300 --out tests/e2e/scripts/tutorial0-seed7.txt
+//
+// --overlay plays a tutorial level that the tutorial overlay runs (Tutorial:1 or Tutorial:2 of the packaged file) on
+// the game screen with the game's own pieces: it taps each of the overlay's lines once its lock has cleared and drags
+// each scripted move along its path (tests/support/OverlayLevelPlayer.hpp), and writes every tap and drag with its
+// time. --start-ms is the time of the run at which the game screen opens, as with --tutorial.
+//
+//   soliva_drag_recorder --overlay --levels assets/config/levels.xml --level Tutorial:1 --seed 7
+//       --start-ms 300 --out tests/e2e/scripts/tutorial1-seed7.txt
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -52,6 +60,7 @@
 #include "puzzle/engine/adapters/PlayBoard.hpp"
 #include "puzzle/tutorial/ZorbelMessagingHandler.hpp"
 #include "support/EngineWorld.hpp"
+#include "support/OverlayLevelPlayer.hpp"
 #include "support/PanelWorld.hpp"
 
 namespace {
@@ -80,6 +89,7 @@ struct Options {
     int extra = 0;
     std::optional<double> below;
     bool tutorial = false;
+    bool overlay = false;
 };
 
 /// What a line of moves leaves on the board.
@@ -177,6 +187,10 @@ Options parse(int argc, char** argv) {
             options.tutorial = true;
             continue;
         }
+        if (flag == "--overlay") {
+            options.overlay = true;
+            continue;
+        }
         if (i + 1 >= argc) throw std::invalid_argument(flag + " needs a value");
         const std::string value = argv[++i];
         if (flag == "--levels") {
@@ -217,7 +231,9 @@ Options parse(int argc, char** argv) {
     if (options.tutorial && !haveLevel) options.levelType = "Tutorial";
     if (options.tutorial && (options.levelType != "Tutorial" || options.levelIndex != 0))
         throw std::invalid_argument("--tutorial plays the first tutorial level, Tutorial:0");
-    if (options.levelsFile.empty() || options.out.empty() || (!haveGrid && !options.tutorial))
+    if (options.overlay && (options.tutorial || options.levelType != "Tutorial" || options.levelIndex < 1))
+        throw std::invalid_argument("--overlay plays a tutorial level after the first, Tutorial:1 or later");
+    if (options.levelsFile.empty() || options.out.empty() || (!haveGrid && !options.tutorial && !options.overlay))
         throw std::invalid_argument("--levels, --grid and --out are needed");
     return options;
 }
@@ -525,6 +541,25 @@ void recordTutorial(const Options& options, const std::string& levels) {
     if (!out) throw std::runtime_error("cannot write " + options.out);
 }
 
+/// Plays a level of the tutorial overlay and writes its touch lines.
+void recordOverlay(const Options& options, const std::string& levels) {
+    overlay_play::OverlayLevelPlayer player(levels, options.levelIndex, static_cast<std::uint32_t>(options.seed),
+                                            options.startMs);
+    player.play();
+    std::ostringstream script;
+    script << "# " << options.levelType << ":" << options.levelIndex << " with seed " << static_cast<long>(options.seed)
+           << ": the tutorial overlay's level, " << player.taps() << " taps and " << player.drags()
+           << " drags; the level ends at " << std::lround(player.ms() + options.startMs) << " ms.\n"
+           << "# Written by soliva_drag_recorder --overlay --levels " << options.levelsFile << " --level "
+           << options.levelType << ":" << options.levelIndex << " --seed " << static_cast<long>(options.seed)
+           << " --start-ms " << static_cast<long>(options.startMs) << " --out " << options.out
+           << "; every tap and drag. Rerun it when the board's draws or the overlay's scripts change.\n";
+    for (const std::string& l : player.lines()) script << l << "\n";
+    std::ofstream out(options.out, std::ios::trunc);
+    out << script.str();
+    if (!out) throw std::runtime_error("cannot write " + options.out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -539,8 +574,12 @@ int main(int argc, char** argv) {
     const auto began = std::chrono::steady_clock::now();
     try {
         const std::string levels = readText(options.levelsFile);
-        if (options.tutorial) {
-            recordTutorial(options, levels);
+        if (options.tutorial || options.overlay) {
+            if (options.tutorial) {
+                recordTutorial(options, levels);
+            } else {
+                recordOverlay(options, levels);
+            }
             const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             std::fprintf(stderr, "soliva_drag_recorder: wrote %s in %.1f s\n", options.out.c_str(), seconds);
             return 0;

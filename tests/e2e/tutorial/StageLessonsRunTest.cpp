@@ -177,6 +177,23 @@ TutorialScript readTutorialScript(const fs::path& path) {
     return out;
 }
 
+/// The pixels of a box of a shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to 0xFFB21E).
+int arrowPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            const auto r = static_cast<int>(p >> 16 & 0xFF);
+            const auto g = static_cast<int>(p >> 8 & 0xFF);
+            const auto b = static_cast<int>(p & 0xFF);
+            n += r >= 235 && g >= 165 && g <= 240 && b <= 150 ? 1 : 0;
+        }
+    return n;
+}
+
 /// The share of a box of a shot in the stand-in cards' colour.
 double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
     int width = 0;
@@ -274,6 +291,13 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
          {"seqTutorialLevel1_MoveAllTiles1#1", "seqTutorialLevel1_MoveAllTiles2#3", "seqTutorialLevel1IntroToScore#2",
           "seqTutorialLevel1IntroToScore#5", "seqTutorialLevel1MakeGiants#2"})
         EXPECT_LT(lit(step), firstDrag * 0.5) << step << " shows its words on the scrim";
+    // The push-through lessons point the overlay's arrow at their forced piece: above the merged piece at (2, 3)
+    // (its head over the sand cell (3, 2), clear of the marked pieces), and above the vertical piece at (0, 0),
+    // moved 45 units down onto it.
+    EXPECT_GT(arrowPixels(shot(script.stepAt("seqTutorialLevel1_MoveAllTiles1#2") + 750), 283, 430, 302, 506), 60)
+        << "the arrow at the first push-through's piece";
+    EXPECT_GT(arrowPixels(shot(script.stepAt("seqTutorialLevel1_MoveAllTiles2#2") + 750), 60, 228, 100, 306), 60)
+        << "the arrow at the second push-through's piece";
     // Level select, the stand-in card, fills the screen at the end.
     const fs::path last = shot(untilMs - 250);
     EXPECT_GT(cardShare(last, 90, 300, 140, 340), 0.9) << last;

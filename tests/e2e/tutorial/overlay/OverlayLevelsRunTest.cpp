@@ -1,0 +1,196 @@
+// The second and third tutorial levels in headless runs of the real soliva binary, for a fresh player: the overlay's
+// lines tapped through and its scripted moves dragged by the recorded scripts of tests/e2e/scripts/tutorial1-seed7.txt
+// and tutorial2-seed7.txt, up to the stage of the same index, which opens at once. Read from the log, the store and
+// the screenshots.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/DataFolder.hpp"
+#include "support/LoadingScreenShot.hpp"
+#include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+/// A recorded script's marks: "# <ms> scrim", "# <ms> move <name>" and when the level ends.
+struct Marks {
+    std::vector<long> scrims;
+    std::vector<std::pair<long, std::string>> moves;
+    long endsAt = -1;
+    [[nodiscard]] long moveAt(const std::string& name) const {
+        for (const auto& [at, n] : moves)
+            if (n == name) return at;
+        return -1;
+    }
+};
+
+Marks marksOf(const fs::path& path) {
+    Marks out;
+    for (const std::string& line : e2e_test::lines(readFile(path))) {
+        if (line.rfind("# ", 0) != 0) continue;
+        if (const auto at = line.find("the level ends at "); at != std::string::npos)
+            out.endsAt = std::stol(line.substr(at + 18));
+        std::istringstream in(line.substr(2));
+        long ms = 0;
+        std::string word;
+        if (!(in >> ms >> word)) continue;
+        std::string name;
+        if (word == "scrim") out.scrims.push_back(ms);
+        if (word == "move" && in >> name) out.moves.emplace_back(ms, name);
+    }
+    return out;
+}
+
+/// The mean brightness of a box of a shot: the overlay's scrim darkens the board.
+double brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            sum += static_cast<double>(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
+        }
+    return sum / ((x1 - x0) * (y1 - y0));
+}
+
+/// The pixels of a box of a shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to 0xFFB21E).
+int arrowPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            const auto r = static_cast<int>(p >> 16 & 0xFF);
+            const auto g = static_cast<int>(p >> 8 & 0xFF);
+            const auto b = static_cast<int>(p & 0xFF);
+            n += r >= 235 && g >= 165 && g <= 240 && b <= 150 ? 1 : 0;
+        }
+    return n;
+}
+
+/// The lines of a recorded script without its "Written by" line, which names where it was written.
+std::vector<std::string> recordedLines(const fs::path& path) {
+    std::vector<std::string> out;
+    for (const std::string& line : e2e_test::lines(readFile(path)))
+        if (line.rfind("# Written by ", 0) != 0) out.push_back(line);
+    return out;
+}
+
+class OverlayLevelsRun : public e2e_test::TempFolderTest {
+protected:
+    [[nodiscard]] fs::path shot(long ms) const {
+        std::string digits = std::to_string(ms / 250 * 250);
+        if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+        return dir_ / ("shot-" + digits + ".png");
+    }
+    [[nodiscard]] static fs::path script(int index) {
+        return fs::path(SOLIVA_SOURCE_DIR) / ("tests/e2e/scripts/tutorial" + std::to_string(index) + "-seed7.txt");
+    }
+
+    /// The tutorial level played over its script, a little past its end; the tutorial page views in order.
+    std::vector<std::string> run(int index, const Marks& marks) {
+        const long untilMs = marks.endsAt + 1500;
+        r_ = e2e_test::runSoliva("--headless --level Tutorial:" + std::to_string(index) + " --seed 7 --frames " +
+                                     std::to_string(untilMs * 60 / 1000) + " --input '" + script(index).string() +
+                                     "' --data-dir '" + (dir_ / "data").string() + "' --screenshot '" +
+                                     (dir_ / "shot.png").string() + "' --screenshot-every 250",
+                                 "TZ=UTC");
+        EXPECT_EQ(r_.exitCode, 0) << r_.out;
+        std::vector<std::string> pageViews;
+        for (const std::string& line : e2e_test::lines(r_.out)) {
+            EXPECT_EQ(line.find("Error: "), std::string::npos) << line;
+            if (const auto at = line.find("Analytics: pageView FUE_"); at != std::string::npos)
+                pageViews.push_back(line.substr(at + 20));
+        }
+        return pageViews;
+    }
+
+    /// The level ends the tutorial level and the stage of its index opens at once, without level select.
+    void expectStageOpensAtOnce(int index) {
+        const auto finished = r_.out.find("Flow: event onFinishTutorialLevel");
+        ASSERT_NE(finished, std::string::npos) << r_.out;
+        const auto opening = r_.out.find("Game: opening Stage:" + std::to_string(index) + " with seed", finished);
+        ASSERT_NE(opening, std::string::npos) << r_.out.substr(finished);
+        EXPECT_EQ(r_.out.substr(finished, opening - finished).find("LevelSelectPanel"), std::string::npos);
+        EXPECT_NE(r_.out.find("Flow: open GamePanel", opening), std::string::npos);
+        const e2e_test::DataFolder store(dir_ / "data");
+        EXPECT_EQ(store.timesPlayed("Tutorial", index), 1) << "the tutorial level counts as played";
+    }
+
+    /// Dark under each line's scrim, lit while a move is played.
+    void expectScrimsAndLitMoves(const Marks& marks) {
+        ASSERT_FALSE(marks.moves.empty());
+        const double lit = brightness(shot(marks.moves.front().first + 750), 60, 560, 420, 660);
+        ASSERT_GT(lit, 0);
+        for (const long at : marks.scrims)
+            EXPECT_LT(brightness(shot(at + 750), 60, 560, 420, 660), lit * 0.6) << "the scrim at " << at;
+    }
+
+    e2e_test::RunResult r_;
+};
+
+TEST_F(OverlayLevelsRun, TheSecondTutorialLevelTeachesItsThreeMovesAndGoesOnToTheSecondStage) {
+    const Marks marks = marksOf(script(1));
+    ASSERT_GT(marks.endsAt, 0) << "the recorded run reaches the level's end";
+    EXPECT_EQ(run(1, marks), (std::vector<std::string>{
+                                 "FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
+                                 "FUE_2_02_efficientlyCreateOrangeGiant", "FUE_2_03_finallyCreateAnotherPinkGiant",
+                                 "FUE_2_04_prevailTriumphPossibilites"}));
+    expectStageOpensAtOnce(1);
+    expectScrimsAndLitMoves(marks);
+    // The first move's arrow bounces above its tile (the top row, columns 1 and 2), over the frame above the grid.
+    const long shuffle = marks.moveAt("THE_SHUFFLE");
+    ASSERT_GT(shuffle, 0);
+    EXPECT_GT(arrowPixels(shot(shuffle + 750), 150, 140, 195, 255), 150) << "the arrow at the forced tile";
+    EXPECT_LT(arrowPixels(shot(marks.moveAt("THE_SHUFFLE2") + 750), 150, 140, 195, 255), 20) << "and gone after";
+}
+
+TEST_F(OverlayLevelsRun, TheThirdTutorialLevelTeachesItsSixMovesAndGoesOnToTheThirdStage) {
+    const Marks marks = marksOf(script(2));
+    ASSERT_GT(marks.endsAt, 0) << "the recorded run reaches the level's end";
+    EXPECT_EQ(run(2, marks),
+              (std::vector<std::string>{
+                  "FUE_3_00_thePlayerSlows", "FUE_3_01_giantsNoLongerSplit", "FUE_3_02_beginsWithGiant",
+                  "FUE_3_03_thenSecondGiant", "FUE_3_04_withMountingConfidence", "FUE_3_05_impressedByMammoths",
+                  "FUE_3_06_proceedsToFormMammoth", "FUE_3_07_pinkOne", "FUE_3_08_giantIsForceOfPower",
+                  "FUE_3_09_boldlyMovesGiant", "FUE_3_10_eagerToPracticeGiants"}));
+    expectStageOpensAtOnce(2);
+    expectScrimsAndLitMoves(marks);
+}
+
+TEST_F(OverlayLevelsRun, TheRecorderStillWritesBothRecordedScripts) {
+    // The board's draws or the overlay's scripts changed when this fails: rerun the recorder as each header says.
+    for (const int index : {1, 2}) {
+        const fs::path fresh = dir_ / ("tutorial" + std::to_string(index) + ".txt");
+        const std::string command =
+            std::string("cd '") + SOLIVA_SOURCE_DIR + "' && '" + SOLIVA_DRAG_RECORDER +
+            "' --overlay --levels assets/config/levels.xml --level Tutorial:" + std::to_string(index) +
+            " --seed 7 --start-ms 300 --out '" + fresh.string() + "' 2>/dev/null";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
+        EXPECT_EQ(recordedLines(fresh), recordedLines(script(index))) << index;
+    }
+}
+
+}  // namespace
