@@ -32,6 +32,7 @@
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameSession.hpp"
 #include "puzzle/screens/IBackKeyHandler.hpp"
+#include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/utils/GameUtility.hpp"
@@ -838,7 +839,10 @@ void GameFlowDirector::onKeyDown(platform::events::Event& event) {
             closePopupByKey(PanelNames::STAGE_LEADERBOARD);
         } else if (popup(PanelNames::DAILY_CHALLENGE_LEADERBOARD)) {
             closePopupByKey(PanelNames::DAILY_CHALLENGE_LEADERBOARD);
-        } else if (!handOver(levelSelect)) {
+        } else if (auto* panel = dynamic_cast<screens::levelselect::LevelSelectPanel*>(levelSelect.get());
+                   panel != nullptr && panel->isShowingDailyChallenges()) {
+            panel->returnToLevelSelect();
+        } else {
             openIntro();
         }
     } else if (isPanelOpen(PanelNames::INTRO_PANEL)) {

@@ -11,7 +11,7 @@
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
-#include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
@@ -50,7 +50,7 @@ void callItsOwnMethods(const Panel& panel) {
         banner->declineOfferAndClosePopup();
     } else if (auto* gameOver = dynamic_cast<puzzle::screens::gameover::GameOverPopup*>(panel.get())) {
         gameOver->onBackButtonPressed();
-    } else if (auto* screen = dynamic_cast<puzzle::screens::StandInScreen*>(panel.get())) {
+    } else if (auto* screen = dynamic_cast<puzzle::screens::levelselect::LevelSelectPanel*>(panel.get())) {
         screen->returnToLevelSelect();
     }
     panel->activate();
