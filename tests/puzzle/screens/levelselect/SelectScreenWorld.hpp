@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <map>
+#include <pugixml.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -16,9 +18,13 @@
 #include "core/animation/IDragonBonesManager.hpp"
 #include "core/common/BigInt.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
+#include "core/ui/text/VelBitmapFont.hpp"
+#include "core/ui/text/VelTextField.hpp"
+#include "platform/display/TextureAtlas.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/skeleton/ArmatureFactory.hpp"
 #include "platform/skeleton/SkeletonParser.hpp"
+#include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
@@ -34,6 +40,7 @@
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
+#include "support/AssetRoot.hpp"
 #include "support/DataWorld.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTexture.hpp"
@@ -123,10 +130,63 @@ inline nlohmann::json armature(const std::string& name, const std::string& pictu
     return out;
 }
 
+/// The en-US texts of the shipped locale file.
+inline std::map<std::string, std::string, std::less<>> shippedTexts() {
+    pugi::xml_document document;
+    const std::string file = assets_test::AssetRoot::sourcePath("assets/data/locale/en-US/localization.xml");
+    EXPECT_TRUE(document.load_file(file.c_str())) << file;
+    std::map<std::string, std::string, std::less<>> texts;
+    for (const auto& found : document.select_nodes("/*/Texts/*[@key]"))
+        texts[found.node().attribute("key").value()] = found.node().child_value();
+    return texts;
+}
+
 class SelectScreenWorld {
 public:
-    explicit SelectScreenWorld(const std::string& levels = puzzledata_test::kFixtureLevels) : data(levels) {
+    /// With `art` (a drawing canvas's context) the build's atlas, libraries, fonts and en-US texts; without it
+    /// the small movies above.
+    explicit SelectScreenWorld(const std::string& levels = puzzledata_test::kFixtureLevels,
+                               platform::display::RenderContext* art = nullptr)
+        : data(levels) {
         puzzle::constants::PlatformProperties::LEADERBOARD_COMBINED = "CgkIcombined000001";
+        if (art != nullptr) {
+            useShippedArt(*art);
+        } else {
+            useSmallArt();
+        }
+        data.context->put<core::animation::IDragonBonesManager>(animations);
+        data.start();
+        data.locator().setAnalyticsManager(analytics);
+        setScreen(480, 762);
+        // The total goes to these through a sync manager of the world's own.
+        data.locator().dataSyncManager()->destroy();
+        sync = std::make_shared<puzzle::data::DataSyncManager>();
+        sync->initialize(data.locator().dataManager(), data.bus, gameServices, communicator);
+        data.locator().setDataSyncManager(sync);
+        for (const auto type : {puzzle::events::GameFlowEvent::OPEN_GAME_PANEL})
+            listeners_.add(data.bus->subscribeDisplay(
+                type, core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event& event) {
+                    heard.push_back({event.type(), elapsed, event.data()});
+                })));
+    }
+
+    void useShippedArt(platform::display::RenderContext& context) {
+        atlas = assets_test::AssetRoot::gameAtlas(context);
+        for (const auto& name : atlas->getNames()) data.textures->regions[name] = atlas->getTexture(name);
+        for (const char* library : {"dbFrames", "dbPopups"})
+            EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, library, atlas));
+        for (auto& [key, text] : shippedTexts()) data.texts->texts[key] = std::move(text);
+        data.texts->defineSubstitution("NEWLINE", std::string("\n"));
+        using puzzle::constants::FontTypes;
+        for (const std::string* face :
+             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
+            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
+                atlas, assets_test::AssetRoot::readFile(
+                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
+        fontsRegistered_ = true;
+    }
+
+    void useSmallArt() {
         nlohmann::json frames{{"name", "dbFrames"}, {"armatures", nlohmann::json::array()}};
         for (const char* entry : {"btn_egg", "btn_pillar", "btn_chrysalis", "btn_soliva", "btn_flight"})
             frames["armatures"].push_back(armature(entry, "face", {"locked", "unlock", "new"}));
@@ -150,20 +210,6 @@ public:
         data.textures->regions["ui_glow"] = display_test::FakeTexture::make(64, 64);
         data.texts->texts["utility_bigNumber_delimiter"] = ",";
         data.texts->texts["game_ui_totalScore"] = "total";
-        data.context->put<core::animation::IDragonBonesManager>(animations);
-        data.start();
-        data.locator().setAnalyticsManager(analytics);
-        setScreen(480, 762);
-        // The total goes to these through a sync manager of the world's own.
-        data.locator().dataSyncManager()->destroy();
-        sync = std::make_shared<puzzle::data::DataSyncManager>();
-        sync->initialize(data.locator().dataManager(), data.bus, gameServices, communicator);
-        data.locator().setDataSyncManager(sync);
-        for (const auto type : {puzzle::events::GameFlowEvent::OPEN_GAME_PANEL})
-            listeners_.add(data.bus->subscribeDisplay(
-                type, core::eventbus::IVelEventBus::DisplayCallback([this](platform::display::Event& event) {
-                    heard.push_back({event.type(), elapsed, event.data()});
-                })));
     }
     ~SelectScreenWorld() {
         if (panel) panel->destroy();
@@ -171,6 +217,7 @@ public:
         listeners_.clear();
         if (sync) sync->destroy();
         puzzle::constants::PlatformProperties::LEADERBOARD_COMBINED.clear();
+        if (fontsRegistered_) core::ui::text::VelTextField::clearRegistry();
     }
     SelectScreenWorld(const SelectScreenWorld&) = delete;
     SelectScreenWorld& operator=(const SelectScreenWorld&) = delete;
@@ -255,8 +302,11 @@ public:
     std::vector<Heard> heard;
     double elapsed = 0;
 
+    std::shared_ptr<platform::display::TextureAtlas> atlas;
+
 private:
     platform::events::SubscriptionSet listeners_;
+    bool fontsRegistered_ = false;
 };
 
 }  // namespace select_screen_test
