@@ -156,7 +156,12 @@ protected:
                 double delay, void (StageButton::*onComplete)() = nullptr);
     /// Calls `step` on this entry after `delay` seconds while it lives.
     void callAfter(double delay, void (StageButton::*step)());
+    /// The backing's unlock animation, and the intro's completion, after `delay` seconds while the entry lives.
+    void unlockBackingAfter(double delay) { callAfter(delay, &StageButton::playBackingUnlockAnimation); }
+    void completeIntroAfter(double delay) { callAfter(delay, &StageButton::onCompleteIntroAnimation); }
     void playBacking(std::string_view animation);
+    /// Listens to touches on the backing (none without one).
+    void listenToTouches();
     [[nodiscard]] bool isDestroyed() const { return destroyed_; }
 
     std::shared_ptr<locator::GameServices> services_;
