@@ -57,9 +57,10 @@ public:
     void appear();
     /// Header and date line to transparent in 0.4 s; each cell's disappear after its index x 0.1 s.
     void disappear();
-    /// Selects cell `index` when 0 <= index < 7 and it is not the selected one; else nothing.
+    /// Selects cell `index` (the old one deselected, the date line set, the report sent) when 0 <= index < 7; any
+    /// other value changes nothing.
     void selectDayByIndex(std::int32_t index);
-    /// Selects the first cell whose day has that weekday (0 = Sunday).
+    /// Selects the first cell whose day has that weekday (0 = Sunday); none such changes nothing.
     void selectDayByDayOfWeek(std::int32_t dayOfWeek);
     /// Stops listening to the cells, destroys them, leaves its parent; inert afterwards.
     void destroy();

@@ -117,7 +117,7 @@ private:
                                                                std::string_view label, std::function<void()> action);
     void fade(const std::shared_ptr<platform::display::DisplayObject>& element, double to, double delay,
               std::function<void()> done);
-    void startDisappear();
+    void startDisappear(unsigned serial);
     void setTakesTouches(bool on);
     [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
     [[nodiscard]] std::vector<std::shared_ptr<platform::display::DisplayObject>> faded() const;
@@ -134,7 +134,10 @@ private:
     std::shared_ptr<widgets::ButtonWithIconAndText> playButton_;
     std::shared_ptr<widgets::ButtonWithIconAndText> menuButton_;
     platform::events::SubscriptionSet listeners_;
+    /// The delayed start of a disappear.
     platform::tween::TweenHandle pendingStep_;
+    /// Counts the calls of appear() and disappear(), so that a fade's end of an earlier call does nothing.
+    unsigned serial_ = 0;
     bool takesTouches_ = false;
     bool destroyed_ = false;
 };
