@@ -28,7 +28,7 @@ using e2e_test::pngPixels;
 using e2e_test::runSoliva;
 
 /// What a screenshot shows.
-enum class Shown { Intro, Game, PopupCard, Popup, ScreenCard, Other };
+enum class Shown { Intro, Game, PopupCard, Popup, ScreenCard, LevelSelect, Other };
 
 const char* nameOf(Shown shown) {
     switch (shown) {
@@ -42,6 +42,8 @@ const char* nameOf(Shown shown) {
             return "a popup over the game";
         case Shown::ScreenCard:
             return "a full-screen card";
+        case Shown::LevelSelect:
+            return "level select";
         case Shown::Other:
             break;
     }
@@ -196,6 +198,21 @@ std::string back(long ms) {
     return std::to_string(ms) + " key back\n";
 }
 
+/// The input lines with their times moved `ms` later; comments and blank lines as they are.
+std::string shiftedLines(const std::string& text, long ms) {
+    std::string out;
+    for (const std::string& line : lines(text)) {
+        if (line.empty() || line[0] == '#') {
+            out += line + "\n";
+            continue;
+        }
+        std::size_t end = 0;
+        const long at = std::stol(line, &end);
+        out += std::to_string(at + ms) + line.substr(end) + "\n";
+    }
+    return out;
+}
+
 // The prompt has faded in by 4 s (the logo at 0.5 s after the start-up, its first animation, the 0.6 s fade).
 constexpr long kIntroTapMs = 4500;
 
@@ -244,13 +261,18 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     }
     const RecordedPlay drags = recordedPlay();
     ASSERT_FALSE(drags.finalScore.empty()) << "the recorded script names its final score";
-    // Level select opens when the lift ends (about 5.4 s); its card sends the first stage; the drags begin once
-    // the board takes input; the last move ends the level and the game-over popup takes touches 1.6 s after it
-    // opens, when its EXIT is pressed.
-    constexpr long kLevelSelectTapMs = 6500;
-    ASSERT_GT(drags.firstMs, kLevelSelectTapMs + 3500);
-    const long gameOverTapMs = drags.lastMs + 3500;
-    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 381) + drags.lines +
+    // Level select opens when the lift ends (about 5.4 s) and its entries have come in 2.7 s later; the "egg" entry
+    // (the lowest, 70 high, its bottom 37 above the list frame's bottom edge at 647) asks for the first stage, which
+    // opens 1.2 s after the click. The drags were recorded with the game opening at 6.55 s: they are played that
+    // much later. The last move ends the level and the game-over popup takes touches 1.6 s after it opens, when its
+    // EXIT is pressed.
+    constexpr long kLevelSelectTapMs = 8500;
+    constexpr long kRecordedOpeningMs = 6550;
+    constexpr long kDragShiftMs = kLevelSelectTapMs + 50 + 1200 - kRecordedOpeningMs;
+    ASSERT_GT(drags.firstMs, kRecordedOpeningMs + 3500);
+    const std::string shifted = shiftedLines(drags.lines, kDragShiftMs);
+    const long gameOverTapMs = drags.lastMs + kDragShiftMs + 3500;
+    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 612) + shifted +
                                tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 1500) + back(gameOverTapMs + 3000);
     const long capMs = gameOverTapMs + 6000;
     const auto r = play(script, capMs, "--seed 7");
@@ -276,10 +298,10 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
         long ms;
         Shown shown;
     } shots[] = {{4250, Shown::Intro},
-                 {kLevelSelectTapMs - 250, Shown::ScreenCard},
-                 {drags.firstMs - 250, Shown::Game},
-                 {drags.lastMs - 250, Shown::Game},
-                 {gameOverTapMs + 1250, Shown::ScreenCard},
+                 {kLevelSelectTapMs - 250, Shown::LevelSelect},
+                 {drags.firstMs + kDragShiftMs - 250, Shown::Game},
+                 {drags.lastMs + kDragShiftMs - 250, Shown::Game},
+                 {gameOverTapMs + 1250, Shown::LevelSelect},
                  {gameOverTapMs + 2750, Shown::Intro}};
     for (const auto& shot : shots)
         EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));

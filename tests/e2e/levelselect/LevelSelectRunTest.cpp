@@ -40,6 +40,14 @@ constexpr At kGameServicesButton = {443, 725};
 constexpr At kNewEggEntry = {240, 612};
 /// The daily entry on top of four played stages (64.4 high each).
 constexpr At kDailyEntry = {240, 301};
+// The daily page, centred at (240, 419.1): the calendar's middle cell (three days back), PLAY.
+constexpr At kThreeDaysBack = {240, 301};
+constexpr At kDailyPlay = {320, 619};
+// The objective popup's CONTINUE, and the HUD's objective button below the board.
+constexpr At kContinue = {240, 468};
+constexpr At kObjectiveButton = {240, 729};
+/// From PLAY to a moment when the objective popup takes touches.
+constexpr long kObjectivePopupAfterPlayMs = 5000;
 // The options popup: its frame 392 x 470 centred on the canvas, the buttons at shares of it.
 constexpr At kOptionsSound = {311, 428};
 constexpr At kOptionsResume = {240, 310};
@@ -184,6 +192,68 @@ TEST_F(LevelSelectRun, TheFirstStagesShowPieceThenOptionsAndAStageChosenAndLeftT
     EXPECT_NEAR(scrim.g, 0x22, 6);
     const Mean frame = meanOf(shotAt(kEggMs - 250), 100, 360, 140, 380);
     EXPECT_GT(frame.b, frame.g + 20) << "the violet frame of the list, behind the entries";
+}
+
+/// What the game-services button leads to on the desktop today: the game-services manager without a service asks
+/// for its popup, whose card the back key closes. (The game-services issue turns this into "gcAuthFailed".)
+const std::vector<std::string> kGameServicesSteps = {"Flow: event openGameServicesPopup",
+                                                     "Flow: open GameServicesPopup", "Flow: closed GameServicesPopup"};
+
+TEST_F(LevelSelectRun, TheDailyEntrysShowPieceThenAPastDayPlayedWithItsObjectivePopupThenTheGameServicesButton) {
+    prepare([](DataFolder& store) {
+        const char* targets[] = {"10000", "300000", "250000", "20000000"};
+        for (int i = 0; i < 4; ++i) {
+            store.set(puzzle::data::SaveDataKeys::highScore("Stage", i), std::string(targets[i]));
+            store.set(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", i), true);
+        }
+    });
+    // The show-piece ends 3.45 s after level select opens; the daily page takes touches 0.6 s after it shows. The
+    // day three back is the middle cell of the calendar (today right-most), 118 above the page's centre; PLAY
+    // stands 80 right of it and 200 below. The game opens 1.2 s after PLAY and the objective popup when the board's
+    // entrance ends; its CONTINUE and the HUD's objective button below the board.
+    constexpr long kDailyEntryMs = kLevelSelectMs + 4200;
+    constexpr long kDayMs = kDailyEntryMs + 1200;
+    constexpr long kPlayMs = kDayMs + 800;
+    constexpr long kContinueMs = kPlayMs + kObjectivePopupAfterPlayMs;
+    constexpr long kObjectiveButtonMs = kContinueMs + 1500;
+    constexpr long kCloseMs = kObjectiveButtonMs + 1000;
+    constexpr long kPauseMs = kCloseMs + 1500;
+    constexpr long kYesMs = kPauseMs + 2800;
+    constexpr long kGameServicesMs = kYesMs + 4000;
+    const std::string script = tap(kIntroTapMs, {240, 600}) + tap(kDailyEntryMs, kDailyEntry) +
+                               tap(kDayMs, kThreeDaysBack) + tap(kPlayMs, kDailyPlay) + tap(kContinueMs, kContinue) +
+                               tap(kObjectiveButtonMs, kObjectiveButton) + back(kCloseMs) + back(kPauseMs) +
+                               tap(kPauseMs + 1200, kPauseExit) + tap(kYesMs, kQuitYes) +
+                               tap(kGameServicesMs, kGameServicesButton) + back(kGameServicesMs + 1500) +
+                               back(kGameServicesMs + 3000);
+    const auto r = play(script, kGameServicesMs + 5000);
+    const auto out = lines(r.out);
+    // 2026-12-29, three days before the manual clock's first day, at midnight UTC.
+    const std::string seed = std::to_string(static_cast<std::uint32_t>(static_cast<std::int64_t>(1798502400000.0)));
+    std::vector<std::string> expected{"Flow: open LevelSelectPanel showLogoAnimation false",
+                                      "Analytics: customEvent unlockStage_4",
+                                      "Flow: event openGamePanel",
+                                      "Game: opening DailyChallenge:",
+                                      "with seed " + seed,
+                                      "Flow: open GamePanel",
+                                      "Flow: open ChallengeObejctivePopup",
+                                      "Flow: closed ChallengeObejctivePopup",
+                                      "Flow: open ChallengeObejctivePopup",
+                                      "Flow: closed ChallengeObejctivePopup",
+                                      "Flow: open pausePopup",
+                                      "Flow: open LevelSelectPanel showLogoAnimation true"};
+    expected.insert(expected.end(), kGameServicesSteps.begin(), kGameServicesSteps.end());
+    expected.insert(expected.end(), {"Flow: open IntroPanel"});
+    EXPECT_EQ(missingInOrder(out, expected), "") << r.out;
+    EXPECT_EQ(count(out, "Analytics: customEvent unlockStage_"), 1u);
+    EXPECT_EQ(count(out, "Game: opening "), 1u);
+    expectNoErrorLine(out);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+
+    const DataFolder store(data());
+    const auto seen = store.get(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 4));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(std::get<bool>(*seen), true);
 }
 
 }  // namespace

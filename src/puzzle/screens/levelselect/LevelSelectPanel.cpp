@@ -125,7 +125,7 @@ void LevelSelectPanel::buildElements() {
     optionsButton_ = std::make_shared<widgets::OptionsButton>(managers_);
     gameServicesButton_ = std::make_shared<widgets::GameServicesButton>(managers_);
     facebookButton_ = std::make_shared<widgets::FacebookButton>(managers_);
-    for (const std::shared_ptr<widgets::SmallAnimatingButton> button :
+    for (const std::shared_ptr<widgets::SmallAnimatingButton>& button :
          {std::static_pointer_cast<widgets::SmallAnimatingButton>(optionsButton_),
           std::static_pointer_cast<widgets::SmallAnimatingButton>(gameServicesButton_),
           std::static_pointer_cast<widgets::SmallAnimatingButton>(facebookButton_)}) {
@@ -324,7 +324,7 @@ void LevelSelectPanel::destroy() {
     levelSelectContent_.reset();
     if (butterflyDirector_) butterflyDirector_->destroy();
     butterflyDirector_.reset();
-    for (const std::shared_ptr<widgets::SmallAnimatingButton> button :
+    for (const std::shared_ptr<widgets::SmallAnimatingButton>& button :
          {std::static_pointer_cast<widgets::SmallAnimatingButton>(optionsButton_),
           std::static_pointer_cast<widgets::SmallAnimatingButton>(gameServicesButton_),
           std::static_pointer_cast<widgets::SmallAnimatingButton>(facebookButton_)})
