@@ -218,7 +218,8 @@ TEST(LevelSelectLayout, EntriesStackBottomUp14ApartInTheFrameAtBothScreenSizesAn
     for (const auto& [width, height] : {std::pair{480.0, 762.0}, std::pair{720.0, 1600.0}}) {
         SelectScreenWorld w;
         w.seen(0);
-        w.best(0, 12000);  // caterpillar next, the rest locked: entries of two heights
+        w.best(0, 12000);  // caterpillar new, chrysalis next, the rest locked: entries of two heights
+        w.seen(1);
         w.setScreen(width, height);
         auto& panel = w.open();
         const auto& geometry = *w.data.locator().screenGeometry();
@@ -289,8 +290,10 @@ TEST(LevelSelectExit, GlowAndLogoCloseAtSixTenthsOfASecond) {
     w.chooseStage(0);
     w.run(0.59);
     EXPECT_DOUBLE_EQ(panel.gameBackground()->glow()->alpha, glowBefore);
-    w.run(0.61);
-    EXPECT_DOUBLE_EQ(panel.gameBackground()->glow()->alpha, 0) << "faded out over 0.6 s from 0.6 s";
+    w.run(0.03);
+    EXPECT_LT(panel.gameBackground()->glow()->alpha, glowBefore) << "fading from 0.6 s";
+    w.run(0.6);
+    EXPECT_DOUBLE_EQ(panel.gameBackground()->glow()->alpha, 0) << "faded out over 0.6 s";
 }
 
 // --- The daily page -----------------------------------------------------------------------------------------------

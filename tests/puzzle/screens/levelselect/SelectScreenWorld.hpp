@@ -174,7 +174,7 @@ public:
         atlas = assets_test::AssetRoot::gameAtlas(context);
         for (const auto& name : atlas->getNames()) data.textures->regions[name] = atlas->getTexture(name);
         for (const char* library : {"dbFrames", "dbPopups"})
-            EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, library, atlas));
+            EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, library));
         for (auto& [key, text] : shippedTexts()) data.texts->texts[key] = std::move(text);
         data.texts->defineSubstitution("NEWLINE", std::string("\n"));
         using puzzle::constants::FontTypes;
