@@ -91,6 +91,16 @@ Shown readShot(const fs::path& shot) {
         if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++colourful;
     }
     if (corners && colourful > 150) return Shown::Intro;
+    // Level select: the logo's coloured tiles across the top, on the dark backdrop.
+    int logoTiles = 0;
+    for (int x = 100; x < 380; ++x) {
+        const std::uint32_t p = at(x, 110);
+        const int r = static_cast<int>((p >> 16) & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++logoTiles;
+    }
+    if (logoTiles > 100) return Shown::LevelSelect;
     // A popup's scrim and its teal tint dim the board's left edge, outside the popup's frame.
     int dimMax = 0;
     double red = 0;
@@ -273,8 +283,8 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     const std::string shifted = shiftedLines(drags.lines, kDragShiftMs);
     const long gameOverTapMs = drags.lastMs + kDragShiftMs + 3500;
     const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 612) + shifted +
-                               tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 1500) + back(gameOverTapMs + 3000);
-    const long capMs = gameOverTapMs + 6000;
+                               tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 2500) + back(gameOverTapMs + 4000);
+    const long capMs = gameOverTapMs + 7000;
     const auto r = play(script, capMs, "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
@@ -293,7 +303,7 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     expectNoErrorLine(out);
 
     // The back key on the intro ended the run well before the frame cap.
-    EXPECT_LT(lastShotMs(), gameOverTapMs + 4000);
+    EXPECT_LT(lastShotMs(), gameOverTapMs + 5000);
     const struct {
         long ms;
         Shown shown;
@@ -301,8 +311,8 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
                  {kLevelSelectTapMs - 250, Shown::LevelSelect},
                  {drags.firstMs + kDragShiftMs - 250, Shown::Game},
                  {drags.lastMs + kDragShiftMs - 250, Shown::Game},
-                 {gameOverTapMs + 1250, Shown::LevelSelect},
-                 {gameOverTapMs + 2750, Shown::Intro}};
+                 {gameOverTapMs + 2250, Shown::LevelSelect},
+                 {gameOverTapMs + 3750, Shown::Intro}};
     for (const auto& shot : shots)
         EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));
 

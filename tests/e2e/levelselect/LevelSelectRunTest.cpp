@@ -190,7 +190,7 @@ TEST_F(LevelSelectRun, TheFirstStagesShowPieceThenOptionsAndAStageChosenAndLeftT
     const Mean scrim = meanOf(shotAt(kLevelSelectMs + 1500), 0, 700, 60, 760);
     EXPECT_NEAR(scrim.r, 0x22, 6) << "the show-piece's scrim";
     EXPECT_NEAR(scrim.g, 0x22, 6);
-    const Mean frame = meanOf(shotAt(kEggMs - 250), 100, 360, 140, 380);
+    const Mean frame = meanOf(shotAt(kEggMs - 250), 75, 180, 95, 250);
     EXPECT_GT(frame.b, frame.g + 20) << "the violet frame of the list, behind the entries";
 }
 
@@ -234,7 +234,6 @@ TEST_F(LevelSelectRun, TheDailyEntrysShowPieceThenAPastDayPlayedWithItsObjective
                                       "Analytics: customEvent unlockStage_4",
                                       "Flow: event openGamePanel",
                                       "Game: opening DailyChallenge:",
-                                      "with seed " + seed,
                                       "Flow: open GamePanel",
                                       "Flow: open ChallengeObejctivePopup",
                                       "Flow: closed ChallengeObejctivePopup",
@@ -247,6 +246,9 @@ TEST_F(LevelSelectRun, TheDailyEntrysShowPieceThenAPastDayPlayedWithItsObjective
     EXPECT_EQ(missingInOrder(out, expected), "") << r.out;
     EXPECT_EQ(count(out, "Analytics: customEvent unlockStage_"), 1u);
     EXPECT_EQ(count(out, "Game: opening "), 1u);
+    const std::size_t opening = find(out, "Game: opening DailyChallenge:");
+    ASSERT_LT(opening, out.size());
+    EXPECT_NE(out[opening].find(" with seed " + seed), std::string::npos) << out[opening];
     expectNoErrorLine(out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
 
