@@ -560,16 +560,16 @@ int main(int argc, char** argv) {
                     kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
     }
     bool levelSelectOver = true;
-    const auto reference = std::find_if(figures.begin(), figures.end(),
-                                        [](const Figures& f) { return f.screen == kReferenceScreen; });
+    const auto reference =
+        std::find_if(figures.begin(), figures.end(), [](const Figures& f) { return f.screen == kReferenceScreen; });
     for (const Figures& f : figures) {
         if (f.screen != kLevelSelectScreen || reference == figures.end()) continue;
-        levelSelectOver =
-            f.stats.drawCalls > kLevelSelectDrawCalls || f.batchCpuMs > reference->batchCpuMs;
-        std::printf("level select after its intro: %d draw calls (budget %d), %.3f ms of walk and batching (the "
-                    "game panel's %.3f)%s\n",
-                    f.stats.drawCalls, kLevelSelectDrawCalls, f.batchCpuMs, reference->batchCpuMs,
-                    levelSelectOver ? "   OVER BUDGET" : "");
+        levelSelectOver = f.stats.drawCalls > kLevelSelectDrawCalls || f.batchCpuMs > reference->batchCpuMs;
+        std::printf(
+            "level select after its intro: %d draw calls (budget %d), %.3f ms of walk and batching (the "
+            "game panel's %.3f)%s\n",
+            f.stats.drawCalls, kLevelSelectDrawCalls, f.batchCpuMs, reference->batchCpuMs,
+            levelSelectOver ? "   OVER BUDGET" : "");
     }
     const std::vector<Speech> speeches = measureNarrator();
     bool speechOver = speeches.empty();

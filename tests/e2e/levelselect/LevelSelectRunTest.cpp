@@ -105,8 +105,8 @@ Mean meanOf(const fs::path& shot, int x0, int y0, int x1, int y1) {
     if (pixels.size() != 480u * 762u) return {-1, -1, -1};
     for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                           static_cast<std::size_t>(x)];
+            const std::uint32_t p =
+                pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
             mean.r += (p >> 16) & 0xFF;
             mean.g += (p >> 8) & 0xFF;
             mean.b += p & 0xFF;
@@ -159,16 +159,15 @@ TEST_F(LevelSelectRun, TheFirstStagesShowPieceThenOptionsAndAStageChosenAndLeftT
     const auto r = play(script, kYesMs + 9000);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out,
-                             {"Flow: open IntroPanel", "Flow: event closeIntroPanel",
-                              "Flow: open LevelSelectPanel showLogoAnimation false",
-                              "Analytics: pageView LevelSelectPanel", "Analytics: customEvent unlockStage_0",
-                              "Flow: event openOptionsPopup", "Flow: open OptionsPopup",
-                              "Flow: event optionsPopupResumeClicked", "Flow: closed OptionsPopup",
-                              "Flow: event openGamePanel", "Game: opening Stage:0 with seed ", "Flow: open GamePanel",
-                              "Flow: open pausePopup", "Flow: event queueGameFlowEvent openLevelSelectPanel",
-                              "Flow: closed pausePopup", "Flow: open LevelSelectPanel showLogoAnimation true",
-                              "Analytics: pageView LevelSelectPanel", "Flow: open IntroPanel", "Flow: exit"}),
+    EXPECT_EQ(missingInOrder(
+                  out, {"Flow: open IntroPanel", "Flow: event closeIntroPanel",
+                        "Flow: open LevelSelectPanel showLogoAnimation false", "Analytics: pageView LevelSelectPanel",
+                        "Analytics: customEvent unlockStage_0", "Flow: event openOptionsPopup",
+                        "Flow: open OptionsPopup", "Flow: event optionsPopupResumeClicked", "Flow: closed OptionsPopup",
+                        "Flow: event openGamePanel", "Game: opening Stage:0 with seed ", "Flow: open GamePanel",
+                        "Flow: open pausePopup", "Flow: event queueGameFlowEvent openLevelSelectPanel",
+                        "Flow: closed pausePopup", "Flow: open LevelSelectPanel showLogoAnimation true",
+                        "Analytics: pageView LevelSelectPanel", "Flow: open IntroPanel", "Flow: exit"}),
               "")
         << r.out;
     EXPECT_EQ(count(out, "Analytics: customEvent unlockStage_"), 1u) << "one show-piece: its flag was saved";
@@ -220,12 +219,11 @@ TEST_F(LevelSelectRun, TheDailyEntrysShowPieceThenAPastDayPlayedWithItsObjective
     constexpr long kPauseMs = kCloseMs + 1500;
     constexpr long kYesMs = kPauseMs + 2800;
     constexpr long kGameServicesMs = kYesMs + 4000;
-    const std::string script = tap(kIntroTapMs, {240, 600}) + tap(kDailyEntryMs, kDailyEntry) +
-                               tap(kDayMs, kThreeDaysBack) + tap(kPlayMs, kDailyPlay) + tap(kContinueMs, kContinue) +
-                               tap(kObjectiveButtonMs, kObjectiveButton) + back(kCloseMs) + back(kPauseMs) +
-                               tap(kPauseMs + 1200, kPauseExit) + tap(kYesMs, kQuitYes) +
-                               tap(kGameServicesMs, kGameServicesButton) + back(kGameServicesMs + 1500) +
-                               back(kGameServicesMs + 3000);
+    const std::string script =
+        tap(kIntroTapMs, {240, 600}) + tap(kDailyEntryMs, kDailyEntry) + tap(kDayMs, kThreeDaysBack) +
+        tap(kPlayMs, kDailyPlay) + tap(kContinueMs, kContinue) + tap(kObjectiveButtonMs, kObjectiveButton) +
+        back(kCloseMs) + back(kPauseMs) + tap(kPauseMs + 1200, kPauseExit) + tap(kYesMs, kQuitYes) +
+        tap(kGameServicesMs, kGameServicesButton) + back(kGameServicesMs + 1500) + back(kGameServicesMs + 3000);
     const auto r = play(script, kGameServicesMs + 5000);
     const auto out = lines(r.out);
     // 2026-12-29, three days before the manual clock's first day, at midnight UTC.

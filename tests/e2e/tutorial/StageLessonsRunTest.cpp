@@ -177,8 +177,8 @@ TutorialScript readTutorialScript(const fs::path& path) {
     return out;
 }
 
-/// The share of a box of a shot in the stand-in cards' colour.
-double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
+/// The share of a box of a shot in a colour (0xRRGGBB, each channel within 6).
+double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     int width = 0;
     const auto pixels = e2e_test::pngPixels(png, width);
     if (pixels.size() != 480u * 762u) return -1;
@@ -189,7 +189,7 @@ double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
             bool near = true;
             for (const int shift : {0, 8, 16})
                 near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                                        static_cast<int>((0x1A2430 >> shift) & 0xFF)) <= 6;
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= 6;
             in += near ? 1 : 0;
         }
     return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
@@ -274,10 +274,10 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
          {"seqTutorialLevel1_MoveAllTiles1#1", "seqTutorialLevel1_MoveAllTiles2#3", "seqTutorialLevel1IntroToScore#2",
           "seqTutorialLevel1IntroToScore#5", "seqTutorialLevel1MakeGiants#2"})
         EXPECT_LT(lit(step), firstDrag * 0.5) << step << " shows its words on the scrim";
-    // Level select, the stand-in card, fills the screen at the end.
+    // Level select at the end, on the first stage's show-piece: its grey scrim covers the screen.
     const fs::path last = shot(untilMs - 250);
-    EXPECT_GT(cardShare(last, 90, 300, 140, 340), 0.9) << last;
-    EXPECT_GT(cardShare(last, 0, 0, 60, 120), 0.9) << last;
+    EXPECT_GT(colourShare(last, 0, 0, 60, 120, 0x222222), 0.9) << last;
+    EXPECT_GT(colourShare(last, 420, 640, 480, 762, 0x222222), 0.9) << last;
 }
 
 }  // namespace

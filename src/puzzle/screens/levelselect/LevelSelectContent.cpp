@@ -200,18 +200,18 @@ void LevelSelectContent::playStageUnlockAnimation() {
     platform::tween::TweenVars grow;
     grow.ease = Ease::QuartOut;
     grow.overwrite = platform::tween::Overwrite::None;
-    const auto step1 = tweens_->to(std::static_pointer_cast<DisplayObject>(entry), GROW_SECONDS,
-                                   {prop<&DisplayObject::scaleX>(GROW_SCALE), prop<&DisplayObject::scaleY>(GROW_SCALE)},
-                                   grow);
+    const auto step1 =
+        tweens_->to(std::static_pointer_cast<DisplayObject>(entry), GROW_SECONDS,
+                    {prop<&DisplayObject::scaleX>(GROW_SCALE), prop<&DisplayObject::scaleY>(GROW_SCALE)}, grow);
     platform::tween::TweenVars slam;
     slam.ease = Ease::QuartIn;
     slam.overwrite = platform::tween::Overwrite::None;
     slam.onComplete = whileAlive(&LevelSelectContent::onSlamDown);
-    const auto step2 = tweens_->chain(step1, std::static_pointer_cast<DisplayObject>(entry), SLAM_SECONDS,
-                                      {prop<&DisplayObject::x>(liftedHome_.x), prop<&DisplayObject::y>(liftedHome_.y),
-                                       prop<&DisplayObject::scaleX>(SLAM_SCALE),
-                                       prop<&DisplayObject::scaleY>(SLAM_SCALE)},
-                                      slam);
+    const auto step2 =
+        tweens_->chain(step1, std::static_pointer_cast<DisplayObject>(entry), SLAM_SECONDS,
+                       {prop<&DisplayObject::x>(liftedHome_.x), prop<&DisplayObject::y>(liftedHome_.y),
+                        prop<&DisplayObject::scaleX>(SLAM_SCALE), prop<&DisplayObject::scaleY>(SLAM_SCALE)},
+                       slam);
     platform::tween::TweenVars bounce;
     bounce.ease = Ease::QuartOut;
     bounce.overwrite = platform::tween::Overwrite::None;

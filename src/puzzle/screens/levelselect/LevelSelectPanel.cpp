@@ -36,9 +36,8 @@ LevelSelectPanel::~LevelSelectPanel() = default;
 core::panels::panelManager::IPanelManager::PanelFactory LevelSelectPanel::factory(
     const locator::CommonManagers& managers) {
     const auto* locator = &managers;
-    return [locator](core::IApplicationContext* context) {
-        return std::make_shared<LevelSelectPanel>(context, *locator);
-    };
+    return
+        [locator](core::IApplicationContext* context) { return std::make_shared<LevelSelectPanel>(context, *locator); };
 }
 
 std::function<void()> LevelSelectPanel::whileAlive(void (LevelSelectPanel::*step)()) {
@@ -142,10 +141,10 @@ void LevelSelectPanel::buildElements() {
     messagingHandler_->initialize(std::static_pointer_cast<platform::display::Sprite>(shared_from_this()),
                                   layers_.at(2), constants::FontTypes::MEDIUM);
     if (const auto& bus = managers_.eventBus())
-        stageButtonListener_ = bus->subscribeDisplay(
-            events::GameEvent::STAGE_BUTTON_CLICKED,
-            core::eventbus::IVelEventBus::DisplayCallback(
-                [this](platform::display::Event& event) { onStageButtonClicked(event.data()); }));
+        stageButtonListener_ =
+            bus->subscribeDisplay(events::GameEvent::STAGE_BUTTON_CLICKED,
+                                  core::eventbus::IVelEventBus::DisplayCallback(
+                                      [this](platform::display::Event& event) { onStageButtonClicked(event.data()); }));
     messagingHandler_->onLevelSelectPanelOpened();
 }
 

@@ -1,6 +1,5 @@
 #include "puzzle/screens/levelselect/TotalScoreContainer.hpp"
 
-
 #include "core/common/util/StringUtility.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "puzzle/constants/FontTypes.hpp"
@@ -56,12 +55,13 @@ TotalScoreContainer::TotalScoreContainer(const locator::CommonManagers& managers
     addChild(containerArmature_);
 
     const std::string delimiter = services ? services->text(DELIMITER_KEY) : std::string(",");
-    scoreText_ = makeText(utils::GameUtility::addBigIntCommas(total_, delimiter), 0.8 * WIDTH, 0.62 * HEIGHT,
-                          kScoreFontSize);
+    scoreText_ =
+        makeText(utils::GameUtility::addBigIntCommas(total_, delimiter), 0.8 * WIDTH, 0.62 * HEIGHT, kScoreFontSize);
     scoreText_->y = -0.12 * HEIGHT;
     addChild(scoreText_);
     std::string label = services ? services->text(LABEL_KEY) : std::string();
-    totalText_ = makeText(core::common::util::StringUtility::upperCase(label), 0.6 * WIDTH, 0.34 * HEIGHT, kLabelFontSize);
+    totalText_ =
+        makeText(core::common::util::StringUtility::upperCase(label), 0.6 * WIDTH, 0.34 * HEIGHT, kLabelFontSize);
     totalText_->y = 0.3 * HEIGHT;
     addChild(totalText_);
 }

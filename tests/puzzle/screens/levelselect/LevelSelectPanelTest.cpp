@@ -169,9 +169,10 @@ TEST(LevelSelectIntro, StartsAfterAFifthOfASecondAndBringsTheListAndButtonsInWhe
         w.runTo(1.2 + 1.75 - 0.01);
         EXPECT_DOUBLE_EQ(panel.gameServicesButton()->alpha, 0);
         w.runTo(1.2 + 1.75 + 0.01);
-        for (const auto* button : {static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.optionsButton().get()),
-                                   static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.gameServicesButton().get()),
-                                   static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.facebookButton().get())})
+        for (const auto* button :
+             {static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.optionsButton().get()),
+              static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.gameServicesButton().get()),
+              static_cast<puzzle::widgets::SmallAnimatingButton*>(panel.facebookButton().get())})
             EXPECT_DOUBLE_EQ(button->alpha, 1) << "after the delay appear returned: 0.5 + 5 x 0.25 s";
     }
 }
@@ -205,8 +206,8 @@ TEST(LevelSelectTotal, SumsTheBestScoresAndSubmitsThemOnEveryVisitWhileAboveZero
             ASSERT_EQ(w.gameServices->submissions.size(), expected) << row.shown << ", visit " << visit;
             ASSERT_EQ(w.communicator->saves.size(), expected) << row.shown << ", visit " << visit;
             if (expected == 0) continue;
-            EXPECT_EQ(w.gameServices->submissions.back(), (std::pair<double, std::string>{row.submitted,
-                                                                                         "CgkIcombined000001"}));
+            EXPECT_EQ(w.gameServices->submissions.back(),
+                      (std::pair<double, std::string>{row.submitted, "CgkIcombined000001"}));
             EXPECT_EQ(w.communicator->saves.back(), (std::pair<std::string, double>{"combined", row.submitted}));
         }
     }
@@ -340,8 +341,7 @@ TEST(LevelSelectTeardown, ClosedDuringTheShowPieceTheExitOrTheDailyFadeNothingOf
          },
          [](SelectScreenWorld& w) {
              w.run(4);
-             puzzle::events::GameFlowEvent click(
-                 puzzle::events::GameFlowEvent::LEVEL_SELECT_DAILY_CHALLENGE_CLICKED);
+             puzzle::events::GameFlowEvent click(puzzle::events::GameFlowEvent::LEVEL_SELECT_DAILY_CHALLENGE_CLICKED);
              w.panel->levelSelectContent()->stageButtons()[4]->dispatchEvent(click);
              w.run(0.1);
          }},

@@ -8,10 +8,10 @@
 
 #include <any>
 #include <map>
-#include <pugixml.hpp>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -44,8 +44,8 @@
 #include "support/DataWorld.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTexture.hpp"
-#include "support/SoftwareCanvas.hpp"
 #include "support/Fixture.hpp"
+#include "support/SoftwareCanvas.hpp"
 
 namespace select_screen_test {
 
@@ -291,8 +291,8 @@ public:
     puzzledata_test::DataWorld data;
     std::shared_ptr<support_test::FakeAnimations> animations = std::make_shared<support_test::FakeAnimations>();
     render_test::SoftwareCanvas canvas{8, 8};
-    std::shared_ptr<platform::display::Texture> picture =
-        platform::display::Texture::fromPixels(canvas.context(), std::vector<std::uint8_t>(512 * 640 * 4, 255), 512, 640);
+    std::shared_ptr<platform::display::Texture> picture = platform::display::Texture::fromPixels(
+        canvas.context(), std::vector<std::uint8_t>(512 * 640 * 4, 255), 512, 640);
     std::shared_ptr<RecordingAnalytics> analytics = std::make_shared<RecordingAnalytics>();
     std::shared_ptr<SubmittingGameServices> gameServices = std::make_shared<SubmittingGameServices>();
     std::shared_ptr<SavingCommunicator> communicator = std::make_shared<SavingCommunicator>();
