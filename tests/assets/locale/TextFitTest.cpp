@@ -179,6 +179,19 @@ const std::vector<Field> kFields = {
     {"options_button_back", "daily page BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"button_play", "daily page PLAY label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"button_continue", "objective popup CONTINUE label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // Level select entries (the backing 276 x 64 at 0.46, 300 x 70 for a new stage at 0.5; boxes are shares of
+    // it, each text at its box's height): the next-to-unlock column, NEW MODE, the names under the best or the
+    // day pips, the daily entry's new label.
+    {"game_ui_score", "entry SCORE line", 166, 16, Face::Medium, 16, true},
+    {"game_ui_in", "entry in-stage line", 166, 16, Face::Medium, 16, true},
+    {"utility_bigNumber_delimiter", "entry target line", 138, 23, Face::Medium, 23, true},
+    {"game_ui_newStage", "entry NEW MODE", 180, 28, Face::Medium, 28, true},
+    {"game_levelName_egg", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_caterpillar", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_chrysalis", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_soliva", "entry name", 138, 16, Face::Medium, 16, true},
+    {"game_levelName_flight", "entry name", 138, 16, Face::Medium, 16, true},
+    {"dailyChallenge_new", "daily entry new label", 91, 16, Face::Medium, 16, true},
     // Level select: the total's label and its grouped number on the 232 x 48 plate under the list.
     {"game_ui_totalScore", "level select total label", 0.6 * 232, 0.34 * 48, Face::Medium, 16, true},
     {"utility_bigNumber_delimiter", "level select total", 0.8 * 232, 0.62 * 48, Face::Medium, 34, true},

@@ -358,20 +358,23 @@ void StageButton::onButtonClicked() {
 }
 
 void StageButton::destroy() {
+    // Leaving the parent may drop the last holder.
+    const auto keep = weak_from_this().lock();
+    removeFromParent();
+    dispose();
+}
+
+// Also what a parent's dispose calls while it walks its children: the entry stays where it is.
+void StageButton::dispose() {
     if (destroyed_) return;
     destroyed_ = true;
     touchListener_.reset();
     isInputDown_ = false;
     if (tweens_) tweens_->killDelayedCallsTo(this);
-    removeFromParent();
     if (backingArmature_) backingArmature_->dispose();
     backingArmature_.reset();
     backingSprite_.reset();
     Sprite::dispose();
-}
-
-void StageButton::dispose() {
-    destroy();
 }
 
 std::int32_t StageButton::index() const {

@@ -91,9 +91,9 @@ public:
     [[nodiscard]] platform::geom::Point globalPos() const { return globalPos_; }
     [[nodiscard]] platform::geom::Point globalHalfSize() const { return globalHalfSize_; }
 
-    /// Stops listening, drops the texts, leaves its parent and releases what it holds; inert afterwards. Its
-    /// tweens hold it weakly.
+    /// Leaves its parent, then dispose(); inert afterwards. Its tweens hold it weakly.
     virtual void destroy();
+    /// Stops listening, drops its pending steps and releases what it holds, staying in its parent's list.
     void dispose() override;
 
     [[nodiscard]] double buttonWidth() const { return buttonWidth_; }

@@ -404,5 +404,28 @@ TEST(StageButton, DestroyedMidIntroThenTheClockRunsOn) {
     stage->destroy();
 }
 
+TEST(StageButton, ATreeTornDownWithItsEntriesReleasesThemAll) {
+    StageButtonWorld w;
+    w.progress({"10000", "300000", "250000", "20000000"}, {0});
+    const auto list = std::make_shared<platform::display::Sprite>();
+    w.root->addChild(list);
+    std::vector<std::weak_ptr<StageButton>> entries;
+    std::vector<std::shared_ptr<platform::skeleton::Armature>> backings;
+    for (std::size_t i = 0; i <= kDaily; ++i) {
+        const auto entry = makeEntry(w, i);
+        list->addChild(entry);
+        entry->playIntroAnimation(0.1 * static_cast<double>(i));
+        entries.push_back(entry);
+        backings.push_back(entry->backingArmature());
+    }
+    w.run(0.3);
+    list->removeFromParent();
+    list->dispose();
+    EXPECT_EQ(list->numChildren(), 0U);
+    for (const auto& backing : backings) EXPECT_TRUE(backing->isDisposed());
+    w.run(2);
+    for (const auto& entry : entries) EXPECT_TRUE(entry.expired()) << "nothing else holds an entry";
+}
+
 }  // namespace
 }  // namespace levelselect_test
