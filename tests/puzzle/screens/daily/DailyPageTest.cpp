@@ -13,6 +13,7 @@
 #include "platform/skeleton/Armature.hpp"
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
+#include "puzzle/widgets/PopupBacking.hpp"
 
 namespace daily_test {
 namespace {
@@ -349,6 +350,25 @@ TEST_F(DailyPage, ShownAgainDuringItsCloseThePageStaysShown) {
     w.run(1.5);
     EXPECT_TRUE(page.visible);
     EXPECT_DOUBLE_EQ(page.headerText()->alpha, 1);
+}
+
+TEST(DailyPageWithoutMovies, ThePageStillSelectsAndPlays) {
+    ScopedTimeZone zone{"UTC"};
+    DailyWorld w(levelFile(), nullptr, false);
+    auto& page = w.buildPage();
+    ASSERT_EQ(cell(page, 0)->armature(), nullptr);
+    EXPECT_TRUE(page.popupBacking()->backingArmatures().empty());
+    EXPECT_NEAR(cell(page, 0)->x - cell(page, 1)->x, CalendarDaySelector::DEFAULT_WIDTH + 2, 1e-9);
+    page.appear();
+    w.run(0.7);
+    w.down(cell(page, 5));
+    w.up();
+    EXPECT_EQ(page.calendar()->calendarDaySelected(), cell(page, 5));
+    w.tap(page.playButton());
+    EXPECT_EQ(w.dm().currentDailyChallengeData(), w.days()[5]);
+    page.disappear();
+    w.run(0.4);
+    EXPECT_FALSE(page.visible);
 }
 
 TEST_F(DailyPage, DestroyedDuringItsFadesNothingRunsAfterwards) {

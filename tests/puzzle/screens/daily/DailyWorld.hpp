@@ -91,14 +91,17 @@ public:
         std::optional<std::int32_t> dayIndex;
     };
 
-    /// `prepare` runs on the store before the managers start (the days read their records then); the art is
-    /// made on `art` (a drawing canvas's context), or on a small canvas of the world's own.
-    explicit DailyWorld(const std::string& levels = levelFile(), platform::display::RenderContext* art = nullptr)
+    /// The art is made on `art` (a drawing canvas's context), or on a small canvas of the world's own; without
+    /// `withMovies` the popup library is left out.
+    explicit DailyWorld(const std::string& levels = levelFile(), platform::display::RenderContext* art = nullptr,
+                        bool withMovies = true)
         : data(levels) {
         auto& context = art != nullptr ? *art : canvas.context();
         atlas = assets_test::AssetRoot::gameAtlas(context);
         for (const auto& name : atlas->getNames()) data.textures->regions[name] = atlas->getTexture(name);
-        EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, "dbPopups"));
+        if (withMovies) {
+            EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, "dbPopups"));
+        }
         data.context->put<core::animation::IDragonBonesManager>(animations);
         for (auto& [key, text] : localeTexts("en-US")) data.texts->texts[key] = std::move(text);
         data.texts->defineSubstitution("NEWLINE", std::string("\n"));
