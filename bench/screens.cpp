@@ -20,6 +20,10 @@
 // lifted over it, the narrator's bubble and the tiles-moved counter) and on the same board with the lesson hidden:
 // at most 6 draw calls more, else the benchmark exits with 1.
 //
+// Level select after its intro (five entries, logo, decor and glow, butterfly, three buttons, total) is held too:
+// at most 8 draw calls, and its walk and batching no more than the reference game panel's, else the benchmark exits
+// with 1.
+//
 // Last, game over over the ended game screen of stage 2: during its count-up at most 8 draw calls more than the
 // screen alone, and a count-up frame (the score laid out anew) within 0.1 ms of this thread's CPU of a still frame
 // of the open popup (medians), else the benchmark exits with 1.
@@ -134,6 +138,8 @@ public:
                 store.get(), std::string(product::BaseApplicationConfigurator::SHARED_OBJECT_NAME), std::nullopt);
             for (int i = 0; i <= kBusiestStage; ++i)
                 records.saveData(puzzle::data::SaveDataKeys::numCumulativeRoundsPlayedOfLevel("Tutorial", i), 1);
+            // Level select opens on its intro, not on the first stage's show-piece.
+            records.saveData(puzzle::data::SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0), true);
         }
         services.sharedObjects = std::move(store);
         services.system = std::make_unique<FakeSystemServices>();
@@ -276,6 +282,11 @@ constexpr double kGameEntranceMs = 5000;
 constexpr double kIntroEntranceMs = 4500;
 
 constexpr const char* kBusiestScreen = "busiest level, HUD animating";
+constexpr const char* kReferenceScreen = "game panel, stage 2, seed 7";
+/// Level select after its intro (0.2 s, the band's 1 s, the entries' and buttons' delays and intros).
+constexpr const char* kLevelSelectScreen = "level select after its intro";
+constexpr double kLevelSelectEntranceMs = 5000;
+constexpr int kLevelSelectDrawCalls = 8;
 
 /// Three moves left (the moves warning) and a quarter of the stage's target after a move (the score's highlight).
 void animateTheHud() {
@@ -291,7 +302,7 @@ void animateTheHud() {
 }
 
 const Screen kScreens[] = {
-    {"game panel, stage 2, seed 7", puzzle::constants::PanelNames::GAME_PANEL,
+    {kReferenceScreen, puzzle::constants::PanelNames::GAME_PANEL,
      [](Game& g) {
          if (g.isOpen(puzzle::constants::PanelNames::GAME_PANEL)) return;
          g.send(puzzle::events::GameFlowEvent::OPEN_GAME_PANEL);
@@ -310,6 +321,11 @@ const Screen kScreens[] = {
      [](Game& g) {
          g.send(puzzle::events::GameFlowEvent::OPEN_INTRO_PANEL);
          g.run(kIntroEntranceMs);
+     }},
+    {kLevelSelectScreen, puzzle::constants::PanelNames::LEVEL_SELECT_PANEL,
+     [](Game& g) {
+         g.send(puzzle::events::GameFlowEvent::OPEN_LEVEL_SELECT_PANEL);
+         g.run(kLevelSelectEntranceMs);
      }},
 };
 
@@ -614,6 +630,18 @@ int main(int argc, char** argv) {
                     f.stats.drawCalls, kStandInHudDrawCalls + kMoreDrawCalls, f.batchCpuMs,
                     kStandInHudWalkBatchMs + kMoreWalkBatchMs, hudOver ? "   OVER BUDGET" : "");
     }
+    bool levelSelectOver = true;
+    const auto reference =
+        std::find_if(figures.begin(), figures.end(), [](const Figures& f) { return f.screen == kReferenceScreen; });
+    for (const Figures& f : figures) {
+        if (f.screen != kLevelSelectScreen || reference == figures.end()) continue;
+        levelSelectOver = f.stats.drawCalls > kLevelSelectDrawCalls || f.batchCpuMs > reference->batchCpuMs;
+        std::printf(
+            "level select after its intro: %d draw calls (budget %d), %.3f ms of walk and batching (the "
+            "game panel's %.3f)%s\n",
+            f.stats.drawCalls, kLevelSelectDrawCalls, f.batchCpuMs, reference->batchCpuMs,
+            levelSelectOver ? "   OVER BUDGET" : "");
+    }
     const std::vector<Speech> speeches = measureNarrator();
     bool speechOver = speeches.empty();
     std::printf("\n%-7s %-44s %6s %10s   (median of %d, budget %.1f ms)\n", "locale", "longest lesson text", "bytes",
@@ -677,5 +705,5 @@ int main(int argc, char** argv) {
     std::printf("redrawForcedTileDragPath of THE_BIG_BULLY: %.4f ms (median of %d, budget %.1f ms)%s\n",
                 overlay.redrawMs, kRedrawCalls, kRedrawPathBudgetMs,
                 !overlay.bully ? "   NOT REACHED" : (redrawOver ? "   OVER BUDGET" : ""));
-    return over || hudOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
+    return over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
 }

@@ -492,9 +492,9 @@ TEST_P(ClearLowDayRun, IsSavedAsCompletedOnlyWhenEveryTileEndsBelowTheThreshold)
     const fs::path root = rootWithOneClearLowDay(dir_, day.tileValue);
     // The level's one move: the colourless tile of the bottom-left cell one cell right (the grid's top-left corner
     // is at (36, 271) on screen and a cell is 136 px).
-    // A daily level opens its objective card first: a tap takes it away.
+    // A daily level opens its objective popup first: its CONTINUE (below the popup's middle) takes it away.
     const auto script = write("move.txt",
-                              "4000 down 240 100\n4050 up 240 100\n"
+                              "4000 down 240 468\n4050 up 240 468\n"
                               "5000 down 104 611\n5050 move 134 611\n5100 move 164 611\n5150 move 194 611\n"
                               "5200 move 224 611\n5250 move 240 611\n5350 up 240 611\n");
     const fs::path data = dir_ / "data";

@@ -34,6 +34,7 @@
 #include "puzzle/screens/IBackKeyHandler.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 #include "services/ads/AdMediatorEvent.hpp"
 #include "services/ads/IAdMediator.hpp"
@@ -386,7 +387,8 @@ void GameFlowDirector::openGame(const GameFlowData* data, bool tutorialFirst) {
             dm->setCurrentDailyChallengeData(days[std::min(pick, days.size() - 1)]);
         }
         if (const auto& day = dm->currentDailyChallengeData()) {
-            seed = launch_.seed.value_or(static_cast<std::uint32_t>(day->time()));
+            // The day's time in ms is past 2^32: its low 32 bits, stated (a direct conversion would be undefined).
+            seed = launch_.seed.value_or(static_cast<std::uint32_t>(static_cast<std::int64_t>(day->time())));
             // The launch level keeps the index it was asked for; every other daily game plays the day's level.
             if (tutorialFirst) index = day->levelDataIndex();
             level = levels ? levels->getLevelData(type, index) : nullptr;
@@ -838,7 +840,10 @@ void GameFlowDirector::onKeyDown(platform::events::Event& event) {
             closePopupByKey(PanelNames::STAGE_LEADERBOARD);
         } else if (popup(PanelNames::DAILY_CHALLENGE_LEADERBOARD)) {
             closePopupByKey(PanelNames::DAILY_CHALLENGE_LEADERBOARD);
-        } else if (!handOver(levelSelect)) {
+        } else if (auto* panel = dynamic_cast<screens::levelselect::LevelSelectPanel*>(levelSelect.get());
+                   panel != nullptr && panel->isShowingDailyChallenges()) {
+            panel->returnToLevelSelect();
+        } else {
             openIntro();
         }
     } else if (isPanelOpen(PanelNames::INTRO_PANEL)) {

@@ -4,8 +4,9 @@
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
-#include "puzzle/screens/StandInScreen.hpp"
+#include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
+#include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
@@ -25,10 +26,12 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
         return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
     });
     manager.registerPanel(std::string(PanelNames::INTRO_PANEL), screens::IntroPanel::factory(managers));
-    manager.registerPanel(std::string(PanelNames::LEVEL_SELECT_PANEL), [](core::IApplicationContext* context) {
-        return std::make_shared<screens::StandInScreen>(context);
-    });
-    manager.registerPanel(std::string(PanelNames::CHALLENGE_OBJECTIVE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::LEVEL_SELECT_PANEL),
+                          screens::levelselect::LevelSelectPanel::factory(managers));
+    manager.registerPanel(std::string(PanelNames::CHALLENGE_OBJECTIVE_POPUP),
+                          [locator](core::IApplicationContext* context) {
+                              return std::make_shared<screens::daily::ChallengeObjectivePopup>(context, *locator);
+                          });
     manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
     manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {

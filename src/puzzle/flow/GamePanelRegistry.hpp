@@ -1,6 +1,6 @@
 // Registers the game's fifteen screens with the panel manager under their keys, each made with the game's
-// locator: the game panel (with the makers of its pieces), the intro, the pause and options popups, and the
-// stand-ins of the screens and popups not built yet.
+// locator: the game panel (with the makers of its pieces), the intro, level select, the popups built so far, and
+// the stand-ins of the popups not built yet.
 #pragma once
 
 #include "core/panels/panelManager/IPanelManager.hpp"

@@ -198,6 +198,9 @@ const std::vector<Field> kFields = {
     {"options_button_back", "daily page BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"button_play", "daily page PLAY label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     {"button_continue", "objective popup CONTINUE label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // Level select: the total's label and its grouped number on the 232 x 48 plate under the list.
+    {"game_ui_totalScore", "level select total label", 0.6 * 232, 0.34 * 48, Face::Medium, 16, true},
+    {"utility_bigNumber_delimiter", "level select total", 0.8 * 232, 0.62 * 48, Face::Medium, 34, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

@@ -28,7 +28,7 @@ using e2e_test::pngPixels;
 using e2e_test::runSoliva;
 
 /// What a screenshot shows.
-enum class Shown { Intro, Game, PopupCard, Popup, ScreenCard, Other };
+enum class Shown { Intro, Game, PopupCard, Popup, ScreenCard, LevelSelect, Other };
 
 const char* nameOf(Shown shown) {
     switch (shown) {
@@ -42,6 +42,8 @@ const char* nameOf(Shown shown) {
             return "a popup over the game";
         case Shown::ScreenCard:
             return "a full-screen card";
+        case Shown::LevelSelect:
+            return "level select";
         case Shown::Other:
             break;
     }
@@ -89,6 +91,16 @@ Shown readShot(const fs::path& shot) {
         if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++colourful;
     }
     if (corners && colourful > 150) return Shown::Intro;
+    // Level select: the logo's coloured tiles across the top, on the dark backdrop.
+    int logoTiles = 0;
+    for (int x = 100; x < 380; ++x) {
+        const std::uint32_t p = at(x, 110);
+        const int r = static_cast<int>((p >> 16) & 0xFF);
+        const int g = static_cast<int>((p >> 8) & 0xFF);
+        const int b = static_cast<int>(p & 0xFF);
+        if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++logoTiles;
+    }
+    if (logoTiles > 100) return Shown::LevelSelect;
     // A popup's scrim and its teal tint dim the board's left edge, outside the popup's frame.
     int dimMax = 0;
     double red = 0;
@@ -196,6 +208,21 @@ std::string back(long ms) {
     return std::to_string(ms) + " key back\n";
 }
 
+/// The input lines with their times moved `ms` later; comments and blank lines as they are.
+std::string shiftedLines(const std::string& text, long ms) {
+    std::string out;
+    for (const std::string& line : lines(text)) {
+        if (line.empty() || line[0] == '#') {
+            out += line + "\n";
+            continue;
+        }
+        std::size_t end = 0;
+        const long at = std::stol(line, &end);
+        out += std::to_string(at + ms) + line.substr(end) + "\n";
+    }
+    return out;
+}
+
 // The prompt has faded in by 4 s (the logo at 0.5 s after the start-up, its first animation, the 0.6 s fade).
 constexpr long kIntroTapMs = 4500;
 
@@ -244,15 +271,20 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     }
     const RecordedPlay drags = recordedPlay();
     ASSERT_FALSE(drags.finalScore.empty()) << "the recorded script names its final score";
-    // Level select opens when the lift ends (about 5.4 s); its card sends the first stage; the drags begin once
-    // the board takes input; the last move ends the level and the game-over popup takes touches 1.6 s after it
-    // opens, when its EXIT is pressed.
-    constexpr long kLevelSelectTapMs = 6500;
-    ASSERT_GT(drags.firstMs, kLevelSelectTapMs + 3500);
-    const long gameOverTapMs = drags.lastMs + 3500;
-    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 381) + drags.lines +
-                               tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 1500) + back(gameOverTapMs + 3000);
-    const long capMs = gameOverTapMs + 6000;
+    // Level select opens when the lift ends (about 5.4 s) and its entries have come in 2.7 s later; the "egg" entry
+    // (the lowest, 70 high, its bottom 37 above the list frame's bottom edge at 647) asks for the first stage, which
+    // opens 1.2 s after the click. The drags were recorded with the game opening at 6.55 s: they are played that
+    // much later. The last move ends the level and the game-over popup takes touches 1.6 s after it opens, when its
+    // EXIT is pressed.
+    constexpr long kLevelSelectTapMs = 8500;
+    constexpr long kRecordedOpeningMs = 6550;
+    constexpr long kDragShiftMs = kLevelSelectTapMs + 50 + 1200 - kRecordedOpeningMs;
+    ASSERT_GT(drags.firstMs, kRecordedOpeningMs + 3500);
+    const std::string shifted = shiftedLines(drags.lines, kDragShiftMs);
+    const long gameOverTapMs = drags.lastMs + kDragShiftMs + 3500;
+    const std::string script = tap(kIntroTapMs, 240, 600) + tap(kLevelSelectTapMs, 240, 612) + shifted +
+                               tap(gameOverTapMs, 153, 600) + back(gameOverTapMs + 2500) + back(gameOverTapMs + 4000);
+    const long capMs = gameOverTapMs + 7000;
     const auto r = play(script, capMs, "--seed 7");
     ASSERT_EQ(r.exitCode, 0) << r.out;
     const auto out = lines(r.out);
@@ -271,16 +303,16 @@ TEST_F(GameFlowRun, APlayerPastTheTutorialPlaysTheFirstStageToItsEndThenLeavesWi
     expectNoErrorLine(out);
 
     // The back key on the intro ended the run well before the frame cap.
-    EXPECT_LT(lastShotMs(), gameOverTapMs + 4000);
+    EXPECT_LT(lastShotMs(), gameOverTapMs + 5000);
     const struct {
         long ms;
         Shown shown;
     } shots[] = {{4250, Shown::Intro},
-                 {kLevelSelectTapMs - 250, Shown::ScreenCard},
-                 {drags.firstMs - 250, Shown::Game},
-                 {drags.lastMs - 250, Shown::Game},
-                 {gameOverTapMs + 1250, Shown::ScreenCard},
-                 {gameOverTapMs + 2750, Shown::Intro}};
+                 {kLevelSelectTapMs - 250, Shown::LevelSelect},
+                 {drags.firstMs + kDragShiftMs - 250, Shown::Game},
+                 {drags.lastMs + kDragShiftMs - 250, Shown::Game},
+                 {gameOverTapMs + 2250, Shown::LevelSelect},
+                 {gameOverTapMs + 3750, Shown::Intro}};
     for (const auto& shot : shots)
         EXPECT_EQ(shownAt(shot.ms), shot.shown) << shot.ms << " ms: " << nameOf(shownAt(shot.ms));
 

@@ -194,8 +194,8 @@ int arrowPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
     return n;
 }
 
-/// The share of a box of a shot in the stand-in cards' colour.
-double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
+/// The share of a box of a shot in a colour (0xRRGGBB, each channel within 6).
+double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour) {
     int width = 0;
     const auto pixels = e2e_test::pngPixels(png, width);
     if (pixels.size() != 480u * 762u) return -1;
@@ -206,7 +206,7 @@ double cardShare(const fs::path& png, int x0, int y0, int x1, int y1) {
             bool near = true;
             for (const int shift : {0, 8, 16})
                 near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                                        static_cast<int>((0x1A2430 >> shift) & 0xFF)) <= 6;
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= 6;
             in += near ? 1 : 0;
         }
     return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
@@ -298,10 +298,10 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
         << "the arrow at the first push-through's piece";
     EXPECT_GT(arrowPixels(shot(script.stepAt("seqTutorialLevel1_MoveAllTiles2#2") + 750), 60, 228, 100, 306), 60)
         << "the arrow at the second push-through's piece";
-    // Level select, the stand-in card, fills the screen at the end.
+    // Level select at the end, on the first stage's show-piece: its grey scrim covers the screen.
     const fs::path last = shot(untilMs - 250);
-    EXPECT_GT(cardShare(last, 90, 300, 140, 340), 0.9) << last;
-    EXPECT_GT(cardShare(last, 0, 0, 60, 120), 0.9) << last;
+    EXPECT_GT(colourShare(last, 0, 0, 60, 120, 0x222222), 0.9) << last;
+    EXPECT_GT(colourShare(last, 420, 640, 480, 762, 0x222222), 0.9) << last;
 }
 
 }  // namespace

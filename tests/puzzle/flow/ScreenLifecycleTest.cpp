@@ -8,11 +8,12 @@
 #include <functional>
 
 #include "platform/display/TouchEvent.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
-#include "puzzle/screens/StandInScreen.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
+#include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 
@@ -50,7 +51,7 @@ void callItsOwnMethods(const Panel& panel) {
         banner->declineOfferAndClosePopup();
     } else if (auto* gameOver = dynamic_cast<puzzle::screens::gameover::GameOverPopup*>(panel.get())) {
         gameOver->onBackButtonPressed();
-    } else if (auto* screen = dynamic_cast<puzzle::screens::StandInScreen*>(panel.get())) {
+    } else if (auto* screen = dynamic_cast<puzzle::screens::levelselect::LevelSelectPanel*>(panel.get())) {
         screen->returnToLevelSelect();
     }
     panel->activate();
@@ -97,7 +98,15 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              tap(panel);
              play(w, 1500);
          }},
-        {"LevelSelectPanel", send("openLevelSelectPanel"), byTap},
+        {"LevelSelectPanel", send("openLevelSelectPanel"),
+         [](FlowWorld& w, const Panel&) {
+             GameFlowData choice;
+             choice.levelType = std::string("Stage");
+             choice.levelIndex = 0;
+             puzzle::events::GameEvent chosen(puzzle::events::GameEvent::STAGE_BUTTON_CLICKED, choice);
+             w.data.bus->dispatchDisplayEvent(chosen);
+             play(w, 1500);
+         }},
         {"pausePopup", send("openPausePopup"),
          [](FlowWorld& w, const Panel&) {
              w.back();
@@ -123,7 +132,11 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.send("closeSimpleMessagePopup");
              play(w, 800);
          }},
-        {"ChallengeObejctivePopup", send("openChallengeObjectivePopup"), byTap},
+        {"ChallengeObejctivePopup", send("openChallengeObjectivePopup"),
+         [](FlowWorld& w, const Panel&) {
+             w.back();
+             play(w, 1000);
+         }},
         {"FacebookDataSyncPopup", send("fb_login_button_clicked", loginFor("Stage")), byTap},
         {"StageLeaderboard",
          [](FlowWorld& w) {

@@ -116,13 +116,15 @@ TEST(OptionsPopup, TheSoundSwitchStoresTheSettingAndReportsNoEvent) {
     auto& popup = w.openOptions();
     w.runTo(1.05);
     const auto& main = *popup.optionsContent();
+    // Level select under the popup has sent its own (the first stage's show-piece).
+    const auto before = w.popupEvents();
     w.tap(main.soundEnabledButton());
     EXPECT_EQ(w.flow.data.stored("isMuted"), platform::store::StoreValue(std::int32_t{1}));
     EXPECT_TRUE(main.soundMutedButton()->visible);
     w.tap(main.soundMutedButton());
     EXPECT_EQ(w.flow.data.stored("isMuted"), platform::store::StoreValue(std::int32_t{0}));
     EXPECT_TRUE(main.soundEnabledButton()->visible);
-    EXPECT_EQ(w.popupEvents(), Keys{});
+    EXPECT_EQ(w.popupEvents(), before);
     EXPECT_EQ(w.plays("ButtonClick"), 4);
 }
 

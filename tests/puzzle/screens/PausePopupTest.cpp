@@ -121,8 +121,8 @@ TEST(PausePopup, EveryRowOfItsTable) {
          nullptr, Keys{"GamePanel"}, Keys{"resetLevel_Stage_0"},
          Keys{"hideGamePanelContent", "queueGameFlowEvent", "openGamePanel"}, 1.42},
         {"exit, YES", From::Quit, tap([](PausePopup& p) { return p.quitConfirmContent()->confirmButton(); }), nullptr,
-         Keys{}, Keys{"quitLevel_Stage_0"}, Keys{"hideGamePanelContent", "queueGameFlowEvent", "openLevelSelectPanel"},
-         1.42},
+         Keys{"LevelSelectPanel"}, Keys{"quitLevel_Stage_0", "unlockStage_0"},
+         Keys{"hideGamePanelContent", "queueGameFlowEvent", "openLevelSelectPanel"}, 1.42},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
