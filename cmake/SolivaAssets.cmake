@@ -29,7 +29,17 @@ foreach(file IN LISTS authored_assets)
   list(APPEND asset_outputs ${SOLIVA_ASSET_ROOT}/${file})
 endforeach()
 
-# The game atlas with the glyphs of the eight bitmap fonts.
+# The game atlas with the glyphs of the eight bitmap fonts and the pictures of the animation libraries (each library's
+# texture.json then names the game atlas: a screen of UI art and skeletal pieces draws from one texture).
+set(animation_libraries dbFrames dbPopups)
+set(library_pictures)
+set(library_folders)
+foreach(library IN LISTS animation_libraries)
+  file(GLOB pictures CONFIGURE_DEPENDS ${asset_src}/armatures/${library}/*.svg)
+  list(APPEND library_pictures ${pictures} ${asset_src}/armatures/${library}/images.txt)
+  list(APPEND library_folders "${library}=${asset_src}/armatures/${library}")
+endforeach()
+string(REPLACE ";" "," library_folders "${library_folders}")
 file(GLOB art_sources CONFIGURE_DEPENDS ${asset_src}/art/*.svg)
 file(GLOB locale_files CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/assets/data/locale/*/localization.xml)
 soliva_recipe_names(${asset_src}/fonts/fonts.txt font_names)
@@ -45,8 +55,9 @@ add_custom_command(
           --fonts ${asset_src}/fonts/fonts.txt --locales ${PROJECT_SOURCE_DIR}/assets/data/locale
           --atf ${atlas_dir}/game-atlas.atf --xml ${atlas_dir}/game-atlas.xml
           --font-out ${SOLIVA_ASSET_ROOT}/assets/config/fonts
-          --preview ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png
+          --preview ${PROJECT_BINARY_DIR}/asset-previews/game-atlas.png --libraries "${library_folders}"
   DEPENDS soliva-atlas ${asset_src}/art/game-atlas.txt ${asset_src}/fonts/fonts.txt ${art_sources} ${locale_files}
+          ${library_pictures}
   COMMENT "Drawing the game atlas and baking the bitmap fonts" VERBATIM)
 list(APPEND asset_outputs ${atlas_dir}/game-atlas.atf ${atlas_dir}/game-atlas.xml ${font_outputs})
 
@@ -82,7 +93,7 @@ target_link_libraries(soliva_product PRIVATE soliva_embedded)
 
 # Skeletal-animation libraries: assets/src/armatures/<library>/ holds images.txt, the SVG templates it names
 # and one armature source (*.json) per armature, and may hold armatures.txt with the armature templates
-# (*.armature) it fills.
+# (*.armature) it fills. Their pictures are in the game atlas; texture.json gives their regions there.
 function(soliva_animation_library library)
   set(source_dir ${asset_src}/armatures/${library})
   set(out_dir ${SOLIVA_ASSET_ROOT}/assets/animations/${library})
@@ -91,16 +102,16 @@ function(soliva_animation_library library)
   list(SORT armatures)
   string(REPLACE ";" "," armature_list "${armatures}")
   add_custom_command(
-    OUTPUT ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
+    OUTPUT ${out_dir}/texture.json ${out_dir}/skeleton.json
     COMMAND soliva-armature --name ${library} --images ${source_dir}/images.txt --art ${source_dir}
-            --armatures "${armature_list}" --out ${out_dir}
-    DEPENDS soliva-armature ${source_dir}/images.txt ${sources} ${armatures}
+            --armatures "${armature_list}" --out ${out_dir} --atlas-xml ${atlas_dir}/game-atlas.xml
+    DEPENDS soliva-armature ${source_dir}/images.txt ${sources} ${armatures} ${atlas_dir}/game-atlas.xml
     COMMENT "Building the ${library} animation library" VERBATIM)
-  set(asset_outputs ${asset_outputs} ${out_dir}/texture.png ${out_dir}/texture.json ${out_dir}/skeleton.json
-      PARENT_SCOPE)
+  set(asset_outputs ${asset_outputs} ${out_dir}/texture.json ${out_dir}/skeleton.json PARENT_SCOPE)
 endfunction()
-soliva_animation_library(dbFrames)
-soliva_animation_library(dbPopups)
+foreach(library IN LISTS animation_libraries)
+  soliva_animation_library(${library})
+endforeach()
 
 # Sounds: every path of the sound list from a recipe named after its file (assets/src/sounds/<name>.sound, or
 # <name>.music for a loop), rendered to WAV by the synthesizer and encoded to MP3 by lame.

@@ -74,14 +74,24 @@ public:
                                                       readFile(path("assets/config/fonts/" + face + ".xml")));
     }
 
-    /// Registers the library under its name; false with a test failure when a file does not load.
+    /// Registers the library under its name; false with a test failure when a file does not load. A library whose
+    /// pictures are packed into the game atlas draws from `sharedAtlas` when given, else from a texture of its own
+    /// read from the atlas image.
     static bool addLibrary(platform::skeleton::ArmatureFactory& factory, platform::display::RenderContext& context,
-                           const std::string& library) {
+                           const std::string& library,
+                           const std::shared_ptr<platform::display::TextureAtlas>& sharedAtlas = nullptr) {
         const std::string folder = path("assets/animations/" + library + "/");
-        const auto png = readBytes(folder + "texture.png");
-        auto texture = platform::display::Texture::fromEncodedBytes(context, png);
-        auto atlas = platform::skeleton::ArmatureFactory::parseTextureAtlas(
-            texture, nlohmann::json::parse(readFile(folder + "texture.json")));
+        const auto description = nlohmann::json::parse(readFile(folder + "texture.json"));
+        const std::string image = description.value("imagePath", std::string("texture.png"));
+        std::shared_ptr<platform::display::Texture> texture;
+        if (image == "texture.png") {
+            texture = platform::display::Texture::fromEncodedBytes(context, readBytes(folder + "texture.png"));
+        } else if (sharedAtlas) {
+            texture = sharedAtlas->texture();
+        } else {
+            texture = platform::display::Texture::fromAtf(context, readBytes(path("assets/textures/1x/" + image)));
+        }
+        auto atlas = platform::skeleton::ArmatureFactory::parseTextureAtlas(texture, description);
         EXPECT_TRUE(atlas) << library << ": " << atlas.error;
         auto skeleton = platform::skeleton::SkeletonParser::parse(readFile(folder + "skeleton.json"));
         EXPECT_TRUE(skeleton) << library << ": " << skeleton.error;

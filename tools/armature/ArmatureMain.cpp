@@ -1,13 +1,16 @@
-// soliva-armature: builds one skeletal-animation library (texture.png, texture.json, skeleton.json) from
-// its art recipe, one armature source per file and the armatures its templates make (armatures.txt in the art
-// folder, when there is one), and checks the result with the game's skeleton reader.
+// soliva-armature: builds one skeletal-animation library (texture.json, skeleton.json, and texture.png unless its
+// pictures are packed into the game atlas: --atlas-xml) from its art recipe, one armature source per file and the
+// armatures its templates make (armatures.txt in the art folder, when there is one), and checks the result with the
+// game's skeleton reader.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "armature/ArmatureTemplate.hpp"
 #include "common/ArtRecipe.hpp"
@@ -37,14 +40,56 @@ void checkImages(const ordered_json& skeleton, const std::set<std::string>& regi
     }
 }
 
+/// The regions of the game atlas's XML that hold the library's pictures ("<library>/<picture>"), named by picture;
+/// `imagePath` becomes the atlas's image.
+std::vector<AtlasBuilder::Region> packedRegions(const std::string& xmlPath, const std::string& library,
+                                                std::string& imagePath) {
+    pugi::xml_document doc;
+    const auto parsed = doc.load_file(xmlPath.c_str());
+    if (!parsed) throw std::runtime_error(xmlPath + ": " + parsed.description());
+    const auto root = doc.child("TextureAtlas");
+    imagePath = root.attribute("imagePath").as_string();
+    if (imagePath.empty()) throw std::runtime_error(xmlPath + ": no imagePath");
+    const std::string prefix = library + "/";
+    std::vector<AtlasBuilder::Region> regions;
+    for (const auto sub : root.children("SubTexture")) {
+        const std::string full = sub.attribute("name").as_string();
+        if (full.rfind(prefix, 0) != 0) continue;
+        regions.push_back({full.substr(prefix.size()), sub.attribute("x").as_int(), sub.attribute("y").as_int(),
+                           sub.attribute("width").as_int(), sub.attribute("height").as_int()});
+    }
+    return regions;
+}
+
+/// Every picture of the recipe is in the packed atlas.
+void checkPictures(const std::string& recipe, const std::vector<AtlasBuilder::Region>& regions,
+                   const std::string& xmlPath) {
+    std::set<std::string> names;
+    for (const auto& region : regions) names.insert(region.name);
+    for (const auto& line : RecipeFile::read(recipe))
+        if (!line.words.empty() && names.count(line.words[0]) == 0)
+            throw std::runtime_error(recipe + ":" + std::to_string(line.number) + ": '" + line.words[0] +
+                                     "' is not packed in " + xmlPath);
+}
+
 int run(const CommandLine& args) {
     const std::string name = args.get("name");
     const std::filesystem::path out(args.get("out"));
 
-    AtlasBuilder builder;
-    for (auto& item : ArtRecipe::render(args.get("images"), args.get("art")))
-        builder.add(std::move(item.name), std::move(item.picture), item.extrude);
-    const auto atlas = builder.build(kMaxSide);
+    // The pictures: packed into the game atlas already (--atlas-xml, each under "<library>/<picture>"), or onto
+    // the library's own page.
+    const bool packed = args.has("atlas-xml");
+    AtlasBuilder::Result atlas;
+    std::string imagePath = "texture.png";
+    if (packed) {
+        atlas.regions = packedRegions(args.get("atlas-xml"), name, imagePath);
+        checkPictures(args.get("images"), atlas.regions, args.get("atlas-xml"));
+    } else {
+        AtlasBuilder builder;
+        for (auto& item : ArtRecipe::render(args.get("images"), args.get("art")))
+            builder.add(std::move(item.name), std::move(item.picture), item.extrude);
+        atlas = builder.build(kMaxSide);
+    }
 
     ordered_json skeleton{{"name", name}, {"armatures", ordered_json::array()}};
     std::istringstream sources(args.get("armatures"));
@@ -65,7 +110,7 @@ int run(const CommandLine& args) {
         if (!armatureNames.insert(armature.value("name", "")).second)
             throw std::runtime_error(name + ": two armatures are named '" + armature.value("name", "") + "'");
     std::set<std::string> regionNames;
-    ordered_json textureJson{{"imagePath", "texture.png"}, {"name", name}, {"SubTexture", ordered_json::array()}};
+    ordered_json textureJson{{"imagePath", imagePath}, {"name", name}, {"SubTexture", ordered_json::array()}};
     for (const auto& r : atlas.regions) {
         regionNames.insert(r.name);
         textureJson["SubTexture"].push_back(
@@ -76,11 +121,16 @@ int run(const CommandLine& args) {
     if (!parsed) throw std::runtime_error(name + ": " + parsed.error);
 
     std::filesystem::create_directories(out);
-    atlas.page.savePng((out / "texture.png").string());
+    if (!packed) atlas.page.savePng((out / "texture.png").string());
     RecipeFile::writeText((out / "texture.json").string(), textureJson.dump(1) + "\n");
     RecipeFile::writeText((out / "skeleton.json").string(), skeleton.dump(1) + "\n");
-    std::printf("soliva-armature: %s: %zu armatures, %zu pictures on %d x %d\n", name.c_str(),
-                skeleton["armatures"].size(), atlas.regions.size(), atlas.page.width, atlas.page.height);
+    if (packed) {
+        std::printf("soliva-armature: %s: %zu armatures, %zu pictures in %s\n", name.c_str(),
+                    skeleton["armatures"].size(), atlas.regions.size(), imagePath.c_str());
+    } else {
+        std::printf("soliva-armature: %s: %zu armatures, %zu pictures on %d x %d\n", name.c_str(),
+                    skeleton["armatures"].size(), atlas.regions.size(), atlas.page.width, atlas.page.height);
+    }
     return 0;
 }
 

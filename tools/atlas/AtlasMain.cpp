@@ -1,5 +1,6 @@
-// soliva-atlas: draws the art regions, bakes the bitmap fonts' glyphs, packs both into the game atlas and
-// writes the .atf image, its XML description, the fonts' descriptions and a preview PNG.
+// soliva-atlas: draws the art regions and the animation libraries' pictures, bakes the bitmap fonts' glyphs, packs
+// them all into the game atlas and writes the .atf image, its XML description, the fonts' descriptions and a
+// preview PNG.
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -59,6 +60,21 @@ int run(const CommandLine& args) {
     AtlasBuilder builder;
     for (auto& item : ArtRecipe::render(args.get("regions"), args.get("art")))
         builder.add(std::move(item.name), std::move(item.picture), item.extrude);
+    // The pictures of the animation libraries, each under "<library>/<picture>": a screen that mixes UI art and
+    // skeletal pieces then draws from one texture.
+    if (args.has("libraries")) {
+        std::istringstream list(args.get("libraries"));
+        for (std::string entry; std::getline(list, entry, ',');) {
+            if (entry.empty()) continue;
+            const auto equals = entry.find('=');
+            if (equals == std::string::npos || equals == 0)
+                throw std::runtime_error("--libraries: expected name=folder, got '" + entry + "'");
+            const std::string library = entry.substr(0, equals);
+            const std::filesystem::path folder(entry.substr(equals + 1));
+            for (auto& item : ArtRecipe::render((folder / "images.txt").string(), folder.string()))
+                builder.add(library + "/" + item.name, std::move(item.picture), item.extrude);
+        }
+    }
 
     std::vector<FontBaker> fonts;
     const std::string fontList = args.get("fonts");

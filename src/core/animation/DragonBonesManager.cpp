@@ -63,7 +63,9 @@ void DragonBonesManager::removeLibrary(std::string_view libraryId) {
     factory_.removeSkeletonData(libraryId);
     factory_.removeTextureAtlas(libraryId);
     if (!known) return;
-    if (auto it = dictionaryNameTexture_.find(libraryId); it != dictionaryNameTexture_.end() && textureManager_)
+    // A texture atlas's image (shared with the atlas's regions) stays; only a library's own image is given back.
+    if (auto it = dictionaryNameTexture_.find(libraryId);
+        it != dictionaryNameTexture_.end() && textureManager_ && !textureManager_->isTextureAtlas(it->second))
         textureManager_->removeTexture(it->second);
 }
 

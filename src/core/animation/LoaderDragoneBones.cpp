@@ -37,6 +37,7 @@ void LoaderDragoneBones::load() {
     }
     ended_ = false;
     filesIn_ = false;
+    sharedAtlas_ = false;
     texture_.reset();
     const std::weak_ptr<Loader> weak = weak_from_this();
     fileList_ = fileManager_->createFilesFromFileInfoList(
@@ -48,7 +49,24 @@ void LoaderDragoneBones::load() {
     fileList_->load();
     if (ended_ || weak.expired()) return;
 
-    if (!textures->isTexture(pathTextureAtlas_)) {
+    if (sharesAtlasImage(*textures)) {
+        sharedAtlas_ = true;
+        if (textures->isTextureAtlas(pathTextureAtlas_)) {
+            takeAtlasTexture();
+            return;
+        }
+        // The atlas (this image with its description beside it) loads, or is loading already: the library waits.
+        resourceTexture_ = textures->createTextureAtlasFromUrl(pathTextureAtlas_, atlasDescriptionPath());
+        if (!resourceTexture_) {
+            fail();
+            return;
+        }
+        resourceTexture_->addEventListener(
+            IResource::COMPLETE, [this](Event&) { onTextureComplete(); }, this);
+        resourceTexture_->addEventListener(
+            IResource::ERROR, [this](Event&) { onTextureError(); }, this);
+        resourceTexture_->load();
+    } else if (!textures->isTexture(pathTextureAtlas_)) {
         resourceTexture_ = textures->createTextureFromUrl(pathTextureAtlas_);
         if (!resourceTexture_) {
             fail();
@@ -81,8 +99,37 @@ void LoaderDragoneBones::onFilesError() {
     fail();
 }
 
+bool LoaderDragoneBones::sharesAtlasImage(const assets::textureManager::ITextureManager& textures) const {
+    constexpr std::string_view kAtf = ".atf";
+    return textures.isTextureAtlas(pathTextureAtlas_) ||
+           (pathTextureAtlas_.size() > kAtf.size() &&
+            pathTextureAtlas_.compare(pathTextureAtlas_.size() - kAtf.size(), kAtf.size(), kAtf) == 0);
+}
+
+std::string LoaderDragoneBones::atlasDescriptionPath() const {
+    return pathTextureAtlas_.substr(0, pathTextureAtlas_.size() - 4) + ".xml";
+}
+
+void LoaderDragoneBones::takeAtlasTexture() {
+    const auto textures = textureManager_.lock();
+    const auto atlas = textures && textures->isTextureAtlas(pathTextureAtlas_)
+                           ? textures->getTextureAtlas(pathTextureAtlas_)
+                           : nullptr;
+    texture_ = atlas ? atlas->texture() : nullptr;
+    if (!texture_) {
+        fail();
+        return;
+    }
+    buildWhenReady();
+}
+
 void LoaderDragoneBones::onTextureComplete() {
     dropTextureResource();
+    if (sharedAtlas_) {
+        progress_ += 0.3;
+        takeAtlasTexture();
+        return;
+    }
     if (const auto textures = textureManager_.lock()) texture_ = textures->getTexture(pathTextureAtlas_);
     progress_ += 0.3;
     if (!texture_) {
@@ -118,8 +165,9 @@ void LoaderDragoneBones::buildWhenReady() {
     skeletonText_.clear();
     if (!error.empty()) {
         common::Logger::log("LoaderDragoneBones: " + error);
-        // The library holds no use of a texture it did not register with.
-        if (const auto textures = textureManager_.lock()) textures->removeTexture(pathTextureAtlas_);
+        // The library holds no use of a texture it did not register with; a shared atlas stays as it is.
+        if (const auto textures = textureManager_.lock(); textures && !sharedAtlas_)
+            textures->removeTexture(pathTextureAtlas_);
         texture_.reset();
         fail();
         return;

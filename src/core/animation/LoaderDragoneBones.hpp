@@ -14,7 +14,9 @@ namespace core::animation {
 class IDragonBonesManager;
 
 /// The path is the library id. Ends once: complete when the library is registered, failed when a file, the
-/// texture or the build failed. Holds the managers weakly except the file manager.
+/// texture or the build failed. Holds the managers weakly except the file manager. An image that is a texture
+/// atlas's (the game atlas: the libraries' pictures are packed there) is taken from that atlas, counting one use of
+/// it that stays: removing the library, or a failed build, leaves the atlas and its regions registered.
 class LoaderDragoneBones final : public assets::resourceManager::Loader {
 public:
     LoaderDragoneBones(std::string libraryId, std::shared_ptr<assets::fileManager::IFileManager> fileManager,
@@ -32,6 +34,11 @@ private:
     void onTextureComplete();
     void onTextureError();
     void buildWhenReady();
+    /// The image is a texture atlas's (registered, or an .atf whose .xml lies beside it): the library draws from
+    /// that atlas's texture, which it neither loads again nor removes.
+    [[nodiscard]] bool sharesAtlasImage(const assets::textureManager::ITextureManager& textures) const;
+    [[nodiscard]] std::string atlasDescriptionPath() const;
+    void takeAtlasTexture();
     void fail();
     void dropFileList(bool unload);
     void dropTextureResource();
@@ -46,6 +53,7 @@ private:
     std::shared_ptr<platform::display::Texture> texture_;
     std::string libraryId_;
     bool filesIn_ = false;
+    bool sharedAtlas_ = false;
     bool ended_ = false;
     std::string atlasText_;
     std::string skeletonText_;

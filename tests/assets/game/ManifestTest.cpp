@@ -49,7 +49,7 @@ std::vector<Entry> entriesOf(const std::string& manifest) {
 
 std::string animation(const std::string& name) {
     const std::string folder = "assets/animations/" + name + "/";
-    return "animation name=" + name + " image=" + folder + "texture.png config=" + folder +
+    return "animation name=" + name + " image=assets/textures/{r}x/game-atlas.atf config=" + folder +
            "texture.json skeleton=" + folder + "skeleton.json";
 }
 
