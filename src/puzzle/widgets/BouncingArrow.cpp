@@ -1,4 +1,4 @@
-#include "puzzle/tutorial/messaging/CalloutArrow.hpp"
+#include "puzzle/widgets/BouncingArrow.hpp"
 
 #include <cmath>
 
@@ -6,30 +6,32 @@
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 
-namespace puzzle::tutorial::messaging {
+namespace puzzle::widgets {
 
 using platform::display::DisplayObject;
 using platform::tween::Ease;
 using platform::tween::prop;
 using platform::tween::TweenVars;
 
-CalloutArrow::CalloutArrow(const locator::CommonManagers& managers)
+BouncingArrow::BouncingArrow(const locator::CommonManagers& managers, double bounceDistance)
     : services_(managers.gameServices() ? managers.gameServices() : std::make_shared<locator::GameServices>()),
-      tweens_(services_->tweens()) {
-    visible = false;
+      tweens_(services_->tweens()),
+      bounceDistance_(bounceDistance) {
     touchable = false;
     bodyImage_ = services_->image(TEXTURE, locator::GameServices::MissLine::Scenery);
-    if (!bodyImage_) return;
-    bodyImage_->setScale(kBodyScale);
-    // The pivot is the middle of the arrow's top edge.
-    bodyImage_->x = -bodyImage_->width() / 2;
-    bodyImage_->touchable = false;
-    addChild(bodyImage_);
+    if (bodyImage_) {
+        bodyImage_->setScale(kBodyScale);
+        // The anchor is the middle of the arrow's top edge, where its tip is.
+        bodyImage_->x = -bodyImage_->width() / 2;
+        bodyImage_->touchable = false;
+        addChild(bodyImage_);
+    }
+    makeNotVisible();
 }
 
-CalloutArrow::~CalloutArrow() = default;
+BouncingArrow::~BouncingArrow() = default;
 
-void CalloutArrow::showAt(double x, double y, double rotation) {
+void BouncingArrow::showAt(double x, double y, double rotation) {
     if (destroyed_) return;
     targetX_ = x;
     targetY_ = y;
@@ -41,7 +43,7 @@ void CalloutArrow::showAt(double x, double y, double rotation) {
     bounceAway();
 }
 
-void CalloutArrow::bounceAway() {
+void BouncingArrow::bounceAway() {
     stopTweens();
     if (!tweens_ || destroyed_) return;
     std::weak_ptr<DisplayObject> self = weak_from_this();
@@ -50,14 +52,13 @@ void CalloutArrow::bounceAway() {
     vars.onComplete = [self, this] {
         if (self.lock() && !destroyed_) bounceBack();
     };
-    auto arrow = std::static_pointer_cast<CalloutArrow>(shared_from_this());
-    tweens_->to(arrow, kBounceSeconds,
-                {prop<&DisplayObject::x>(targetX_ - std::sin(rotation) * BOUNCE_DISTANCE),
-                 prop<&DisplayObject::y>(targetY_ + std::cos(rotation) * BOUNCE_DISTANCE)},
+    tweens_->to(sharedArrow(), kBounceSeconds,
+                {prop<&DisplayObject::x>(targetX_ - std::sin(rotation) * bounceDistance_),
+                 prop<&DisplayObject::y>(targetY_ + std::cos(rotation) * bounceDistance_)},
                 std::move(vars));
 }
 
-void CalloutArrow::bounceBack() {
+void BouncingArrow::bounceBack() {
     stopTweens();
     if (!tweens_ || destroyed_) return;
     std::weak_ptr<DisplayObject> self = weak_from_this();
@@ -66,12 +67,11 @@ void CalloutArrow::bounceBack() {
     vars.onComplete = [self, this] {
         if (self.lock() && !destroyed_) bounceAway();
     };
-    auto arrow = std::static_pointer_cast<CalloutArrow>(shared_from_this());
-    tweens_->to(arrow, kBounceSeconds, {prop<&DisplayObject::x>(targetX_), prop<&DisplayObject::y>(targetY_)},
-                std::move(vars));
+    tweens_->to(sharedArrow(), kBounceSeconds,
+                {prop<&DisplayObject::x>(targetX_), prop<&DisplayObject::y>(targetY_)}, std::move(vars));
 }
 
-void CalloutArrow::hide() {
+void BouncingArrow::hide() {
     stopTweens();
     if (!visible || destroyed_) return;
     if (!tweens_) {
@@ -84,19 +84,22 @@ void CalloutArrow::hide() {
     vars.onComplete = [self, this] {
         if (self.lock() && !destroyed_) makeNotVisible();
     };
-    auto arrow = std::static_pointer_cast<CalloutArrow>(shared_from_this());
-    tweens_->to(arrow, kHideSeconds, {prop<&DisplayObject::alpha>(0)}, std::move(vars));
+    tweens_->to(sharedArrow(), kHideSeconds, {prop<&DisplayObject::alpha>(0)}, std::move(vars));
 }
 
-void CalloutArrow::makeNotVisible() {
+std::shared_ptr<BouncingArrow> BouncingArrow::sharedArrow() {
+    return std::static_pointer_cast<BouncingArrow>(shared_from_this());
+}
+
+void BouncingArrow::makeNotVisible() {
     visible = false;
 }
 
-void CalloutArrow::stopTweens() {
+void BouncingArrow::stopTweens() {
     if (tweens_) tweens_->killTweensOf(this);
 }
 
-void CalloutArrow::destroy() {
+void BouncingArrow::destroy() {
     if (destroyed_) return;
     stopTweens();
     destroyed_ = true;
@@ -105,6 +108,7 @@ void CalloutArrow::destroy() {
     removeFromParent();
     if (!isDisposed()) dispose();
     tweens_.reset();
+    services_.reset();
 }
 
-}  // namespace puzzle::tutorial::messaging
+}  // namespace puzzle::widgets
