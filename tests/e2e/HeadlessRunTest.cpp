@@ -120,10 +120,7 @@ TEST_F(HeadlessRun, BadInputIsRefusedWithAClearMessage) {
     }
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 /// Where a bad store is laid: the --data-dir to pass and the file that must come out byte for byte as it went in.
 struct BadStore {

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "support/SolivaRun.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -95,10 +97,7 @@ int countLines(const std::string& text, const std::string& part) {
     return n;
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 /// The built asset root linked file by file into `root`, so that one file can be replaced.
 void linkAssetRoot(const fs::path& root) {

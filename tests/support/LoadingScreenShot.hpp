@@ -1,4 +1,5 @@
-// Reading the game's screenshots back: pixels of a PNG, and what the loading screen shows on one.
+// Reading the game's screenshots back: pixels of a PNG, the callout arrow on one, and what the loading screen
+// shows on one.
 #pragma once
 
 #include <SDL.h>
@@ -26,6 +27,24 @@ inline std::vector<std::uint32_t> pngPixels(const std::filesystem::path& path, i
     }
     SDL_FreeSurface(argb);
     return out;
+}
+
+/// The pixels of a box of a 480 x 762 shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to
+/// 0xFFB21E); -1 when the shot does not load at that size.
+inline int arrowPixels(const std::filesystem::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            const auto r = static_cast<int>(p >> 16 & 0xFF);
+            const auto g = static_cast<int>(p >> 8 & 0xFF);
+            const auto b = static_cast<int>(p & 0xFF);
+            n += r >= 235 && g >= 165 && g <= 240 && b <= 150 ? 1 : 0;
+        }
+    return n;
 }
 
 /// What a screenshot shows of the loading screen: whether the logo is there, and how many columns of the bar's fill

@@ -141,10 +141,7 @@ std::string missingInOrder(const std::vector<std::string>& out, const std::vecto
     return "";
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 /// The recorded drags of the first stage with seed 7, and the score they end with.
 struct RecordedPlay {

@@ -41,10 +41,7 @@ constexpr Box kBubble{130, 60, 350, 126};
 const std::string kRefusedDrag =
     "6000 down 160 314\n6050 move 160 294\n6100 move 160 274\n6150 move 160 254\n6200 move 160 233\n6300 up 160 233\n";
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 class Shot {
 public:

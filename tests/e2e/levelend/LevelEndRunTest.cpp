@@ -23,10 +23,7 @@ using e2e_test::lines;
 using e2e_test::runSoliva;
 using puzzle::data::SaveDataKeys;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 std::size_t find(const std::vector<std::string>& out, const std::string& text, std::size_t from = 0) {
     for (std::size_t i = from; i < out.size(); ++i)

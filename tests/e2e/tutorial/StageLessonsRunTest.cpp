@@ -27,10 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 /// One recorded drag: its touch lines with their times.
 struct Drag {
@@ -177,22 +174,7 @@ TutorialScript readTutorialScript(const fs::path& path) {
     return out;
 }
 
-/// The pixels of a box of a shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to 0xFFB21E).
-int arrowPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
-    int width = 0;
-    const auto pixels = e2e_test::pngPixels(png, width);
-    if (pixels.size() != 480u * 762u) return -1;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
-            const auto r = static_cast<int>(p >> 16 & 0xFF);
-            const auto g = static_cast<int>(p >> 8 & 0xFF);
-            const auto b = static_cast<int>(p & 0xFF);
-            n += r >= 235 && g >= 165 && g <= 240 && b <= 150 ? 1 : 0;
-        }
-    return n;
-}
+using e2e_test::arrowPixels;
 
 /// The share of a box of a shot in a colour (0xRRGGBB, each channel within 6).
 double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour) {

@@ -24,10 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using e2e_test::readFile;
 
 /// A recorded script's marks: "# <ms> scrim", "# <ms> move <name>" and when the level ends.
 struct Marks {
@@ -72,22 +69,7 @@ double brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
     return sum / ((x1 - x0) * (y1 - y0));
 }
 
-/// The pixels of a box of a shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to 0xFFB21E).
-int arrowPixels(const fs::path& png, int x0, int y0, int x1, int y1) {
-    int width = 0;
-    const auto pixels = e2e_test::pngPixels(png, width);
-    if (pixels.size() != 480u * 762u) return -1;
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
-            const auto r = static_cast<int>(p >> 16 & 0xFF);
-            const auto g = static_cast<int>(p >> 8 & 0xFF);
-            const auto b = static_cast<int>(p & 0xFF);
-            n += r >= 235 && g >= 165 && g <= 240 && b <= 150 ? 1 : 0;
-        }
-    return n;
-}
+using e2e_test::arrowPixels;
 
 /// The lines of a recorded script without its "Written by" line, which names where it was written.
 std::vector<std::string> recordedLines(const fs::path& path) {
