@@ -1,10 +1,11 @@
-// Reading the game's screenshots back: pixels of a PNG, the callout arrow on one, and what the loading screen
-// shows on one.
+// Reading the game's screenshots back: pixels of a PNG, the brightness of a box and the callout arrow on one,
+// and what the loading screen shows on one.
 #pragma once
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,21 @@ inline std::vector<std::uint32_t> pngPixels(const std::filesystem::path& path, i
     }
     SDL_FreeSurface(argb);
     return out;
+}
+
+/// The mean brightness (the brightest channel) of a box of a 480 x 762 shot: a scrim darkens it; -1 when the shot
+/// does not load at that size.
+inline double brightness(const std::filesystem::path& png, int x0, int y0, int x1, int y1) {
+    int width = 0;
+    const auto pixels = pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    double sum = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            sum += static_cast<double>(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
+        }
+    return sum / ((x1 - x0) * (y1 - y0));
 }
 
 /// The pixels of a box of a 480 x 762 shot in the callout arrow's warm yellow (its fill runs from 0xFFE680 to

@@ -12,6 +12,7 @@
 
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "support/DataFolder.hpp"
+#include "support/RunLog.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -25,32 +26,13 @@ using puzzle::data::SaveDataKeys;
 
 using e2e_test::readFile;
 
-std::size_t find(const std::vector<std::string>& out, const std::string& text, std::size_t from = 0) {
-    for (std::size_t i = from; i < out.size(); ++i)
-        if (out[i].find(text) != std::string::npos) return i;
-    return out.size();
-}
+using e2e_test::find;
 
-std::size_t count(const std::vector<std::string>& out, const std::string& text) {
-    std::size_t n = 0;
-    for (const auto& line : out) n += line.find(text) != std::string::npos ? 1 : 0;
-    return n;
-}
+using e2e_test::count;
 
-/// Every text of `expected`, each on a later line than the one before; the first missing one, or "".
-std::string missingInOrder(const std::vector<std::string>& out, const std::vector<std::string>& expected) {
-    std::size_t at = 0;
-    for (const std::string& text : expected) {
-        const std::size_t found = find(out, text, at);
-        if (found == out.size()) return text;
-        at = found + 1;
-    }
-    return "";
-}
+using e2e_test::missingInOrder;
 
-void expectNoErrorLine(const std::vector<std::string>& out) {
-    for (const std::string& line : out) EXPECT_EQ(line.find("Error: "), std::string::npos) << line;
-}
+using e2e_test::expectNoErrorLine;
 
 std::string tap(long ms, int x, int y) {
     return std::to_string(ms) + " down " + std::to_string(x) + " " + std::to_string(y) + "\n" +

@@ -16,6 +16,7 @@
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
+#include "support/RunLog.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -65,31 +66,13 @@ std::string back(long ms) {
     return std::to_string(ms) + " key back\n";
 }
 
-std::size_t find(const std::vector<std::string>& out, const std::string& text, std::size_t from = 0) {
-    for (std::size_t i = from; i < out.size(); ++i)
-        if (out[i].find(text) != std::string::npos) return i;
-    return out.size();
-}
+using e2e_test::find;
 
-std::size_t count(const std::vector<std::string>& out, const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(out.begin(), out.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-}
+using e2e_test::count;
 
-/// Every text of `expected`, each on a later line than the one before; the first missing one, or "".
-std::string missingInOrder(const std::vector<std::string>& out, const std::vector<std::string>& expected) {
-    std::size_t at = 0;
-    for (const std::string& text : expected) {
-        const std::size_t found = find(out, text, at);
-        if (found == out.size()) return text;
-        at = found + 1;
-    }
-    return "";
-}
+using e2e_test::missingInOrder;
 
-void expectNoErrorLine(const std::vector<std::string>& out) {
-    for (const std::string& line : out) EXPECT_EQ(line.find("Error: "), std::string::npos) << line;
-}
+using e2e_test::expectNoErrorLine;
 
 /// The red, green and blue means over a box of a shot.
 struct Mean {

@@ -14,6 +14,7 @@
 
 #include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
+#include "support/RunLog.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -51,21 +52,9 @@ std::string tap(long ms, At at) {
            std::to_string(ms + 50) + " up " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
 }
 
-std::size_t count(const std::vector<std::string>& out, const std::string& text) {
-    return static_cast<std::size_t>(
-        std::count_if(out.begin(), out.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
-}
+using e2e_test::count;
 
-/// Every text of `expected`, each on a later line than the one before; the first missing one, or "".
-std::string missingInOrder(const std::vector<std::string>& out, const std::vector<std::string>& expected) {
-    std::size_t at = 0;
-    for (const std::string& text : expected) {
-        while (at < out.size() && out[at].find(text) == std::string::npos) ++at;
-        if (at == out.size()) return text;
-        ++at;
-    }
-    return "";
-}
+using e2e_test::missingInOrder;
 
 class PauseRun : public e2e_test::TempFolderTest {
 protected:

@@ -20,6 +20,7 @@
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
+#include "support/ScriptMarks.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -56,19 +57,7 @@ std::string tapAt(long ms) {
     return std::to_string(ms) + " down 240 600\n" + std::to_string(ms + 50) + " up 240 600\n";
 }
 
-/// The mean brightness of the box of a shot: a scrim darkens the board.
-double brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
-    int width = 0;
-    const auto pixels = e2e_test::pngPixels(png, width);
-    if (pixels.size() != 480u * 762u) return -1;
-    double sum = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
-            sum += static_cast<double>(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
-        }
-    return sum / ((x1 - x0) * (y1 - y0));
-}
+using e2e_test::brightness;
 
 class StageLessonsRun : public e2e_test::TempFolderTest {
 protected:
@@ -147,33 +136,6 @@ TEST_F(StageLessonsRun, TheScoreIntroTheMovesIntroAtThreeLeftAndTheOfferLessonBe
 
 namespace {
 
-/// The recorded run of the first tutorial level: its touch lines, when each step began and when the level ends.
-struct TutorialScript {
-    std::vector<std::pair<long, std::string>> steps;  // time, "seqTutorialLevel1IntroToScore#2"
-    long endsAt = -1;
-
-    [[nodiscard]] long stepAt(const std::string& step) const {
-        for (const auto& [at, name] : steps)
-            if (name == step) return at;
-        return -1;
-    }
-};
-
-TutorialScript readTutorialScript(const fs::path& path) {
-    TutorialScript out;
-    for (const std::string& line : e2e_test::lines(readFile(path))) {
-        if (line.rfind("# ", 0) != 0) continue;
-        if (const auto at = line.find("the level ends at "); at != std::string::npos)
-            out.endsAt = std::stol(line.substr(at + 18));
-        std::istringstream in(line.substr(2));
-        long ms = 0;
-        std::string word;
-        std::string name;
-        if (in >> ms >> word >> name && word == "step") out.steps.emplace_back(ms, name);
-    }
-    return out;
-}
-
 using e2e_test::arrowPixels;
 
 /// The share of a box of a shot in a colour (0xRRGGBB, each channel within 6).
@@ -219,7 +181,7 @@ TEST_F(TutorialLessonsRun, TheRecorderStillWritesTheRecordedScript) {
 
 TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSelect) {
     const fs::path scriptPath = fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/tutorial0-seed7.txt";
-    const TutorialScript script = readTutorialScript(scriptPath);
+    const e2e_test::ScriptMarks script = e2e_test::readScriptMarks(scriptPath);
     ASSERT_GT(script.endsAt, 0) << "the recorded run reaches the level's end";
     const long untilMs = script.endsAt + 1500;
     const auto r =
@@ -258,7 +220,7 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
     // A shot of every lesson, 750 ms into a step: under the lesson's scrim the lower right of the board (clear of
     // the tiles lifted above it) is dark, while the player drags it is lit.
     const auto lit = [&](const std::string& step) {
-        const long ms = script.stepAt(step);
+        const long ms = script.at("step", step);
         EXPECT_GT(ms, 0) << step << " is in the recorded run";
         return brightness(shot(ms + 750), 230, 610, 420, 670);
     };
@@ -276,9 +238,9 @@ TEST_F(TutorialLessonsRun, AFreshPlayerIsTaughtTheFiveLessonsAndGoesOnToLevelSel
     // The push-through lessons point the overlay's arrow at their forced piece: above the merged piece at (2, 3)
     // (its head over the sand cell (3, 2), clear of the marked pieces), and above the vertical piece at (0, 0),
     // moved 45 units down onto it.
-    EXPECT_GT(arrowPixels(shot(script.stepAt("seqTutorialLevel1_MoveAllTiles1#2") + 750), 283, 430, 302, 506), 60)
+    EXPECT_GT(arrowPixels(shot(script.at("step", "seqTutorialLevel1_MoveAllTiles1#2") + 750), 283, 430, 302, 506), 60)
         << "the arrow at the first push-through's piece";
-    EXPECT_GT(arrowPixels(shot(script.stepAt("seqTutorialLevel1_MoveAllTiles2#2") + 750), 60, 228, 100, 306), 60)
+    EXPECT_GT(arrowPixels(shot(script.at("step", "seqTutorialLevel1_MoveAllTiles2#2") + 750), 60, 228, 100, 306), 60)
         << "the arrow at the second push-through's piece";
     // Level select at the end, on the first stage's show-piece: its grey scrim covers the screen.
     const fs::path last = shot(untilMs - 250);

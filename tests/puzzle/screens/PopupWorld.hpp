@@ -24,6 +24,7 @@
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
 #include "support/AssetRoot.hpp"
 #include "support/FakeAnimations.hpp"
+#include "support/ShippedFonts.hpp"
 #include "support/SoftwareCanvas.hpp"
 
 namespace popup_test {
@@ -220,21 +221,6 @@ private:
     platform::events::SubscriptionSet listeners;
 };
 
-/// The four faces of the game registered from the build's fonts for the fixture's life, as the render tests draw
-/// them.
-class ShippedFonts {
-public:
-    explicit ShippedFonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        using puzzle::constants::FontTypes;
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, assets_test::AssetRoot::readFile(
-                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~ShippedFonts() { core::ui::text::VelTextField::clearRegistry(); }
-    ShippedFonts(const ShippedFonts&) = delete;
-    ShippedFonts& operator=(const ShippedFonts&) = delete;
-};
+using ShippedFonts = render_test::ShippedFonts;
 
 }  // namespace popup_test

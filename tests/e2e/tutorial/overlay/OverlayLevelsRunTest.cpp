@@ -17,6 +17,7 @@
 
 #include "support/DataFolder.hpp"
 #include "support/LoadingScreenShot.hpp"
+#include "support/ScriptMarks.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
 
@@ -26,48 +27,9 @@ namespace fs = std::filesystem;
 
 using e2e_test::readFile;
 
-/// A recorded script's marks: "# <ms> scrim", "# <ms> move <name>" and when the level ends.
-struct Marks {
-    std::vector<long> scrims;
-    std::vector<std::pair<long, std::string>> moves;
-    long endsAt = -1;
-    [[nodiscard]] long moveAt(const std::string& name) const {
-        for (const auto& [at, n] : moves)
-            if (n == name) return at;
-        return -1;
-    }
-};
+using Marks = e2e_test::ScriptMarks;
 
-Marks marksOf(const fs::path& path) {
-    Marks out;
-    for (const std::string& line : e2e_test::lines(readFile(path))) {
-        if (line.rfind("# ", 0) != 0) continue;
-        if (const auto at = line.find("the level ends at "); at != std::string::npos)
-            out.endsAt = std::stol(line.substr(at + 18));
-        std::istringstream in(line.substr(2));
-        long ms = 0;
-        std::string word;
-        if (!(in >> ms >> word)) continue;
-        std::string name;
-        if (word == "scrim") out.scrims.push_back(ms);
-        if (word == "move" && in >> name) out.moves.emplace_back(ms, name);
-    }
-    return out;
-}
-
-/// The mean brightness of a box of a shot: the overlay's scrim darkens the board.
-double brightness(const fs::path& png, int x0, int y0, int x1, int y1) {
-    int width = 0;
-    const auto pixels = e2e_test::pngPixels(png, width);
-    if (pixels.size() != 480u * 762u) return -1;
-    double sum = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
-            sum += static_cast<double>(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
-        }
-    return sum / ((x1 - x0) * (y1 - y0));
-}
+using e2e_test::brightness;
 
 using e2e_test::arrowPixels;
 
@@ -122,10 +84,10 @@ protected:
 
     /// Dark under each line's scrim, lit while a move is played.
     void expectScrimsAndLitMoves(const Marks& marks) {
-        ASSERT_FALSE(marks.moves.empty());
-        const double lit = brightness(shot(marks.moves.front().first + 750), 60, 560, 420, 660);
+        ASSERT_FALSE(marks.all("move").empty());
+        const double lit = brightness(shot(marks.all("move").front() + 750), 60, 560, 420, 660);
         ASSERT_GT(lit, 0);
-        for (const long at : marks.scrims)
+        for (const long at : marks.all("scrim"))
             EXPECT_LT(brightness(shot(at + 750), 60, 560, 420, 660), lit * 0.6) << "the scrim at " << at;
     }
 
@@ -133,7 +95,7 @@ protected:
 };
 
 TEST_F(OverlayLevelsRun, TheSecondTutorialLevelTeachesItsThreeMovesAndGoesOnToTheSecondStage) {
-    const Marks marks = marksOf(script(1));
+    const Marks marks = e2e_test::readScriptMarks(script(1));
     ASSERT_GT(marks.endsAt, 0) << "the recorded run reaches the level's end";
     EXPECT_EQ(run(1, marks), (std::vector<std::string>{
                                  "FUE_2_00_caterpillarNewlyHatched", "FUE_2_01_oneMoveMakePinkGiant",
@@ -142,14 +104,14 @@ TEST_F(OverlayLevelsRun, TheSecondTutorialLevelTeachesItsThreeMovesAndGoesOnToTh
     expectStageOpensAtOnce(1);
     expectScrimsAndLitMoves(marks);
     // The first move's arrow bounces above its tile (the top row, columns 1 and 2), over the frame above the grid.
-    const long shuffle = marks.moveAt("THE_SHUFFLE");
+    const long shuffle = marks.at("move", "THE_SHUFFLE");
     ASSERT_GT(shuffle, 0);
     EXPECT_GT(arrowPixels(shot(shuffle + 750), 150, 140, 195, 255), 150) << "the arrow at the forced tile";
-    EXPECT_LT(arrowPixels(shot(marks.moveAt("THE_SHUFFLE2") + 750), 150, 140, 195, 255), 20) << "and gone after";
+    EXPECT_LT(arrowPixels(shot(marks.at("move", "THE_SHUFFLE2") + 750), 150, 140, 195, 255), 20) << "and gone after";
 }
 
 TEST_F(OverlayLevelsRun, TheThirdTutorialLevelTeachesItsSixMovesAndGoesOnToTheThirdStage) {
-    const Marks marks = marksOf(script(2));
+    const Marks marks = e2e_test::readScriptMarks(script(2));
     ASSERT_GT(marks.endsAt, 0) << "the recorded run reaches the level's end";
     EXPECT_EQ(run(2, marks),
               (std::vector<std::string>{

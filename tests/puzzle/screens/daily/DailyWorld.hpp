@@ -32,6 +32,7 @@
 #include "support/AssetRoot.hpp"
 #include "support/DataWorld.hpp"
 #include "support/FakeAnimations.hpp"
+#include "support/ShippedFonts.hpp"
 #include "support/SoftwareCanvas.hpp"
 
 namespace daily_test {
@@ -216,20 +217,6 @@ public:
     double elapsed = 0;
 };
 
-/// The four faces of the game registered from the build's fonts for the fixture's life.
-class ShippedFonts {
-public:
-    explicit ShippedFonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        using puzzle::constants::FontTypes;
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, assets_test::AssetRoot::readFile(
-                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~ShippedFonts() { core::ui::text::VelTextField::clearRegistry(); }
-    ShippedFonts(const ShippedFonts&) = delete;
-    ShippedFonts& operator=(const ShippedFonts&) = delete;
-};
+using ShippedFonts = render_test::ShippedFonts;
 
 }  // namespace daily_test

@@ -45,6 +45,7 @@
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTexture.hpp"
 #include "support/Fixture.hpp"
+#include "support/ShippedFonts.hpp"
 #include "support/SoftwareCanvas.hpp"
 
 namespace select_screen_test {
@@ -177,12 +178,7 @@ public:
             EXPECT_TRUE(assets_test::AssetRoot::addLibrary(animations->factory, context, library));
         for (auto& [key, text] : shippedTexts()) data.texts->texts[key] = std::move(text);
         data.texts->defineSubstitution("NEWLINE", std::string("\n"));
-        using puzzle::constants::FontTypes;
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, assets_test::AssetRoot::readFile(
-                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
+        render_test::ShippedFonts::registerAll(atlas);
         fontsRegistered_ = true;
     }
 

@@ -33,6 +33,7 @@
 #include "support/DataWorld.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/Fixture.hpp"
+#include "support/ShippedFonts.hpp"
 #include "support/SoftwareCanvas.hpp"
 
 namespace levelselect_test {
@@ -53,21 +54,7 @@ public:
     }
 };
 
-/// The four faces of the game registered from the build's fonts for the holder's life.
-class EntryFonts {
-public:
-    explicit EntryFonts(const std::shared_ptr<platform::display::TextureAtlas>& atlas) {
-        using puzzle::constants::FontTypes;
-        for (const std::string* face :
-             {&FontTypes::BOOK, &FontTypes::BOOK_SMALL, &FontTypes::MEDIUM, &FontTypes::MEDIUM_SMALL})
-            core::ui::text::VelTextField::registerBitmapFont(std::make_shared<core::ui::text::VelBitmapFont>(
-                atlas, assets_test::AssetRoot::readFile(
-                           assets_test::AssetRoot::path("assets/config/fonts/" + *face + ".xml"))));
-    }
-    ~EntryFonts() { core::ui::text::VelTextField::clearRegistry(); }
-    EntryFonts(const EntryFonts&) = delete;
-    EntryFonts& operator=(const EntryFonts&) = delete;
-};
+using EntryFonts = render_test::ShippedFonts;
 
 class StageButtonWorld {
 public:
