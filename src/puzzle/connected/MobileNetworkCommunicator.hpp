@@ -27,11 +27,14 @@ public:
     [[nodiscard]] bool isFBPossibleToUse() const override { return false; }
     /// No social-network manager to log in with.
     void loginToFB() override {}
-    void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
+    void loadLeaderboardDataById(std::string_view key, BoardHandler handler, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override;
     /// Every board is answered at once: nothing waits.
-    void removeLoadingLeaderboardCallback(std::string_view /*key*/) override {}
+    void removeLoadingLeaderboardCallback(const BoardHandler& /*handler*/) override {}
     void saveLeaderboard(std::string_view /*key*/, double /*score*/) override {}
+    /// Not logged in: the callback, if any, hears null at once.
+    void sendFBInvite(const std::vector<std::string>& to, const std::optional<std::string>& title,
+                      const std::optional<std::string>& message, InviteCallback callback) override;
 
 private:
     std::shared_ptr<core::IApplicationContext> context_;

@@ -76,14 +76,12 @@ void DataSyncManager::reconcileStageScores() {
     raised_ = false;
     awaited_ = kBoards;
     std::weak_ptr<DataSyncManager> weak = weak_from_this();
-    for (const char* key : {"caterpillar", "chrysalis", "egg", "soliva"}) {
-        networkCommunicator_->loadLeaderboardDataById(
-            key,
-            [weak](const std::shared_ptr<services::social::LeaderboardData>& board) {
-                if (auto self = weak.lock()) self->onBoard(board);
-            },
-            false, "all", 30, 0, false);
-    }
+    const auto handler = services::social::INetworkCommunicator::makeHandler(
+        [weak](const std::shared_ptr<services::social::LeaderboardData>& board) {
+            if (auto self = weak.lock()) self->onBoard(board);
+        });
+    for (const char* key : {"caterpillar", "chrysalis", "egg", "soliva"})
+        networkCommunicator_->loadLeaderboardDataById(key, handler, false, "all", 30, 0, false);
 }
 
 void DataSyncManager::onBoard(const std::shared_ptr<services::social::LeaderboardData>& board) {

@@ -29,6 +29,7 @@ public:
     void showPopup() override;
     /// There is no provider's view to show.
     void showLeaderboard(const std::optional<std::string>& /*leaderboardId*/) override {}
+    void showAchievements() override {}
     void activate() override {}
 
 private:

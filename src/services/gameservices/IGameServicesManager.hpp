@@ -18,6 +18,7 @@ public:
 
     virtual void initialize() = 0;
     [[nodiscard]] virtual bool isSignedIn() const = 0;
+    /// Whether the game-services popup offers signing out (`allowSignOut`).
     [[nodiscard]] virtual bool canSignOut() const = 0;
     virtual void signOut() = 0;
     virtual void submitScore(double score, std::string_view leaderboardId, SubmitResult onResult = {}) = 0;
@@ -26,6 +27,8 @@ public:
     virtual void showPopup() = 0;
     /// Shows the provider's view of that leaderboard (none: of every leaderboard), signing in first when needed.
     virtual void showLeaderboard(const std::optional<std::string>& leaderboardId) = 0;
+    /// Shows the provider's achievements view, signing in first when needed.
+    virtual void showAchievements() = 0;
     /// The application came back to the foreground.
     virtual void activate() = 0;
 };

@@ -41,7 +41,7 @@ class FakeCommunicator : public services::social::INetworkCommunicator {
 public:
     struct Request {
         std::string key;
-        BoardCallback callback;
+        BoardHandler callback;
         bool usecached;
         std::string timeFrame;
         int pageSize;
@@ -58,11 +58,17 @@ public:
     [[nodiscard]] bool isFBLogged() const override { return true; }
     [[nodiscard]] bool isFBPossibleToUse() const override { return true; }
     void loginToFB() override {}
-    void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool usecached,
+    void loadLeaderboardDataById(std::string_view key, BoardHandler callback, bool usecached,
                                  std::string_view timeFrame, int pageSize, int offset, bool useFriends) override {
         requests.push_back(
             {std::string(key), std::move(callback), usecached, std::string(timeFrame), pageSize, offset, useFriends});
     }
+    void removeLoadingLeaderboardCallback(const BoardHandler& handler) override {
+        for (auto& request : requests)
+            if (request.callback == handler) request.callback.reset();
+    }
+    void sendFBInvite(const std::vector<std::string>&, const std::optional<std::string>&,
+                      const std::optional<std::string>&, InviteCallback) override {}
     void saveLeaderboard(std::string_view key, double score) override { saves.emplace_back(key, score); }
 
     /// Answers the request for `key` with the rows, or with null when `rows` is none.
@@ -78,7 +84,7 @@ public:
             }
             auto callback = std::move(request.callback);
             request.callback = nullptr;
-            callback(board);
+            (*callback)(board);
             return;
         }
         ADD_FAILURE() << "no open request for " << key;
@@ -105,6 +111,7 @@ public:
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
     void showLeaderboard(const std::optional<std::string>&) override {}
+    void showAchievements() override {}
     void activate() override {}
 };
 

@@ -62,11 +62,14 @@ struct FakeSocial : services::social::INetworkCommunicator {
     [[nodiscard]] bool isFBLogged() const override { return logged; }
     [[nodiscard]] bool isFBPossibleToUse() const override { return true; }
     void loginToFB() override { ++logins; }
-    void loadLeaderboardDataById(std::string_view, BoardCallback callback, bool, std::string_view, int, int,
+    void loadLeaderboardDataById(std::string_view, BoardHandler callback, bool, std::string_view, int, int,
                                  bool) override {
-        if (callback) callback(nullptr);
+        if (callback) (*callback)(nullptr);
     }
+    void removeLoadingLeaderboardCallback(const BoardHandler&) override {}
     void saveLeaderboard(std::string_view, double) override {}
+    void sendFBInvite(const std::vector<std::string>&, const std::optional<std::string>&,
+                      const std::optional<std::string>&, InviteCallback) override {}
 };
 
 class FlowWorld {

@@ -56,6 +56,7 @@ struct RecordingGameServices : services::gameservices::IGameServicesManager {
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
     void showLeaderboard(const std::optional<std::string>&) override {}
+    void showAchievements() override {}
     void activate() override {}
 };
 
@@ -214,10 +215,11 @@ TEST(GameManagers, TheNullServicesAnswerAsAServicelessDevice) {
     EXPECT_FALSE(managers.networkCommunicator()->isFbLeaderBoardCommunicatorReady());
     std::shared_ptr<services::social::LeaderboardData> board = std::make_shared<services::social::LeaderboardData>();
     bool called = false;
-    managers.networkCommunicator()->loadLeaderboardDataById("egg", [&](auto b) {
-        called = true;
-        board = b;
-    });
+    managers.networkCommunicator()->loadLeaderboardDataById(
+        "egg", services::social::INetworkCommunicator::makeHandler([&](auto b) {
+            called = true;
+            board = b;
+        }));
     EXPECT_TRUE(called) << "answered at once while not initialised";
     EXPECT_EQ(board, nullptr);
 }

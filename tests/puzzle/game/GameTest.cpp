@@ -105,6 +105,7 @@ struct LoggingGameServices : services::gameservices::IGameServicesManager {
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
     void showLeaderboard(const std::optional<std::string>&) override {}
+    void showAchievements() override {}
     void activate() override { log_.push_back("gameServices.activate"); }
 
 private:

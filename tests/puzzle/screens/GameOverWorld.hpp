@@ -57,20 +57,25 @@ struct ScriptedFriends : services::social::INetworkCommunicator {
     std::vector<std::string> asked;
     std::vector<std::string> dropped;
     std::vector<std::pair<std::string, double>> saved;
-    std::multimap<std::string, BoardCallback> waiting;
+    std::multimap<std::string, BoardHandler> waiting;
     void initialize() override {}
     [[nodiscard]] bool isFbLeaderBoardCommunicatorReady() const override { return ready; }
     [[nodiscard]] bool isFBLoginInProgress() const override { return false; }
     [[nodiscard]] bool isFBLogged() const override { return logged; }
     [[nodiscard]] bool isFBPossibleToUse() const override { return true; }
     void loginToFB() override {}
-    void loadLeaderboardDataById(std::string_view key, BoardCallback callback, bool, std::string_view, int, int,
+    void loadLeaderboardDataById(std::string_view key, BoardHandler callback, bool, std::string_view, int, int,
                                  bool) override {
         asked.emplace_back(key);
         waiting.emplace(std::string(key), std::move(callback));
     }
-    /// Kept, unlike a real communicator, so that a test can still answer.
-    void removeLoadingLeaderboardCallback(std::string_view key) override { dropped.emplace_back(key); }
+    /// Kept, unlike a real communicator, so that a test can still answer; the board it waited for is recorded.
+    void removeLoadingLeaderboardCallback(const BoardHandler& handler) override {
+        for (const auto& [key, waiter] : waiting)
+            if (waiter == handler) dropped.push_back(key);
+    }
+    void sendFBInvite(const std::vector<std::string>&, const std::optional<std::string>&,
+                      const std::optional<std::string>&, InviteCallback) override {}
     void saveLeaderboard(std::string_view key, double score) override { saved.emplace_back(std::string(key), score); }
     /// Answers every waiting request of that board with the rows (playing friends without names or ranks).
     void answer(const std::string& key, const std::vector<std::pair<bool, double>>& rows) {
@@ -83,10 +88,10 @@ struct ScriptedFriends : services::social::INetworkCommunicator {
         page->gameDivision = key;
         for (const auto& row : rows) page->items.push_back(std::make_shared<Row>(row));
         auto [from, to] = waiting.equal_range(key);
-        std::vector<BoardCallback> calls;
+        std::vector<BoardHandler> calls;
         for (auto it = from; it != to; ++it) calls.push_back(it->second);
         waiting.erase(from, to);
-        for (const auto& call : calls) call(page);
+        for (const auto& call : calls) (*call)(page);
     }
 };
 
@@ -103,6 +108,7 @@ struct ScriptedGameServices : services::gameservices::IGameServicesManager {
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
     void showLeaderboard(const std::optional<std::string>& id) override { shown.push_back(id); }
+    void showAchievements() override {}
     void activate() override {}
 };
 

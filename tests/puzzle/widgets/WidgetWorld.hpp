@@ -83,6 +83,7 @@ public:
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override { ++popups; }
     void showLeaderboard(const std::optional<std::string>&) override {}
+    void showAchievements() override {}
     void activate() override {}
 };
 

@@ -110,13 +110,11 @@ void GameOverLeaderboardContent::initialize() {
         if (level && level->isDailyChallenge() && dm->currentDailyChallengeData())
             boardName_ += dm->currentDailyChallengeData()->leaderboardSuffix();
         std::weak_ptr<DisplayObject> self = weak_from_this();
-        pageAsked_ = true;
-        managers_.networkCommunicator()->loadLeaderboardDataById(
-            boardName_,
+        pageHandler_ = services::social::INetworkCommunicator::makeHandler(
             [this, self](std::shared_ptr<services::social::LeaderboardData> page) {
                 if (const auto alive = self.lock(); alive && !destroyed_) buildEntries(page);
-            },
-            false);
+            });
+        managers_.networkCommunicator()->loadLeaderboardDataById(boardName_, pageHandler_, false);
     } else {
         signIn_ = makeLabel(300, 80, localText(managers_, "facebook_connect_expanded", true),
                             constants::FontTypes::BOOK, 25, 0xFFFFFF);
@@ -295,8 +293,9 @@ void GameOverLeaderboardContent::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     listeners_.clear();
-    if (pageAsked_) {
-        if (const auto& social = managers_.networkCommunicator()) social->removeLoadingLeaderboardCallback(boardName_);
+    if (pageHandler_) {
+        if (const auto& social = managers_.networkCommunicator()) social->removeLoadingLeaderboardCallback(pageHandler_);
+        pageHandler_.reset();
     }
     if (tweens_) {
         tweens_->killDelayedCallsTo(this);

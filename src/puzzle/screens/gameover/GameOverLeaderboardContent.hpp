@@ -10,6 +10,7 @@
 #include "platform/display/DisplayObjectContainer.hpp"
 #include "platform/events/SubscriptionSet.hpp"
 #include "platform/tween/TweenEngine.hpp"
+#include "services/social/INetworkCommunicator.hpp"
 
 namespace core::ui::text {
 class VelTextField;
@@ -121,7 +122,8 @@ private:
     std::shared_ptr<widgets::ButtonWithIconAndText> friendsButton_;
     std::shared_ptr<widgets::ButtonWithIconAndText> servicesButton_;
     std::string boardName_;
-    bool pageAsked_ = false;
+    /// Answers the page asked for; dropped from the communicator when the block goes.
+    services::social::INetworkCommunicator::BoardHandler pageHandler_;
     double frameWidth_ = 0;
     platform::tween::TweenHandle pendingHide_;
     platform::events::SubscriptionSet listeners_;

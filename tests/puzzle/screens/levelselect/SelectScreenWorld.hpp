@@ -81,6 +81,7 @@ public:
     void loadLeaderboardScoreData(std::string_view) override {}
     void showPopup() override {}
     void showLeaderboard(const std::optional<std::string>&) override {}
+    void showAchievements() override {}
     void activate() override {}
 };
 
@@ -94,7 +95,10 @@ public:
     [[nodiscard]] bool isFBLogged() const override { return true; }
     [[nodiscard]] bool isFBPossibleToUse() const override { return true; }
     void loginToFB() override {}
-    void loadLeaderboardDataById(std::string_view, BoardCallback, bool, std::string_view, int, int, bool) override {}
+    void loadLeaderboardDataById(std::string_view, BoardHandler, bool, std::string_view, int, int, bool) override {}
+    void removeLoadingLeaderboardCallback(const BoardHandler&) override {}
+    void sendFBInvite(const std::vector<std::string>&, const std::optional<std::string>&,
+                      const std::optional<std::string>&, InviteCallback) override {}
     void saveLeaderboard(std::string_view key, double score) override { saves.emplace_back(key, score); }
 };
 
