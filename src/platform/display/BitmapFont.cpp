@@ -129,7 +129,9 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
     double boxH = 0;
     double lineTop = 0;
 
-    // One attempt at the current size, in font units; false when the text does not fit.
+    // One attempt at the current size, in font units; false when the text does not fit. While words may not be
+    // broken, a word wider than the box does not fit either.
+    bool breakWords = !autoScale;
     const auto attempt = [&]() -> bool {
         placed.clear();
         lineEnds.clear();
@@ -177,6 +179,7 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
             // Overflow: break at the last space, or before this glyph when there is none.
             bool atBreak = false;
             if (breakIndex < 0) {
+                if (!breakWords) return false;
                 line.pop_back();
                 --i;  // this glyph starts the next line
             } else {
@@ -191,19 +194,22 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
         return true;
     };
 
-    if (!attempt() && autoScale && fontSize > 3) {
+    if (!attempt() && autoScale) {
         // The sizes tried are one unit apart, from the given one down to the first at 3 or below. A text that
         // fits at one size fits at every smaller one, so the first that fits is found by bisection over the steps.
         // Above 2^52 a step of one is lost in rounding; no such size fits a box anyway, so the search starts there.
+        // A size that keeps every word whole is looked for first; only when none does may words break.
         const double start = std::min(fontSize, 0x1p52);
         const auto fitsAt = [&](double step) {
             fontSize = start - step;
             return attempt();
         };
         const double last = std::ceil(start - 3);
-        double tooLarge = 0;
-        double fitting = last;
-        if (fitsAt(last)) {
+        // The given size has failed already.
+        const auto search = [&]() -> bool {
+            if (!(start > 3) || !fitsAt(last)) return false;
+            double tooLarge = 0;
+            double fitting = last;
             while (fitting - tooLarge > 1) {
                 const double middle = std::floor(tooLarge + (fitting - tooLarge) / 2);
                 if (fitsAt(middle)) {
@@ -212,8 +218,13 @@ void BitmapFont::layout(std::vector<GlyphLocation>& out, double width, double he
                     tooLarge = middle;
                 }
             }
+            if (fontSize != start - fitting) (void)fitsAt(fitting);  // leave the layout of the answer
+            return true;
+        };
+        if (!search()) {
+            breakWords = true;
+            if (!fitsAt(0)) (void)search();
         }
-        if (fontSize != start - fitting) (void)fitsAt(fitting);  // leave the layout of the answer
     }
 
     const double blockBottom = lineTop + lineHeight_;

@@ -142,14 +142,36 @@ TEST(BitmapFont, LayoutInABox) {
     }
 }
 
-// The size auto-scale used to settle on: one point smaller at a time until the text fits or the size is 3 or
-// below. A layout fits when every glyph that draws is drawn.
+// The size auto-scale settles on, found one point at a time: the largest that fits with every word whole, down to
+// the first at 3 or below; when none does, the largest that fits at all. A layout fits when every glyph that draws
+// is drawn; a word is whole when it draws on one line of the box's width.
 double stepwiseSize(const BitmapFont& font, double w, double h, const std::string& text, double size) {
     std::size_t drawable = 0;
     for (const char c : text) drawable += c == 'A' || c == 'B' ? 1 : 0;
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
     const auto fits = [&](double s) {
         return layout(font, w, h, text, HAlign::Left, VAlign::Top, false, s).quads == drawable;
     };
+    const auto whole = [&](double s) {
+        for (const std::string& one : words)
+            if (layout(font, w, 1e6, one, HAlign::Left, VAlign::Top, false, s).bounds.height !=
+                layout(font, 1e6, 1e6, one, HAlign::Left, VAlign::Top, false, s).bounds.height)
+                return false;
+        return true;
+    };
+    double keeping = size;
+    while (!(fits(keeping) && whole(keeping)) && keeping > 3) keeping -= 1;
+    if (fits(keeping) && whole(keeping)) return keeping;
     while (!fits(size) && size > 3) size -= 1;
     return size;
 }
