@@ -64,6 +64,9 @@ public:
     /// succeeds/fails: in progress, then after loginAfterMs ready (or the failure notice); unavailable: the
     /// failure notice on a later loop turn; already logged in or in progress: nothing.
     void loginToFB() override;
+    /// Not ready: null at once. Else the fixture's page of that key, frame and kind (an empty page when it has
+    /// none; all its rows, pageSize and offset only recorded) answerAfterMs later, to every handler then waiting
+    /// for it; with usecached, at once from a page already answered.
     void loadLeaderboardDataById(std::string_view key, BoardHandler handler, bool usecached = false,
                                  std::string_view timeFrame = "all", int pageSize = 30, int offset = 0,
                                  bool useFriends = true) override;
