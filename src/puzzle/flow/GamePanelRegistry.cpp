@@ -5,6 +5,7 @@
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
+#include "puzzle/screens/daily/DailyChallengeLeaderboardPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
@@ -32,7 +33,11 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                           [locator](core::IApplicationContext* context) {
                               return std::make_shared<screens::daily::ChallengeObjectivePopup>(context, *locator);
                           });
-    manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
+    manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD),
+                          [locator](core::IApplicationContext* context) {
+                              return std::make_shared<screens::daily::DailyChallengeLeaderboardPopup>(context,
+                                                                                                       *locator);
+                          });
     manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP), standInPopup);
     manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::gameover::GameOverPopup>(context, *locator);

@@ -12,6 +12,7 @@
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/daily/DailyChallengeLeaderboardPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
@@ -149,7 +150,10 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("DailyChallenge"));
          },
-         byTap},
+         [](FlowWorld& w, const Panel& panel) {
+             dynamic_cast<puzzle::screens::daily::DailyChallengeLeaderboardPopup&>(*panel).disappear();
+             play(w, 800);
+         }},
         {"OutOfMovesPopup", send("openOutOfMovesPopup"),
          [](FlowWorld& w, const Panel& panel) {
              dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
