@@ -74,7 +74,7 @@ private:
     void showErrorMessage();
     void onReady();
     void onSyncCompleted();
-    void closeLater(double seconds);
+    void closeLater(double seconds, platform::tween::TweenHandle& timer);
     [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
     [[nodiscard]] std::string text(std::string_view key) const;
     void stopListening();
@@ -87,6 +87,8 @@ private:
     std::shared_ptr<core::ui::text::VelTextField> header_;
     std::shared_ptr<core::ui::text::VelTextField> message_;
     std::shared_ptr<widgets::ButtonWithIconAndText> backButton_;
+    platform::tween::TweenHandle failureClose_;
+    platform::tween::TweenHandle readyClose_;
     platform::events::SubscriptionSet listeners_;
     bool failureShown_ = false;
     bool closing_ = false;
