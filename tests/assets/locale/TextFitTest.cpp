@@ -209,6 +209,27 @@ const std::vector<Field> kFields = {
     {"facebook_invite_suggestion", "daily leaderboard message", 280, 66.0 / 3, Face::Medium, 20, true},
     {"facebook_recommend", "daily leaderboard RECOMMEND label", 0.8 * 178.2, 0.9 * 59.4, Face::MediumSmall, 14, true},
     {"options_button_back", "daily leaderboard BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    // The sync popup (on the 360 x 260 frame), the simple message (on the 380 x 440 frame), the game-services
+    // popup's title, labels (thin faces shown 117.48 x 58.08; side by side at size 12) and the hint popup.
+    {"facebook_title", "sync popup header", 0.8 * 360, 100, Face::Book, 30, true},
+    {"facebook_syncing", "sync popup message", 0.8 * 360, 100, Face::Book, 30, true},
+    {"facebook_auth_failed", "sync popup message", 0.8 * 360, 100, Face::Book, 30, true},
+    {"options_button_back", "sync popup BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"game_services_auth_attempt_title", "simple message title", 0.8 * 380, 100, Face::Book, 20, false},
+    {"game_services_auth_attempt_body", "simple message", 0.85 * 380, 200, Face::Book, 20, false},
+    {"game_services_auth_failed_title", "simple message title", 0.8 * 380, 100, Face::Book, 20, false},
+    {"game_services_auth_failed_body", "simple message", 0.85 * 380, 200, Face::Book, 20, false},
+    {"button_continue", "simple message CONTINUE label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"game_services_googleGames", "game services title", 0.8 * 360, 100, Face::Book, 30, true},
+    {"game_services_signOut", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"game_services_achievements", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12,
+     true},
+    {"game_services_leaderboard", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12,
+     true},
+    {"pause_button_resume", "game services RESUME label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"sample move title", "hint popup title", 470, 200, Face::Medium, 28, false, "Feeling stuck?"},
+    {"sample move text", "hint popup text", 0.96 * 470, 200, Face::Medium, 32, false,
+     "When in doubt, make Mini Mamas to open up options!"},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.
@@ -242,6 +263,12 @@ std::map<std::string, std::string, std::less<>> textsOf(const std::string& local
                 text.replace(at, tag.size(), value);
         texts[found.node().attribute("key").value()] = std::move(text);
     }
+    // The sign-in messages name the game service with the locale's own text for it.
+    const std::string_view serviceTag = "%GAME_SERVICE%";
+    const std::string service = texts["game_services_googleGames"];
+    for (auto& [key, text] : texts)
+        for (auto at = text.find(serviceTag); at != std::string::npos; at = text.find(serviceTag, at + service.size()))
+            text.replace(at, serviceTag.size(), service);
     return texts;
 }
 
