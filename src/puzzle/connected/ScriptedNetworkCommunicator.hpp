@@ -1,6 +1,8 @@
 // The network communicator of tests and --social-fixture runs: logins and boards played from a SocialFixture.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +21,7 @@ namespace core::eventbus {
 class IVelEventBus;
 }
 namespace platform::runtime {
+class FramePipeline;
 class Runtime;
 class Timer;
 }  // namespace platform::runtime
@@ -79,8 +82,11 @@ public:
     [[nodiscard]] const std::vector<Request>& requests() const { return requests_; }
     /// How many handlers still wait for an answer.
     [[nodiscard]] std::size_t pending() const;
-    /// Answers every waiting load now, in the order asked.
+    /// Answers every waiting load now, in the order asked (and, without a runtime, runs what waits for a later
+    /// turn: ready notices, invite answers).
     void answerPending();
+    /// Answers every waiting load with null now, as a failed load is.
+    void failPending();
     /// Replaces the fixture's pages (and forgets the pages answered, for usecached).
     void setPages(std::vector<SocialFixture::Page> pages);
     /// Ends a login in progress now (or starts and ends one): ready on ok, the failure notice otherwise.
@@ -92,6 +98,7 @@ public:
 
 private:
     struct Waiting {
+        std::uint64_t id = 0;
         std::string key;
         std::string timeFrame;
         bool useFriends = true;
@@ -102,6 +109,7 @@ private:
                                                                              std::string_view timeFrame,
                                                                              bool useFriends) const;
     void answer(const std::string& key, const std::string& timeFrame, bool useFriends);
+    void deliver(const std::vector<std::uint64_t>& ids, const std::shared_ptr<services::social::LeaderboardData>& page);
     void later(int delayMs, std::function<void()> action);
     void becomeReady();
     void fail();
@@ -110,6 +118,8 @@ private:
     std::shared_ptr<core::IApplicationContext> context_;
     std::shared_ptr<core::eventbus::IVelEventBus> eventBus_;
     platform::runtime::Runtime* runtime_ = nullptr;
+    /// Expires with the runtime: timers left after it are let go without touching its scheduler.
+    std::weak_ptr<platform::runtime::FramePipeline> runtimeAlive_;
     SocialFixture fixture_;
     bool ready_ = false;
     bool logged_ = false;
@@ -122,6 +132,11 @@ private:
     std::vector<Invite> invites_;
     std::vector<std::pair<std::string, double>> saves_;
     std::vector<std::unique_ptr<platform::runtime::Timer>> timers_;
+    /// Later-turn work while there is no runtime; answerPending() runs it.
+    std::vector<std::function<void()>> deferred_;
+    std::uint64_t nextId_ = 1;
+    /// A login's end is heard only while its generation is the current one.
+    std::uint64_t loginGeneration_ = 0;
     /// Tasks posted on the runtime's queue hold this weakly.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
