@@ -56,9 +56,9 @@ LeaderboardTimeFrameTab::LeaderboardTimeFrameTab(const locator::CommonManagers& 
         addChild(display);
     }
     const std::string text = services ? services->text(index_ == 0 ? "facebook_all_time" : "facebook_weekly") : "";
-    label_ = std::make_shared<core::ui::text::VelTextField>(
-        static_cast<int>(width), static_cast<int>(height), core::common::util::StringUtility::upperCase(text),
-        constants::FontTypes::MEDIUM, LABEL_FONT_SIZE, textColor_);
+    label_ = std::make_shared<core::ui::text::VelTextField>(static_cast<int>(width), static_cast<int>(height),
+                                                            core::common::util::StringUtility::upperCase(text),
+                                                            constants::FontTypes::MEDIUM, LABEL_FONT_SIZE, textColor_);
     label_->setHAlign("center");
     label_->setVAlign("center");
     label_->touchable = false;
