@@ -48,9 +48,10 @@ LeaderboardItemRenderer::~LeaderboardItemRenderer() {
 
 core::ui::tileList::VelTileList::RendererFactory LeaderboardItemRenderer::factory(
     const locator::CommonManagers& managers) {
-    return [&managers](core::IApplicationContext* context) -> std::shared_ptr<core::ui::tileList::IVelTileListRenderer> {
-        return std::make_shared<LeaderboardItemRenderer>(context, managers);
-    };
+    return
+        [&managers](core::IApplicationContext* context) -> std::shared_ptr<core::ui::tileList::IVelTileListRenderer> {
+            return std::make_shared<LeaderboardItemRenderer>(context, managers);
+        };
 }
 
 void LeaderboardItemRenderer::makeParts() {
@@ -122,7 +123,11 @@ void LeaderboardItemRenderer::fill(const LeaderboardItemRendererData& row) {
     if (row.isMine()) {
         if (!highlight_) {
             highlight_ = services_->image(HIGHLIGHT, MissLine::Scenery);
-            if (highlight_) highlight_->touchable = false;
+            if (highlight_) {
+                highlight_->setWidth(WIDTH);
+                highlight_->setHeight(HEIGHT);
+                highlight_->touchable = false;
+            }
         }
         if (highlight_) addChildAt(highlight_, 0);
     } else if (highlight_) {
