@@ -143,7 +143,10 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         byTap},
+         [](FlowWorld& w, const Panel&) {
+             w.back();
+             play(w, 1000);
+         }},
         {"dailyChallengeLeaderboard",
          [](FlowWorld& w) {
              w.social->logged = true;
