@@ -12,10 +12,13 @@
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardView.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
+#include "puzzle/widgets/ButtonWithIconAndText.hpp"
 
 namespace flow_test {
 namespace {
@@ -143,8 +146,9 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         [](FlowWorld& w, const Panel&) {
-             w.back();
+         [](FlowWorld& w, const Panel& panel) {
+             dynamic_cast<puzzle::screens::friends::LeaderBoardPopup&>(*panel).view()->backButton()->dispatchEventWith(
+                 "triggered");
              play(w, 1000);
          }},
         {"dailyChallengeLeaderboard",
