@@ -6,6 +6,7 @@
 #include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
 #include "puzzle/screens/daily/DailyChallengeLeaderboardPopup.hpp"
 #include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/messages/GameServicesPopup.hpp"
@@ -24,9 +25,6 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     using constants::PanelNames;
     const auto* locator = &managers;
     // The two leaderboards until their popups are registered: an empty message that CONTINUE closes.
-    const auto standInPopup = [locator](core::IApplicationContext* context) {
-        return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
-    };
     manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts, locator](core::IApplicationContext* context) {
         return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
     });
@@ -70,7 +68,9 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), standInPopup);
+    manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::friends::LeaderBoardPopup>(context, *locator);
+    });
 }
 
 }  // namespace puzzle::flow

@@ -12,12 +12,15 @@
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardView.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/messages/GameServicesPopup.hpp"
 #include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
+#include "puzzle/widgets/ButtonWithIconAndText.hpp"
 
 namespace flow_test {
 namespace {
@@ -151,7 +154,11 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         byDisappear},
+         [](FlowWorld& w, const Panel& panel) {
+             dynamic_cast<puzzle::screens::friends::LeaderBoardPopup&>(*panel).view()->backButton()->dispatchEventWith(
+                 "triggered");
+             play(w, 1000);
+         }},
         {"dailyChallengeLeaderboard",
          [](FlowWorld& w) {
              w.social->logged = true;
