@@ -1,0 +1,305 @@
+// The whole game through the real soliva binary, headless in UTC, over the scripted social network of
+// --social-fixture: a new player from the intro through the first tutorial level and the first stage to game over,
+// the login and the score sync that raises the best, the stage leaderboard with pictures from a loopback https
+// server trusted through network.caFile, the game-services popup and the way out; the plain desktop, whose login
+// fails; the daily leaderboard of two days. Each run is checked by its log, its store and its screenshots.
+//
+// SOLIVA_CONTACT_SHEET=FILE writes a contact sheet of the first run's screenshots to FILE.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "e2e/leaderboards/ContactSheet.hpp"
+#include "puzzle/data/SaveDataKeys.hpp"
+#include "support/DataFolder.hpp"
+#include "support/LoadingScreenShot.hpp"
+#include "support/LoopbackHttps.hpp"
+#include "support/RunLog.hpp"
+#include "support/ScriptMarks.hpp"
+#include "support/SolivaRun.hpp"
+#include "support/TempFolderTest.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using e2e_test::count;
+using e2e_test::DataFolder;
+using e2e_test::expectNoErrorLine;
+using e2e_test::find;
+using e2e_test::lines;
+using e2e_test::missingInOrder;
+using e2e_test::readFile;
+using puzzle::data::SaveDataKeys;
+
+struct At {
+    int x;
+    int y;
+};
+
+/// The timed lines of an --input script, kept in time order however they were added.
+class Script {
+public:
+    void tap(long ms, At at) {
+        add(ms, "down " + std::to_string(at.x) + " " + std::to_string(at.y));
+        add(ms + 50, "up " + std::to_string(at.x) + " " + std::to_string(at.y));
+    }
+    void back(long ms) { add(ms, "key back"); }
+    void add(long ms, std::string what) { lines_.emplace_back(ms, std::move(what)); }
+    [[nodiscard]] std::string text() const {
+        auto sorted = lines_;
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::string out;
+        for (const auto& [ms, what] : sorted) out += std::to_string(ms) + " " + what + "\n";
+        return out;
+    }
+
+private:
+    std::vector<std::pair<long, std::string>> lines_;
+};
+
+/// One recorded drag or tap: its touch lines with their times.
+struct Gesture {
+    std::vector<std::pair<long, std::string>> lines;
+    [[nodiscard]] long start() const { return lines.front().first; }
+    [[nodiscard]] long end() const { return lines.back().first; }
+};
+
+/// The gestures of a recorded script (each begins with a "down").
+std::vector<Gesture> gesturesOf(const fs::path& path) {
+    std::vector<Gesture> out;
+    for (const std::string& line : lines(readFile(path))) {
+        if (line.empty() || line[0] == '#') continue;
+        std::size_t end = 0;
+        const long at = std::stol(line, &end);
+        const std::string what = line.substr(end + 1);
+        if (what.rfind("down", 0) == 0 || out.empty()) out.emplace_back();
+        out.back().lines.emplace_back(at, what);
+    }
+    return out;
+}
+
+fs::path scriptPath(const char* name) {
+    return fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts" / name;
+}
+
+fs::path fixturePath(const char* name) {
+    return fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/leaderboards/fixtures" / name;
+}
+
+/// The first number after `label` in the text, or "".
+std::string numberAfter(const std::string& text, const std::string& label) {
+    std::smatch match;
+    return std::regex_search(text, match, std::regex(label + " ([0-9]+)")) ? std::string(match[1]) : "";
+}
+
+/// A PNG of a square in one colour with a lighter frame: a friend's picture.
+std::string picturePng(const fs::path& dir, const std::string& name, std::uint32_t rgb) {
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return {};
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+    SDL_Rect inner{8, 8, 80, 80};
+    SDL_FillRect(surface, &inner, SDL_MapRGB(surface->format, rgb >> 16 & 0xFF, rgb >> 8 & 0xFF, rgb & 0xFF));
+    const fs::path path = dir / name;
+    IMG_SavePNG(surface, path.c_str());
+    SDL_FreeSurface(surface);
+    return readFile(path);
+}
+
+/// The share of a box of a 480 x 762 shot within 24 of a colour on each channel; -1 when the shot does not load.
+double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int in = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            bool near = true;
+            for (const int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= 24;
+            in += near ? 1 : 0;
+        }
+    return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
+}
+
+constexpr long kShotEveryMs = 500;
+
+class LeaderboardsRun : public e2e_test::TempFolderTest {
+protected:
+    /// A headless run in UTC on the data folder with `script` as its input and a shot every 500 ms.
+    e2e_test::RunResult play(const Script& script, long untilMs, const std::string& flags) {
+        std::ofstream(dir_ / "input.txt") << script.text();
+        return e2e_test::runSoliva("--headless --frames " + std::to_string(untilMs * 60 / 1000) + " " + flags +
+                                       " --input '" + (dir_ / "input.txt").string() + "' --data-dir '" +
+                                       data().string() + "' --screenshot '" + (dir_ / "shot.png").string() +
+                                       "' --screenshot-every " + std::to_string(kShotEveryMs),
+                                   "TZ=UTC");
+    }
+    [[nodiscard]] fs::path data() const { return dir_ / "data"; }
+    /// The shot of the period holding `ms`.
+    [[nodiscard]] fs::path shot(long ms) const {
+        std::string digits = std::to_string(ms / kShotEveryMs * kShotEveryMs);
+        if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+        return dir_ / ("shot-" + digits + ".png");
+    }
+    /// A fixture file with "@ORIGIN@" replaced, written into the run's folder.
+    fs::path writeFixture(const char* name, const std::string& origin) {
+        std::string text = readFile(fixturePath(name));
+        for (auto at = text.find("@ORIGIN@"); at != std::string::npos; at = text.find("@ORIGIN@", at))
+            text.replace(at, 8, origin);
+        const fs::path path = dir_ / name;
+        std::ofstream(path) << text;
+        return path;
+    }
+};
+
+}  // namespace
+
+namespace {
+
+// The window is the 480 x 762 design canvas, one unit to a pixel.
+constexpr At kIntroPrompt = {240, 600};
+/// A tap on the board's lower half: under a lesson's scrim it steps the lesson.
+constexpr At kLessonTap = {240, 600};
+// Level select: the new stage's entry at the bottom of the list; the social and game-services buttons.
+constexpr At kNewEggEntry = {240, 612};
+constexpr At kSocialButton = {385, 725};
+constexpr At kGameServicesButton = {443, 725};
+/// The daily entry on top of four played stages.
+constexpr At kDailyEntry = {240, 301};
+// Game over: the social block's CONNECT NOW and EXIT.
+constexpr At kConnectNow = {158, 476};
+constexpr At kGameOverExit = {153, 600};
+
+// The intro's prompt has faded in by 4 s; the first tutorial level then opens 316 frames after the tap's frame
+// (5266 ms later than in a run that opens it at start, as its recorded script was).
+constexpr long kIntroTapMs = 4500;
+constexpr long kTutorialShiftMs = 5266;
+/// A stage opens 1.2 s after its entry is released; its recorded drags were timed from a run that opened it at
+/// start (frame 10).
+constexpr long kStageOpensAfterTapMs = 1250;
+constexpr long kStageOpensAtStartMs = 167;
+/// Game over has counted up and takes touches 6 s after the last drag's release.
+constexpr long kGameOverInMs = 6000;
+
+/// The first stage's lessons around its recorded drags, as a first play meets them: the score intro's two taps
+/// before the first drag, the moves intro's tap before the sixteenth drag (the later ones 1.5 s later). Times
+/// are moved by `shiftMs`; returns the last drag's release.
+long addFirstStage(Script& script, const std::vector<Gesture>& drags, long shiftMs) {
+    constexpr long kMovesIntroShift = 1500;
+    script.tap(shiftMs + 5000, kLessonTap);
+    script.tap(shiftMs + 7000, kLessonTap);
+    for (std::size_t i = 0; i < drags.size(); ++i) {
+        if (i == 15) script.tap(drags[i].start() + shiftMs + 500, kLessonTap);
+        const long shift = shiftMs + (i >= 15 ? kMovesIntroShift : 0);
+        for (const auto& [at, what] : drags[i].lines) script.add(at + shift, what);
+    }
+    return drags.back().end() + shiftMs + kMovesIntroShift;
+}
+
+/// The friends of the first run's fixture and the colours of their pictures.
+const std::vector<std::pair<std::string, std::uint32_t>> kPictures = {
+    {"me.png", 0xE0B000}, {"ada.png", 0xD02030}, {"bo.png", 0x2050E0},
+    {"cleo.png", 0x20C040}, {"dmitri.png", 0xA020C0}, {"eve.png", 0xF07020}};
+
+TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderboardAndGameServices) {
+    testing_support::LoopbackHttps server;
+    ASSERT_TRUE(server.ok());
+    for (const auto& [name, colour] : kPictures) server.serve("/" + name, picturePng(dir_, name, colour), "image/png");
+    const fs::path fixture = writeFixture("first-login.json", server.url(""));
+    std::ofstream(dir_ / "settings.json") << R"({"network": {"caFile": ")" << server.caFile() << "\"}}\n";
+
+    Script script;
+    script.tap(kIntroTapMs, kIntroPrompt);
+    for (const Gesture& g : gesturesOf(scriptPath("tutorial0-seed7.txt")))
+        for (const auto& [at, what] : g.lines) script.add(at + kTutorialShiftMs, what);
+    const e2e_test::ScriptMarks tutorial = e2e_test::readScriptMarks(scriptPath("tutorial0-seed7.txt"));
+    ASSERT_GT(tutorial.endsAt, 0);
+    // Level select opens as the level ends and runs the first stage's show-piece (3.45 s).
+    const long levelSelectMs = tutorial.endsAt + kTutorialShiftMs;
+    const long eggMs = levelSelectMs + 5500;
+    script.tap(eggMs, kNewEggEntry);
+    const std::vector<Gesture> drags = gesturesOf(scriptPath("stage0-seed7-short.txt"));
+    ASSERT_EQ(drags.size(), 18u);
+    const long lastDragMs = addFirstStage(script, drags, eggMs + kStageOpensAfterTapMs - kStageOpensAtStartMs);
+    // CONNECT NOW: the sync popup, the login (0.8 s), the ready notice and the sync's answers (0.2 s); the sync
+    // raises the best, the popup closes and level select opens again.
+    const long connectMs = lastDragMs + kGameOverInMs;
+    script.tap(connectMs, kConnectNow);
+    const long socialMs = connectMs + kLeaderboardAfterConnectMs;
+    script.tap(socialMs, kSocialButton);
+    const long weekMs = socialMs + kLeaderboardInMs;
+    script.tap(weekMs, kWeekTab);
+    const long backMs = weekMs + kPicturesInMs;
+    script.tap(backMs, kLeaderboardBack);
+    const long gameServicesMs = backMs + 1500;
+    script.tap(gameServicesMs, kGameServicesButton);
+    script.back(gameServicesMs + 2000);
+    script.back(gameServicesMs + 3500);
+    script.back(gameServicesMs + 5000);
+    const long untilMs = gameServicesMs + 8000;
+    const auto r = play(script, untilMs, "--seed 7 --social-fixture '" + fixture.string() + "' --settings '" +
+                                             (dir_ / "settings.json").string() + "'");
+    const auto out = lines(r.out);
+    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Flow: event closeIntroPanel",
+                                   "Game: opening Tutorial:0 with seed 7", "Analytics: pageView FUE_0_00_beforeSettingOff",
+                                   "Analytics: pageView FUE_0_17_playerFullyConceived",
+                                   "Flow: event onFinishTutorialLevel",
+                                   "Flow: open LevelSelectPanel showLogoAnimation false",
+                                   "Analytics: customEvent unlockStage_0", "Game: opening Stage:0 with seed 7",
+                                   "Analytics: pageView FUE_1_00_guidesDefineWorld",
+                                   "Analytics: pageView FUE_1_02_keepEyeOnMoves",
+                                   "Analytics: customEvent endedLevel_Stage_0", "Flow: open GameOverPopup",
+                                   "Flow: open FacebookDataSyncPopup", "Analytics: pageView FacebookDataSyncPopup",
+                                   "Flow: event queueGameFlowEvent openLevelSelectPanel",
+                                   "Flow: closed FacebookDataSyncPopup", "Flow: open LevelSelectPanel",
+                                   "Flow: open StageLeaderboard", "Flow: closed StageLeaderboard",
+                                   "Flow: event openGameServicesPopup", "Flow: open GameServicesPopup",
+                                   "Flow: closed GameServicesPopup", "Flow: open IntroPanel", "Flow: exit"}),
+              "")
+        << r.out;
+    EXPECT_EQ(count(out, "Flow: open OutOfMovesPopup"), 0u) << "no offer on a first play";
+    EXPECT_EQ(count(out, "Game: opening "), 2u);
+    expectNoErrorLine(out);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_LT(fs::exists(shot(untilMs - kShotEveryMs)), 1) << "the back key on the intro ended the run";
+
+    // Every playing friend's picture was fetched, over the test authority's certificate.
+    for (const char* name : {"/ada.png", "/bo.png", "/me.png", "/dmitri.png", "/eve.png"})
+        EXPECT_GE(server.hits(name), 1u) << name;
+    EXPECT_EQ(server.hits("/cleo.png"), 0u) << "a friend who does not play is not listed";
+
+    // The sync raised the best to the online score; the lessons and the unlock were stored.
+    const DataFolder store(data());
+    const auto best = store.get(SaveDataKeys::highScore("Stage", 0));
+    ASSERT_TRUE(best.has_value());
+    EXPECT_EQ(std::get<std::string>(*best), "9600");
+    EXPECT_NE(numberAfter(readFile(scriptPath("stage0-seed7-short.txt")), "final score"), "9600");
+    for (const std::string_view lesson :
+         {"seqTutorialLevel1_FirstMerge", "seqTutorialLevel1MakeGiants", "seqStage1ScoreIntro", "seqStage1MovesIntro"})
+        EXPECT_TRUE(store.lessonShown(lesson)) << lesson;
+    EXPECT_FALSE(store.lessonShown("seqTutorialOutOfMovesOffer"));
+    const auto seen = store.get(SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0));
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(std::get<bool>(*seen), true);
+
+    if (const char* sheet = std::getenv("SOLIVA_CONTACT_SHEET")) {
+        std::vector<std::pair<long, fs::path>> frames;
+        for (const long ms : contactSheetTimes) frames.emplace_back(ms, shot(ms));
+        EXPECT_TRUE(e2e_test::writeContactSheet(frames, sheet));
+    }
+}
+
+}  // namespace
