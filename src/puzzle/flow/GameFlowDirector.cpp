@@ -33,8 +33,8 @@
 #include "puzzle/locator/GameSession.hpp"
 #include "puzzle/screens/IBackKeyHandler.hpp"
 #include "puzzle/screens/ScreenData.hpp"
-#include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
+#include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "puzzle/utils/GameUtility.hpp"
 #include "services/ads/AdMediatorEvent.hpp"
 #include "services/ads/IAdMediator.hpp"
@@ -557,7 +557,7 @@ void GameFlowDirector::onOpenSampleMovePopup(platform::display::Event& /*event*/
 void GameFlowDirector::onOpenSimpleMessagePopup(platform::display::Event& /*event*/, const GameFlowData* data) {
     const std::string messageType = data != nullptr && data->messageType ? *data->messageType : std::string();
     if (auto open = getPanelByKey(PanelNames::SIMPLE_MESSAGE_POPUP)) {
-        if (auto* message = dynamic_cast<screens::StandInPopup*>(open.get())) message->setMessageType(messageType);
+        if (auto* message = dynamic_cast<screens::messages::SimpleMessagePopup*>(open.get())) message->setMessageType(messageType);
         return;
     }
     auto given = screenData();

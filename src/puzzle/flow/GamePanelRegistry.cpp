@@ -3,10 +3,13 @@
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/engine/panel/GamePanel.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
-#include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
+#include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
+#include "puzzle/screens/messages/GameServicesPopup.hpp"
+#include "puzzle/screens/messages/SampleMovePopup.hpp"
+#include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "puzzle/screens/options/OptionsPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "puzzle/screens/pause/PausePopup.hpp"
@@ -19,8 +22,9 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                                        const locator::CommonManagers& managers) {
     using constants::PanelNames;
     const auto* locator = &managers;
-    const auto standInPopup = [](core::IApplicationContext* context) {
-        return std::make_shared<screens::StandInPopup>(context);
+    // The two leaderboards until their popups are registered: an empty message that CONTINUE closes.
+    const auto standInPopup = [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
     };
     manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts, locator](core::IApplicationContext* context) {
         return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
@@ -33,11 +37,16 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                               return std::make_shared<screens::daily::ChallengeObjectivePopup>(context, *locator);
                           });
     manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
-    manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP),
+                          [locator](core::IApplicationContext* context) {
+                              return std::make_shared<screens::friends::FacebookDataSyncPopup>(context, *locator);
+                          });
     manager.registerPanel(std::string(PanelNames::GAME_OVER_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::gameover::GameOverPopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::GAME_SERVICES_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::GAME_SERVICES_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::messages::GameServicesPopup>(context, *locator);
+    });
     manager.registerPanel(std::string(PanelNames::OPTIONS_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::options::OptionsPopup>(context, *locator);
     });
@@ -50,8 +59,12 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     manager.registerPanel(std::string(PanelNames::RATE_GAME_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::rate::RateGamePopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::SAMPLE_MOVE_POPUP), standInPopup);
-    manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), standInPopup);
+    manager.registerPanel(std::string(PanelNames::SAMPLE_MOVE_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::messages::SampleMovePopup>(context, *locator);
+    });
+    manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
+    });
     manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), standInPopup);
 }
 

@@ -201,6 +201,27 @@ const std::vector<Field> kFields = {
     // Level select: the total's label and its grouped number on the 232 x 48 plate under the list.
     {"game_ui_totalScore", "level select total label", 0.6 * 232, 0.34 * 48, Face::Medium, 16, true},
     {"utility_bigNumber_delimiter", "level select total", 0.8 * 232, 0.62 * 48, Face::Medium, 34, true},
+    // The sync popup (on the 360 x 260 frame), the simple message (on the 380 x 440 frame), the game-services
+    // popup's title, labels (thin faces shown 117.48 x 58.08; side by side at size 12) and the hint popup.
+    {"facebook_title", "sync popup header", 0.8 * 360, 100, Face::Book, 30, true},
+    {"facebook_syncing", "sync popup message", 0.8 * 360, 100, Face::Book, 30, true},
+    {"facebook_auth_failed", "sync popup message", 0.8 * 360, 100, Face::Book, 30, true},
+    {"options_button_back", "sync popup BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"game_services_auth_attempt_title", "simple message title", 0.8 * 380, 100, Face::Book, 20, false},
+    {"game_services_auth_attempt_body", "simple message", 0.85 * 380, 200, Face::Book, 20, false},
+    {"game_services_auth_failed_title", "simple message title", 0.8 * 380, 100, Face::Book, 20, false},
+    {"game_services_auth_failed_body", "simple message", 0.85 * 380, 200, Face::Book, 20, false},
+    {"button_continue", "simple message CONTINUE label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"game_services_googleGames", "game services title", 0.8 * 360, 100, Face::Book, 30, true},
+    {"game_services_signOut", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12, true},
+    {"game_services_achievements", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12,
+     true},
+    {"game_services_leaderboard", "game services button label", 0.75 * 117.48, 0.9 * 58.08, Face::MediumSmall, 12,
+     true},
+    {"pause_button_resume", "game services RESUME label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
+    {"sample move title", "hint popup title", 470, 200, Face::Medium, 28, false, "Feeling stuck?"},
+    {"sample move text", "hint popup text", 0.96 * 470, 200, Face::Medium, 32, false,
+     "When in doubt, make Mini Mamas to open up options!"},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

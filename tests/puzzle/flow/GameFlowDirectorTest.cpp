@@ -6,7 +6,7 @@
 #include "puzzle/data/DailyChallengeData.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/ScreenData.hpp"
-#include "puzzle/screens/StandInPopup.hpp"
+#include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
 #include "services/crosspromo/IPopupWithMenuWidgetPanel.hpp"
 
@@ -165,7 +165,8 @@ TEST(FlowDirector, GuardedPopupsOpenOnceAndTheOthersEveryTime) {
                                      "RateGamePopup", "RateGamePopup"}));
     EXPECT_TRUE(world.dm().isGamePaused());
     auto* simple =
-        dynamic_cast<puzzle::screens::StandInPopup*>(world.director().getPanelByKey("simpleMessagePopup").get());
+        dynamic_cast<puzzle::screens::messages::SimpleMessagePopup*>(
+        world.director().getPanelByKey("simpleMessagePopup").get());
     ASSERT_NE(simple, nullptr);
     EXPECT_EQ(simple->messageType(), "other");
     EXPECT_EQ(world.analytics->names("pause"), Keys{"Stage0"});

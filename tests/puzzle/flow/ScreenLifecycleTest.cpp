@@ -1,4 +1,4 @@
-// Every stand-in screen and popup, the intro and the pause and options popups, closed the ordinary way and by a
+// Every screen and popup the flow opens, the intro and the pause and options popups, closed the ordinary way and by a
 // full-screen change in the middle of its animations, then sent what a player or a timer still could: a tap, its own
 // calls, the back key, the delayed calls coming due. A closed screen sends nothing and is never back in the list;
 // AddressSanitizer runs this suite for the rest.
@@ -11,9 +11,11 @@
 #include "puzzle/events/GameEvent.hpp"
 #include "puzzle/flow/FlowWorld.hpp"
 #include "puzzle/screens/IntroPanel.hpp"
-#include "puzzle/screens/StandInPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
+#include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
+#include "puzzle/screens/messages/GameServicesPopup.hpp"
+#include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "puzzle/screens/options/SwitchingPopup.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 
@@ -42,8 +44,13 @@ void tap(const Panel& panel) {
 
 /// The screen's own calls besides taps, as the director or a player could still make them.
 void callItsOwnMethods(const Panel& panel) {
-    if (auto* popup = dynamic_cast<puzzle::screens::StandInPopup*>(panel.get())) {
-        popup->setMessageType("late");
+    if (auto* message = dynamic_cast<puzzle::screens::messages::SimpleMessagePopup*>(panel.get())) {
+        message->setMessageType("gcAuthFailed");
+        message->disappear();
+    } else if (auto* services = dynamic_cast<puzzle::screens::messages::GameServicesPopup*>(panel.get())) {
+        services->disappear();
+    } else if (auto* sync = dynamic_cast<puzzle::screens::friends::FacebookDataSyncPopup*>(panel.get())) {
+        sync->disappear();
     } else if (auto* pages = dynamic_cast<puzzle::screens::options::SwitchingPopup*>(panel.get())) {
         pages->returnToPreviousState();
         pages->disappear();
@@ -87,9 +94,10 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
     const auto send = [](std::string type, std::optional<GameFlowData> data = std::nullopt) {
         return [type, data](FlowWorld& w) { w.send(type, data); };
     };
-    const auto byTap = [](FlowWorld& w, const Panel& panel) {
-        tap(panel);
-        play(w, 800);
+    // The popup's own close, as its button or a timer calls it.
+    const auto byDisappear = [](FlowWorld& w, const Panel& panel) {
+        std::dynamic_pointer_cast<core::panels::BasePopup>(panel)->disappear();
+        play(w, 1200);
     };
     const std::vector<Row> rows = {
         {"IntroPanel", [](FlowWorld&) {},
@@ -137,19 +145,19 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.back();
              play(w, 1000);
          }},
-        {"FacebookDataSyncPopup", send("fb_login_button_clicked", loginFor("Stage")), byTap},
+        {"FacebookDataSyncPopup", send("fb_login_button_clicked", loginFor("Stage")), byDisappear},
         {"StageLeaderboard",
          [](FlowWorld& w) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         byTap},
+         byDisappear},
         {"dailyChallengeLeaderboard",
          [](FlowWorld& w) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("DailyChallenge"));
          },
-         byTap},
+         byDisappear},
         {"OutOfMovesPopup", send("openOutOfMovesPopup"),
          [](FlowWorld& w, const Panel& panel) {
              dynamic_cast<puzzle::screens::outofmoves::OutOfMovesPopup&>(*panel).declineOfferAndClosePopup();
