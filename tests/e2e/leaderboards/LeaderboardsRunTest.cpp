@@ -136,16 +136,42 @@ double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uin
 
 constexpr long kShotEveryMs = 500;
 
+/// The sync popup's failure text: its message (0xFFFB8B) runs to three lines, where the progress text has one.
+bool showsSyncFailure(const fs::path& shot) {
+    return colourShare(shot, 95, 362, 385, 420, 0xFFFB8B) > 0.04;
+}
+
+/// The game-services popup without sign-out: RESUME (orange) alone in the middle of its row, ACHIEVEMENTS and
+/// LEADERBOARDS (blue) under it.
+bool showsThreeGameServicesButtons(const fs::path& shot) {
+    return colourShare(shot, 205, 378, 275, 400, 0xF18C23) > 0.5 && colourShare(shot, 130, 378, 180, 400, 0xF18C23) < 0.05 &&
+           colourShare(shot, 125, 445, 225, 480, 0x3F7CE2) > 0.3 && colourShare(shot, 255, 445, 355, 480, 0x3F7CE2) > 0.3;
+}
+
 class LeaderboardsRun : public e2e_test::TempFolderTest {
 protected:
+    /// SOLIVA_E2E_KEEP=DIR keeps each run's folder (shots, log, store) there under the test's name.
+    void TearDown() override {
+        if (const char* keep = std::getenv("SOLIVA_E2E_KEEP")) {
+            const fs::path to = fs::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name();
+            std::error_code ignored;
+            fs::remove_all(to, ignored);
+            fs::create_directories(to, ignored);
+            fs::copy(dir_, to, fs::copy_options::recursive, ignored);
+            std::ofstream(to / "log.txt") << lastLog_;
+        }
+        TempFolderTest::TearDown();
+    }
     /// A headless run in UTC on the data folder with `script` as its input and a shot every 500 ms.
     e2e_test::RunResult play(const Script& script, long untilMs, const std::string& flags) {
         std::ofstream(dir_ / "input.txt") << script.text();
-        return e2e_test::runSoliva("--headless --frames " + std::to_string(untilMs * 60 / 1000) + " " + flags +
+        auto result = e2e_test::runSoliva("--headless --frames " + std::to_string(untilMs * 60 / 1000) + " " + flags +
                                        " --input '" + (dir_ / "input.txt").string() + "' --data-dir '" +
                                        data().string() + "' --screenshot '" + (dir_ / "shot.png").string() +
                                        "' --screenshot-every " + std::to_string(kShotEveryMs),
                                    "TZ=UTC");
+        lastLog_ = result.out;
+        return result;
     }
     [[nodiscard]] fs::path data() const { return dir_ / "data"; }
     /// The shot of the period holding `ms`.
@@ -163,6 +189,9 @@ protected:
         std::ofstream(path) << text;
         return path;
     }
+
+private:
+    std::string lastLog_;
 };
 
 }  // namespace
@@ -193,6 +222,18 @@ constexpr long kStageOpensAfterTapMs = 1250;
 constexpr long kStageOpensAtStartMs = 167;
 /// Game over has counted up and takes touches 6 s after the last drag's release.
 constexpr long kGameOverInMs = 6000;
+
+// Placeholders until measured.
+constexpr long kLeaderboardAfterConnectMs = 6000;
+constexpr long kLeaderboardInMs = 2500;
+constexpr long kPicturesInMs = 2500;
+constexpr long kDailyBoardInMs = 2500;
+constexpr At kWeekTab = {300, 250};
+constexpr At kLeaderboardBack = {240, 700};
+constexpr At kDailyLeaderboardButton = {240, 560};
+constexpr At kDailyBoardThreeDaysBack = {240, 200};
+constexpr At kDailyBoardBack = {240, 700};
+const std::vector<long> contactSheetTimes = {4000};
 
 /// The first stage's lessons around its recorded drags, as a first play meets them: the score intro's two taps
 /// before the first drag, the moves intro's tap before the sixteenth drag (the later ones 1.5 s later). Times
@@ -274,7 +315,7 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     EXPECT_EQ(count(out, "Game: opening "), 2u);
     expectNoErrorLine(out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_LT(fs::exists(shot(untilMs - kShotEveryMs)), 1) << "the back key on the intro ended the run";
+    EXPECT_FALSE(fs::exists(shot(untilMs - kShotEveryMs))) << "the back key on the intro ended the run";
 
     // Every playing friend's picture was fetched, over the test authority's certificate.
     for (const char* name : {"/ada.png", "/bo.png", "/me.png", "/dmitri.png", "/eve.png"})
@@ -300,6 +341,85 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
         for (const long ms : contactSheetTimes) frames.emplace_back(ms, shot(ms));
         EXPECT_TRUE(e2e_test::writeContactSheet(frames, sheet));
     }
+}
+
+TEST_F(LeaderboardsRun, ThePlainDesktopsLoginFailsThenExitLeadsToLevelSelectAndItsGameServicesPopup) {
+    {
+        DataFolder store(data());
+        store.countPlayed("Tutorial", 0);
+        store.markLessons();
+        store.set(SaveDataKeys::hasPlayerSeenStageUnlock("Stage", 0), true);
+    }
+    Script script;
+    const std::vector<Gesture> drags = gesturesOf(scriptPath("stage0-seed7.txt"));
+    for (const Gesture& g : drags)
+        for (const auto& [at, what] : g.lines) script.add(at, what);
+    // CONNECT NOW opens the sync popup and the login, which the desktop's communicator fails on a later turn: the
+    // failure text, and the popup closes 3 s later; then EXIT, and the game-services button once level select
+    // has come in.
+    const long connectMs = drags.back().end() + kGameOverInMs;
+    script.tap(connectMs, kConnectNow);
+    const long exitMs = connectMs + 5000;
+    script.tap(exitMs, kGameOverExit);
+    const long gameServicesMs = exitMs + 4000;
+    script.tap(gameServicesMs, kGameServicesButton);
+    const long untilMs = gameServicesMs + 2500;
+    const auto r = play(script, untilMs, "--level Stage:0 --seed 7");
+    const auto out = lines(r.out);
+    EXPECT_EQ(missingInOrder(out, {"Game: opening Stage:0 with seed 7", "Flow: open GameOverPopup",
+                                   "Flow: open FacebookDataSyncPopup", "Flow: closed FacebookDataSyncPopup",
+                                   "Flow: event queueGameFlowEvent openLevelSelectPanel", "Flow: closed GameOverPopup",
+                                   "Flow: open LevelSelectPanel showLogoAnimation true",
+                                   "Flow: event openGameServicesPopup", "Flow: open GameServicesPopup"}),
+              "")
+        << r.out;
+    EXPECT_EQ(count(out, "Flow: open FacebookDataSyncPopup"), 1u);
+    EXPECT_EQ(count(out, "Flow: closed GameServicesPopup"), 0u) << "still open at the end";
+    expectNoErrorLine(out);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+
+    // The failure text shows while the popup is open; 3 s later it has gone and game over shows again.
+    EXPECT_TRUE(showsSyncFailure(shot(connectMs + 1500))) << shot(connectMs + 1500);
+    EXPECT_FALSE(showsSyncFailure(shot(connectMs + 4000))) << shot(connectMs + 4000);
+    EXPECT_TRUE(showsThreeGameServicesButtons(shot(untilMs - kShotEveryMs))) << shot(untilMs - kShotEveryMs);
+}
+
+TEST_F(LeaderboardsRun, TheDailyPagesLeaderboardShowsTodayThenAnotherDay) {
+    const fs::path fixture = writeFixture("daily-logged-in.json", "");
+    {
+        DataFolder store(data());
+        store.countPlayed("Tutorial", 0);
+        store.markLessons();
+        const char* bests[] = {"10000", "300000", "250000", "20000000"};
+        for (int i = 0; i < 4; ++i) {
+            store.set(SaveDataKeys::highScore("Stage", i), std::string(bests[i]));
+            store.set(SaveDataKeys::hasPlayerSeenStageUnlock("Stage", i), true);
+        }
+    }
+    // Level select opens at 5.4 s with the daily entry's show-piece (3.45 s); the daily page takes touches 0.6 s
+    // after it shows, today selected; its LEADERBOARD opens the board of that day.
+    constexpr long kDailyEntryMs = 9600;
+    constexpr long kLeaderboardMs = kDailyEntryMs + 1500;
+    constexpr long kOtherDayMs = kLeaderboardMs + kDailyBoardInMs;
+    constexpr long kBackMs = kOtherDayMs + 2500;
+    Script script;
+    script.tap(kIntroTapMs, kIntroPrompt);
+    script.tap(kDailyEntryMs, kDailyEntry);
+    script.tap(kLeaderboardMs, kDailyLeaderboardButton);
+    script.tap(kOtherDayMs, kDailyBoardThreeDaysBack);
+    script.tap(kBackMs, kDailyBoardBack);
+    const long untilMs = kBackMs + 2000;
+    const auto r = play(script, untilMs, "--social-fixture '" + fixture.string() + "'");
+    const auto out = lines(r.out);
+    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Flow: open LevelSelectPanel showLogoAnimation false",
+                                   "Analytics: customEvent unlockStage_4", "Flow: open DailyChallengePanel",
+                                   "Flow: event fb_login_button_clicked", "Flow: open dailyChallengeLeaderboard",
+                                   "flight_20270101", "flight_20261229", "Flow: closed dailyChallengeLeaderboard"}),
+              "")
+        << r.out;
+    EXPECT_EQ(count(out, "Game: opening "), 0u);
+    expectNoErrorLine(out);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
 }
 
 }  // namespace
