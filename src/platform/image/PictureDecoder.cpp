@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -19,7 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kMaxSide = static_cast<int>(kMaxPictureSide);
 
 constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kJpegMagic[3] = {0xFF, 0xD8, 0xFF};
@@ -94,7 +94,7 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes) {
+PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
     if (bytes.empty()) throw Refused("cannot decode image: no bytes");
     ImageFormat format{};
     PictureSize size;
@@ -108,9 +108,10 @@ PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes) {
         throw Refused("cannot decode image: not PNG or JPEG bytes");
     }
     const std::string kind = format == ImageFormat::Png ? "PNG" : "JPEG";
-    if (size.width == 0 || size.height == 0 || size.width > kMaxPictureSide || size.height > kMaxPictureSide)
+    const std::uint32_t side = std::min(maxSide, kMaxPictureSide);
+    if (size.width == 0 || size.height == 0 || size.width > side || size.height > side)
         throw Refused("cannot decode image: " + kind + " of " + std::to_string(size.width) + " x " +
-                      std::to_string(size.height) + ", not between 1 and " + std::to_string(kMaxSide) + " a side");
+                      std::to_string(size.height) + ", not between 1 and " + std::to_string(side) + " a side");
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw Refused("cannot decode image: too many bytes");
     if (format == ImageFormat::Png) checkPngChunks(bytes);
@@ -147,9 +148,9 @@ bool PictureDecoder::looksLikePicture(std::span<const std::uint8_t> bytes) {
     return startsWith(bytes, kPngMagic) || startsWith(bytes, kJpegMagic);
 }
 
-PictureDecodeResult PictureDecoder::decode(std::span<const std::uint8_t> bytes) {
+PictureDecodeResult PictureDecoder::decode(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
     try {
-        return decodeOrThrow(bytes);
+        return decodeOrThrow(bytes, maxSide);
     } catch (const Refused& refused) {
         PictureDecodeResult result;
         result.error = refused.what();

@@ -31,7 +31,9 @@ struct PictureDecodeResult {
 /// Needs no render context and no SDL subsystem.
 class PictureDecoder {
 public:
-    [[nodiscard]] static PictureDecodeResult decode(std::span<const std::uint8_t> bytes);
+    /// `maxSide` tightens the side limit (never beyond kMaxPictureSide); it is checked before decoding too.
+    [[nodiscard]] static PictureDecodeResult decode(std::span<const std::uint8_t> bytes,
+                                                    std::uint32_t maxSide = kMaxPictureSide);
     /// Whether the bytes start like a PNG or a JPEG file.
     [[nodiscard]] static bool looksLikePicture(std::span<const std::uint8_t> bytes);
 };

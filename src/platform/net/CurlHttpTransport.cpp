@@ -220,6 +220,7 @@ IHttpTransport::RequestId CurlHttpTransport::send(HttpRequest request, Completio
     t.completion = std::move(completion);
     t.url = std::move(request.url);
     t.maxBodyBytes = impl_->limits.maxBodyBytes;
+    if (request.maxBodyBytes > 0) t.maxBodyBytes = std::min(t.maxBodyBytes, request.maxBodyBytes);
     impl_->transfers.emplace(t.id, std::move(owned));
 
     if (!isAllowedRequestUrl(t.url)) {

@@ -40,7 +40,14 @@ HttpResponse FakeHttpTransport::replyFor(const std::string& url) const {
 
 IHttpTransport::RequestId FakeHttpTransport::send(HttpRequest request, Completion completion) {
     const RequestId id = nextId_++;
-    pending_.push_back({id, replyFor(request.url), std::move(completion)});
+    HttpResponse reply = replyFor(request.url);
+    if (request.maxBodyBytes > 0 && reply.body.size() > request.maxBodyBytes) {
+        reply.outcome = HttpOutcome::IoError;
+        reply.status = 0;
+        reply.body.clear();
+        reply.errorText = "response body too large (more than " + std::to_string(request.maxBodyBytes) + " bytes)";
+    }
+    pending_.push_back({id, std::move(reply), std::move(completion)});
     requests_.push_back(std::move(request));
     return id;
 }

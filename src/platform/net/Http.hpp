@@ -27,6 +27,8 @@ struct HttpRequest {
     std::string body{};
     /// Content-Type of the body; empty means "application/x-www-form-urlencoded" for POST.
     std::string contentType{};
+    /// A tighter cap on the reply body than the transport's own; 0 keeps the transport's.
+    std::size_t maxBodyBytes = 0;
 };
 
 enum class HttpOutcome {

@@ -38,6 +38,7 @@ void UrlLoader::load(const UrlRequest& request) {
     http.headers = request.requestHeaders;
     http.body = request.data;
     http.contentType = request.contentType;
+    http.maxBodyBytes = request.maxBodyBytes;
     pending_ = transport_.send(std::move(http), [this, url = request.url](const HttpResponse& response) {
         pending_ = 0;
         finish(response, url);

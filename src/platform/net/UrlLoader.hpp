@@ -1,6 +1,7 @@
 // The runtime's URL loader: one request at a time, reported by events on the frame loop.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct UrlRequest {
     std::vector<HttpHeader> requestHeaders{};
     std::string data{};
     std::string contentType{};
+    /// A tighter cap on the reply body than the transport's own; 0 keeps the transport's.
+    std::size_t maxBodyBytes = 0;
 };
 
 enum class UrlLoaderDataFormat { Text, Binary };

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] virtual std::shared_ptr<platform::display::Texture> getTexture(std::string_view name) = 0;
     virtual void addTexture(const std::string& name, std::shared_ptr<platform::display::Texture> texture, int priority,
                             bool atf = false) = 0;
+    /// A local asset path, or a web address: https only, at most 2 MB and 1024 pixels a side, never a local read
+    /// (anything else answers "error"). The texture is registered under the path or address as given.
     [[nodiscard]] virtual std::shared_ptr<fileManager::IResource> createTextureFromUrl(const std::string& url,
                                                                                        bool useVersion = true) = 0;
     [[nodiscard]] virtual std::shared_ptr<fileManager::IResource> createTextureFromBinary(

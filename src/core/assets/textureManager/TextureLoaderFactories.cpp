@@ -1,5 +1,6 @@
 #include "core/assets/textureManager/TextureLoaderFactories.hpp"
 
+#include "core/assets/textureManager/LoaderRemoteTexture.hpp"
 #include "core/assets/textureManager/TextureLoaders.hpp"
 
 namespace core::assets::textureManager {
@@ -26,6 +27,11 @@ std::shared_ptr<resourceManager::ILoader> LoaderFactoryTexture::create(const std
     const auto* options = firstArg<TextureUrlOptions>(args);
     return std::make_shared<LoaderTextureFile>(fileManager_, resourceId, path, textureManager_,
                                                options != nullptr && options->useVersion);
+}
+
+std::shared_ptr<resourceManager::ILoader> LoaderFactoryRemoteTexture::create(
+    const std::string& resourceId, const std::string& path, const resourceManager::LoaderArgs& /*args*/) {
+    return std::make_shared<LoaderRemoteTexture>(fileManager_, resourceId, path, textureManager_);
 }
 
 std::shared_ptr<resourceManager::ILoader> LoaderFactoryTextureBinary::create(const std::string& resourceId,

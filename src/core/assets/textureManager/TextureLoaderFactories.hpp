@@ -1,4 +1,4 @@
-// The five loader factories the texture manager registers with the resource manager.
+// The six loader factories the texture manager registers with the resource manager.
 #pragma once
 
 #include <memory>
@@ -32,6 +32,16 @@ protected:
 class LoaderFactoryTexture final : public TextureLoaderFactory {
 public:
     static constexpr std::string_view ID = "LoaderFactoryTexture";
+    using TextureLoaderFactory::TextureLoaderFactory;
+    [[nodiscard]] std::shared_ptr<resourceManager::ILoader> create(
+        const std::string& resourceId, const std::string& path,
+        const resourceManager::LoaderArgs& args = std::nullopt) override;
+};
+
+/// A picture by web address (no arguments): LoaderRemoteTexture.
+class LoaderFactoryRemoteTexture final : public TextureLoaderFactory {
+public:
+    static constexpr std::string_view ID = "LoaderFactoryRemoteTexture";
     using TextureLoaderFactory::TextureLoaderFactory;
     [[nodiscard]] std::shared_ptr<resourceManager::ILoader> create(
         const std::string& resourceId, const std::string& path,

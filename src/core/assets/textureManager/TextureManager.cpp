@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/assets/textureManager/AdvancedTexture.hpp"
+#include "core/assets/textureManager/LoaderRemoteTexture.hpp"
 #include "core/assets/textureManager/TextureLoaderFactories.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "platform/image/PictureDecoder.hpp"
@@ -46,6 +47,8 @@ void TextureManager::registerFactories() {
     const std::weak_ptr<TextureManager> self = weak_from_this();
     resourceManager_->registeredFactory(std::string(LoaderFactoryTexture::ID),
                                         std::make_shared<LoaderFactoryTexture>(fileManager_, self));
+    resourceManager_->registeredFactory(std::string(LoaderFactoryRemoteTexture::ID),
+                                        std::make_shared<LoaderFactoryRemoteTexture>(fileManager_, self));
     resourceManager_->registeredFactory(std::string(LoaderFactoryTextureBinary::ID),
                                         std::make_shared<LoaderFactoryTextureBinary>(fileManager_, self));
     resourceManager_->registeredFactory(std::string(LoaderFactoryTextureAtlas::ID),
@@ -160,6 +163,9 @@ void TextureManager::addTextureAtlas(const std::string& name, std::shared_ptr<Te
 }
 
 std::shared_ptr<fileManager::IResource> TextureManager::createTextureFromUrl(const std::string& url, bool useVersion) {
+    // A web address is never read as a local file: it goes to the capped, https-only remote loader.
+    if (LoaderRemoteTexture::isWebAddress(url))
+        return resourceManager_->createResource(std::string(LoaderFactoryRemoteTexture::ID), url);
     return resourceManager_->createResource(std::string(LoaderFactoryTexture::ID), url,
                                             {std::any(TextureUrlOptions{.useVersion = useVersion})});
 }
