@@ -5,6 +5,7 @@
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
 #include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
+#include "puzzle/screens/friends/LeaderBoardPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/messages/GameServicesPopup.hpp"
@@ -65,7 +66,9 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
     manager.registerPanel(std::string(PanelNames::SIMPLE_MESSAGE_POPUP), [locator](core::IApplicationContext* context) {
         return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
     });
-    manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), standInPopup);
+    manager.registerPanel(std::string(PanelNames::STAGE_LEADERBOARD), [locator](core::IApplicationContext* context) {
+        return std::make_shared<screens::friends::LeaderBoardPopup>(context, *locator);
+    });
 }
 
 }  // namespace puzzle::flow
