@@ -6,6 +6,7 @@
 #include "puzzle/screens/daily/ChallengeObjectivePopup.hpp"
 #include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
 #include "puzzle/screens/friends/LeaderBoardPopup.hpp"
+#include "puzzle/screens/daily/DailyChallengeLeaderboardPopup.hpp"
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "puzzle/screens/messages/GameServicesPopup.hpp"
@@ -23,10 +24,6 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                                        const locator::CommonManagers& managers) {
     using constants::PanelNames;
     const auto* locator = &managers;
-    // The two leaderboards until their popups are registered: an empty message that CONTINUE closes.
-    const auto standInPopup = [locator](core::IApplicationContext* context) {
-        return std::make_shared<screens::messages::SimpleMessagePopup>(context, *locator);
-    };
     manager.registerPanel(std::string(PanelNames::GAME_PANEL), [parts, locator](core::IApplicationContext* context) {
         return std::make_shared<engine::panel::GamePanel>(context, parts, *locator);
     });
@@ -37,7 +34,11 @@ void GamePanelRegistry::registerPanels(core::panels::panelManager::IPanelManager
                           [locator](core::IApplicationContext* context) {
                               return std::make_shared<screens::daily::ChallengeObjectivePopup>(context, *locator);
                           });
-    manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD), standInPopup);
+    manager.registerPanel(std::string(PanelNames::DAILY_CHALLENGE_LEADERBOARD),
+                          [locator](core::IApplicationContext* context) {
+                              return std::make_shared<screens::daily::DailyChallengeLeaderboardPopup>(context,
+                                                                                                       *locator);
+                          });
     manager.registerPanel(std::string(PanelNames::FACEBOOK_DATA_SYNC_POPUP),
                           [locator](core::IApplicationContext* context) {
                               return std::make_shared<screens::friends::FacebookDataSyncPopup>(context, *locator);

@@ -222,6 +222,14 @@ const std::vector<Field> kFields = {
     {"sample move title", "hint popup title", 470, 200, Face::Medium, 28, false, "Feeling stuck?"},
     {"sample move text", "hint popup text", 0.96 * 470, 200, Face::Medium, 32, false,
      "When in doubt, make Mini Mamas to open up options!"},
+    // The daily leaderboard: its title on the header (408 x 98 at 85 % of the content width, the band its lower two
+    // thirds, the title 0.8 of the width at half the height), the short board's message (280 x 66, its two texts
+    // a line apart, a third of the box each), RECOMMEND beside its icon on the wide face and BACK.
+    {"dailyChallenge_leaderboard", "daily leaderboard title", 0.8 * 408, 2.0 / 3 * 98, Face::MediumSmall, 49, true},
+    {"facebook_invite_comment", "daily leaderboard message", 280, 66.0 / 3, Face::Medium, 20, true},
+    {"facebook_invite_suggestion", "daily leaderboard message", 280, 66.0 / 3, Face::Medium, 20, true},
+    {"facebook_recommend", "daily leaderboard RECOMMEND label", 0.8 * 178.2, 0.9 * 59.4, Face::MediumSmall, 14, true},
+    {"options_button_back", "daily leaderboard BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
 };
 
 /// The face a role names in a locale, as the game object picks the fonts.

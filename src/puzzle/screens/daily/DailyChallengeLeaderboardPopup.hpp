@@ -79,7 +79,6 @@ private:
     void onInvite();
     void release();
     [[nodiscard]] double headerWidth() const;
-    [[nodiscard]] double headerHeight() const;
 
     const locator::CommonManagers& managers_;
     std::shared_ptr<locator::GameServices> services_;

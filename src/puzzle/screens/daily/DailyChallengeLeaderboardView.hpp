@@ -94,7 +94,9 @@ public:
     /// communicator is ready, a fresh load now; otherwise the current key once it reports ready.
     void initializeLeaderboard(const std::string& key);
 
-    /// The design height of the whole view, calendar top to BACK's foot, at rest.
+    /// The top of the calendar's header in view units (the view's origin is the frame's centre).
+    [[nodiscard]] double contentTop() const;
+    /// The design height of the whole view, calendar top to BACK's foot under the message, at rest.
     [[nodiscard]] double contentHeight() const;
     /// The design width of the view (the frame's).
     [[nodiscard]] double contentWidth() const;
