@@ -76,6 +76,14 @@ void LeaderBoardPopup::buildElements() {
             if (!released_) disappear();
         },
         this));
+    // The buttons move below the frame once a long board arrives: the popup fits itself again to keep BACK on
+    // the screen.
+    viewListeners_.add(view_->subscribe(
+        LeaderBoardView::EVENT_LAYOUT,
+        [this](platform::display::Event&) {
+            if (!released_) resizeStageHandler();
+        },
+        this));
     viewListeners_.add(view_->subscribe(
         LeaderBoardView::EVENT_INVITE, [this](platform::display::Event&) { onInvite(); }, this));
 }

@@ -374,6 +374,7 @@ void LeaderBoardView::alignButtons() {
         recommendButton_->y = backingHeight_ + recommendButton_->height();
         backButton_->y = recommendButton_->y + recommendButton_->height() + backButton_->height() * 0.5;
     }
+    dispatchEventWith(EVENT_LAYOUT);
 }
 
 void LeaderBoardView::destroy() {

@@ -49,6 +49,8 @@ public:
     /// Sent on the view, not bubbling, without data.
     static constexpr std::string_view EVENT_INVITE = "leaderboardview.event_invite";
     static constexpr std::string_view EVENT_BACK = "leaderboardview.event_back";
+    /// Sent on the view, not bubbling, without data, each time the buttons are placed again (its size changes).
+    static constexpr std::string_view EVENT_LAYOUT = "leaderboardview.event_layout";
     static constexpr int NUM_ROWS = 6;
     static constexpr int NUM_COLS = 1;
     static constexpr int TILE_WIDTH = 860;
