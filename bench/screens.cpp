@@ -44,6 +44,7 @@
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -657,7 +658,12 @@ int picturesOnScreen(const platform::display::DisplayObject& object, platform::g
     if (!object.visible || object.alpha <= 0) return 0;
     const auto* stage = object.stage();
     if (const auto* container = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object)) {
-        if (container->clipRect) clip = clip.intersection(container->clipBounds(stage));
+        if (const auto& rect = container->clipRect) {
+            // The clip's corners on the stage; the list's clip is axis-aligned.
+            const auto a = container->localToGlobal({rect->x, rect->y});
+            const auto b = container->localToGlobal({rect->right(), rect->y + rect->height});
+            clip = clip.intersection({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        }
         int n = 0;
         for (std::size_t i = 0; i < container->numChildren(); ++i)
             n += picturesOnScreen(*container->getChildAt(i), clip, textures);
@@ -754,10 +760,10 @@ LeaderboardFigures measureLeaderboard(Game& g) {
                     if (!counted) continue;
                     ++out.steadyFrames;
                     out.steadyAllocations += allocations::made;
-                    const int shown = picturesOnScreen(g.framework()->stage(),
-                                                       {0, 0, g.framework()->stage().stageWidth(),
-                                                        g.framework()->stage().stageHeight()},
-                                                       pictures);
+                    const auto& stage = g.framework()->stage();
+                    const int shown = picturesOnScreen(
+                        stage, {0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())},
+                        pictures);
                     out.mostPictures = std::max(out.mostPictures, shown);
                     const int over = g.stats().drawCalls - out.aloneDrawCalls - shown;
                     if (out.steadyFrames == 1 || over > out.worstCalls - out.worstPictures) {
