@@ -6,6 +6,10 @@
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/events/Event.hpp"
 #include "puzzle/connected/MobileNetworkCommunicator.hpp"
+#include "puzzle/connected/ScriptedNetworkCommunicator.hpp"
+#include "puzzle/data/DataManager.hpp"
+#include "puzzle/data/DataSyncManager.hpp"
+#include "puzzle/data/LevelsData.hpp"
 #include "puzzle/screens/friends/FacebookDataSyncPopup.hpp"
 #include "puzzle/screens/messages/MessagesWorld.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
@@ -117,6 +121,32 @@ TEST(FacebookDataSyncPopup, ReadyThenTheSyncsAnswer) {
     }
 }
 
+TEST(FacebookDataSyncPopup, AScriptedLoginWhoseOnlineScoreRaisesTheBest) {
+    MessagesWorld m;
+    puzzle::connected::SocialFixture fixture;
+    fixture.login = puzzle::connected::SocialFixture::Login::Succeeds;
+    fixture.loginAfterMs = 500;
+    fixture.pages = {{.key = "egg", .timeFrame = "all", .friends = false,
+                      .rows = {{.uid = "me", .name = "Me", .picture = "", .score = 5400, .mine = true}}}};
+    auto scripted = std::make_shared<puzzle::connected::ScriptedNetworkCommunicator>(m.w.flow.data.context, fixture);
+    auto& managers = *m.w.flow.game->managers();
+    managers.setNetworkCommunicator(scripted);
+    managers.dataSyncManager()->initialize(managers.dataManager(), managers.eventBus(), managers.gameServicesManager(),
+                                           scripted);
+    const auto popup = openSync(m);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(scripted->isFBLoginInProgress());
+    const double closed = m.runUntilClosed(popup, 10);
+    EXPECT_GT(closed, 0.5);
+    EXPECT_LT(closed, 0.5 + 0.8) << "closed on the sync's answer, not 7 s after ready";
+    EXPECT_FALSE(popup->isFailureShown());
+    EXPECT_EQ(m.queued("openLevelSelectPanel"), 1);
+    m.w.run(8);
+    EXPECT_EQ(m.w.flow.screens(), Keys{"LevelSelectPanel"});
+    EXPECT_EQ(m.w.dm().levelsData()->getLevelData("Stage", 0)->highScore().toString(), "5400");
+    scripted->destroy();
+}
+
 TEST(FacebookDataSyncPopup, BackThenALateSyncQueuesNothing) {
     MessagesWorld m;
     const auto popup = openSync(m);
@@ -155,7 +185,7 @@ TEST(FacebookDataSyncPopup, TheLeastCommunicatorFailsTheLoginAndThePopupCloses) 
     ASSERT_NE(popup, nullptr);
     m.w.run(0.1);
     EXPECT_TRUE(popup->isFailureShown()) << "the failure notice came on a later loop turn";
-    EXPECT_NEAR(m.runUntilClosed(popup, 6), 3.85, 0.05);
+    EXPECT_NEAR(m.runUntilClosed(popup, 6), 3 + 0.75, 0.03) << "3 s after the first frame's failure, then the fades";
 }
 
 TEST(FacebookDataSyncPopupTeardown, EndedWithBothClosesPendingThenTheClockRunsOn) {

@@ -9,6 +9,7 @@
 #include "puzzle/screens/messages/SampleMovePopup.hpp"
 #include "puzzle/screens/messages/SimpleMessagePopup.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
+#include "puzzle/widgets/PopupBacking.hpp"
 #include "services/gameservices/EmptyGameServicesManager.hpp"
 
 namespace messages_test {
@@ -162,6 +163,7 @@ TEST(GameServicesPopup, SignOutClosesAndNothingWorksWhileItCloses) {
     const auto popup = openServices(m);
     ASSERT_NE(popup, nullptr);
     m.w.run(0.5);
+    const double pressed = m.w.elapsed;
     m.w.tap(popup->signOutButton());
     EXPECT_EQ(m.gameServices->signOuts, 1);
     EXPECT_TRUE(popup->isClosing());
@@ -178,9 +180,8 @@ TEST(GameServicesPopup, SignOutClosesAndNothingWorksWhileItCloses) {
     EXPECT_TRUE(m.gameServices->leaderboards.empty());
     m.w.run(0.34);
     EXPECT_TRUE(m.isOpen(popup));
-    const double closed = m.runUntilClosed(popup, 1.5);
-    EXPECT_GT(closed, 0.35 + 0.39) << "the base's disappear starts when sign-out has faded (0.35 s)";
-    EXPECT_LT(closed, 0.35 + 0.45);
+    const double closed = m.runUntilClosed(popup, 2.0) - pressed;
+    EXPECT_NEAR(closed, 0.35 + 0.4, 0.02) << "the base's disappear (0.4 s) starts when sign-out has faded (0.35 s)";
 }
 
 TEST(GameServicesPopup, ResumeAndTheDirectorsCloseFadeOutInOrder) {
