@@ -649,6 +649,9 @@ struct LeaderboardFigures {
     int mostPictures = 0;
     int steadyFrames = 0;
     std::size_t steadyAllocations = 0;
+    /// Over 120 frames: level select alone, and the open popup held still.
+    std::size_t aloneAllocations = 0;
+    std::size_t stillAllocations = 0;
     double travelled = 0;
 };
 
@@ -686,6 +689,16 @@ LeaderboardFigures measureLeaderboard(Game& g) {
     g.send(puzzle::events::GameFlowEvent::OPEN_LEVEL_SELECT_PANEL);
     g.run(kLevelSelectEntranceMs);
     out.aloneDrawCalls = g.stats().drawCalls;
+    const auto countedFrames = [&g] {
+        allocations::made = 0;
+        for (int i = 0; i < 120; ++i) {
+            allocations::counting = true;
+            g.frame();
+            allocations::counting = false;
+        }
+        return allocations::made;
+    };
+    out.aloneAllocations = countedFrames();
 
     puzzle::connected::SocialFixture fixture;
     fixture.login = puzzle::connected::SocialFixture::Login::LoggedIn;
@@ -730,6 +743,7 @@ LeaderboardFigures measureLeaderboard(Game& g) {
     g.run(3000);
     out.opened = g.isOpen(puzzle::constants::PanelNames::STAGE_LEADERBOARD);
     if (out.opened) {
+        out.stillAllocations = countedFrames();
         // The list's middle; a drag of 8 units a frame down to the end and back, twice, the first time to fill
         // the row pool.
         auto& touches = g.framework()->touchProcessor();
@@ -752,14 +766,14 @@ LeaderboardFigures measureLeaderboard(Game& g) {
                     } else {
                         touches.enqueue(0, platform::display::TouchPhase::Moved, x, y);
                     }
-                    allocations::made = 0;
+                    const std::size_t made = allocations::made;
                     allocations::counting = counted;
                     g.frame();
                     allocations::counting = false;
                     out.travelled += 8;
                     if (!counted) continue;
                     ++out.steadyFrames;
-                    out.steadyAllocations += allocations::made;
+                    out.steadyAllocations += allocations::made - made;
                     const auto& stage = g.framework()->stage();
                     const int shown = picturesOnScreen(
                         stage, {0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())},
@@ -907,8 +921,10 @@ int main(int argc, char** argv) {
                     leaderboard.worstPictures, kMoreLeaderboardDrawCalls, leaderboard.mostPictures,
                     leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ? "   OVER BUDGET"
                                                                                                   : "");
-        std::printf("allocations in those frames: %zu (budget 0)%s\n", leaderboard.steadyAllocations,
-                    leaderboard.steadyAllocations > 0 ? "   OVER BUDGET" : "");
+        std::printf("allocations in those frames: %zu (budget 0)%s; in 120 frames of level select alone %zu, of the "
+                    "popup held still %zu\n",
+                    leaderboard.steadyAllocations, leaderboard.steadyAllocations > 0 ? "   OVER BUDGET" : "",
+                    leaderboard.aloneAllocations, leaderboard.stillAllocations);
     }
     return leaderboardOver || over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
 }

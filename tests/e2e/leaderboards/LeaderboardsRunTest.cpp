@@ -223,17 +223,19 @@ constexpr long kStageOpensAtStartMs = 167;
 /// Game over has counted up and takes touches 6 s after the last drag's release.
 constexpr long kGameOverInMs = 6000;
 
-// Placeholders until measured.
+// The stage leaderboard: its "week" tab, and BACK under the invite message of a short board.
+constexpr At kWeekTab = {320, 246};
+constexpr At kLeaderboardBack = {237, 700};
+/// From CONNECT NOW to level select after the sync: the popup's entrance, the login (0.8 s), the answers (0.2 s),
+/// the popup's fades and level select's entrance.
 constexpr long kLeaderboardAfterConnectMs = 6000;
+/// The leaderboard takes touches once its entrance has ended; the pictures show 1 s after the rows.
 constexpr long kLeaderboardInMs = 2500;
 constexpr long kPicturesInMs = 2500;
 constexpr long kDailyBoardInMs = 2500;
-constexpr At kWeekTab = {300, 250};
-constexpr At kLeaderboardBack = {240, 700};
 constexpr At kDailyLeaderboardButton = {240, 531};
 constexpr At kDailyBoardThreeDaysBack = {240, 200};
 constexpr At kDailyBoardBack = {240, 700};
-const std::vector<long> contactSheetTimes = {4000};
 
 /// The first stage's lessons around its recorded drags, as a first play meets them: the score intro's two taps
 /// before the first drag, the moves intro's tap before the sixteenth drag (the later ones 1.5 s later). Times
@@ -337,8 +339,13 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     EXPECT_EQ(std::get<bool>(*seen), true);
 
     if (const char* sheet = std::getenv("SOLIVA_CONTACT_SHEET")) {
+        const long eggOpensMs = eggMs + kStageOpensAfterTapMs;
         std::vector<std::pair<long, fs::path>> frames;
-        for (const long ms : contactSheetTimes) frames.emplace_back(ms, shot(ms));
+        for (const long ms : {3500L, 8000L, 25000L, 45000L, levelSelectMs + 1000, levelSelectMs + 4500, eggOpensMs + 2500,
+                              eggOpensMs + 25000, lastDragMs - 4000, lastDragMs + 2500, connectMs + 1000,
+                              connectMs + 2500, socialMs - 1000, socialMs + 2000, weekMs + 2000, backMs + 1000,
+                              gameServicesMs + 1500, gameServicesMs + 4000})
+            frames.emplace_back(ms / kShotEveryMs * kShotEveryMs, shot(ms));
         EXPECT_TRUE(e2e_test::writeContactSheet(frames, sheet));
     }
 }
