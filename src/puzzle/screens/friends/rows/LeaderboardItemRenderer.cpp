@@ -122,7 +122,11 @@ void LeaderboardItemRenderer::fill(const LeaderboardItemRendererData& row) {
     if (row.isMine()) {
         if (!highlight_) {
             highlight_ = services_->image(HIGHLIGHT, MissLine::Scenery);
-            if (highlight_) highlight_->touchable = false;
+            if (highlight_) {
+                highlight_->setWidth(WIDTH);
+                highlight_->setHeight(HEIGHT);
+                highlight_->touchable = false;
+            }
         }
         if (highlight_) addChildAt(highlight_, 0);
     } else if (highlight_) {
