@@ -1,6 +1,6 @@
 // Registers the game's fifteen screens with the panel manager under their keys, each made with the game's
 // locator: the game panel (with the makers of its pieces), the intro, level select, the popups built so far, and
-// the stand-ins of the popups not built yet.
+// a plain message standing in for the two leaderboards until theirs are registered.
 #pragma once
 
 #include "core/panels/panelManager/IPanelManager.hpp"

@@ -273,6 +273,12 @@ std::map<std::string, std::string, std::less<>> textsOf(const std::string& local
                 text.replace(at, tag.size(), value);
         texts[found.node().attribute("key").value()] = std::move(text);
     }
+    // The sign-in messages name the game service with the locale's own text for it.
+    const std::string_view serviceTag = "%GAME_SERVICE%";
+    const std::string service = texts["game_services_googleGames"];
+    for (auto& [key, text] : texts)
+        for (auto at = text.find(serviceTag); at != std::string::npos; at = text.find(serviceTag, at + service.size()))
+            text.replace(at, serviceTag.size(), service);
     return texts;
 }
 

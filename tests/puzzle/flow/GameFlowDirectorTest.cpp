@@ -164,8 +164,7 @@ TEST(FlowDirector, GuardedPopupsOpenOnceAndTheOthersEveryTime) {
     EXPECT_EQ(world.screens(), (Keys{"GamePanel", "pausePopup", "GameServicesPopup", "simpleMessagePopup",
                                      "RateGamePopup", "RateGamePopup"}));
     EXPECT_TRUE(world.dm().isGamePaused());
-    auto* simple =
-        dynamic_cast<puzzle::screens::messages::SimpleMessagePopup*>(
+    auto* simple = dynamic_cast<puzzle::screens::messages::SimpleMessagePopup*>(
         world.director().getPanelByKey("simpleMessagePopup").get());
     ASSERT_NE(simple, nullptr);
     EXPECT_EQ(simple->messageType(), "other");

@@ -110,8 +110,8 @@ void FacebookDataSyncPopup::buildElements() {
 void FacebookDataSyncPopup::listen() {
     if (context_ != nullptr) facebook_ = context_->getRealization<services::social::IFacebookManager>();
     if (facebook_) {
-        for (const auto type :
-             {services::social::IFacebookManager::FB_DIALOG_FAILED, services::social::IFacebookManager::LOGGED_IN_FB_FAILED})
+        for (const auto type : {services::social::IFacebookManager::FB_DIALOG_FAILED,
+                                services::social::IFacebookManager::LOGGED_IN_FB_FAILED})
             listeners_.add(facebook_->subscribe(
                 type, [this](platform::events::Event&) { showErrorMessage(); }, this));
     }

@@ -95,8 +95,8 @@ void GameServicesPopup::buildElements() {
         makeButton("orangeButton_thin_up", "icon_play", "pause_button_resume", right, 0, [this] { onResume(); });
     achievementsButton_ = makeButton("blueButton_thin_up", "icon_achievements", "game_services_achievements", left,
                                      row1, [this] { onAchievements(); });
-    leaderboardsButton_ = makeButton("blueButton_thin_up", "icon_leaderboard", "game_services_leaderboard", right,
-                                     row1, [this] { onLeaderboards(); });
+    leaderboardsButton_ = makeButton("blueButton_thin_up", "icon_leaderboard", "game_services_leaderboard", right, row1,
+                                     [this] { onLeaderboards(); });
     signOutButton_->alignElementsHorizontallyFixed();
     achievementsButton_->alignElementsHorizontallyFixed();
     leaderboardsButton_->alignElementsHorizontallyFixed();

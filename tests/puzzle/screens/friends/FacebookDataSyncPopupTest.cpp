@@ -126,7 +126,9 @@ TEST(FacebookDataSyncPopup, AScriptedLoginWhoseOnlineScoreRaisesTheBest) {
     puzzle::connected::SocialFixture fixture;
     fixture.login = puzzle::connected::SocialFixture::Login::Succeeds;
     fixture.loginAfterMs = 500;
-    fixture.pages = {{.key = "egg", .timeFrame = "all", .friends = false,
+    fixture.pages = {{.key = "egg",
+                      .timeFrame = "all",
+                      .friends = false,
                       .rows = {{.uid = "me", .name = "Me", .picture = "", .score = 5400, .mine = true}}}};
     auto scripted = std::make_shared<puzzle::connected::ScriptedNetworkCommunicator>(m.w.flow.data.context, fixture);
     auto& managers = *m.w.flow.game->managers();

@@ -128,8 +128,8 @@ TEST(GameServicesPopup, WithoutSignOutThreeButtonsAndResumeCentred) {
 TEST(GameServicesPopup, APressLocksTheButtonsForOneAndAHalfSeconds) {
     const auto achievements = [](const GameServicesPopup& p) { return p.achievementsButton(); };
     const auto leaderboards = [](const GameServicesPopup& p) { return p.leaderboardsButton(); };
-    for (const auto& [name, pick] :
-         {std::pair{"achievements", std::function(achievements)}, std::pair{"leaderboards", std::function(leaderboards)}}) {
+    for (const auto& [name, pick] : {std::pair{"achievements", std::function(achievements)},
+                                     std::pair{"leaderboards", std::function(leaderboards)}}) {
         SCOPED_TRACE(name);
         MessagesWorld m;
         const auto popup = openServices(m);
@@ -168,8 +168,8 @@ TEST(GameServicesPopup, SignOutClosesAndNothingWorksWhileItCloses) {
     EXPECT_EQ(m.gameServices->signOuts, 1);
     EXPECT_TRUE(popup->isClosing());
     EXPECT_FALSE(popup->touchable);
-    for (const auto& button : {popup->signOutButton(), popup->resumeButton(), popup->achievementsButton(),
-                               popup->leaderboardsButton()}) {
+    for (const auto& button :
+         {popup->signOutButton(), popup->resumeButton(), popup->achievementsButton(), popup->leaderboardsButton()}) {
         EXPECT_FALSE(button->touchable);
         // A press that still reaches a button (its own event) is refused too.
         platform::display::Event triggered(std::string(puzzle::widgets::ButtonWithIconAndText::TRIGGERED));
