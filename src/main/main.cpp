@@ -27,6 +27,7 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/CommandLine.hpp"
 #include "product/Settings.hpp"
+#include "puzzle/connected/SocialFixture.hpp"
 #include "puzzle/data/LevelFile.hpp"
 
 namespace {
@@ -115,6 +116,21 @@ std::optional<std::string> levelFlagError(const product::CommandLine& cl) {
     return std::nullopt;
 }
 
+/// The largest fixture file read.
+constexpr std::size_t kMaxFixtureBytes = std::size_t{1} << 20;
+
+/// The scripted social network of --social-fixture, or why it cannot be had.
+std::optional<puzzle::connected::SocialFixture> loadFixture(const std::string& path, std::string& error) {
+    const auto read = platform::files::readRegularFile(path, kMaxFixtureBytes);
+    if (read.outcome != platform::files::LocalRead::Outcome::Completed) {
+        error = "--social-fixture " + path + " cannot be read: " + read.errorText;
+        return std::nullopt;
+    }
+    auto fixture = puzzle::connected::SocialFixture::read(read.bytes, error);
+    if (!fixture) error = "--social-fixture " + path + ": " + error;
+    return fixture;
+}
+
 /// The error channel's reports as "Error: " lines of the debug output (their first line, without the stack).
 void logErrors() {
     core::common::ErrorLog::callback = [](const std::string& report) {
@@ -122,7 +138,8 @@ void logErrors() {
     };
 }
 
-int run(const product::CommandLine& cl, product::Settings settings) {
+int run(const product::CommandLine& cl, product::Settings settings, std::string authorities,
+        std::optional<puzzle::connected::SocialFixture> socialFixture) {
     using namespace platform::runtime;
     using platform::net::CurlHttpTransport;
     using platform::store::SqliteSharedObjectStore;
@@ -146,7 +163,7 @@ int run(const product::CommandLine& cl, product::Settings settings) {
     } else {
         services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
     }
-    services.http = std::make_unique<CurlHttpTransport>();
+    services.http = std::make_unique<CurlHttpTransport>(platform::net::HttpLimits{}, std::move(authorities));
     // Headless runs repeat exactly: fixed ids and a fixed random seed.
     if (cl.headless) {
         services.ids = std::make_unique<SequentialIdGenerator>();
@@ -168,6 +185,7 @@ int run(const product::CommandLine& cl, product::Settings settings) {
         .settings = std::move(settings),
         .launch = puzzle::game::GameLaunch{
             .levelType = cl.levelType, .levelIndex = cl.levelIndex, .seed = cl.seed, .parts = {}}});
+    starter->setSocialFixture(std::move(socialFixture));
     int code = 0;
     bool shotFailed = false;
     {
@@ -227,9 +245,27 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    std::string authorities;
+    if (settings.networkCaFile) {
+        try {
+            authorities = product::Settings::loadAuthorities(*settings.networkCaFile);
+        } catch (const product::SettingsError& e) {
+            std::fprintf(stderr, "soliva: Error: %s\n", e.what());
+            return 2;
+        }
+    }
+    std::optional<puzzle::connected::SocialFixture> socialFixture;
+    if (cl.socialFixtureFile) {
+        std::string error;
+        socialFixture = loadFixture(*cl.socialFixtureFile, error);
+        if (!socialFixture) {
+            std::fprintf(stderr, "soliva: Error: %s\n", error.c_str());
+            return 2;
+        }
+    }
     logErrors();
     try {
-        return run(cl, std::move(settings));
+        return run(cl, std::move(settings), std::move(authorities), std::move(socialFixture));
     } catch (const platform::runtime::RendererUnavailable& e) {
         if (!e.forced()) {
             std::fprintf(stderr, "soliva: %s\n", e.what());

@@ -123,6 +123,7 @@ std::shared_ptr<core::app::IGame> AndroidApplicationConfigurator::createGame(
     auto game_launch = launch();
     if (!game_launch.parts.board) game_launch.parts = puzzle::game::GameParts::make();
     auto game = std::make_shared<AndroidGame>(params, std::move(game_launch), session_);
+    if (socialFixture_) game->useSocialFixture(*socialFixture_);
     game->initialize();
     return game;
 }

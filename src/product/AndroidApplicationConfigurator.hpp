@@ -4,11 +4,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "product/AnalyticsServerSettings.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
 #include "product/Settings.hpp"
+#include "puzzle/connected/SocialFixture.hpp"
 
 namespace product {
 class DeviceProperties;
@@ -41,6 +43,10 @@ public:
     /// The run's session record, made while the configurator initialises; null before.
     [[nodiscard]] const std::shared_ptr<puzzle::locator::GameSession>& gameSession() const { return session_; }
     [[nodiscard]] const AnalyticsServerSettings& analyticsServer() const { return analyticsServer_; }
+    /// Testing only: the game it makes plays the social network from this fixture.
+    void setSocialFixture(std::optional<puzzle::connected::SocialFixture> fixture) {
+        socialFixture_ = std::move(fixture);
+    }
 
 protected:
     void initialize() override;
@@ -53,6 +59,7 @@ private:
     AnalyticsServerSettings analyticsServer_;
     std::shared_ptr<puzzle::locator::GameSession> session_;
     std::unique_ptr<product::DeviceProperties> deviceProperties_;
+    std::optional<puzzle::connected::SocialFixture> socialFixture_;
 };
 
 }  // namespace product

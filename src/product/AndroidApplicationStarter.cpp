@@ -13,6 +13,7 @@ std::shared_ptr<core::app::IApplicationConfigurator> AndroidApplicationStarter::
     auto configurator = core::app::ApplicationConfigurator::create<AndroidApplicationConfigurator>(
         getPreloaderActions(), native->runtime(), options_.settings);
     configurator->setLaunch(options_.launch);
+    configurator->setSocialFixture(socialFixture_);
     return configurator;
 }
 

@@ -1,8 +1,11 @@
 // The product's root display object: supplies the product's view and configurator.
 #pragma once
 
+#include <optional>
+
 #include "core/app/ApplicationStarter.hpp"
 #include "product/Settings.hpp"
+#include "puzzle/connected/SocialFixture.hpp"
 #include "puzzle/game/GameLaunch.hpp"
 
 namespace product {
@@ -21,6 +24,11 @@ public:
     AndroidApplicationStarter() = default;
     explicit AndroidApplicationStarter(Options options) : options_(std::move(options)) {}
 
+    /// Testing only, before the start-up: the game plays the social network from this fixture.
+    void setSocialFixture(std::optional<puzzle::connected::SocialFixture> fixture) {
+        socialFixture_ = std::move(fixture);
+    }
+
 protected:
     [[nodiscard]] std::shared_ptr<core::app::IApplicationConfigurator> createApplicationConfigurator() override;
     [[nodiscard]] std::shared_ptr<core::app::IApplicationView> createApplicationView(int minWidth,
@@ -28,6 +36,7 @@ protected:
 
 private:
     Options options_;
+    std::optional<puzzle::connected::SocialFixture> socialFixture_;
 };
 
 }  // namespace product

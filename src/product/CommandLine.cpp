@@ -103,6 +103,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             levelChoice(value(), cl);
         } else if (flag == "--seed") {
             cl.seed = seedValue(value());
+        } else if (flag == "--social-fixture") {
+            cl.socialFixtureFile = value();
+            if (cl.socialFixtureFile->empty()) throw std::invalid_argument("--social-fixture needs a file");
         } else if (flag == "--stats") {
             cl.stats = true;
         } else if (flag == "--renderer") {
@@ -148,7 +151,7 @@ std::string CommandLine::usage() {
     return "usage: soliva [--headless] [--frames N] [--assets DIR] [--data-dir DIR] [--settings FILE] [--locale "
            "xx-YY]\n"
            "              [--input FILE] [--screenshot FILE [--screenshot-every MS]] [--stats]\n"
-           "              [--level KIND:INDEX] [--seed N] [--renderer software|gles2|gl]\n"
+           "              [--level KIND:INDEX] [--seed N] [--renderer software|gles2|gl] [--social-fixture FILE]\n"
            "  --headless       no window: manual clock, one frame every 1/60 s\n"
            "  --frames N       stop after N frames (headless runs stop after 600 unless told)\n"
            "  --assets DIR     the asset root, holding assets/ (default: the one built or installed beside soliva)\n"
@@ -163,7 +166,8 @@ std::string CommandLine::usage() {
            "  --level KIND:INDEX  open that level at start (Stage:0, Tutorial:2, DailyChallenge:3 or Daily:3)\n"
            "  --seed N         the seed of every draw of the level (0 to 4294967295; default: from the clock)\n"
            "  --renderer NAME  draw with that back end only: software, gles2 (OpenGL ES 2) or gl (OpenGL)\n"
-           "                   (default: gles2, else gl, else software)\n";
+           "                   (default: gles2, else gl, else software)\n"
+           "  --social-fixture FILE  testing only: a scripted social network (login, boards) read from JSON\n";
 }
 
 std::string CommandLine::defaultAssetRoot(const std::string& executableFolder) {

@@ -33,6 +33,8 @@ struct CommandLine {
     std::int32_t levelIndex = 0;
     /// --seed N: the seed of every draw of the level.
     std::optional<std::uint32_t> seed;
+    /// --social-fixture FILE (testing only): the social network is played from that JSON file.
+    std::optional<std::string> socialFixtureFile;
 
     /// Throws std::invalid_argument with a message naming the bad flag.
     [[nodiscard]] static CommandLine parse(const std::vector<std::string>& args);

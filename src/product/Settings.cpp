@@ -1,6 +1,12 @@
 #include "product/Settings.hpp"
 
+#include <openssl/bio.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
 #include <cctype>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "core/common/Logger.hpp"
@@ -29,6 +35,7 @@ const std::vector<Field>& fields() {
         {"links.companyStorePage", &Settings::companyStorePage},
         {"links.gameStorePage", &Settings::gameStorePage},
         {"links.feedbackPage", &Settings::feedbackPage},
+        {"network.caFile", &Settings::networkCaFile},
     };
     return table;
 }
@@ -88,6 +95,28 @@ Settings Settings::load(const std::string& path) {
     auto settings = parse(read.bytes, path);
     settings.applyLinks();
     return settings;
+}
+
+std::string Settings::loadAuthorities(const std::string& path) {
+    auto read = platform::files::readRegularFile(path, kMaxFileBytes);
+    if (read.outcome != platform::files::LocalRead::Outcome::Completed)
+        throw SettingsError("network.caFile " + path + " cannot be read: " + read.errorText);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(read.bytes.data(), static_cast<int>(read.bytes.size())), &BIO_free);
+    if (!bio) throw SettingsError("network.caFile " + path + " cannot be read");
+    int count = 0;
+    while (X509* cert = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+        X509_free(cert);
+        ++count;
+    }
+    // The end of the text leaves a "no start line" error; anything else is a broken certificate.
+    const unsigned long last = ERR_peek_last_error();
+    const bool cleanEnd =
+        last == 0 || (ERR_GET_LIB(last) == ERR_LIB_PEM && ERR_GET_REASON(last) == PEM_R_NO_START_LINE);
+    ERR_clear_error();
+    if (!cleanEnd) throw SettingsError("network.caFile " + path + " holds a certificate that cannot be read");
+    if (count == 0) throw SettingsError("network.caFile " + path + " holds no PEM certificate");
+    return std::move(read.bytes);
 }
 
 Settings Settings::parse(std::string_view text, const std::string& fileName) {

@@ -41,6 +41,8 @@ struct Settings {
     std::optional<std::string> gameStorePage;
     /// "links.feedbackPage": the maker's feedback page.
     std::optional<std::string> feedbackPage;
+    /// "network.caFile": a PEM file of authorities the HTTP layer trusts besides the system's.
+    std::optional<std::string> networkCaFile;
 
     /// Every key the file may hold, as "section.name".
     [[nodiscard]] static const std::vector<std::string_view>& keys();
@@ -64,6 +66,11 @@ struct Settings {
     /// value of a known key that is not a text. A link that is not an https address is left unset, with one log
     /// line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
+
+    /// The certificates of a network.caFile, as PEM text. Throws SettingsError naming the file when it is not a
+    /// regular file, is larger than kMaxFileBytes, cannot be read, or holds no certificate or one that cannot be
+    /// read.
+    [[nodiscard]] static std::string loadAuthorities(const std::string& path);
 };
 
 }  // namespace product

@@ -201,8 +201,8 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
          {"facebook.app.id", "param.AdsModuleHeyzapMobile.appId", "param.CrossPromoModuleMobile.remoteServerURL"})
         EXPECT_EQ(configurator->getModulesParameteres()->count(key), 0u) << key;
     for (const auto key : product::Settings::keys()) {
-        // An absent link leaves the built-in one, nothing off.
-        if (key.starts_with("links.")) continue;
+        // An absent link leaves the built-in one, an absent authority file the system's: nothing off.
+        if (key.starts_with("links.") || key.starts_with("network.")) continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;
         });

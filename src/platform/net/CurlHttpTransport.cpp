@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cctype>
 #include <deque>
+#include <fstream>
 #include <limits>
 #include <mutex>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -66,6 +68,8 @@ struct CurlHttpTransport::Impl {
     };
 
     HttpLimits limits;
+    /// Empty: libcurl's own bundle and folder.
+    std::string caBundle;
     CURLM* multi = nullptr;
     RequestId nextId = 1;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> transfers;
@@ -142,6 +146,11 @@ struct CurlHttpTransport::Impl {
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
+        if (!caBundle.empty()) {
+            // Replaces the bundle file only; the default folder of authorities is still read.
+            curl_blob blob{caBundle.data(), caBundle.size(), CURL_BLOB_NOCOPY};
+            ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
+        }
         curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Impl::onBody);
         curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
         curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &Impl::onHeader);
@@ -200,11 +209,32 @@ struct CurlHttpTransport::Impl {
     }
 };
 
-CurlHttpTransport::CurlHttpTransport(HttpLimits limits) : impl_(std::make_unique<Impl>()) {
+CurlHttpTransport::CurlHttpTransport(HttpLimits limits, std::string extraAuthoritiesPem)
+    : impl_(std::make_unique<Impl>()) {
     initCurlOnce();
     impl_->limits = limits;
+    if (!extraAuthoritiesPem.empty()) {
+        impl_->caBundle = systemAuthorities();
+        if (!impl_->caBundle.empty() && impl_->caBundle.back() != '\n') impl_->caBundle += '\n';
+        impl_->caBundle += extraAuthoritiesPem;
+    }
     impl_->multi = curl_multi_init();
     if (impl_->multi == nullptr) throw std::runtime_error("curl_multi_init failed");
+}
+
+std::string CurlHttpTransport::systemAuthorities() {
+    initCurlOnce();
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info == nullptr || info->cainfo == nullptr) return {};
+    std::ifstream in(info->cainfo, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream text;
+    text << in.rdbuf();
+    return std::move(text).str();
+}
+
+const std::string& CurlHttpTransport::trustedBundle() const {
+    return impl_->caBundle;
 }
 
 CurlHttpTransport::~CurlHttpTransport() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/net/Http.hpp"
 
@@ -9,7 +10,9 @@ namespace platform::net {
 
 class CurlHttpTransport final : public IHttpTransport {
 public:
-    explicit CurlHttpTransport(HttpLimits limits = {});
+    /// `extraAuthoritiesPem`: certificates trusted besides the system's (empty: the system's only). They join the
+    /// system bundle in one set; the system's folder of authorities stays trusted too, and verification stays on.
+    explicit CurlHttpTransport(HttpLimits limits = {}, std::string extraAuthoritiesPem = {});
     ~CurlHttpTransport() override;
     CurlHttpTransport(const CurlHttpTransport&) = delete;
     CurlHttpTransport& operator=(const CurlHttpTransport&) = delete;
@@ -18,6 +21,11 @@ public:
     void cancel(RequestId id) override;
     void pump() override;
     [[nodiscard]] std::size_t activeCount() const override;
+
+    /// The system's bundle of authorities, as libcurl was built to read it; empty when there is none to read.
+    [[nodiscard]] static std::string systemAuthorities();
+    /// The set every transfer verifies against when extra authorities are given: the system bundle, then them.
+    [[nodiscard]] const std::string& trustedBundle() const;
 
 private:
     struct Impl;

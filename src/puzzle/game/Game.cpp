@@ -13,6 +13,7 @@
 #include "platform/events/InputEvents.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "puzzle/connected/ScriptedNetworkCommunicator.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/flow/GameFlowDirector.hpp"
@@ -41,6 +42,10 @@ Game::Game(const core::modules::ParametersPtr& params, GameLaunch launch, std::s
 
 Game::~Game() {
     if (!destroyed_) destroy();
+}
+
+void Game::useSocialFixture(const connected::SocialFixture& fixture) {
+    managers_->setNetworkCommunicator(std::make_shared<connected::ScriptedNetworkCommunicator>(appContext(), fixture));
 }
 
 void Game::initialize() {

@@ -7,6 +7,7 @@
 
 #include "core/app/BaseGame.hpp"
 #include "platform/events/SubscriptionSet.hpp"
+#include "puzzle/connected/SocialFixture.hpp"
 #include "puzzle/game/GameLaunch.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 
@@ -40,6 +41,8 @@ public:
     /// The platform's services, the managers' set-up, the substitutions, the fonts, the stage's listeners and
     /// first measure, then the flow director.
     void initialize() override;
+    /// Testing only, before initialize(): the network communicator becomes the scripted one playing `fixture`.
+    void useSocialFixture(const connected::SocialFixture& fixture);
     /// The paused flag, every sound paused, every open screen deactivated.
     void pause() override;
     /// The flag cleared, every sound resumed, every open screen activated.

@@ -22,6 +22,7 @@
 #include "puzzle/connected/AchievementManager.hpp"
 #include "puzzle/connected/EmptyNotificationManager.hpp"
 #include "puzzle/connected/MobileNetworkCommunicator.hpp"
+#include "puzzle/connected/ScriptedNetworkCommunicator.hpp"
 #include "puzzle/data/DataManager.hpp"
 #include "puzzle/data/DataSyncManager.hpp"
 #include "puzzle/data/MusicManager.hpp"
@@ -132,6 +133,9 @@ void GameManagers::destroy(CommonManagers& managers) {
     if (const auto& music = managers.musicManager()) music->destroy();
     if (const auto& persistent = managers.persistentDataManager()) persistent->destroy();
     if (const auto& splitTest = managers.splitTestManager()) splitTest->destroy();
+    if (auto scripted =
+            std::dynamic_pointer_cast<connected::ScriptedNetworkCommunicator>(managers.networkCommunicator()))
+        scripted->destroy();
     managers.clear();
 }
 

@@ -29,7 +29,8 @@ struct GameManagers {
     /// the notification manager, the persistent-data manager and the split-test manager, in that order.
     static void initialize(locator::CommonManagers& managers);
     /// Destroys the achievement manager, the ad mediator, the data-sync manager, the music manager, the
-    /// persistent-data manager and the split-test manager, then drops every reference of the locator.
+    /// persistent-data manager, the split-test manager and a scripted communicator, then drops every reference of
+    /// the locator.
     static void destroy(locator::CommonManagers& managers);
 };
 
