@@ -20,7 +20,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-
 constexpr std::uint8_t kPngMagic[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kJpegMagic[3] = {0xFF, 0xD8, 0xFF};
 

@@ -76,11 +76,17 @@ TEST_F(RemoteTextureTest, AnHttpsPictureIsDownloadedWithTheByteCapAndRegisteredU
 
 TEST_F(RemoteTextureTest, AddressesOtherThanHttpsAreRefusedWithoutARequestOrALocalRead) {
     // Each would otherwise reach a local file, a plain-text server or a path of the asset root.
-    const std::vector<std::string> refused = {
-        "http://127.0.0.1/pic.png",         "HTTP://pictures.example/pic.png", "file:///etc/passwd",
-        "file:pics/a.png",                  "ftp://pictures.example/a.png",    "//pictures.example/a.png",
-        "https://",                         "https:///etc/passwd",             "https://pictures.example/a b.png",
-        "https://user@pictures.example/a.png", "httpx://pictures.example/a.png"};
+    const std::vector<std::string> refused = {"http://127.0.0.1/pic.png",
+                                              "HTTP://pictures.example/pic.png",
+                                              "file:///etc/passwd",
+                                              "file:pics/a.png",
+                                              "ftp://pictures.example/a.png",
+                                              "//pictures.example/a.png",
+                                              "https://",
+                                              "https:///etc/passwd",
+                                              "https://pictures.example/a b.png",
+                                              "https://user@pictures.example/a.png",
+                                              "httpx://pictures.example/a.png"};
     t.env.tree.write("etc/passwd", std::string("secret"));
     for (const auto& url : refused) {
         SCOPED_TRACE(url);

@@ -13,9 +13,8 @@ namespace core::assets::textureManager {
 using platform::events::Event;
 using platform::net::ErrorEvent;
 
-LoaderRemoteTexture::LoaderRemoteTexture(std::shared_ptr<fileManager::IFileManager> fileManager,
-                                         std::string resourceId, std::string path,
-                                         std::weak_ptr<TextureManager> textureManager)
+LoaderRemoteTexture::LoaderRemoteTexture(std::shared_ptr<fileManager::IFileManager> fileManager, std::string resourceId,
+                                         std::string path, std::weak_ptr<TextureManager> textureManager)
     : Loader(std::move(fileManager), std::move(resourceId), std::move(path)),
       textureManager_(std::move(textureManager)) {}
 
@@ -150,8 +149,8 @@ void LoaderRemoteTexture::downloaded() {
 void LoaderRemoteTexture::destroy() {
     ++generation_;
     dropDownload();
-    if (const auto manager = textureManager_.lock(); manager && manager->isTexture(path_, true) &&
-                                                      !manager->isTexture(path_))
+    if (const auto manager = textureManager_.lock();
+        manager && manager->isTexture(path_, true) && !manager->isTexture(path_))
         manager->removeTexture(path_, true);
 }
 

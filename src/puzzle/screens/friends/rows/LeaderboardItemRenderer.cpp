@@ -48,9 +48,10 @@ LeaderboardItemRenderer::~LeaderboardItemRenderer() {
 
 core::ui::tileList::VelTileList::RendererFactory LeaderboardItemRenderer::factory(
     const locator::CommonManagers& managers) {
-    return [&managers](core::IApplicationContext* context) -> std::shared_ptr<core::ui::tileList::IVelTileListRenderer> {
-        return std::make_shared<LeaderboardItemRenderer>(context, managers);
-    };
+    return
+        [&managers](core::IApplicationContext* context) -> std::shared_ptr<core::ui::tileList::IVelTileListRenderer> {
+            return std::make_shared<LeaderboardItemRenderer>(context, managers);
+        };
 }
 
 void LeaderboardItemRenderer::makeParts() {

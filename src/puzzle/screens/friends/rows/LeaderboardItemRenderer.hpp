@@ -48,7 +48,8 @@ public:
     [[nodiscard]] static core::ui::tileList::VelTileList::RendererFactory factory(
         const locator::CommonManagers& managers);
 
-    /// Takes a std::shared_ptr<LeaderboardItemRendererData> (anything else empties the row) and fills the row.
+    /// Takes a std::shared_ptr<LeaderboardItemRendererData> and fills the row (anything else leaves it as the
+    /// list's reset() left it), scheduling its picture.
     void setData(std::any item) override;
     void reset() override;
     void destroy() override;

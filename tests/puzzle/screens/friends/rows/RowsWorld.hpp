@@ -121,8 +121,9 @@ public:
             textures->regions[std::string(LeaderboardItemRenderer::HIGHLIGHT)] =
                 display_test::FakeTexture::make(860, 150);
         }
-        managers.setGameServices(std::make_shared<puzzle::locator::GameServices>(puzzle::locator::GameServices::Managers{
-            .textures = textures, .movies = animations, .sounds = nullptr, .texts = nullptr, .tweens = tweens}));
+        managers.setGameServices(
+            std::make_shared<puzzle::locator::GameServices>(puzzle::locator::GameServices::Managers{
+                .textures = textures, .movies = animations, .sounds = nullptr, .texts = nullptr, .tweens = tweens}));
     }
     ~RowsWorld() {
         tweens->killAll();
@@ -141,7 +142,8 @@ public:
     std::shared_ptr<LeaderboardItemRenderer> row() {
         return std::static_pointer_cast<LeaderboardItemRenderer>(LeaderboardItemRenderer::factory(managers)(nullptr));
     }
-    static void show(LeaderboardItemRenderer& row, int position, const std::shared_ptr<LeaderboardItemRendererData>& data) {
+    static void show(LeaderboardItemRenderer& row, int position,
+                     const std::shared_ptr<LeaderboardItemRendererData>& data) {
         row.reset();
         row.setIndex(position);
         row.setData(data);
