@@ -240,8 +240,14 @@ constexpr long kLeaderboardInMs = 2500;
 constexpr long kPicturesInMs = 2500;
 constexpr long kDailyBoardInMs = 2500;
 constexpr At kDailyLeaderboardButton = {240, 531};
-constexpr At kDailyBoardThreeDaysBack = {240, 200};
-constexpr At kDailyBoardBack = {240, 700};
+// The daily leaderboard: its calendar's day three back (29 December), and BACK below a board of 4 rows or more.
+constexpr At kDailyBoardThreeDaysBack = {240, 205};
+constexpr At kDailyBoardBack = {240, 628};
+/// The daily board's rows are 39.5 apart from 301 down; the player's row sits on its light plate.
+bool ownDailyRowAt(const fs::path& shot, int rank) {
+    const int y = 301 + static_cast<int>(39.5 * (rank - 1));
+    return colourShare(shot, 150, y - 6, 330, y + 6, 0xF8E0A0) > 0.5;
+}
 
 /// The first stage's lessons around its recorded drags, as a first play meets them: the score intro's two taps
 /// before the first drag, the moves intro's tap before the sixteenth drag (the later ones 1.5 s later). Times
@@ -427,14 +433,22 @@ TEST_F(LeaderboardsRun, TheDailyPagesLeaderboardShowsTodayThenAnotherDay) {
     const auto r = play(script, untilMs, "--social-fixture '" + fixture.string() + "'");
     const auto out = lines(r.out);
     EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Flow: open LevelSelectPanel showLogoAnimation false",
-                                   "Analytics: customEvent unlockStage_4", "Flow: open DailyChallengePanel",
-                                   "Flow: event fb_login_button_clicked", "Flow: open dailyChallengeLeaderboard",
-                                   "flight_20270101", "flight_20261229", "Flow: closed dailyChallengeLeaderboard"}),
+                                   "Analytics: customEvent unlockStage_4", "Flow: event fb_login_button_clicked",
+                                   "Social: load flight_20270101 all friends", "Flow: open dailyChallengeLeaderboard",
+                                   "Social: load flight_20261229 all friends",
+                                   "Flow: closed dailyChallengeLeaderboard"}),
               "")
         << r.out;
+    EXPECT_EQ(count(out, "Flow: open FacebookDataSyncPopup"), 0u) << "logged in from the start";
     EXPECT_EQ(count(out, "Game: opening "), 0u);
     expectNoErrorLine(out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
+
+    // Today's board of two rows, the player second; then the other day's five, the player fourth.
+    EXPECT_TRUE(ownDailyRowAt(shot(kOtherDayMs - 500), 2)) << shot(kOtherDayMs - 500);
+    EXPECT_FALSE(ownDailyRowAt(shot(kOtherDayMs - 500), 4));
+    EXPECT_TRUE(ownDailyRowAt(shot(kBackMs - 500), 4)) << shot(kBackMs - 500);
+    EXPECT_FALSE(ownDailyRowAt(shot(kBackMs - 500), 2));
 }
 
 }  // namespace
