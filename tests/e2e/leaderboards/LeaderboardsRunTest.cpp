@@ -230,8 +230,8 @@ constexpr long kStageOpensAtStartMs = 167;
 constexpr long kGameOverInMs = 6000;
 
 // The stage leaderboard: its "week" tab, and BACK under the invite message of a short board.
-constexpr At kWeekTab = {320, 246};
-constexpr At kLeaderboardBack = {237, 700};
+constexpr At kWeekTab = {315, 232};
+constexpr At kLeaderboardBack = {237, 685};
 /// From CONNECT NOW to level select after the sync: the popup's entrance, the login (0.8 s), the answers (0.2 s),
 /// the popup's fades and level select's entrance.
 constexpr long kLeaderboardAfterConnectMs = 6000;
@@ -318,7 +318,7 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
                                    "Analytics: pageView FUE_1_00_guidesDefineWorld",
                                    "Analytics: pageView FUE_1_02_keepEyeOnMoves",
                                    "Analytics: customEvent endedLevel_Stage_0", "Flow: open GameOverPopup",
-                                   "Flow: open FacebookDataSyncPopup", "Analytics: pageView FacebookDataSyncPopup",
+                                   "Analytics: pageView FacebookDataSyncPopup", "Flow: open FacebookDataSyncPopup",
                                    "Flow: event queueGameFlowEvent openLevelSelectPanel",
                                    "Flow: closed FacebookDataSyncPopup", "Flow: open LevelSelectPanel",
                                    "Flow: open StageLeaderboard", "Flow: closed StageLeaderboard",
@@ -336,6 +336,20 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     for (const char* name : {"/ada.png", "/bo.png", "/me.png", "/dmitri.png", "/eve.png"})
         EXPECT_GE(server.hits(name), 1u) << name;
     EXPECT_EQ(server.hits("/cleo.png"), 0u) << "a friend who does not play is not listed";
+    // The pictures in rank order: all time (five rows 48 apart from 273, the pictures at x 148 to 186), then the
+    // week's two (56 apart from 306 on the refitted popup, at x 133 to 178).
+    const struct {
+        long ms;
+        int x;
+        int y;
+        std::uint32_t colour;
+    } pictures[] = {{weekMs - 500, 167, 273, 0xD02030}, {weekMs - 500, 167, 321, 0x2050E0},
+                    {weekMs - 500, 167, 369, 0xE0B000}, {weekMs - 500, 167, 417, 0xA020C0},
+                    {weekMs - 500, 167, 465, 0xF07020}, {backMs - 500, 155, 306, 0x2050E0},
+                    {backMs - 500, 155, 362, 0xE0B000}};
+    for (const auto& p : pictures)
+        EXPECT_GT(colourShare(shot(p.ms), p.x - 8, p.y - 8, p.x + 8, p.y + 8, p.colour), 0.9)
+            << shot(p.ms) << " at " << p.x << ", " << p.y;
 
     // The sync raised the best to the online score; the lessons and the unlock were stored.
     const DataFolder store(data());
@@ -357,7 +371,7 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
         for (const long ms : {3500L, 8000L, 25000L, 45000L, levelSelectMs + 1000, levelSelectMs + 4500, eggOpensMs + 2500,
                               eggOpensMs + 25000, lastDragMs - 4000, lastDragMs + 2500, connectMs + 1000,
                               connectMs + 2500, socialMs - 1000, socialMs + 2000, weekMs + 2000, backMs + 1000,
-                              gameServicesMs + 1500, gameServicesMs + 4000})
+                              gameServicesMs + 1500, gameServicesMs + 4500})
             frames.emplace_back(ms / kShotEveryMs * kShotEveryMs, shot(ms));
         EXPECT_TRUE(e2e_test::writeContactSheet(frames, sheet));
     }
