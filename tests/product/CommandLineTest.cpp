@@ -40,11 +40,13 @@ TEST(CommandLine, ReadsEveryFlag) {
     EXPECT_EQ(cl.inputFile, "taps.txt");
     EXPECT_EQ(cl.settingsFile, "services.json");
 
-    const CommandLine shots =
-        CommandLine::parse({"--screenshot", "out/shot.png", "--screenshot-every", "500", "--stats"});
+    const CommandLine shots = CommandLine::parse(
+        {"--screenshot", "out/shot.png", "--screenshot-every", "500", "--stats", "--social-fixture", "friends.json"});
     EXPECT_EQ(shots.screenshot, "out/shot.png");
     EXPECT_EQ(shots.screenshotEveryMs, 500u);
     EXPECT_TRUE(shots.stats);
+    EXPECT_EQ(shots.socialFixtureFile, "friends.json");
+    EXPECT_FALSE(cl.socialFixtureFile.has_value());
 }
 
 TEST(CommandLine, SeriesFilesCarryTheTimeBeforeTheExtension) {
@@ -95,6 +97,8 @@ TEST(CommandLine, ErrorsNameTheFlag) {
         {{"--frames"}, "--frames needs a value"},
         {{"--headless", "--frames"}, "--frames needs a value"},
         {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--social-fixture"}, "--social-fixture needs a value"},
+        {{"--social-fixture", ""}, "--social-fixture needs a file"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--assets"}, "--assets needs a value"},
         {{"--assets", ""}, "--assets needs a folder"},
@@ -199,7 +203,7 @@ TEST(CommandLine, TheDefaultAssetRootIsTheOneBuiltOrInstalledBesideTheExecutable
 TEST(CommandLine, UsageNamesEveryFlag) {
     const std::string usage = CommandLine::usage();
     for (const char* flag : {"--headless", "--frames", "--assets", "--data-dir", "--settings", "--locale", "--input",
-                             "--screenshot", "--screenshot-every", "--stats", "--level", "--seed"})
+                             "--screenshot", "--screenshot-every", "--stats", "--level", "--seed", "--social-fixture"})
         EXPECT_NE(usage.find(flag), std::string::npos) << flag;
 }
 

@@ -20,9 +20,9 @@
 #include "puzzle/constants/AnalyticsProperties.hpp"
 #include "puzzle/game/Game.hpp"
 #include "puzzle/locator/GameSession.hpp"
+#include "services/analytics/AnalyticConfiguration.hpp"
 #include "support/DataWorld.hpp"
 #include "support/Fixture.hpp"
-#include "services/analytics/AnalyticConfiguration.hpp"
 
 namespace {
 

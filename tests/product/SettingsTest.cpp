@@ -1,12 +1,18 @@
 // The settings file: what it may hold, and the files that stop the start-up.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <openssl/bio.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/trace/Trace.hpp"
 #include "product/Settings.hpp"
@@ -159,4 +165,67 @@ TEST(SettingsFile, TheSampleFileNamesEveryLinkAndLoadAppliesThem) {
     puzzle::constants::PlatformProperties::FEEDBACK_URL.clear();
 }
 
+namespace authorities {
+
+/// A fresh self-signed authority's certificate as PEM.
+std::string authorityPem() {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), &EVP_PKEY_free);
+    std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
+    X509_set_version(cert.get(), 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert.get()), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert.get()), 0);
+    X509_gmtime_adj(X509_getm_notAfter(cert.get()), 3600);
+    X509_set_pubkey(cert.get(), key.get());
+    X509_NAME_add_entry_by_txt(X509_get_subject_name(cert.get()), "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("Settings Test Authority"), -1, -1, 0);
+    X509_set_issuer_name(cert.get(), X509_get_subject_name(cert.get()));
+    X509_sign(cert.get(), key.get(), EVP_sha256());
+    std::unique_ptr<BIO, decltype(&BIO_free)> out(BIO_new(BIO_s_mem()), &BIO_free);
+    PEM_write_bio_X509(out.get(), cert.get());
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(out.get(), &data);
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+TEST(SettingsFile, TheAuthorityFileIsReadWholeOrRefusedNamingIt) {
+    const auto dir = std::filesystem::temp_directory_path() / ("soliva-ca-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    auto write = [&](const char* name, const std::string& text) {
+        std::ofstream(dir / name, std::ios::binary) << text;
+        return (dir / name).string();
+    };
+    const std::string one = authorityPem();
+    const std::string two = one + authorityPem();
+    EXPECT_EQ(Settings::loadAuthorities(write("one.pem", one)), one);
+    EXPECT_EQ(Settings::loadAuthorities(write("two.pem", two)), two);
+
+    std::string broken = one;
+    broken[broken.size() / 2] = '!';
+    struct Case {
+        std::string path;
+        const char* message;
+    };
+    const Case cases[] = {
+        {(dir / "none.pem").string(), "cannot be read"},
+        {dir.string(), "cannot be read"},
+        {write("empty.pem", ""), "holds no PEM certificate"},
+        {write("text.pem", "just some words\n"), "holds no PEM certificate"},
+        {write("broken.pem", broken), "a certificate that cannot be read"},
+        {write("big.pem", std::string(Settings::kMaxFileBytes + 1, 'a')), "cannot be read"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)Settings::loadAuthorities(c.path);
+            ADD_FAILURE() << c.path << " was accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("network.caFile " + c.path)) << c.path;
+            EXPECT_THAT(e.what(), HasSubstr(c.message)) << c.path;
+        }
+    }
+    const Settings s = Settings::parse(R"({"network": {"caFile": "/etc/test-ca.pem"}})", "n.json");
+    EXPECT_EQ(s.networkCaFile, "/etc/test-ca.pem");
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace authorities
 }  // namespace
