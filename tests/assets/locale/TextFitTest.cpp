@@ -232,13 +232,13 @@ const std::vector<Field> kFields = {
     {"options_button_back", "daily leaderboard BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
     // The stage leaderboard: the title on the 362 x 92 header, and in the view's own units (the popup scales it
     // down to the header's width) the two lines of the 867 x 503 invite message, the time-frame tabs' labels on
-    // their 470 x 90 face, and RECOMMEND (its wide face shown at 0.33) and BACK.
+    // their 470 x 90 face, RECOMMEND (its 540 x 180 face shown at 0.33) and BACK.
     {"facebook_leaderboards", "stage leaderboard title", 362, 92, Face::MediumSmall, 46, true},
     {"facebook_invite_comment", "stage leaderboard message", 867, 0.3 * 503, Face::Medium, 40, false},
     {"facebook_invite_suggestion", "stage leaderboard message", 867, 0.3 * 503, Face::Medium, 40, false},
     {"facebook_all_time", "stage leaderboard time-frame tab", 470, 90, Face::Medium, 40, false},
     {"facebook_weekly", "stage leaderboard time-frame tab", 470, 90, Face::Medium, 40, false},
-    {"facebook_recommend", "stage leaderboard RECOMMEND label", 0.8 * 165, 0.9 * 58.08, Face::MediumSmall, 14, true},
+    {"facebook_recommend", "stage leaderboard RECOMMEND label", 0.8 * 178.2, 0.9 * 59.4, Face::MediumSmall, 14, true},
     {"options_button_back", "stage leaderboard BACK label", 0.9 * 117.48, 25, Face::MediumSmall, 18, true},
 };
 

@@ -151,7 +151,10 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         byDisappear},
+         [](FlowWorld& w, const Panel&) {
+             w.back();
+             play(w, 1000);
+         }},
         {"dailyChallengeLeaderboard",
          [](FlowWorld& w) {
              w.social->logged = true;
