@@ -136,12 +136,6 @@ double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uin
 
 constexpr long kShotEveryMs = 500;
 
-/// Whether the binary takes --social-fixture (its usage names it).
-bool takesSocialFixture() {
-    static const bool takes = e2e_test::runSoliva("--help").out.find("--social-fixture") != std::string::npos;
-    return takes;
-}
-
 /// The sync popup's failure text: its message (0xFFFB8B) runs to three lines, where the progress text has one.
 bool showsSyncFailure(const fs::path& shot) {
     return colourShare(shot, 95, 362, 385, 420, 0xFFFB8B) > 0.04;
@@ -270,7 +264,6 @@ const std::vector<std::pair<std::string, std::uint32_t>> kPictures = {
     {"cleo.png", 0x20C040}, {"dmitri.png", 0xA020C0}, {"eve.png", 0xF07020}};
 
 TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderboardAndGameServices) {
-    if (!takesSocialFixture()) GTEST_SKIP() << "this soliva has no --social-fixture yet";
     testing_support::LoopbackHttps server;
     ASSERT_TRUE(server.ok());
     for (const auto& [name, colour] : kPictures) server.serve("/" + name, picturePng(dir_, name, colour), "image/png");
@@ -419,7 +412,6 @@ TEST_F(LeaderboardsRun, ThePlainDesktopsLoginFailsThenExitLeadsToLevelSelectAndI
 }
 
 TEST_F(LeaderboardsRun, TheDailyPagesLeaderboardShowsTodayThenAnotherDay) {
-    if (!takesSocialFixture()) GTEST_SKIP() << "this soliva has no --social-fixture yet";
     const fs::path fixture = writeFixture("daily-logged-in.json", "");
     {
         DataFolder store(data());

@@ -116,9 +116,9 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              play(w, 1500);
          }},
         {"pausePopup", send("openPausePopup"),
-         [](FlowWorld& w, const Panel&) {
-             w.back();
-             play(w, 1000);
+         [](FlowWorld& w, const Panel& panel) {
+             std::dynamic_pointer_cast<core::panels::BasePopup>(panel)->disappear();
+             play(w, 2000);
          }},
         {"OptionsPopup", send("openOptionsPopup"),
          [](FlowWorld& w, const Panel&) {
@@ -141,9 +141,9 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              play(w, 800);
          }},
         {"ChallengeObejctivePopup", send("openChallengeObjectivePopup"),
-         [](FlowWorld& w, const Panel&) {
-             w.back();
-             play(w, 1000);
+         [](FlowWorld& w, const Panel& panel) {
+             std::dynamic_pointer_cast<core::panels::BasePopup>(panel)->disappear();
+             play(w, 2000);
          }},
         {"FacebookDataSyncPopup", send("fb_login_button_clicked", loginFor("Stage")), byDisappear},
         {"StageLeaderboard",
@@ -151,9 +151,9 @@ TEST(ScreenLifecycle, AClosedScreenSendsNothingAndStaysGone) {
              w.social->logged = true;
              w.send("fb_login_button_clicked", loginFor("Stage"));
          },
-         [](FlowWorld& w, const Panel&) {
-             w.back();
-             play(w, 1000);
+         [](FlowWorld& w, const Panel& panel) {
+             std::dynamic_pointer_cast<core::panels::BasePopup>(panel)->disappear();
+             play(w, 2000);
          }},
         {"dailyChallengeLeaderboard",
          [](FlowWorld& w) {
