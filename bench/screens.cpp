@@ -47,12 +47,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -67,8 +67,12 @@
 #include "core/ui/text/VelBitmapFont.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/display/DisplayFramework.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TouchProcessor.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -78,10 +82,6 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
-#include "platform/display/DisplayObjectContainer.hpp"
-#include "platform/display/Image.hpp"
-#include "platform/display/Texture.hpp"
-#include "platform/display/TouchProcessor.hpp"
 #include "puzzle/connected/ScriptedNetworkCommunicator.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
@@ -636,7 +636,6 @@ void measureBigBullyPath(OverlayFigures& out) {
     out.redrawMs = median(times);
 }
 
-
 constexpr int kLeaderboardRows = 30;
 constexpr int kMoreLeaderboardDrawCalls = 10;
 
@@ -665,7 +664,8 @@ int picturesOnScreen(const platform::display::DisplayObject& object, platform::g
             // The clip's corners on the stage; the list's clip is axis-aligned.
             const auto a = container->localToGlobal({rect->x, rect->y});
             const auto b = container->localToGlobal({rect->right(), rect->y + rect->height});
-            clip = clip.intersection({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+            clip =
+                clip.intersection({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
         }
         int n = 0;
         for (std::size_t i = 0; i < container->numChildren(); ++i)
@@ -776,7 +776,8 @@ LeaderboardFigures measureLeaderboard(Game& g) {
                     out.steadyAllocations += allocations::made - made;
                     const auto& stage = g.framework()->stage();
                     const int shown = picturesOnScreen(
-                        stage, {0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())},
+                        stage,
+                        {0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())},
                         pictures);
                     out.mostPictures = std::max(out.mostPictures, shown);
                     const int over = g.stats().drawCalls - out.aloneDrawCalls - shown;
@@ -907,24 +908,27 @@ int main(int argc, char** argv) {
     std::printf("redrawForcedTileDragPath of THE_BIG_BULLY: %.4f ms (median of %d, budget %.1f ms)%s\n",
                 overlay.redrawMs, kRedrawCalls, kRedrawPathBudgetMs,
                 !overlay.bully ? "   NOT REACHED" : (redrawOver ? "   OVER BUDGET" : ""));
-    const bool leaderboardOver =
-        !leaderboard.opened || leaderboard.steadyFrames == 0 ||
-        leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ||
-        leaderboard.steadyAllocations > 0;
+    const bool leaderboardOver = !leaderboard.opened || leaderboard.steadyFrames == 0 ||
+                                 leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ||
+                                 leaderboard.steadyAllocations > 0;
     if (!leaderboard.opened) {
         std::printf("\nthe stage leaderboard did not open\n");
     } else {
-        std::printf("\nthe stage leaderboard of %d friends dragged (%d frames counted): at most %d draw calls over "
-                    "level select alone (%d) with %d pictures on screen (budget %d plus one a picture; up to %d "
-                    "pictures shown)%s\n",
-                    kLeaderboardRows, leaderboard.steadyFrames, leaderboard.worstCalls, leaderboard.aloneDrawCalls,
-                    leaderboard.worstPictures, kMoreLeaderboardDrawCalls, leaderboard.mostPictures,
-                    leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ? "   OVER BUDGET"
-                                                                                                  : "");
-        std::printf("allocations in those frames: %zu (budget 0)%s; in 120 frames of level select alone %zu, of the "
-                    "popup held still %zu\n",
-                    leaderboard.steadyAllocations, leaderboard.steadyAllocations > 0 ? "   OVER BUDGET" : "",
-                    leaderboard.aloneAllocations, leaderboard.stillAllocations);
+        std::printf(
+            "\nthe stage leaderboard of %d friends dragged (%d frames counted): at most %d draw calls over "
+            "level select alone (%d) with %d pictures on screen (budget %d plus one a picture; up to %d "
+            "pictures shown)%s\n",
+            kLeaderboardRows, leaderboard.steadyFrames, leaderboard.worstCalls, leaderboard.aloneDrawCalls,
+            leaderboard.worstPictures, kMoreLeaderboardDrawCalls, leaderboard.mostPictures,
+            leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ? "   OVER BUDGET" : "");
+        std::printf(
+            "allocations in those frames: %zu (budget 0)%s; in 120 frames of level select alone %zu, of the "
+            "popup held still %zu\n",
+            leaderboard.steadyAllocations, leaderboard.steadyAllocations > 0 ? "   OVER BUDGET" : "",
+            leaderboard.aloneAllocations, leaderboard.stillAllocations);
     }
-    return leaderboardOver || over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
+    return leaderboardOver || over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver ||
+                   overlayCallsOver || redrawOver
+               ? 1
+               : 0;
 }

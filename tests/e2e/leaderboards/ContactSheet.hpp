@@ -60,9 +60,8 @@ inline bool writeContactSheet(const std::vector<std::pair<long, std::filesystem:
     constexpr int kCellH = 254;
     constexpr int kLabelH = 18;
     const int rows = (static_cast<int>(frames.size()) + columns - 1) / columns;
-    SDL_Surface* sheet =
-        SDL_CreateRGBSurfaceWithFormat(0, columns * (kCellW + 4), rows * (kCellH + kLabelH + 4), 32,
-                                       SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* sheet = SDL_CreateRGBSurfaceWithFormat(0, columns * (kCellW + 4), rows * (kCellH + kLabelH + 4), 32,
+                                                        SDL_PIXELFORMAT_ARGB8888);
     if (sheet == nullptr) return false;
     SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 0, 0, 0));
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -74,8 +73,7 @@ inline bool writeContactSheet(const std::vector<std::pair<long, std::filesystem:
             SDL_FreeSurface(shot);
         }
         const long ms = frames[i].first;
-        const std::string label =
-            std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + "s";
+        const std::string label = std::to_string(ms / 1000) + "." + std::to_string(ms % 1000 / 100) + "s";
         contact_sheet_detail::drawText(sheet, x + 4, y + kCellH + 3, label, 2);
     }
     const bool ok = IMG_SavePNG(sheet, out.c_str()) == 0;

@@ -144,8 +144,10 @@ bool showsSyncFailure(const fs::path& shot) {
 /// The game-services popup without sign-out: RESUME (orange) alone in the middle of its row, ACHIEVEMENTS and
 /// LEADERBOARDS (blue) under it.
 bool showsThreeGameServicesButtons(const fs::path& shot) {
-    return colourShare(shot, 205, 378, 275, 400, 0xF18C23) > 0.5 && colourShare(shot, 130, 378, 180, 400, 0xF18C23) < 0.05 &&
-           colourShare(shot, 125, 445, 225, 480, 0x3F7CE2) > 0.3 && colourShare(shot, 255, 445, 355, 480, 0x3F7CE2) > 0.3;
+    return colourShare(shot, 205, 378, 275, 400, 0xF18C23) > 0.5 &&
+           colourShare(shot, 130, 378, 180, 400, 0xF18C23) < 0.05 &&
+           colourShare(shot, 125, 445, 225, 480, 0x3F7CE2) > 0.3 &&
+           colourShare(shot, 255, 445, 355, 480, 0x3F7CE2) > 0.3;
 }
 
 class LeaderboardsRun : public e2e_test::TempFolderTest {
@@ -166,10 +168,10 @@ protected:
     e2e_test::RunResult play(const Script& script, long untilMs, const std::string& flags) {
         std::ofstream(dir_ / "input.txt") << script.text();
         auto result = e2e_test::runSoliva("--headless --frames " + std::to_string(untilMs * 60 / 1000) + " " + flags +
-                                       " --input '" + (dir_ / "input.txt").string() + "' --data-dir '" +
-                                       data().string() + "' --screenshot '" + (dir_ / "shot.png").string() +
-                                       "' --screenshot-every " + std::to_string(kShotEveryMs),
-                                   "TZ=UTC");
+                                              " --input '" + (dir_ / "input.txt").string() + "' --data-dir '" +
+                                              data().string() + "' --screenshot '" + (dir_ / "shot.png").string() +
+                                              "' --screenshot-every " + std::to_string(kShotEveryMs),
+                                          "TZ=UTC");
         lastLog_ = result.out;
         return result;
     }
@@ -259,9 +261,9 @@ long addFirstStage(Script& script, const std::vector<Gesture>& drags, long shift
 }
 
 /// The friends of the first run's fixture and the colours of their pictures.
-const std::vector<std::pair<std::string, std::uint32_t>> kPictures = {
-    {"me.png", 0xE0B000}, {"ada.png", 0xD02030}, {"bo.png", 0x2050E0},
-    {"cleo.png", 0x20C040}, {"dmitri.png", 0xA020C0}, {"eve.png", 0xF07020}};
+const std::vector<std::pair<std::string, std::uint32_t>> kPictures = {{"me.png", 0xE0B000},     {"ada.png", 0xD02030},
+                                                                      {"bo.png", 0x2050E0},     {"cleo.png", 0x20C040},
+                                                                      {"dmitri.png", 0xA020C0}, {"eve.png", 0xF07020}};
 
 TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderboardAndGameServices) {
     testing_support::LoopbackHttps server;
@@ -299,24 +301,35 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     script.back(gameServicesMs + 3500);
     script.back(gameServicesMs + 5000);
     const long untilMs = gameServicesMs + 8000;
-    const auto r = play(script, untilMs, "--seed 7 --social-fixture '" + fixture.string() + "' --settings '" +
-                                             (dir_ / "settings.json").string() + "'");
+    const auto r = play(
+        script, untilMs,
+        "--seed 7 --social-fixture '" + fixture.string() + "' --settings '" + (dir_ / "settings.json").string() + "'");
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Flow: event closeIntroPanel",
-                                   "Game: opening Tutorial:0 with seed 7", "Analytics: pageView FUE_0_00_beforeSettingOff",
+    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel",
+                                   "Flow: event closeIntroPanel",
+                                   "Game: opening Tutorial:0 with seed 7",
+                                   "Analytics: pageView FUE_0_00_beforeSettingOff",
                                    "Analytics: pageView FUE_0_17_playerFullyConceived",
                                    "Flow: event onFinishTutorialLevel",
                                    "Flow: open LevelSelectPanel showLogoAnimation false",
-                                   "Analytics: customEvent unlockStage_0", "Game: opening Stage:0 with seed 7",
+                                   "Analytics: customEvent unlockStage_0",
+                                   "Game: opening Stage:0 with seed 7",
                                    "Analytics: pageView FUE_1_00_guidesDefineWorld",
                                    "Analytics: pageView FUE_1_02_keepEyeOnMoves",
-                                   "Analytics: customEvent endedLevel_Stage_0", "Flow: open GameOverPopup",
-                                   "Analytics: pageView FacebookDataSyncPopup", "Flow: open FacebookDataSyncPopup",
+                                   "Analytics: customEvent endedLevel_Stage_0",
+                                   "Flow: open GameOverPopup",
+                                   "Analytics: pageView FacebookDataSyncPopup",
+                                   "Flow: open FacebookDataSyncPopup",
                                    "Flow: event queueGameFlowEvent openLevelSelectPanel",
-                                   "Flow: closed FacebookDataSyncPopup", "Flow: open LevelSelectPanel",
-                                   "Flow: open StageLeaderboard", "Flow: closed StageLeaderboard",
-                                   "Flow: event openGameServicesPopup", "Flow: open GameServicesPopup",
-                                   "Flow: closed GameServicesPopup", "Flow: open IntroPanel", "Flow: exit"}),
+                                   "Flow: closed FacebookDataSyncPopup",
+                                   "Flow: open LevelSelectPanel",
+                                   "Flow: open StageLeaderboard",
+                                   "Flow: closed StageLeaderboard",
+                                   "Flow: event openGameServicesPopup",
+                                   "Flow: open GameServicesPopup",
+                                   "Flow: closed GameServicesPopup",
+                                   "Flow: open IntroPanel",
+                                   "Flow: exit"}),
               "")
         << r.out;
     EXPECT_EQ(count(out, "Flow: open OutOfMovesPopup"), 0u) << "no offer on a first play";
@@ -361,10 +374,10 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     if (const char* sheet = std::getenv("SOLIVA_CONTACT_SHEET")) {
         const long eggOpensMs = eggMs + kStageOpensAfterTapMs;
         std::vector<std::pair<long, fs::path>> frames;
-        for (const long ms : {3500L, 8000L, 25000L, 45000L, levelSelectMs + 1000, levelSelectMs + 4500, eggOpensMs + 2500,
-                              eggOpensMs + 25000, lastDragMs - 4000, lastDragMs + 2500, connectMs + 1000,
-                              connectMs + 2500, socialMs - 1000, socialMs + 2000, weekMs + 2000, backMs + 1000,
-                              gameServicesMs + 1500, gameServicesMs + 4500})
+        for (const long ms : {3500L, 8000L, 25000L, 45000L, levelSelectMs + 1000, levelSelectMs + 4500,
+                              eggOpensMs + 2500, eggOpensMs + 25000, lastDragMs - 4000, lastDragMs + 2500,
+                              connectMs + 1000, connectMs + 2500, socialMs - 1000, socialMs + 2000, weekMs + 2000,
+                              backMs + 1000, gameServicesMs + 1500, gameServicesMs + 4500})
             frames.emplace_back(ms / kShotEveryMs * kShotEveryMs, shot(ms));
         EXPECT_TRUE(e2e_test::writeContactSheet(frames, sheet));
     }
@@ -438,12 +451,12 @@ TEST_F(LeaderboardsRun, TheDailyPagesLeaderboardShowsTodayThenAnotherDay) {
     const long untilMs = kBackMs + 2000;
     const auto r = play(script, untilMs, "--social-fixture '" + fixture.string() + "'");
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel", "Flow: open LevelSelectPanel showLogoAnimation false",
-                                   "Analytics: customEvent unlockStage_4", "Flow: event fb_login_button_clicked",
-                                   "Social: load flight_20270101 all friends", "Flow: open dailyChallengeLeaderboard",
-                                   "Social: load flight_20261229 all friends",
-                                   "Flow: closed dailyChallengeLeaderboard"}),
-              "")
+    EXPECT_EQ(
+        missingInOrder(out, {"Flow: open IntroPanel", "Flow: open LevelSelectPanel showLogoAnimation false",
+                             "Analytics: customEvent unlockStage_4", "Flow: event fb_login_button_clicked",
+                             "Social: load flight_20270101 all friends", "Flow: open dailyChallengeLeaderboard",
+                             "Social: load flight_20261229 all friends", "Flow: closed dailyChallengeLeaderboard"}),
+        "")
         << r.out;
     EXPECT_EQ(count(out, "Flow: open FacebookDataSyncPopup"), 0u) << "logged in from the start";
     EXPECT_EQ(count(out, "Game: opening "), 0u);
