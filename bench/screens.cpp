@@ -33,18 +33,26 @@
 // the overlay's arrow pointed at the forced tile: at most 5 draw calls more than the same board with the overlay
 // hidden; and redrawForcedTileDragPath of THE_BIG_BULLY's eleven steps, reached by playing the level on the test
 // suites' headless game screen: a median of 200 calls under 0.2 ms, else the benchmark exits with 1.
+//
+// Last, the stage leaderboard over level select with 30 friends (the scripted communicator, every picture already
+// in the texture manager) dragged from its top to its bottom and back: each frame at most 10 draw calls more than
+// level select alone plus one per picture on screen, and no allocation on this thread in a frame once the row
+// pool is full (a counting operator new), else the benchmark exits with 1.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <pugixml.hpp>
 #include <sstream>
 #include <string>
@@ -59,8 +67,12 @@
 #include "core/ui/text/VelBitmapFont.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "platform/display/DisplayFramework.hpp"
+#include "platform/display/DisplayObjectContainer.hpp"
+#include "platform/display/Image.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
+#include "platform/display/Texture.hpp"
+#include "platform/display/TouchProcessor.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -70,6 +82,7 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/BaseApplicationConfigurator.hpp"
+#include "puzzle/connected/ScriptedNetworkCommunicator.hpp"
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/constants/PanelNames.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -89,6 +102,33 @@
 #include "puzzle/widgets/Narrator.hpp"
 #include "support/HeadlessServices.hpp"
 #include "support/OverlayLevelPlayer.hpp"
+
+// Counts the allocations of this thread while counting is on (the renderer's own threads are left out).
+namespace allocations {
+thread_local bool counting = false;
+thread_local std::size_t made = 0;
+}  // namespace allocations
+
+void* operator new(std::size_t size) {
+    if (allocations::counting) ++allocations::made;
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return ::operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -211,6 +251,7 @@ public:
         batchOnly_->endFrame();
     }
     [[nodiscard]] platform::display::RenderStats stats() const { return framework_->stats(); }
+    [[nodiscard]] platform::display::DisplayFramework* framework() const { return framework_; }
     /// The open screen of that panel key, or null.
     [[nodiscard]] std::shared_ptr<core::panels::panelManager::IPanel> panel(std::string_view key) const {
         auto* managers = puzzle::locator::CommonManagers::instance();
@@ -595,6 +636,167 @@ void measureBigBullyPath(OverlayFigures& out) {
     out.redrawMs = median(times);
 }
 
+constexpr int kLeaderboardRows = 30;
+constexpr int kMoreLeaderboardDrawCalls = 10;
+
+struct LeaderboardFigures {
+    bool opened = false;
+    int aloneDrawCalls = 0;
+    /// The frame most over level select alone, less its pictures on screen.
+    int worstCalls = 0;
+    int worstPictures = 0;
+    int mostPictures = 0;
+    int steadyFrames = 0;
+    std::size_t steadyAllocations = 0;
+    /// Over 120 frames: level select alone, and the open popup held still.
+    std::size_t aloneAllocations = 0;
+    std::size_t stillAllocations = 0;
+    double travelled = 0;
+};
+
+/// The pictures among `textures` drawn on screen: visible, not transparent, inside every clip above them.
+int picturesOnScreen(const platform::display::DisplayObject& object, platform::geom::Rectangle clip,
+                     const std::vector<const platform::display::Texture*>& textures) {
+    if (!object.visible || object.alpha <= 0) return 0;
+    const auto* stage = object.stage();
+    if (const auto* container = dynamic_cast<const platform::display::DisplayObjectContainer*>(&object)) {
+        if (const auto& rect = container->clipRect) {
+            // The clip's corners on the stage; the list's clip is axis-aligned.
+            const auto a = container->localToGlobal({rect->x, rect->y});
+            const auto b = container->localToGlobal({rect->right(), rect->y + rect->height});
+            clip =
+                clip.intersection({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        }
+        int n = 0;
+        for (std::size_t i = 0; i < container->numChildren(); ++i)
+            n += picturesOnScreen(*container->getChildAt(i), clip, textures);
+        return n;
+    }
+    const auto* image = dynamic_cast<const platform::display::Image*>(&object);
+    if (image == nullptr || !image->texture()) return 0;
+    if (std::find(textures.begin(), textures.end(), image->texture().get()) == textures.end()) return 0;
+    return object.getBounds(stage).intersection(clip).isEmpty() ? 0 : 1;
+}
+
+/// The stage leaderboard over level select with kLeaderboardRows friends, every picture in the texture manager
+/// before it opens, the list dragged down to its end and back up in 8-unit steps.
+LeaderboardFigures measureLeaderboard(Game& g) {
+    LeaderboardFigures out;
+    auto* managers = puzzle::locator::CommonManagers::instance();
+    if (managers == nullptr || !managers->textureManager() || g.framework() == nullptr ||
+        g.framework()->context() == nullptr)
+        return out;
+    g.send(puzzle::events::GameFlowEvent::OPEN_LEVEL_SELECT_PANEL);
+    g.run(kLevelSelectEntranceMs);
+    out.aloneDrawCalls = g.stats().drawCalls;
+    const auto countedFrames = [&g] {
+        allocations::made = 0;
+        for (int i = 0; i < 120; ++i) {
+            allocations::counting = true;
+            g.frame();
+            allocations::counting = false;
+        }
+        return allocations::made;
+    };
+    out.aloneAllocations = countedFrames();
+
+    puzzle::connected::SocialFixture fixture;
+    fixture.login = puzzle::connected::SocialFixture::Login::LoggedIn;
+    std::vector<std::uint8_t> rgba(64 * 64 * 4);
+    std::vector<const platform::display::Texture*> pictures;
+    for (const char* key : {"egg", "caterpillar", "chrysalis", "soliva"}) {
+        puzzle::connected::SocialFixture::Page page;
+        page.key = key;
+        for (int i = 0; i < kLeaderboardRows; ++i) {
+            puzzle::connected::SocialFixture::Row row;
+            row.uid = std::to_string(1000 + i);
+            row.name = "Friend number " + std::to_string(i + 1);
+            row.picture = "https://pictures.example/" + std::to_string(i) + ".png";
+            row.score = 900000 - 25000 * i;
+            row.mine = i == 11;
+            page.rows.push_back(std::move(row));
+        }
+        fixture.pages.push_back(std::move(page));
+    }
+    for (int i = 0; i < kLeaderboardRows; ++i) {
+        for (std::size_t p = 0; p < rgba.size(); p += 4) {
+            rgba[p] = static_cast<std::uint8_t>(40 + 7 * i);
+            rgba[p + 1] = static_cast<std::uint8_t>(200 - 5 * i);
+            rgba[p + 2] = static_cast<std::uint8_t>(90 + 3 * i);
+            rgba[p + 3] = 255;
+        }
+        auto texture = platform::display::Texture::fromPixels(*g.framework()->context(), rgba, 64, 64);
+        pictures.push_back(texture.get());
+        managers->textureManager()->addTexture("https://pictures.example/" + std::to_string(i) + ".png",
+                                               std::move(texture), 0);
+    }
+    const auto before = managers->networkCommunicator();
+    auto communicator =
+        std::make_shared<puzzle::connected::ScriptedNetworkCommunicator>(managers->appContext(), std::move(fixture));
+    managers->setNetworkCommunicator(communicator);
+    communicator->initialize();
+    g.run(200);
+    puzzle::events::GameFlowData data;
+    data.type = std::string("Stage");
+    g.send(puzzle::events::GameFlowEvent::FB_LOGIN_BUTTON_CLICKED, data);
+    // The entrance, the board's answer and the pictures 1 s after it.
+    g.run(3000);
+    out.opened = g.isOpen(puzzle::constants::PanelNames::STAGE_LEADERBOARD);
+    if (out.opened) {
+        out.stillAllocations = countedFrames();
+        // The list's middle; a drag of 8 units a frame down to the end and back, twice, the first time to fill
+        // the row pool.
+        auto& touches = g.framework()->touchProcessor();
+        const double x = 240;
+        constexpr double kTop = 300;
+        constexpr double kBottom = 560;
+        const auto stroke = [&](bool counted) {
+            for (const bool up : {true, false}) {
+                double y = up ? kBottom : kTop;
+                touches.enqueue(0, platform::display::TouchPhase::Began, x, y);
+                g.frame();
+                for (int step = 0; step < 4 * 1000 / 8; ++step) {
+                    y += up ? -8 : 8;
+                    if (y < kTop || y > kBottom) {
+                        // Lift and take hold again at the other end, as a thumb does.
+                        touches.enqueue(0, platform::display::TouchPhase::Ended, x, up ? kTop : kBottom);
+                        g.frame();
+                        y = up ? kBottom : kTop;
+                        touches.enqueue(0, platform::display::TouchPhase::Began, x, y);
+                    } else {
+                        touches.enqueue(0, platform::display::TouchPhase::Moved, x, y);
+                    }
+                    const std::size_t made = allocations::made;
+                    allocations::counting = counted;
+                    g.frame();
+                    allocations::counting = false;
+                    out.travelled += 8;
+                    if (!counted) continue;
+                    ++out.steadyFrames;
+                    out.steadyAllocations += allocations::made - made;
+                    const auto& stage = g.framework()->stage();
+                    const int shown = picturesOnScreen(
+                        stage,
+                        {0, 0, static_cast<double>(stage.stageWidth()), static_cast<double>(stage.stageHeight())},
+                        pictures);
+                    out.mostPictures = std::max(out.mostPictures, shown);
+                    const int over = g.stats().drawCalls - out.aloneDrawCalls - shown;
+                    if (out.steadyFrames == 1 || over > out.worstCalls - out.worstPictures) {
+                        out.worstCalls = g.stats().drawCalls - out.aloneDrawCalls;
+                        out.worstPictures = shown;
+                    }
+                }
+                touches.enqueue(0, platform::display::TouchPhase::Ended, x, y);
+                g.frame();
+            }
+        };
+        stroke(false);
+        stroke(true);
+    }
+    // The popup keeps its communicator until the game ends; the others get theirs back.
+    managers->setNetworkCommunicator(before);
+    return out;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -660,6 +862,7 @@ int main(int argc, char** argv) {
     std::printf("\nthe first tutorial level's lesson frame: %d draw calls, %d without the lesson (budget %d more)%s\n",
                 lesson.withLesson, lesson.withoutLesson, kMoreLessonDrawCalls,
                 !lesson.shown ? "   NOT SHOWN" : (lessonOver ? "   OVER BUDGET" : ""));
+    const LeaderboardFigures leaderboard = measureLeaderboard(*game);
     game.reset();
     measureBigBullyPath(overlay);
     std::map<std::string, Change> worst;
@@ -705,5 +908,27 @@ int main(int argc, char** argv) {
     std::printf("redrawForcedTileDragPath of THE_BIG_BULLY: %.4f ms (median of %d, budget %.1f ms)%s\n",
                 overlay.redrawMs, kRedrawCalls, kRedrawPathBudgetMs,
                 !overlay.bully ? "   NOT REACHED" : (redrawOver ? "   OVER BUDGET" : ""));
-    return over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver || overlayCallsOver || redrawOver ? 1 : 0;
+    const bool leaderboardOver = !leaderboard.opened || leaderboard.steadyFrames == 0 ||
+                                 leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ||
+                                 leaderboard.steadyAllocations > 0;
+    if (!leaderboard.opened) {
+        std::printf("\nthe stage leaderboard did not open\n");
+    } else {
+        std::printf(
+            "\nthe stage leaderboard of %d friends dragged (%d frames counted): at most %d draw calls over "
+            "level select alone (%d) with %d pictures on screen (budget %d plus one a picture; up to %d "
+            "pictures shown)%s\n",
+            kLeaderboardRows, leaderboard.steadyFrames, leaderboard.worstCalls, leaderboard.aloneDrawCalls,
+            leaderboard.worstPictures, kMoreLeaderboardDrawCalls, leaderboard.mostPictures,
+            leaderboard.worstCalls > kMoreLeaderboardDrawCalls + leaderboard.worstPictures ? "   OVER BUDGET" : "");
+        std::printf(
+            "allocations in those frames: %zu (budget 0)%s; in 120 frames of level select alone %zu, of the "
+            "popup held still %zu\n",
+            leaderboard.steadyAllocations, leaderboard.steadyAllocations > 0 ? "   OVER BUDGET" : "",
+            leaderboard.aloneAllocations, leaderboard.stillAllocations);
+    }
+    return leaderboardOver || over || hudOver || levelSelectOver || speechOver || lessonOver || gameOverOver ||
+                   overlayCallsOver || redrawOver
+               ? 1
+               : 0;
 }

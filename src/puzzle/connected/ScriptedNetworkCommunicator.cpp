@@ -5,6 +5,7 @@
 
 #include "core/CommonContextParams.hpp"
 #include "core/IApplicationContext.hpp"
+#include "core/common/Logger.hpp"
 #include "core/eventbus/IVelEventBus.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -106,6 +107,8 @@ void ScriptedNetworkCommunicator::loadLeaderboardDataById(std::string_view key, 
                                                           bool useFriends) {
     if (destroyed_) return;
     requests_.push_back(Request{std::string(key), std::string(timeFrame), usecached, useFriends, pageSize, offset});
+    core::common::Logger::log("Social: load " + std::string(key) + " " + std::string(timeFrame) +
+                              (useFriends ? " friends" : " own"));
     if (!handler || !*handler) return;
     if (!ready_) {
         (*handler)(nullptr);
