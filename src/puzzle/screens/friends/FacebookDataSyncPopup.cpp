@@ -14,6 +14,7 @@
 #include "puzzle/events/GameFlowEvent.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
+#include "puzzle/screens/LocalText.hpp"
 #include "puzzle/screens/messages/PopupFade.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
 #include "puzzle/widgets/PopupBacking.hpp"
@@ -53,14 +54,7 @@ std::function<void()> FacebookDataSyncPopup::whileAlive(std::function<void()> st
 }
 
 std::string FacebookDataSyncPopup::text(std::string_view key) const {
-    const auto& texts = managers_.localizationManager();
-    if (!texts) return {};
-    try {
-        return texts->getString(key, {}, true).value_or(std::string());
-    } catch (const std::exception& error) {
-        core::common::Logger::log("FacebookDataSyncPopup: no text for", key, error.what());
-        return {};
-    }
+    return localText(managers_, key, true);
 }
 
 void FacebookDataSyncPopup::buildElements() {

@@ -9,17 +9,6 @@
 
 namespace puzzle::screens::gameover {
 
-std::string localText(const locator::CommonManagers& managers, std::string_view key, bool substitutions) {
-    const auto& texts = managers.localizationManager();
-    if (!texts) return {};
-    try {
-        return texts->getString(key, {}, substitutions).value_or(std::string());
-    } catch (const std::exception& error) {
-        core::common::Logger::log("Game over: no text for", key, error.what());
-        return {};
-    }
-}
-
 std::shared_ptr<core::ui::text::VelTextField> makeLabel(double width, double height, std::string text,
                                                         const std::string& font, double fontSize, std::uint32_t color) {
     auto field = std::make_shared<core::ui::text::VelTextField>(static_cast<int>(width), static_cast<int>(height),

@@ -11,6 +11,7 @@
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
+#include "puzzle/screens/LocalText.hpp"
 #include "puzzle/screens/messages/PopupFade.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
 #include "puzzle/widgets/PopupBacking.hpp"
@@ -49,14 +50,7 @@ std::function<void()> GameServicesPopup::whileAlive(std::function<void()> step) 
 }
 
 std::string GameServicesPopup::text(std::string_view key) const {
-    const auto& texts = managers_.localizationManager();
-    if (!texts) return {};
-    try {
-        return texts->getString(key, {}, true).value_or(std::string());
-    } catch (const std::exception& error) {
-        core::common::Logger::log("GameServicesPopup: no text for", key, error.what());
-        return {};
-    }
+    return localText(managers_, key, true);
 }
 
 void GameServicesPopup::buildElements() {

@@ -10,6 +10,7 @@
 #include "puzzle/constants/FontTypes.hpp"
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
+#include "puzzle/screens/LocalText.hpp"
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/messages/PopupFade.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
@@ -43,14 +44,7 @@ SimpleMessagePopup::SimpleMessagePopup(core::IApplicationContext* context, const
 SimpleMessagePopup::~SimpleMessagePopup() = default;
 
 std::string SimpleMessagePopup::text(std::string_view key) const {
-    const auto& texts = managers_.localizationManager();
-    if (!texts) return {};
-    try {
-        return texts->getString(key, {}, true).value_or(std::string());
-    } catch (const std::exception& error) {
-        core::common::Logger::log("SimpleMessagePopup: no text for", key, error.what());
-        return {};
-    }
+    return localText(managers_, key, true);
 }
 
 void SimpleMessagePopup::buildElements() {
