@@ -49,15 +49,7 @@ void DailyChallengeLeaderboardPopup::buildElements() {
     GamePopup::buildElements();
     if (const auto* given = std::any_cast<ScreenData>(&data())) dayIndex_ = given->dayIndex;
 
-    scrimOverlay_ = services_->image("whiteSquare32", locator::GameServices::MissLine::Scenery);
-    if (scrimOverlay_) {
-        scrimOverlay_->setTint(OVERLAY_COLOR);
-        scrimOverlay_->alpha = OVERLAY_ALPHA;
-        scrimOverlay_->blendMode = platform::display::BlendMode::Multiply;
-        scrimOverlay_->smoothing = platform::display::TextureSmoothing::None;
-        scrimOverlay_->touchable = false;
-        layers_[SCRIM_LAYER]->addChild(scrimOverlay_);
-    }
+    scrimOverlay_.build(services_.get(), *layers_[SCRIM_LAYER], OVERLAY_ALPHA, false);
 
     // The header: 85 % of the content width, its lower edge at its own height, so the container starts at 0.
     headerArmature_ = std::make_shared<widgets::MirroredDragonBones>(managers_, HEADER_LIBRARY, HEADER_MOVIE);
@@ -109,11 +101,7 @@ void DailyChallengeLeaderboardPopup::buildElements() {
 void DailyChallengeLeaderboardPopup::resizeStageHandler() {
     GamePopup::resizeStageHandler();
     if (released_ || !popupContainer_ || !leaderboardView_ || !headerArmature_) return;
-    if (scrimOverlay_) {
-        const auto& scrimSize = core::panels::PanelGeometry::current().scrimDimensions;
-        scrimOverlay_->setWidth(scrim_ ? scrim_->width() : scrimSize.x);
-        scrimOverlay_->setHeight(scrim_ ? scrim_->height() : scrimSize.y);
-    }
+    scrimOverlay_.fit(scrim_.get());
     // The view right under the header.
     const double viewScale = leaderboardView_->scaleY;
     leaderboardView_->y = headerArmature_->y - leaderboardView_->contentTop() * viewScale;
@@ -145,18 +133,7 @@ void DailyChallengeLeaderboardPopup::disappear() {
         if (headerArmature_) headerArmature_->playAnimation(widgets::PopupBacking::CLOSE);
         if (headerText_) headerText_->visible = false;
     }
-    if (scrimOverlay_) {
-        if (auto engine = tweens()) {
-            engine->killTweensOf(scrimOverlay_.get());
-            platform::tween::TweenVars vars;
-            vars.delay = OVERLAY_FADE_DELAY;
-            vars.overwrite = platform::tween::Overwrite::None;
-            std::shared_ptr<DisplayObject> overlay = scrimOverlay_;
-            engine->to(overlay, OVERLAY_FADE, {platform::tween::prop<&DisplayObject::alpha>(0)}, std::move(vars));
-        } else {
-            scrimOverlay_->alpha = 0;
-        }
-    }
+    scrimOverlay_.fadeOut(tweens().get(), OVERLAY_FADE_DELAY, OVERLAY_FADE);
     GamePopup::disappear();
 }
 
@@ -172,17 +149,13 @@ void DailyChallengeLeaderboardPopup::release() {
     if (released_) return;
     released_ = true;
     listeners_.clear();
-    if (scrimOverlay_) {
-        if (auto engine = tweens()) engine->killTweensOf(scrimOverlay_.get());
-        scrimOverlay_->removeFromParent(true);
-    }
+    scrimOverlay_.remove(tweens().get());
     if (leaderboardView_) leaderboardView_->destroy();
     if (headerArmature_) {
         headerArmature_->destroy();
         headerArmature_->removeFromParent(true);
     }
     if (headerText_) headerText_->removeFromParent(true);
-    scrimOverlay_.reset();
     leaderboardView_.reset();
     headerArmature_.reset();
     headerText_.reset();

@@ -8,6 +8,7 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/ScrimOverlay.hpp"
 
 namespace core::ui::text {
 class VelTextField;
@@ -28,12 +29,12 @@ namespace puzzle::screens::daily {
 class DailyChallengeLeaderboardView;
 
 /// Opened by the flow under "dailyChallengeLeaderboard" with ScreenData {gameContext, dayIndex}; closed by the
-/// flow on its "popupDisappearComplete", 0.4 s after BACK or the flow's disappear() (the back key). Takes touches from the moment it
-/// opens. Owns its overlay, header and view until destroy() or dispose(); after either no fade, listener or page
-/// answer of it runs. The locator must outlive it.
+/// flow on its "popupDisappearComplete", 0.4 s after BACK or the flow's disappear() (the back key). Takes touches from
+/// the moment it opens. Owns its overlay, header and view until destroy() or dispose(); after either no fade, listener
+/// or page answer of it runs. The locator must outlive it.
 class DailyChallengeLeaderboardPopup : public GamePopup {
 public:
-    static constexpr std::uint32_t OVERLAY_COLOR = 0x007C69;
+    static constexpr std::uint32_t OVERLAY_COLOR = ScrimOverlay::COLOR;
     static constexpr double OVERLAY_ALPHA = 0.85;
     static constexpr double OVERLAY_FADE = 0.2;
     static constexpr double OVERLAY_FADE_DELAY = 0.3;
@@ -60,7 +61,9 @@ public:
     void destroy() override;
     void dispose() override;
 
-    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const { return scrimOverlay_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const {
+        return scrimOverlay_.image();
+    }
     [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& headerArmature() const {
         return headerArmature_;
     }
@@ -82,7 +85,7 @@ private:
 
     const locator::CommonManagers& managers_;
     std::shared_ptr<locator::GameServices> services_;
-    std::shared_ptr<platform::display::Image> scrimOverlay_;
+    ScrimOverlay scrimOverlay_;
     std::shared_ptr<widgets::MirroredDragonBones> headerArmature_;
     std::shared_ptr<core::ui::text::VelTextField> headerText_;
     std::shared_ptr<DailyChallengeLeaderboardView> leaderboardView_;

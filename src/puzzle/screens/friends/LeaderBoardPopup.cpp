@@ -31,14 +31,7 @@ void LeaderBoardPopup::buildElements() {
     if (const auto* given = std::any_cast<ScreenData>(&data())) currentLBKey_ = given->currentLBKey;
     const auto& services = managers_.gameServices();
 
-    scrimOverlay_ = services ? services->image("whiteSquare32", locator::GameServices::MissLine::Scenery) : nullptr;
-    if (scrimOverlay_) {
-        scrimOverlay_->setTint(OVERLAY_COLOR);
-        scrimOverlay_->alpha = OVERLAY_ALPHA;
-        scrimOverlay_->blendMode = platform::display::BlendMode::Multiply;
-        scrimOverlay_->smoothing = platform::display::TextureSmoothing::None;
-        layers_[SCRIM_LAYER]->addChild(scrimOverlay_);
-    }
+    scrimOverlay_.build(services.get(), *layers_[SCRIM_LAYER], OVERLAY_ALPHA);
 
     // The header's top edge at the container's origin.
     header_ = std::make_shared<widgets::MirroredDragonBones>(managers_, HEADER_LIBRARY, HEADER_MOVIE);
@@ -99,11 +92,7 @@ void LeaderBoardPopup::positionElements() {
 
 void LeaderBoardPopup::resizeStageHandler() {
     GamePopup::resizeStageHandler();
-    if (scrimOverlay_) {
-        const auto& scrimSize = core::panels::PanelGeometry::current().scrimDimensions;
-        scrimOverlay_->setWidth(scrim_ ? scrim_->width() : scrimSize.x);
-        scrimOverlay_->setHeight(scrim_ ? scrim_->height() : scrimSize.y);
-    }
+    scrimOverlay_.fit(scrim_.get());
     if (!popupContainer_) return;
     const auto& content = core::panels::PanelGeometry::current().contentDimensions;
     const double scale = popupContainer_->scaleX;
@@ -131,18 +120,7 @@ void LeaderBoardPopup::disappear() {
     if (header_) header_->playAnimation("close");
     if (headerText_) headerText_->visible = false;
     if (view_) view_->disappear();
-    if (scrimOverlay_) {
-        if (const auto engine = tweens()) {
-            engine->killTweensOf(scrimOverlay_.get());
-            platform::tween::TweenVars vars;
-            vars.delay = OVERLAY_FADE_DELAY;
-            vars.overwrite = platform::tween::Overwrite::None;
-            std::shared_ptr<DisplayObject> overlay = scrimOverlay_;
-            engine->to(overlay, OVERLAY_FADE, {platform::tween::prop<&DisplayObject::alpha>(0)}, std::move(vars));
-        } else {
-            scrimOverlay_->alpha = 0;
-        }
-    }
+    scrimOverlay_.fadeOut(tweens().get(), OVERLAY_FADE_DELAY, OVERLAY_FADE);
     GamePopup::disappear();
 }
 
@@ -156,11 +134,7 @@ void LeaderBoardPopup::releaseParts() {
     header_.reset();
     if (headerText_) headerText_->removeFromParent(true);
     headerText_.reset();
-    if (scrimOverlay_) {
-        if (const auto engine = tweens()) engine->killTweensOf(scrimOverlay_.get());
-        scrimOverlay_->removeFromParent(true);
-    }
-    scrimOverlay_.reset();
+    scrimOverlay_.remove(tweens().get());
 }
 
 void LeaderBoardPopup::destroy() {

@@ -7,6 +7,7 @@
 
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
+#include "puzzle/screens/ScrimOverlay.hpp"
 
 namespace core::ui::text {
 class VelTextField;
@@ -33,7 +34,7 @@ public:
     static constexpr std::string_view HEADER_LIBRARY = "dbPopups";
     static constexpr std::string_view HEADER_MOVIE = "popup_pause_header";
     static constexpr std::string_view TITLE_KEY = "facebook_leaderboards";
-    static constexpr std::uint32_t OVERLAY_COLOR = 0x007C69;
+    static constexpr std::uint32_t OVERLAY_COLOR = ScrimOverlay::COLOR;
     static constexpr double OVERLAY_ALPHA = 0.65;
     static constexpr double OVERLAY_FADE = 0.6;
     static constexpr double OVERLAY_FADE_DELAY = 0.3;
@@ -54,7 +55,9 @@ public:
 
     [[nodiscard]] const std::string& currentLBKey() const { return currentLBKey_; }
     /// Null when the atlas has no "whiteSquare32".
-    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const { return scrimOverlay_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const {
+        return scrimOverlay_.image();
+    }
     [[nodiscard]] const std::shared_ptr<widgets::MirroredDragonBones>& header() const { return header_; }
     [[nodiscard]] const std::shared_ptr<core::ui::text::VelTextField>& headerText() const { return headerText_; }
     [[nodiscard]] const std::shared_ptr<LeaderBoardView>& view() const { return view_; }
@@ -70,7 +73,7 @@ private:
 
     const locator::CommonManagers& managers_;
     std::string currentLBKey_;
-    std::shared_ptr<platform::display::Image> scrimOverlay_;
+    ScrimOverlay scrimOverlay_;
     std::shared_ptr<widgets::MirroredDragonBones> header_;
     std::shared_ptr<core::ui::text::VelTextField> headerText_;
     std::shared_ptr<LeaderBoardView> view_;

@@ -29,14 +29,7 @@ std::function<void()> SwitchingPopup::whileAlive(std::function<void()> step) {
 
 void SwitchingPopup::buildFrame(std::string_view backingMovie) {
     const auto& services = managers_.gameServices();
-    scrimOverlay_ = services ? services->image("whiteSquare32", locator::GameServices::MissLine::Scenery) : nullptr;
-    if (scrimOverlay_) {
-        scrimOverlay_->setTint(OVERLAY_COLOR);
-        scrimOverlay_->alpha = OVERLAY_ALPHA;
-        scrimOverlay_->blendMode = platform::display::BlendMode::Multiply;
-        scrimOverlay_->smoothing = platform::display::TextureSmoothing::None;
-        layers_[SCRIM_LAYER]->addChild(scrimOverlay_);
-    }
+    scrimOverlay_.build(services.get(), *layers_[SCRIM_LAYER], OVERLAY_ALPHA);
     backing_ = std::make_shared<widgets::PopupBacking>(managers_);
     backing_->initialize(FRAME_LIBRARY, backingMovie);
     backing_->addHeader(FRAME_LIBRARY, HEADER_MOVIE);
@@ -84,18 +77,7 @@ void SwitchingPopup::openCredits(const std::shared_ptr<IOptionsPopupContent>& cr
 void SwitchingPopup::disappear() {
     if (released_ || isDisposed()) return;
     beginClosing();
-    if (scrimOverlay_) {
-        if (auto engine = tweens()) {
-            engine->killTweensOf(scrimOverlay_.get());
-            platform::tween::TweenVars vars;
-            vars.delay = OVERLAY_FADE_DELAY;
-            vars.overwrite = platform::tween::Overwrite::None;
-            std::shared_ptr<DisplayObject> overlay = scrimOverlay_;
-            engine->to(overlay, OVERLAY_FADE, {platform::tween::prop<&DisplayObject::alpha>(0)}, std::move(vars));
-        } else {
-            scrimOverlay_->alpha = 0;
-        }
-    }
+    scrimOverlay_.fadeOut(tweens().get(), OVERLAY_FADE_DELAY, OVERLAY_FADE);
     if (!mainContent_) {
         GamePopup::disappear();
         return;
@@ -105,10 +87,7 @@ void SwitchingPopup::disappear() {
 
 void SwitchingPopup::resizeStageHandler() {
     GamePopup::resizeStageHandler();
-    if (!scrimOverlay_) return;
-    const auto& scrimSize = core::panels::PanelGeometry::current().scrimDimensions;
-    scrimOverlay_->setWidth(scrim_ ? scrim_->width() : scrimSize.x);
-    scrimOverlay_->setHeight(scrim_ ? scrim_->height() : scrimSize.y);
+    scrimOverlay_.fit(scrim_.get());
 }
 
 bool SwitchingPopup::onBackKey() {
@@ -124,14 +103,12 @@ void SwitchingPopup::releaseContents() {
     contents_.clear();
     mainContent_.reset();
     currentContent_.reset();
-    if (scrimOverlay_) {
-        if (auto engine = tweens()) engine->killTweensOf(scrimOverlay_.get());
-    }
+    scrimOverlay_.stopFades(tweens().get());
 }
 
 void SwitchingPopup::destroy() {
     releaseContents();
-    scrimOverlay_.reset();
+    scrimOverlay_ = {};
     backing_.reset();
     GamePopup::destroy();
 }

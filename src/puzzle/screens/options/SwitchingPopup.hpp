@@ -12,6 +12,7 @@
 #include "platform/events/SubscriptionSet.hpp"
 #include "puzzle/screens/GamePopup.hpp"
 #include "puzzle/screens/IBackKeyHandler.hpp"
+#include "puzzle/screens/ScrimOverlay.hpp"
 #include "puzzle/screens/options/IOptionsPopupContent.hpp"
 
 namespace platform::display {
@@ -36,7 +37,7 @@ class SwitchingPopup : public GamePopup, public IBackKeyHandler {
 public:
     static constexpr std::string_view FRAME_LIBRARY = "dbPopups";
     static constexpr std::string_view HEADER_MOVIE = "popup_pause_header";
-    static constexpr std::uint32_t OVERLAY_COLOR = 0x007C69;
+    static constexpr std::uint32_t OVERLAY_COLOR = ScrimOverlay::COLOR;
     static constexpr double OVERLAY_ALPHA = 0.65;
     static constexpr double OVERLAY_FADE = 0.2;
     static constexpr double OVERLAY_FADE_DELAY = 0.3;
@@ -65,7 +66,9 @@ public:
     [[nodiscard]] bool isClosing() const { return closing_; }
     [[nodiscard]] bool isSwitching() const { return switching_; }
     /// Null when the atlas has no "whiteSquare32".
-    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const { return scrimOverlay_; }
+    [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrimOverlay() const {
+        return scrimOverlay_.image();
+    }
     [[nodiscard]] const std::shared_ptr<widgets::PopupBacking>& backing() const { return backing_; }
 
 protected:
@@ -96,7 +99,7 @@ protected:
 private:
     void releaseContents();
 
-    std::shared_ptr<platform::display::Image> scrimOverlay_;
+    ScrimOverlay scrimOverlay_;
     std::vector<std::shared_ptr<IOptionsPopupContent>> contents_;
     platform::events::SubscriptionSet contentListeners_;
     bool closing_ = false;
