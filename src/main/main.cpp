@@ -23,6 +23,7 @@
 #include "platform/runtime/SystemServices.hpp"
 #include "platform/store/SqliteSharedObjectStore.hpp"
 #include "platform/time/Clock.hpp"
+#include "platform/trace/StackTrace.hpp"
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/CommandLine.hpp"
@@ -219,6 +220,7 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::trace::installFatalSignalTrace("soliva");
     product::CommandLine cl;
     try {
         cl = product::CommandLine::parse(std::vector<std::string>(argv + 1, argv + argc));

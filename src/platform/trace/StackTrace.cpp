@@ -3,7 +3,11 @@
 #include <cxxabi.h>
 #include <execinfo.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace platform::trace {
@@ -31,6 +35,53 @@ std::string currentStackTrace(int skip) {
         out += '\n';
     }
     return out;
+}
+
+namespace {
+
+const char* fatalProgram = "program";
+
+void writeAll(const char* text) {
+    std::size_t left = std::strlen(text);
+    while (left > 0) {
+        const ssize_t written = ::write(STDERR_FILENO, text, left);
+        if (written <= 0) return;
+        text += written;
+        left -= static_cast<std::size_t>(written);
+    }
+}
+
+extern "C" void onFatalSignal(int sig) {
+    // Only async-signal-safe calls: write, backtrace (preloaded at install) and backtrace_symbols_fd.
+    char number[4] = {static_cast<char>('0' + sig / 10 % 10), static_cast<char>('0' + sig % 10), '\n', '\0'};
+    writeAll(fatalProgram);
+    writeAll(": fatal signal ");
+    writeAll(sig >= 10 ? number : number + 1);
+    constexpr int kMaxFrames = 64;
+    void* frames[kMaxFrames];
+    const int count = ::backtrace(frames, kMaxFrames);
+    ::backtrace_symbols_fd(frames, count, STDERR_FILENO);
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
+
+}  // namespace
+
+void installFatalSignalTrace(const char* program) {
+    fatalProgram = program;
+    // The first backtrace loads the unwinder, which allocates: never inside the handler.
+    void* frame[1];
+    (void)::backtrace(frame, 1);
+    for (const int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL}) {
+        struct sigaction current {};
+        if (::sigaction(sig, nullptr, &current) != 0) continue;
+        if (current.sa_handler != SIG_DFL) continue;
+        struct sigaction action {};
+        action.sa_handler = onFatalSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESETHAND | SA_NODEFER;
+        ::sigaction(sig, &action, nullptr);
+    }
 }
 
 }  // namespace platform::trace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -72,3 +73,18 @@ TEST(StackTrace, SkipDropsFramesAboveTheCaller) {
 }
 
 }  // namespace
+
+// A fatal signal names itself and the stack on stderr, and the process still ends by that signal, so that whoever
+// waits for it (a test's harness, a shell) sees the same end.
+TEST(FatalSignalTrace, WritesTheSignalAndTheStackThenEndsByTheSameSignal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const int sig : {SIGABRT, SIGILL}) {
+        SCOPED_TRACE(sig);
+        EXPECT_EXIT(
+            {
+                platform::trace::installFatalSignalTrace("traced");
+                std::raise(sig);
+            },
+            testing::KilledBySignal(sig), "traced: fatal signal " + std::to_string(sig) + "\n.*\\[0x");
+    }
+}
