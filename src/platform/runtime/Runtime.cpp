@@ -24,6 +24,7 @@ Runtime::Runtime(Services services)
       random_(services.random ? std::move(services.random) : std::make_unique<SeededRandomSource>(1)),
       frames_(std::make_shared<FramePipeline>()),
       stage_(std::make_shared<native::NativeStage>(*this, *clock_)),
+      extensions_(std::move(services.extensions)),
       lastEnterFrameMs_(clock_->nowMs()) {
     frames_->setFaultListener([this](std::string_view what, std::string_view message) {
         if (!stage_) return;

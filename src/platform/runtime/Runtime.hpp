@@ -19,6 +19,10 @@
 #include "platform/store/SharedObject.hpp"
 #include "platform/time/Clock.hpp"
 
+namespace platform::ext {
+class Extensions;
+}
+
 namespace platform::runtime {
 
 /// Everything above the platform reaches the OS through one of these; a test builds one without a window.
@@ -37,6 +41,8 @@ public:
         /// its task queue).
         std::unique_ptr<events::TaskQueue> tasks;
         std::unique_ptr<audio::IAudioDevice> audio;
+        /// The device extensions; none: every extension is its Unsupported form.
+        std::shared_ptr<ext::Extensions> extensions;
     };
 
     /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP, local files
@@ -64,6 +70,8 @@ public:
     [[nodiscard]] IRandomSource& random() const { return *random_; }
     /// Where hosts and components add their frame steps.
     [[nodiscard]] FramePipeline& frames() const { return *frames_; }
+    /// The device extensions, each made on first use (defined with the set, in platform/ext).
+    [[nodiscard]] ext::Extensions& extensions();
     /// For holders that may outlive the runtime.
     [[nodiscard]] std::weak_ptr<FramePipeline> framesRef() const { return frames_; }
 
@@ -105,6 +113,8 @@ private:
     std::unique_ptr<IRandomSource> random_;
     std::shared_ptr<FramePipeline> frames_;
     std::shared_ptr<native::NativeStage> stage_;
+    // Last: the extensions use the services above and go first.
+    std::shared_ptr<ext::Extensions> extensions_;
     bool exitRequested_ = false;
     int exitCode_ = 0;
     std::uint64_t frameCount_ = 0;

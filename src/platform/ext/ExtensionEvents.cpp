@@ -1,0 +1,21 @@
+#include "platform/ext/ILocalNotificationExtension.hpp"
+#include "platform/ext/IPushNotificationExtension.hpp"
+
+namespace platform::ext {
+
+LocalNotificationEvent::LocalNotificationEvent(std::string type, std::string title, std::string message,
+                                               nlohmann::ordered_json extra)
+    : events::Event(std::move(type)), title_(std::move(title)), message_(std::move(message)), extra_(std::move(extra)) {}
+
+std::shared_ptr<events::Event> LocalNotificationEvent::clone() const {
+    return std::make_shared<LocalNotificationEvent>(type(), title_, message_, extra_);
+}
+
+PushNotificationExtensionEvent::PushNotificationExtensionEvent(std::string type, Data data)
+    : events::Event(std::move(type)), data_(std::move(data)) {}
+
+std::shared_ptr<events::Event> PushNotificationExtensionEvent::clone() const {
+    return std::make_shared<PushNotificationExtensionEvent>(type(), data_);
+}
+
+}  // namespace platform::ext

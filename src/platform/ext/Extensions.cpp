@@ -1,0 +1,66 @@
+#include "platform/ext/Extensions.hpp"
+
+#include "platform/ext/UnsupportedLocalNotificationExtension.hpp"
+#include "platform/ext/UnsupportedPushNotificationExtension.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace platform::ext {
+
+namespace {
+
+/// The made extension, or the maker's; the Unsupported form without a maker, a runtime, or when the maker
+/// makes none.
+template <class T, class Unsupported>
+std::shared_ptr<T>& made(std::shared_ptr<T>& slot, const Extensions::Maker<T>& maker, runtime::Runtime* runtime) {
+    if (!slot) {
+        if (maker && runtime != nullptr) slot = maker(*runtime);
+        if (!slot) slot = std::make_shared<Unsupported>();
+    }
+    return slot;
+}
+
+}  // namespace
+
+Extensions::Extensions() = default;
+Extensions::~Extensions() = default;
+
+void Extensions::setLocalNotifications(Maker<ILocalNotificationExtension> maker) {
+    makeLocalNotifications_ = std::move(maker);
+    localNotifications_.reset();
+}
+
+void Extensions::setPushNotifications(Maker<IPushNotificationExtension> maker) {
+    makePushNotifications_ = std::move(maker);
+    pushNotifications_.reset();
+}
+
+std::shared_ptr<ILocalNotificationExtension> Extensions::localNotificationsRef() {
+    return made<ILocalNotificationExtension, UnsupportedLocalNotificationExtension>(localNotifications_,
+                                                                                    makeLocalNotifications_, runtime_);
+}
+
+std::shared_ptr<IPushNotificationExtension> Extensions::pushNotificationsRef() {
+    return made<IPushNotificationExtension, UnsupportedPushNotificationExtension>(pushNotifications_,
+                                                                                  makePushNotifications_, runtime_);
+}
+
+ILocalNotificationExtension& Extensions::localNotifications() {
+    return *localNotificationsRef();
+}
+
+IPushNotificationExtension& Extensions::pushNotifications() {
+    return *pushNotificationsRef();
+}
+
+}  // namespace platform::ext
+
+namespace platform::runtime {
+
+// With the set rather than in Runtime.cpp: the runtime's room stays below the extensions'.
+ext::Extensions& Runtime::extensions() {
+    if (!extensions_) extensions_ = std::make_shared<ext::Extensions>();
+    extensions_->bind(*this);
+    return *extensions_;
+}
+
+}  // namespace platform::runtime

@@ -1,0 +1,48 @@
+// The runtime's set of device extensions: each made on first use from the maker the host gave (main, from the
+// settings), or its Unsupported form when there is none. Owned by the runtime; what it hands out lives as long.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ext/ILocalNotificationExtension.hpp"
+#include "platform/ext/IPushNotificationExtension.hpp"
+
+namespace platform::runtime {
+class Runtime;
+}
+
+namespace platform::ext {
+
+class Extensions {
+public:
+    template <class T>
+    using Maker = std::function<std::shared_ptr<T>(runtime::Runtime&)>;
+
+    Extensions();
+    ~Extensions();
+    Extensions(const Extensions&) = delete;
+    Extensions& operator=(const Extensions&) = delete;
+
+    void setLocalNotifications(Maker<ILocalNotificationExtension> maker);
+    void setPushNotifications(Maker<IPushNotificationExtension> maker);
+
+    [[nodiscard]] ILocalNotificationExtension& localNotifications();
+    [[nodiscard]] IPushNotificationExtension& pushNotifications();
+    /// The same, shared, for holders that keep it.
+    [[nodiscard]] std::shared_ptr<ILocalNotificationExtension> localNotificationsRef();
+    [[nodiscard]] std::shared_ptr<IPushNotificationExtension> pushNotificationsRef();
+
+private:
+    friend class runtime::Runtime;
+    /// Called by the runtime when it hands the set out; the makers run with it.
+    void bind(runtime::Runtime& runtime) { runtime_ = &runtime; }
+
+    runtime::Runtime* runtime_ = nullptr;
+    Maker<ILocalNotificationExtension> makeLocalNotifications_;
+    Maker<IPushNotificationExtension> makePushNotifications_;
+    std::shared_ptr<ILocalNotificationExtension> localNotifications_;
+    std::shared_ptr<IPushNotificationExtension> pushNotifications_;
+};
+
+}  // namespace platform::ext
