@@ -29,6 +29,8 @@ struct HttpRequest {
     std::string contentType{};
     /// A tighter cap on the reply body than the transport's own; 0 keeps the transport's.
     std::size_t maxBodyBytes = 0;
+    /// False: a redirect is not followed, and the request ends as an IoError naming it.
+    bool followRedirects = true;
 };
 
 enum class HttpOutcome {
