@@ -3,6 +3,7 @@
 // safe: a server thread locks around handle().
 #pragma once
 
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -43,7 +44,12 @@ protected:
 private:
     std::string name_;
     const time::IClock& clock_;
-    // tokens handed out, with their expiry: the implementer of the .cpp adds members here
+    /// How long a token lives, on the service clock.
+    static constexpr double kTokenLifetimeMs = 3600.0 * 1000.0;
+    [[nodiscard]] std::string newToken();
+    [[nodiscard]] bool liveToken(std::string_view token);
+
+    std::map<std::string, double, std::less<>> tokens_;  ///< token -> expiry (service clock, ms)
 };
 
 }  // namespace platform::ext::standin
