@@ -39,7 +39,9 @@ public:
     [[nodiscard]] nlohmann::ordered_json state() const override;
     void restore(const nlohmann::ordered_json& state) override;
 
+    /// A notification's JSON form, in the store and in the "due" reply; fromJson gives none for a wrong one.
     [[nodiscard]] static nlohmann::ordered_json toJson(const Notification& notification);
+    [[nodiscard]] static std::optional<Notification> fromJson(const nlohmann::ordered_json& value);
 
 protected:
     StandInReply serve(std::string_view op, const nlohmann::ordered_json& body) override;

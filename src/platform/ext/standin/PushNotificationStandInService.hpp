@@ -40,6 +40,10 @@ public:
     [[nodiscard]] const nlohmann::ordered_json& tags() const { return tags_; }
     [[nodiscard]] const std::deque<Message>& queuedMessages() const { return queued_; }
 
+    /// A message's JSON form in the store and in the "messages" reply; fromJson gives none for a wrong one.
+    [[nodiscard]] static nlohmann::ordered_json toJson(const Message& message);
+    [[nodiscard]] static std::optional<Message> fromJson(const nlohmann::ordered_json& value);
+
     [[nodiscard]] nlohmann::ordered_json state() const override;
     void restore(const nlohmann::ordered_json& state) override;
 

@@ -37,12 +37,16 @@ private:
     void armCheck(double delayMs);
     void check();
     void deliver(const StandInResult& result);
+    /// From now to the wall-clock time, at most one check period.
+    [[nodiscard]] double delayUntil(std::int64_t wallMs) const;
 
     runtime::Runtime& runtime_;
     runtime::ServiceDelays delays_;
     std::unique_ptr<StandInClient> client_;
     bool registered_ = false;
     bool checking_ = false;
+    bool checkFailing_ = false;
+    double checkDueAtMs_ = 0;  ///< when the waiting check runs (runtime clock)
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -40,6 +40,9 @@ public:
 protected:
     virtual StandInReply serve(std::string_view op, const nlohmann::ordered_json& body) = 0;
     [[nodiscard]] const time::IClock& clock() const { return clock_; }
+    /// The replies every service gives: 404 for an op it does not know, 400 for a body it cannot take.
+    [[nodiscard]] static StandInReply unknownOp(std::string_view op);
+    [[nodiscard]] static StandInReply badRequest(std::string_view error);
 
 private:
     std::string name_;
