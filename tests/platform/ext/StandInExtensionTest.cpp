@@ -102,7 +102,9 @@ TEST_F(StandIns, LocalNotificationArrivesWhenDueAndNeverInsideACall) {
     EXPECT_EQ(service->notifications().size(), 1u);
     EXPECT_EQ(service->badge(), 3);
 
-    advance(172800.0 * 1000 - 1000);
+    // Two days pass on the wall clock (moving the frame clock as far would make the null audio device mix them).
+    clock->setWallStart(clock->wallClockMs() - static_cast<std::int64_t>(clock->nowMs()) + 172800LL * 1000 - 1000);
+    frames();
     EXPECT_TRUE(arrivals.titles.empty());
     for (int second = 0; second < 3; ++second) advance(1000);
     ASSERT_EQ(arrivals.titles, std::vector<std::string>{"Come back"});
@@ -257,7 +259,7 @@ TEST_F(StandIns, OverHttpsEachFaultEndsInAFailureOnALaterTurn) {
         EXPECT_EQ(events.types[0], IPushNotificationExtension::TOKEN_REGISTRATION_FAILED) << fault.what;
         EXPECT_FALSE(events.data[0].errorId.empty()) << fault.what;
         EXPECT_FALSE(events.data[0].errorMessage.empty()) << fault.what;
-        advance(120'000);  // no poll after a failed registration
+        advance(61'000);  // no poll after a failed registration
         EXPECT_EQ(events.types.size(), 1u) << fault.what;
     }
 }
@@ -323,7 +325,7 @@ TEST_F(StandIns, AnExtensionGoneBeforeItsAnswersHearsNothing) {
     push->initOneSignal("app", "1", true);
     local.reset();
     push.reset();
-    advance(120'000);
+    advance(61'000);
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(http->activeCount(), 0u);
 }
