@@ -30,11 +30,11 @@ std::string errorIdOf(const StandInResult& result) {
 }  // namespace
 
 StandInPushNotificationExtension::StandInPushNotificationExtension(runtime::Runtime& runtime, std::string standIn)
-    : runtime_(runtime), delays_(runtime.timers()), client_(clientFor(runtime, std::move(standIn))) {}
+    : delays_(runtime.timers()), client_(clientFor(runtime, std::move(standIn))) {}
 
 StandInPushNotificationExtension::StandInPushNotificationExtension(
     runtime::Runtime& runtime, std::shared_ptr<PushNotificationStandInService> service)
-    : runtime_(runtime), delays_(runtime.timers()), client_(std::make_unique<StandInClient>(runtime, service, false)) {}
+    : delays_(runtime.timers()), client_(std::make_unique<StandInClient>(runtime, service, false)) {}
 
 StandInPushNotificationExtension::~StandInPushNotificationExtension() {
     delays_.cancelAll();
@@ -42,7 +42,6 @@ StandInPushNotificationExtension::~StandInPushNotificationExtension() {
 
 void StandInPushNotificationExtension::initOneSignal(const std::string& appId, const std::string& projectNumber,
                                                      bool /*flag: the real service's own; nothing here*/) {
-    initialized_ = true;
     delays_.cancel(kPollKey);
     Json body = Json::object();
     body["appId"] = appId;

@@ -34,10 +34,8 @@ private:
     void poll();
     void armPoll();
 
-    runtime::Runtime& runtime_;
     runtime::ServiceDelays delays_;
     std::unique_ptr<StandInClient> client_;
-    bool initialized_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
