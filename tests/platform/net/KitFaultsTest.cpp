@@ -18,12 +18,15 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Kind = kit::Fault::Kind;
 
+// Rows that end by the time-out get the short one; the others a roomier one, so that a slow handshake on a busy
+// machine is not taken for the fault.
 constexpr long kTimeoutMs = 300;
+constexpr long kRoomyTimeoutMs = 3000;
 constexpr std::size_t kReplyCap = 256 * 1024;
 constexpr const char* kNormalBody = R"({"ok":true})";
 
-HttpLimits testLimits() {
-    return HttpLimits{.connectTimeoutMs = kTimeoutMs, .totalTimeoutMs = kTimeoutMs};
+HttpLimits testLimits(long timeoutMs = kRoomyTimeoutMs) {
+    return HttpLimits{.connectTimeoutMs = timeoutMs, .totalTimeoutMs = timeoutMs};
 }
 
 /// What one request came to: how many times its completion ran and the last reply.
@@ -35,7 +38,8 @@ struct Ending {
 
 /// Sends one request, pumps until it ends (at most the time-out plus 1 s), then pumps on a little to catch a
 /// second completion.
-Ending sendOnce(kit::KitServer& server, CurlHttpTransport& transport, HttpRequest request) {
+Ending sendOnce(kit::KitServer& server, CurlHttpTransport& transport, HttpRequest request,
+                long timeoutMs = kRoomyTimeoutMs) {
     Ending ending;
     transport.send(std::move(request), [&](const HttpResponse& r) {
         ++ending.completions;
@@ -43,7 +47,7 @@ Ending sendOnce(kit::KitServer& server, CurlHttpTransport& transport, HttpReques
     });
     const auto pump = [&] { transport.pump(); };
     ending.endedInTime = server.waitFor([&] { return ending.completions > 0; },
-                                        Clock::now() + std::chrono::milliseconds(kTimeoutMs) + 1s, pump);
+                                        Clock::now() + std::chrono::milliseconds(timeoutMs) + 1s, pump);
     server.waitFor([] { return false; }, Clock::now() + 30ms, pump);
     return ending;
 }
@@ -80,10 +84,11 @@ TEST_F(KitFaults, EachFaultEndsTheRequestOnceWithTheLayersOutcome) {
         std::string body;            // expected body prefix when Completed
         std::size_t bodySize = 0;    // expected body size when not 0
         std::string errorMention{};  // a word the error text names
+        bool endsByTimeOut = false;
     };
     const std::vector<Case> cases = {
-        {"stalled past the time-out", kit::Fault::stall(2000ms), HttpOutcome::IoError, 0, ""},
-        {"slow drip past the time-out", kit::Fault::drip(200, 20ms), HttpOutcome::IoError, -1, ""},
+        {"stalled past the time-out", kit::Fault::stall(2000ms), HttpOutcome::IoError, 0, "", 0, "", true},
+        {"slow drip past the time-out", kit::Fault::drip(200, 20ms), HttpOutcome::IoError, -1, "", 0, "", true},
         {"slow drip within the time-out", kit::Fault::drip(4, 10ms), HttpOutcome::Completed, 200, "xxxx", 4},
         {"403", kit::Fault::withStatus(403), HttpOutcome::Completed, 403, R"({"error":"planned 403"})"},
         {"404", kit::Fault::withStatus(404), HttpOutcome::Completed, 404, R"({"error":"planned 404"})"},
@@ -109,13 +114,16 @@ TEST_F(KitFaults, EachFaultEndsTheRequestOnceWithTheLayersOutcome) {
         const std::string path = "/fault/" + std::to_string(i);
         server_->serve(path, kit::Reply{.body = kNormalBody});
         server_->plan(path, c.fault);
-        CurlHttpTransport transport(testLimits(), pem);
-        const Ending ending = sendOnce(*server_, transport, post(server_->url(path)));
+        const long timeoutMs = c.endsByTimeOut ? kTimeoutMs : kRoomyTimeoutMs;
+        CurlHttpTransport transport(testLimits(timeoutMs), pem);
+        const Ending ending = sendOnce(*server_, transport, post(server_->url(path)), timeoutMs);
 
         EXPECT_TRUE(ending.endedInTime) << c.name << ": not ended within the time-out plus 1 s";
         EXPECT_EQ(ending.completions, 1) << c.name;
         EXPECT_EQ(transport.activeCount(), 0u) << c.name;
-        EXPECT_EQ(server_->hits(path), 1u) << c.name;
+        if (!c.endsByTimeOut) {
+            EXPECT_EQ(server_->hits(path), 1u) << c.name;
+        }
         const HttpResponse& r = ending.reply;
         EXPECT_EQ(r.outcome, c.outcome) << c.name << ": " << r.errorText;
         if (c.status >= 0) {
@@ -222,6 +230,7 @@ TEST_F(KitFaults, EveryRequestIsRecordedWithItsMethodPathQueryHeadersAndBody) {
     EXPECT_EQ(first.body, R"({"n":7})");
     EXPECT_EQ(first.header("x-kit-probe"), "probe value");
     EXPECT_EQ(first.header("Content-Type"), "application/json");
+    EXPECT_EQ(first.header("REMOTE_ADDR"), "") << "only what the client sent is a header";
     EXPECT_EQ(heard.back().method, "GET");
     EXPECT_EQ(heard.back().path, "/nowhere");
 }

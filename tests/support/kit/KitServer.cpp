@@ -217,7 +217,11 @@ bool KitServer::pause(std::chrono::milliseconds duration) {
 
 void KitServer::respond(const httplib::Request& request, httplib::Response& response) {
     Recorded heard{request.method, request.path, queryOf(request.target), {}, request.body};
-    heard.headers.assign(request.headers.begin(), request.headers.end());
+    for (const auto& [name, value] : request.headers) {
+        // httplib files the connection's addresses among the headers; they were never sent.
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") continue;
+        heard.headers.emplace_back(name, value);
+    }
 
     Handler handler;
     std::optional<Fault> fault;
