@@ -4,10 +4,6 @@
 #pragma once
 
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/pem.h>
-#include <openssl/x509.h>
-#include <openssl/x509v3.h>
 #include <stdlib.h>
 
 #include <chrono>
@@ -19,6 +15,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/kit/TestAuthority.hpp"
 
 namespace testing_support {
 
@@ -35,12 +33,9 @@ public:
         char pattern[] = "/tmp/soliva-https-XXXXXX";
         if (mkdtemp(pattern) == nullptr) return;
         dir_ = pattern;
-        Pair authority = makeAuthority("Soliva Test Authority");
-        if (!authority.ok()) return;
-        Pair leaf = makeLeaf(authority);
-        if (!leaf.ok() || !writeCertificate(dir_ / "ca.pem", authority.cert.get())) return;
-        authority_ = std::move(authority);
-        leaf_ = std::move(leaf);
+        if (!authority_.ok()) return;
+        leaf_ = authority_.issueLeaf();
+        if (!leaf_.ok() || !authority_.writePem(dir_ / "ca.pem")) return;
         server_ = std::make_unique<httplib::SSLServer>(leaf_.cert.get(), leaf_.key.get());
         if (!server_->is_valid()) return;
         server_->Get(R"(/.*)", [this](const httplib::Request& request, httplib::Response& response) {
@@ -77,8 +72,8 @@ public:
     [[nodiscard]] std::string otherAuthority() {
         const auto path = dir_ / "other-ca.pem";
         if (!std::filesystem::exists(path)) {
-            const Pair other = makeAuthority("Soliva Other Authority");
-            if (other.ok()) writeCertificate(path, other.cert.get());
+            const kit::TestAuthority other("Soliva Other Authority");
+            if (other.ok()) (void)other.writePem(path);
         }
         return path.string();
     }
@@ -119,74 +114,11 @@ public:
     }
 
 private:
-    struct Pair {
-        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, &EVP_PKEY_free};
-        std::unique_ptr<X509, decltype(&X509_free)> cert{nullptr, &X509_free};
-        [[nodiscard]] bool ok() const { return key && cert; }
-    };
     struct Route {
         int status = 200;
         std::string bytes;
         std::string contentType;
     };
-
-    static void name(X509_NAME* name, const char* commonName) {
-        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1, -1,
-                                   0);
-    }
-    static bool extend(X509* cert, X509* issuer, int nid, const char* value) {
-        X509V3_CTX ctx;
-        X509V3_set_ctx_nodb(&ctx);
-        X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
-        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value);
-        if (ext == nullptr) return false;
-        const bool ok = X509_add_ext(cert, ext, -1) == 1;
-        X509_EXTENSION_free(ext);
-        return ok;
-    }
-    static Pair fresh(long serial) {
-        Pair pair;
-        pair.key.reset(EVP_RSA_gen(2048));
-        pair.cert.reset(X509_new());
-        if (!pair.ok()) return Pair{};
-        X509_set_version(pair.cert.get(), 2);
-        ASN1_INTEGER_set(X509_get_serialNumber(pair.cert.get()), serial);
-        X509_gmtime_adj(X509_getm_notBefore(pair.cert.get()), -3600);
-        X509_gmtime_adj(X509_getm_notAfter(pair.cert.get()), 24 * 3600);
-        X509_set_pubkey(pair.cert.get(), pair.key.get());
-        return pair;
-    }
-    static Pair makeAuthority(const char* commonName) {
-        Pair ca = fresh(1);
-        if (!ca.ok()) return ca;
-        name(X509_get_subject_name(ca.cert.get()), commonName);
-        X509_set_issuer_name(ca.cert.get(), X509_get_subject_name(ca.cert.get()));
-        if (!extend(ca.cert.get(), ca.cert.get(), NID_basic_constraints, "critical,CA:TRUE") ||
-            !extend(ca.cert.get(), ca.cert.get(), NID_key_usage, "critical,keyCertSign,cRLSign") ||
-            !extend(ca.cert.get(), ca.cert.get(), NID_subject_key_identifier, "hash") ||
-            X509_sign(ca.cert.get(), ca.key.get(), EVP_sha256()) == 0)
-            return Pair{};
-        return ca;
-    }
-    static Pair makeLeaf(const Pair& ca) {
-        Pair leaf = fresh(2);
-        if (!leaf.ok()) return leaf;
-        name(X509_get_subject_name(leaf.cert.get()), "127.0.0.1");
-        X509_set_issuer_name(leaf.cert.get(), X509_get_subject_name(ca.cert.get()));
-        if (!extend(leaf.cert.get(), ca.cert.get(), NID_basic_constraints, "critical,CA:FALSE") ||
-            !extend(leaf.cert.get(), ca.cert.get(), NID_subject_alt_name, "IP:127.0.0.1") ||
-            !extend(leaf.cert.get(), ca.cert.get(), NID_ext_key_usage, "serverAuth") ||
-            !extend(leaf.cert.get(), ca.cert.get(), NID_authority_key_identifier, "keyid:always") ||
-            X509_sign(leaf.cert.get(), ca.key.get(), EVP_sha256()) == 0)
-            return Pair{};
-        return leaf;
-    }
-    static bool writeCertificate(const std::filesystem::path& path, X509* cert) {
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (f == nullptr) return false;
-        const bool ok = PEM_write_X509(f, cert) == 1;
-        return std::fclose(f) == 0 && ok;
-    }
 
     void respond(const httplib::Request& request, httplib::Response& response) {
         const std::lock_guard lock(mutex_);
@@ -201,8 +133,8 @@ private:
     }
 
     std::filesystem::path dir_;
-    Pair authority_;
-    Pair leaf_;
+    kit::TestAuthority authority_;
+    kit::KeyAndCertificate leaf_;
     std::unique_ptr<httplib::SSLServer> server_;
     std::thread thread_;
     int port_ = 0;
