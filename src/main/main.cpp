@@ -164,7 +164,7 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
     } else {
         services.system = std::make_unique<SdlSystemServices>(cl.locale.value_or(""));
     }
-    services.http = std::make_unique<CurlHttpTransport>(platform::net::HttpLimits{}, std::move(authorities));
+    services.http = std::make_unique<CurlHttpTransport>(settings.httpLimits(), std::move(authorities));
     // Headless runs repeat exactly: fixed ids and a fixed random seed.
     if (cl.headless) {
         services.ids = std::make_unique<SequentialIdGenerator>();

@@ -36,6 +36,10 @@ constexpr SettingUse kSettingUses[] = {
     {"analytics.trackingId", "the mobile web analytics"},
     {"crossPromotion.host", "the cross-promotion"},
     {"platformService.signingSalt", "signing of the platform service's calls"},
+    {"localNotifications.standIn", "the local notifications"},
+    {"pushNotifications.appId", "the push notifications"},
+    {"pushNotifications.projectNumber", "the push notifications"},
+    {"pushNotifications.standIn", "the push notifications"},
 };
 
 }  // namespace
@@ -124,6 +128,8 @@ std::shared_ptr<core::app::IGame> AndroidApplicationConfigurator::createGame(
     if (!game_launch.parts.board) game_launch.parts = puzzle::game::GameParts::make();
     auto game = std::make_shared<AndroidGame>(params, std::move(game_launch), session_);
     if (socialFixture_) game->useSocialFixture(*socialFixture_);
+    game->setPushAccount({.ONESIGNAL_APP_ID = settings_.pushNotificationsAppId.value_or(""),
+                          .GCM_PROJECT_NUMBER = settings_.pushNotificationsProjectNumber.value_or("")});
     game->initialize();
     return game;
 }

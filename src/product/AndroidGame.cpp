@@ -1,6 +1,9 @@
 #include "product/AndroidGame.hpp"
 
 #include "core/IApplicationContext.hpp"
+#include "platform/ext/Extensions.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "puzzle/connected/NotificationManager.hpp"
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
@@ -12,9 +15,16 @@ AndroidGame::~AndroidGame() {
 }
 
 void AndroidGame::installServices(puzzle::locator::CommonManagers& managers) {
-    pushNotificationsManager_ = std::make_unique<puzzle::connected::NullPushNotificationsManager>();
-    // The ad mediator, the game-services and the notification managers keep their null forms until the
-    // device services behind them exist.
+    auto* runtime = managers.runtime();
+    pushNotificationsManager_ = std::make_unique<puzzle::connected::PushNotificationsManager>(
+        managers.eventBus(), runtime != nullptr ? runtime->extensions().pushNotificationsRef() : nullptr, pushAccount_);
+    if (runtime != nullptr) {
+        if (auto local = runtime->extensions().localNotificationsRef(); local && local->isSupported())
+            managers.setNotificationManager(std::make_shared<puzzle::connected::NotificationManager>(
+                std::move(local), managers.localizationManager()));
+    }
+    // The ad mediator and the game-services manager keep their null forms until the device services behind them
+    // exist.
     if (const auto& context = managers.appContext())
         if (auto analytics = context->getRealization<services::analytics::IAnalyticManager>())
             managers.setAnalyticsManager(std::move(analytics));

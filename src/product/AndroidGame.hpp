@@ -1,11 +1,13 @@
-// The game object of the device build: the game, with the platform's analytics service put into the service
-// locator before the locator sets the managers up, a push-notification manager of its own, and the ad mediator
-// and game services told when the application leaves and comes back.
+// The game object of the device build: the game, with the platform's analytics service and, when the device
+// supports them, the local notifications put into the service locator before the locator sets the managers up, a
+// push-notification manager of its own, and the ad mediator and game services told when the application leaves and
+// comes back.
 #pragma once
 
 #include <memory>
+#include <utility>
 
-#include "puzzle/connected/NullPushNotificationsManager.hpp"
+#include "puzzle/connected/PushNotificationsManager.hpp"
 #include "puzzle/game/Game.hpp"
 
 namespace product {
@@ -25,11 +27,17 @@ public:
     /// The push-notification manager first, then the game's.
     void destroy() override;
 
+    /// The push-service account the push manager registers under; set before initialize().
+    void setPushAccount(puzzle::connected::PushNotificationsManager::Account account) {
+        pushAccount_ = std::move(account);
+    }
+
 protected:
     void installServices(puzzle::locator::CommonManagers& managers) override;
 
 private:
-    std::unique_ptr<puzzle::connected::NullPushNotificationsManager> pushNotificationsManager_;
+    puzzle::connected::PushNotificationsManager::Account pushAccount_;
+    std::unique_ptr<puzzle::connected::PushNotificationsManager> pushNotificationsManager_;
 };
 
 }  // namespace product

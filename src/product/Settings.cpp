@@ -5,6 +5,7 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <cctype>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -36,6 +37,11 @@ const std::vector<Field>& fields() {
         {"links.gameStorePage", &Settings::gameStorePage},
         {"links.feedbackPage", &Settings::feedbackPage},
         {"network.caFile", &Settings::networkCaFile},
+        {"network.timeoutMs", &Settings::networkTimeoutMs},
+        {"localNotifications.standIn", &Settings::localNotificationsStandIn},
+        {"pushNotifications.appId", &Settings::pushNotificationsAppId},
+        {"pushNotifications.projectNumber", &Settings::pushNotificationsProjectNumber},
+        {"pushNotifications.standIn", &Settings::pushNotificationsStandIn},
     };
     return table;
 }
@@ -47,6 +53,18 @@ std::string kindOf(const nlohmann::json& value) {
     if (value.is_array()) return "an array";
     if (value.is_object()) return "an object";
     return "a text";
+}
+
+/// The whole number a text of decimal digits spells, when it lies in [low, high].
+std::optional<long> wholeNumberIn(std::string_view text, long low, long high) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    long value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    if (value < low || value > high) return std::nullopt;
+    return value;
 }
 
 }  // namespace
@@ -79,6 +97,21 @@ bool Settings::isHttpsLink(std::string_view link) {
         if (c < 0x21 || c == 0x7F) return false;
     }
     return link[kScheme.size()] != '/';
+}
+
+bool Settings::isStandIn(std::string_view value) {
+    return value == "local" || isHttpsLink(value);
+}
+
+platform::net::HttpLimits Settings::httpLimits() const {
+    platform::net::HttpLimits limits;
+    if (networkTimeoutMs) {
+        if (const auto ms = wholeNumberIn(*networkTimeoutMs, kMinTimeoutMs, kMaxTimeoutMs)) {
+            limits.totalTimeoutMs = *ms;
+            limits.connectTimeoutMs = std::min(limits.connectTimeoutMs, *ms);
+        }
+    }
+    return limits;
 }
 
 void Settings::applyLinks() const {
@@ -148,6 +181,14 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
                                 "\" must be a text, not " + kindOf(*value));
         auto given = value->get<std::string>();
         if (given.empty()) continue;
+        if (field.key == "network.timeoutMs" && !wholeNumberIn(given, kMinTimeoutMs, kMaxTimeoutMs))
+            throw SettingsError("settings file " + fileName +
+                                ": \"network.timeoutMs\" must be a whole number of "
+                                "milliseconds from " +
+                                std::to_string(kMinTimeoutMs) + " to " + std::to_string(kMaxTimeoutMs));
+        if (field.key.ends_with(".standIn") && !isStandIn(given))
+            throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
+                                "\" must be \"local\" or an https address");
         if (section == "links" && !isHttpsLink(given)) {
             core::common::Logger::log("Settings: " + std::string(field.key) +
                                       " is not an https address, so the game keeps its own");

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/net/Http.hpp"
+
 namespace product {
 
 /// A settings file that cannot be read, is not JSON, or holds a value of the wrong type; the message names the
@@ -43,6 +45,15 @@ struct Settings {
     std::optional<std::string> feedbackPage;
     /// "network.caFile": a PEM file of authorities the HTTP layer trusts besides the system's.
     std::optional<std::string> networkCaFile;
+    /// "network.timeoutMs": the HTTP total time-out in ms, kMinTimeoutMs to kMaxTimeoutMs, as a whole number.
+    std::optional<std::string> networkTimeoutMs;
+    /// "localNotifications.standIn": "local" or an https address; the desktop stand-in of local notifications.
+    std::optional<std::string> localNotificationsStandIn;
+    /// "pushNotifications.appId", "pushNotifications.projectNumber": the game's push-service account.
+    std::optional<std::string> pushNotificationsAppId;
+    std::optional<std::string> pushNotificationsProjectNumber;
+    /// "pushNotifications.standIn": "local" or an https address; the desktop stand-in of push notifications.
+    std::optional<std::string> pushNotificationsStandIn;
 
     /// Every key the file may hold, as "section.name".
     [[nodiscard]] static const std::vector<std::string_view>& keys();
@@ -52,6 +63,15 @@ struct Settings {
     /// Whether a link setting is an address the game opens: "https://" (any case) and a host, no blanks or
     /// control characters.
     [[nodiscard]] static bool isHttpsLink(std::string_view link);
+    /// Whether a standIn setting names a mode: "local" or an https address (isHttpsLink).
+    [[nodiscard]] static bool isStandIn(std::string_view value);
+    /// The HTTP layer's limits: the built-in ones, with network.timeoutMs as the total time-out and the cap of the
+    /// connect time-out when it is set.
+    [[nodiscard]] platform::net::HttpLimits httpLimits() const;
+
+    static constexpr long kMinTimeoutMs = 100;
+    static constexpr long kMaxTimeoutMs = 60'000;
+
     /// Hands the links that are set to the platform properties; the others keep the built-in ones.
     void applyLinks() const;
 
@@ -63,8 +83,9 @@ struct Settings {
     [[nodiscard]] static Settings load(const std::string& path);
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a
-    /// value of a known key that is not a text. A link that is not an https address is left unset, with one log
-    /// line naming its key (never its value).
+    /// value of a known key that is not a text, a network.timeoutMs that is not a whole number from kMinTimeoutMs to
+    /// kMaxTimeoutMs, or a standIn that is neither "local" nor an https address. A link that is not an https address is
+    /// left unset, with one log line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 
     /// The certificates of a network.caFile, as PEM text. Throws SettingsError naming the file when it is not a

@@ -145,6 +145,10 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.analyticsServerUrl = "https://analytics.test";
     settings.analyticsTrackingId = "UA-5";
     settings.crossPromotionHost = "https://cdn.test/";
+    settings.localNotificationsStandIn = "local";
+    settings.pushNotificationsAppId = "push-6";
+    settings.pushNotificationsProjectNumber = "7";
+    settings.pushNotificationsStandIn = "local";
     platform::trace::TraceCapture trace;
     configure(settings, "de");
     EXPECT_EQ(*param<bool>("param.EventBusModule.usePoolManager"), true);

@@ -42,7 +42,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformSigningSalt, "s");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 12u);
+    EXPECT_EQ(Settings::keys().size(), 17u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -163,6 +163,80 @@ TEST(SettingsFile, TheSampleFileNamesEveryLinkAndLoadAppliesThem) {
     EXPECT_TRUE(s.gameStorePage && s.companyStorePage && s.feedbackPage);
     EXPECT_EQ(puzzle::constants::PlatformProperties::FEEDBACK_URL, *s.feedbackPage);
     puzzle::constants::PlatformProperties::FEEDBACK_URL.clear();
+}
+
+TEST(SettingsFile, TheTimeOutIsAWholeNumberOfMillisecondsInRange) {
+    const struct {
+        const char* value;
+        long total;  // 0: refused
+        long connect;
+    } cases[] = {
+        {"100", 100, 100},       {"300", 300, 300},
+        {"10000", 10000, 10000}, {"10001", 10001, 10000},
+        {"60000", 60000, 10000}, {"99", 0, 0},
+        {"60001", 0, 0},         {"0", 0, 0},
+        {"-300", 0, 0},          {"300.5", 0, 0},
+        {"3e2", 0, 0},           {" 300", 0, 0},
+        {"300ms", 0, 0},         {"99999999999999", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const std::string text = std::string(R"({"network": {"timeoutMs": ")") + c.value + "\"}}";
+        if (c.total == 0) {
+            try {
+                (void)Settings::parse(text, "t.json");
+                ADD_FAILURE() << "accepted";
+            } catch (const SettingsError& e) {
+                EXPECT_THAT(e.what(), HasSubstr(R"(settings file t.json: "network.timeoutMs" must be a whole number)"));
+                EXPECT_THAT(e.what(), HasSubstr("from 100 to 60000"));
+            }
+            continue;
+        }
+        const auto limits = Settings::parse(text, "t.json").httpLimits();
+        EXPECT_EQ(limits.totalTimeoutMs, c.total);
+        EXPECT_EQ(limits.connectTimeoutMs, c.connect);
+    }
+    // A number rather than a text is a wrong type like any other key's.
+    EXPECT_THROW((void)Settings::parse(R"({"network": {"timeoutMs": 300}})", "t.json"), SettingsError);
+    // Absent: the built-in limits.
+    const auto built = Settings::parse("{}", "t.json").httpLimits();
+    EXPECT_EQ(built.totalTimeoutMs, platform::net::HttpLimits{}.totalTimeoutMs);
+    EXPECT_EQ(built.connectTimeoutMs, platform::net::HttpLimits{}.connectTimeoutMs);
+}
+
+TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
+    const struct {
+        const char* value;
+        bool accepted;
+    } cases[] = {
+        {"local", true},          {"https://127.0.0.1:4443", true}, {"HTTPS://fake.example.com/base", true},
+        {"Local", false},         {"http://127.0.0.1:4443", false}, {"https://", false},
+        {"file:///tmp/x", false}, {"https://a b", false},           {"remote", false},
+    };
+    for (const char* section : {"localNotifications", "pushNotifications"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(section) + " " + c.value);
+            const std::string text = std::string(R"({")") + section + R"(": {"standIn": ")" + c.value + "\"}}";
+            if (c.accepted) {
+                const Settings s = Settings::parse(text, "s.json");
+                EXPECT_EQ(s.value(std::string(section) + ".standIn"), c.value);
+                continue;
+            }
+            try {
+                (void)Settings::parse(text, "s.json");
+                ADD_FAILURE() << "accepted";
+            } catch (const SettingsError& e) {
+                EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + section +
+                                                ".standIn\" must be \"local\" or an https address"));
+                EXPECT_THAT(e.what(), ::testing::Not(HasSubstr(c.value)));
+            }
+        }
+    }
+    const Settings push = Settings::parse(
+        R"({"pushNotifications": {"appId": "guid", "projectNumber": "123456789012", "standIn": "local"}})", "p.json");
+    EXPECT_EQ(push.pushNotificationsAppId, "guid");
+    EXPECT_EQ(push.pushNotificationsProjectNumber, "123456789012");
+    EXPECT_EQ(push.pushNotificationsStandIn, "local");
 }
 
 namespace authorities {

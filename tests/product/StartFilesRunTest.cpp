@@ -1,5 +1,6 @@
 // The files the start-up reads besides the settings: a social fixture or an authority file that cannot be used
-// stops the run with an "Error: " line naming it and exit code 2; a good fixture runs.
+// stops the run with an "Error: " line naming it and exit code 2; so does a bad time-out or stand-in setting; a good
+// fixture runs.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -49,6 +50,27 @@ TEST_F(StartFiles, AFixtureOrAuthorityFileThatCannotBeUsedStopsTheStartUp) {
         EXPECT_EQ(r.exitCode, 2) << c.flags << "\n" << r.out;
         EXPECT_THAT(r.out, HasSubstr(c.message)) << c.flags;
         EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Game is starting"))) << c.flags;
+    }
+}
+
+TEST_F(StartFiles, ABadTimeOutOrStandInStopsTheStartUp) {
+    const struct {
+        const char* settings;
+        const char* message;
+    } cases[] = {
+        {R"({"network": {"timeoutMs": "99"}})", "\"network.timeoutMs\" must be a whole number"},
+        {R"({"network": {"timeoutMs": "60001"}})", "\"network.timeoutMs\" must be a whole number"},
+        {R"({"localNotifications": {"standIn": "http://127.0.0.1:1"}})",
+         "\"localNotifications.standIn\" must be \"local\" or an https address"},
+        {R"({"pushNotifications": {"standIn": "elsewhere"}})",
+         "\"pushNotifications.standIn\" must be \"local\" or an https address"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = write("bad-settings.json", c.settings);
+        const auto r = runSoliva(run("--settings '" + file + "'"));
+        EXPECT_EQ(r.exitCode, 2) << c.settings << "\n" << r.out;
+        EXPECT_THAT(r.out, HasSubstr("soliva: settings file " + file + ": " + c.message)) << c.settings;
+        EXPECT_THAT(r.out, ::testing::Not(HasSubstr("Game is starting"))) << c.settings;
     }
 }
 

@@ -81,7 +81,7 @@ public:
     /// Serves those bytes at that path (status 200), replacing what was there.
     void serve(const std::string& path, std::string bytes, std::string contentType = "application/octet-stream") {
         const std::lock_guard lock(mutex_);
-        routes_[path] = Route{200, std::move(bytes), std::move(contentType)};
+        routes_[path] = Route{200, std::move(bytes), std::move(contentType), {}};
     }
     /// Serves the contents of that file at that path; false when it cannot be read.
     bool serveFile(const std::string& path, const std::filesystem::path& file,
@@ -98,7 +98,12 @@ public:
     /// Answers that path with a bare status (404, 500, ...).
     void serveStatus(const std::string& path, int status) {
         const std::lock_guard lock(mutex_);
-        routes_[path] = Route{status, {}, "text/plain"};
+        routes_[path] = Route{status, {}, "text/plain", {}};
+    }
+    /// Answers that path with a redirect status sending the client to `location`.
+    void serveRedirect(const std::string& path, int status, std::string location) {
+        const std::lock_guard lock(mutex_);
+        routes_[path] = Route{status, {}, "text/plain", std::move(location)};
     }
     /// Every request heard, in order. Paths with no route answer 404.
     [[nodiscard]] std::vector<Heard> requests() const {
@@ -118,6 +123,7 @@ private:
         int status = 200;
         std::string bytes;
         std::string contentType;
+        std::string location;
     };
 
     void respond(const httplib::Request& request, httplib::Response& response) {
@@ -130,6 +136,7 @@ private:
         }
         response.status = it->second.status;
         if (!it->second.bytes.empty()) response.set_content(it->second.bytes, it->second.contentType.c_str());
+        if (!it->second.location.empty()) response.set_header("Location", it->second.location);
     }
 
     std::filesystem::path dir_;

@@ -60,6 +60,7 @@ struct CurlHttpTransport::Impl {
         std::string url;
         std::string body;  // kept alive for CURLOPT_POSTFIELDS
         std::size_t maxBodyBytes = 0;
+        bool followRedirects = true;
         bool bodyTooLarge = false;
         bool done = false;  // the response below is final
         CURLcode result = CURLE_OK;
@@ -142,7 +143,7 @@ struct CurlHttpTransport::Impl {
             curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBodyBytes));
         ok = ok && curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "https") == CURLE_OK;
-        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, limits.maxRedirects > 0 ? 1L : 0L);
+        curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, t.followRedirects && limits.maxRedirects > 0 ? 1L : 0L);
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
@@ -186,6 +187,14 @@ struct CurlHttpTransport::Impl {
         return ok;
     }
 
+    /// A reply that sends the client elsewhere: a 3xx with a target, or one of the statuses that always redirect.
+    static bool isRedirect(CURL* easy, long status) {
+        if (status < 300 || status > 399 || status == 304) return false;
+        const char* location = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        return location != nullptr || status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+    }
+
     void finalize(Transfer& t) {
         HttpResponse& r = t.response;
         long status = 0;
@@ -194,7 +203,14 @@ struct CurlHttpTransport::Impl {
         curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &effective);
         r.status = static_cast<int>(status);
         r.url = effective != nullptr ? effective : t.url;
-        if (t.result == CURLE_OK && status > 0) {
+        if (t.result == CURLE_OK && status > 0 && !t.followRedirects && isRedirect(t.easy, status)) {
+            const char* location = nullptr;
+            curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+            r.outcome = HttpOutcome::IoError;
+            r.errorText = "redirect refused: status " + std::to_string(status) +
+                          (location != nullptr ? std::string(" to ") + location : std::string());
+            r.body.clear();
+        } else if (t.result == CURLE_OK && status > 0) {
             r.outcome = HttpOutcome::Completed;
         } else {
             r.outcome = HttpOutcome::IoError;
@@ -251,6 +267,7 @@ IHttpTransport::RequestId CurlHttpTransport::send(HttpRequest request, Completio
     t.url = std::move(request.url);
     t.maxBodyBytes = impl_->limits.maxBodyBytes;
     if (request.maxBodyBytes > 0) t.maxBodyBytes = std::min(t.maxBodyBytes, request.maxBodyBytes);
+    t.followRedirects = request.followRedirects;
     impl_->transfers.emplace(t.id, std::move(owned));
 
     if (!isAllowedRequestUrl(t.url)) {

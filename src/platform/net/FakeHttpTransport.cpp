@@ -47,6 +47,13 @@ IHttpTransport::RequestId FakeHttpTransport::send(HttpRequest request, Completio
         reply.body.clear();
         reply.errorText = "response body too large (more than " + std::to_string(request.maxBodyBytes) + " bytes)";
     }
+    // It follows nothing itself; a scripted redirect the request refuses ends as the real transport ends it.
+    if (!request.followRedirects && reply.outcome == HttpOutcome::Completed && reply.status >= 300 &&
+        reply.status <= 399 && reply.status != 304) {
+        reply.outcome = HttpOutcome::IoError;
+        reply.errorText = "redirect refused: status " + std::to_string(reply.status);
+        reply.body.clear();
+    }
     pending_.push_back({id, std::move(reply), std::move(completion)});
     requests_.push_back(std::move(request));
     return id;

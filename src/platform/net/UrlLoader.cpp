@@ -39,6 +39,7 @@ void UrlLoader::load(const UrlRequest& request) {
     http.body = request.data;
     http.contentType = request.contentType;
     http.maxBodyBytes = request.maxBodyBytes;
+    http.followRedirects = request.followRedirects;
     pending_ = transport_.send(std::move(http), [this, url = request.url](const HttpResponse& response) {
         pending_ = 0;
         finish(response, url);

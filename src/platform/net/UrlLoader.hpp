@@ -19,6 +19,8 @@ struct UrlRequest {
     std::string contentType{};
     /// A tighter cap on the reply body than the transport's own; 0 keeps the transport's.
     std::size_t maxBodyBytes = 0;
+    /// False: a redirect is not followed, and the load ends with "ioError" naming it.
+    bool followRedirects = true;
 };
 
 enum class UrlLoaderDataFormat { Text, Binary };

@@ -8,6 +8,7 @@ namespace puzzle::connected {
 class EmptyNotificationManager final : public INotificationManager {
 public:
     void initialize() override {}
+    void cancelNotificationById(int /*id*/) override {}
     void schedulePleaseComeBackNotifications() override {}
 };
 

@@ -12,6 +12,8 @@ public:
 
     /// Registers for local notifications.
     virtual void initialize() = 0;
+    /// Withdraws one scheduled notification.
+    virtual void cancelNotificationById(int id) = 0;
     /// Cancels and schedules again the come-back notifications.
     virtual void schedulePleaseComeBackNotifications() = 0;
 };

@@ -136,6 +136,7 @@ struct OrderLog {
 struct RecordingNotifications : puzzle::connected::INotificationManager {
     explicit RecordingNotifications(OrderLog& log) : log_(log) {}
     void initialize() override { log_.lines.emplace_back("notifications.initialize"); }
+    void cancelNotificationById(int /*id*/) override {}
     void schedulePleaseComeBackNotifications() override {}
     OrderLog& log_;
 };
