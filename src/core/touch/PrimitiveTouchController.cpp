@@ -193,8 +193,7 @@ void PrimitiveTouchController::release(const platform::display::Touch& touch, Po
 
 void PrimitiveTouchController::send(std::string_view type, const PrimitiveTouchControllerEventData& data) {
     if (!hasEventListener(type)) return;
-    platform::display::Event event(std::string(type), false, data);
-    dispatchEvent(event);
+    dispatchEventLending(type, false, data);
 }
 
 }  // namespace core::touch

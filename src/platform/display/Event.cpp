@@ -13,10 +13,37 @@ std::vector<std::unique_ptr<Event>>& freeEvents() {
 Event::Event(std::string type, bool bubbles, std::any data)
     : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}
 
+Event::Event(const Event& other)
+    : type_(other.type_),
+      bubbles_(other.bubbles_),
+      data_(other.lent_ != nullptr ? other.copyLent_(other.lent_) : other.data_),
+      target_(other.target_),
+      currentTarget_(other.currentTarget_),
+      stopsPropagation_(other.stopsPropagation_),
+      stopsImmediatePropagation_(other.stopsImmediatePropagation_) {}
+
+Event& Event::operator=(const Event& other) {
+    if (this == &other) return *this;
+    type_ = other.type_;
+    bubbles_ = other.bubbles_;
+    data_ = other.lent_ != nullptr ? other.copyLent_(other.lent_) : other.data_;
+    lent_ = nullptr;
+    lentType_ = nullptr;
+    copyLent_ = nullptr;
+    target_ = other.target_;
+    currentTarget_ = other.currentTarget_;
+    stopsPropagation_ = other.stopsPropagation_;
+    stopsImmediatePropagation_ = other.stopsImmediatePropagation_;
+    return *this;
+}
+
 void Event::reset(std::string_view type, bool bubbles, std::any data) {
     type_.assign(type);
     bubbles_ = bubbles;
     data_ = std::move(data);
+    lent_ = nullptr;
+    lentType_ = nullptr;
+    copyLent_ = nullptr;
     resetDispatchState();
 }
 

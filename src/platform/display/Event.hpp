@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace platform::display {
@@ -28,8 +29,9 @@ public:
     static constexpr std::string_view CONTEXT3D_CREATE = "context3DCreate";
 
     explicit Event(std::string type, bool bubbles = false, std::any data = {});
-    Event(const Event&) = default;
-    Event& operator=(const Event&) = default;
+    /// A copy holds its own copy of lent data (see lendData).
+    Event(const Event& other);
+    Event& operator=(const Event& other);
     virtual ~Event() = default;
 
     [[nodiscard]] const std::string& type() const noexcept { return type_; }
@@ -38,11 +40,23 @@ public:
     [[nodiscard]] EventDispatcher* target() const noexcept { return target_; }
     [[nodiscard]] EventDispatcher* currentTarget() const noexcept { return currentTarget_; }
 
-    /// The data as T, or null when it holds something else.
+    /// The data as T, held or lent, or null when it is something else.
     template <class T>
     [[nodiscard]] const T* dataAs() const noexcept {
+        if (lent_ != nullptr) return *lentType_ == typeid(T) ? static_cast<const T*>(lent_) : nullptr;
         return std::any_cast<T>(&data_);
     }
+    /// Lends `value` as the data instead of copying it into data(): dataAs<T> finds it, data() stays empty. The
+    /// caller keeps it alive and unchanged while the event is sent; copies of the event copy it.
+    template <class T>
+    void lendData(const T& value) noexcept {
+        data_.reset();
+        lent_ = &value;
+        lentType_ = &typeid(T);
+        copyLent_ = [](const void* lent) { return std::any(*static_cast<const T*>(lent)); };
+    }
+    template <class T>
+    void lendData(const T&&) = delete;
 
     void stopPropagation() noexcept { stopsPropagation_ = true; }
     void stopImmediatePropagation() noexcept {
@@ -61,6 +75,15 @@ public:
     /// event keeps the room of its type text, so a warm pool allocates nothing.
     [[nodiscard]] static std::unique_ptr<Event> fromPool(std::string_view type, bool bubbles = false,
                                                          std::any data = {});
+    /// As fromPool, lending `data` (see lendData).
+    template <class T>
+    [[nodiscard]] static std::unique_ptr<Event> fromPoolLending(std::string_view type, bool bubbles, const T& data) {
+        auto event = fromPool(type, bubbles);
+        event->lendData(data);
+        return event;
+    }
+    template <class T>
+    static std::unique_ptr<Event> fromPoolLending(std::string_view, bool, const T&&) = delete;
     /// Clears the event's fields and keeps it for the next fromPool.
     static void toPool(std::unique_ptr<Event> event);
 
@@ -75,6 +98,9 @@ private:
     std::string type_;
     bool bubbles_;
     std::any data_;
+    const void* lent_ = nullptr;
+    const std::type_info* lentType_ = nullptr;
+    std::any (*copyLent_)(const void*) = nullptr;
     EventDispatcher* target_ = nullptr;
     EventDispatcher* currentTarget_ = nullptr;
     bool stopsPropagation_ = false;

@@ -124,7 +124,10 @@ void EventDispatcher::dispatchAlong(Event& event, std::span<EventDispatcher* con
 }
 
 void EventDispatcher::dispatchEventWith(std::string_view type, bool bubbles, std::any data) {
-    auto event = Event::fromPool(type, bubbles, std::move(data));
+    dispatchPooled(Event::fromPool(type, bubbles, std::move(data)));
+}
+
+void EventDispatcher::dispatchPooled(std::unique_ptr<Event> event) {
     struct Return {
         std::unique_ptr<Event>& e;
         ~Return() { Event::toPool(std::move(e)); }

@@ -51,6 +51,14 @@ public:
                               std::vector<const EventDispatcher*>& visited);
     /// A pooled event of that type with the data, dispatched and given back.
     void dispatchEventWith(std::string_view type, bool bubbles = false, std::any data = {});
+    /// As dispatchEventWith, the event lending `data` instead of holding a copy (see Event::lendData): nothing is
+    /// allocated once the event pool is warm.
+    template <class T>
+    void dispatchEventLending(std::string_view type, bool bubbles, const T& data) {
+        dispatchPooled(Event::fromPoolLending(type, bubbles, data));
+    }
+    template <class T>
+    void dispatchEventLending(std::string_view, bool, const T&&) = delete;
 
 protected:
     /// The next object up the bubble chain (the parent for display objects); null at the top.
@@ -61,6 +69,8 @@ protected:
     [[nodiscard]] bool hasBubbleListener(std::string_view type) const;
 
 private:
+    /// Dispatches the pooled event and gives it back, also when a listener throws.
+    void dispatchPooled(std::unique_ptr<Event> event);
     void invokeListeners(Event& event);
     void dispatchAlongChain(Event& event, std::vector<const EventDispatcher*>* visited);
     platform::events::ListenerRegistry<Event> listeners_;

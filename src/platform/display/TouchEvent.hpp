@@ -13,10 +13,18 @@ class TouchEvent : public Event {
 public:
     static constexpr std::string_view TOUCH = "touch";
 
+    /// Holds its own touches.
     TouchEvent(std::vector<Touch> touches, double timestamp, bool shiftKey = false, bool ctrlKey = false);
+    /// Borrows `touches`, which the caller keeps alive and unchanged while the event is sent; a copy of the
+    /// event holds its own.
+    [[nodiscard]] static TouchEvent borrowing(const std::vector<Touch>& touches, double timestamp);
+    static TouchEvent borrowing(const std::vector<Touch>&& touches, double timestamp) = delete;
+    TouchEvent(const TouchEvent& other);
+    TouchEvent& operator=(const TouchEvent& other);
+    ~TouchEvent() override = default;
 
     /// All touches of the event.
-    [[nodiscard]] const std::vector<Touch>& touches() const { return touches_; }
+    [[nodiscard]] const std::vector<Touch>& touches() const { return *touches_; }
     /// The touches whose bubble chain holds `target` (see Touch::isTouching), optionally of one phase.
     [[nodiscard]] std::vector<const Touch*> getTouches(const DisplayObject* target,
                                                        std::optional<TouchPhase> phase = std::nullopt) const;
@@ -29,7 +37,12 @@ public:
     bool ctrlKey;
 
 private:
-    std::vector<Touch> touches_;
+    struct Borrow {};
+    TouchEvent(Borrow, const std::vector<Touch>& touches, double timestamp);
+
+    std::vector<Touch> own_;
+    /// own_, or the borrowed list.
+    const std::vector<Touch>* touches_;
     double timestamp_;
 };
 

@@ -87,15 +87,15 @@ bool TouchProcessor::apply(const Sample& s) {
             touch->tapCount = 1;
             const double maxDist2 = multitapDistance * multitapDistance;
             for (auto it = lastTaps_.begin(); it != lastTaps_.end(); ++it) {
-                const double dx = it->globalX - s.x;
-                const double dy = it->globalY - s.y;
+                const double dx = it->x - s.x;
+                const double dy = it->y - s.y;
                 if (elapsed_ - it->timestamp <= multitapTime && dx * dx + dy * dy <= maxDist2) {
-                    touch->tapCount = it->tapCount + 1;
+                    touch->tapCount = it->count + 1;
                     lastTaps_.erase(it);
                     break;
                 }
             }
-            lastTaps_.push_back(*touch);
+            lastTaps_.push_back({touch->globalX, touch->globalY, touch->timestamp, touch->tapCount});
             return true;
         }
         case TouchPhase::Moved:
@@ -118,13 +118,13 @@ bool TouchProcessor::apply(const Sample& s) {
 
 void TouchProcessor::advanceTime(double seconds) {
     elapsed_ += seconds;
-    std::erase_if(lastTaps_, [this](const Touch& t) { return elapsed_ - t.timestamp > multitapTime; });
-    while (!queue_.empty()) {
+    std::erase_if(lastTaps_, [this](const Tap& t) { return elapsed_ - t.timestamp > multitapTime; });
+    while (queueHead_ < queue_.size()) {
         // One batch: samples in order until a finger would change twice.
         changed_.clear();
-        while (!queue_.empty() && std::find(changed_.begin(), changed_.end(), queue_.front().id) == changed_.end()) {
-            const Sample s = queue_.front();
-            queue_.pop_front();
+        while (queueHead_ < queue_.size() &&
+               std::find(changed_.begin(), changed_.end(), queue_[queueHead_].id) == changed_.end()) {
+            const Sample s = queue_[queueHead_++];
             if (apply(s)) changed_.push_back(s.id);
         }
         if (changed_.empty()) continue;
@@ -135,6 +135,8 @@ void TouchProcessor::advanceTime(double seconds) {
         }
         dispatch(false);
     }
+    queue_.clear();
+    queueHead_ = 0;
 }
 
 void TouchProcessor::cancelTouches() {
@@ -173,7 +175,7 @@ void TouchProcessor::dispatch(bool everyTouch) {
             }
         }
         if (chain->empty()) continue;
-        TouchEvent event(*touches, elapsed_);
+        TouchEvent event = TouchEvent::borrowing(*touches, elapsed_);
         EventDispatcher::dispatchAlong(event, *chain, *visited);
     }
 }

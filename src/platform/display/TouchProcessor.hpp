@@ -1,7 +1,6 @@
 // Turns native touches (stage coordinates) into display touches: hit tests, phases, taps and dispatch.
 #pragma once
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -55,11 +54,20 @@ private:
     /// Sends the event of a batch for the touches in changed_ (all of them with `everyTouch`).
     void dispatch(bool everyTouch);
 
+    struct Tap {
+        double x;
+        double y;
+        double timestamp;
+        int count;
+    };
+
     Stage& stage_;
-    std::deque<Sample> queue_;
+    /// Samples not yet processed start at queueHead_; the vector keeps its room once drained.
+    std::vector<Sample> queue_;
+    std::size_t queueHead_ = 0;
     std::vector<Touch> current_;
     /// Where and when recent taps began, with their counts.
-    std::vector<Touch> lastTaps_;
+    std::vector<Tap> lastTaps_;
     std::vector<int> changed_;
     /// Touches as they were before their hover target changed: their chains hear that it left.
     std::vector<Touch> left_;

@@ -210,14 +210,16 @@ void Armature::advanceTime(double seconds) {
     loopsReported_ = loopsDone;
     if (loopsDone == from) return;
     const std::uint64_t serial = playSerial_;
-    const std::string name = animation_->name;
+    // The events lend the name from the skeleton data, which this copy keeps while they go out.
+    const std::shared_ptr<const SkeletonData> library = library_;
+    const std::string& name = animation_->name;
     const bool complete = completed_;
     const int burst = std::min(loopsDone - from, 1000);  // one event per play, within reason
     for (int i = 0; i < burst; ++i) {
         if (disposed_ || serial != playSerial_) return;
-        display_->dispatchEventWith(LOOP_COMPLETE, false, name);
+        display_->dispatchEventLending(LOOP_COMPLETE, false, name);
     }
-    if (complete && !disposed_ && serial == playSerial_) display_->dispatchEventWith(COMPLETE, false, name);
+    if (complete && !disposed_ && serial == playSerial_) display_->dispatchEventLending(COMPLETE, false, name);
 }
 
 void Armature::updatePose(double time) {

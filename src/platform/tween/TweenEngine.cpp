@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/containers/ScratchVector.hpp"
+
 namespace platform::tween {
 
 TweenEngine::~TweenEngine() {
@@ -217,12 +219,11 @@ void TweenEngine::finish(Handle handle, bool completed, double endTime) {
     }
 }
 
-std::vector<TweenEngine::Handle> TweenEngine::entriesOf(const Index& index, const void* key) const {
-    std::vector<Handle> out;
+void TweenEngine::entriesOf(const Index& index, const void* key, std::vector<Handle>& out) const {
+    out.clear();
     const KeyEntries* const ofKey = index.find(key);
-    if (ofKey == nullptr) return out;
+    if (ofKey == nullptr) return;
     for (Handle h = ofKey->first; const Entry* entry = entries_.find(h); h = entry->nextOfKey) out.push_back(h);
-    return out;
 }
 
 bool TweenEngine::kill(TweenHandle handle) {
@@ -234,7 +235,9 @@ bool TweenEngine::kill(TweenHandle handle) {
 
 void TweenEngine::killTweensOf(const void* targetKey, std::initializer_list<std::string_view> properties) {
     // Ending a tween changes the index, and may end others of the target (its followers).
-    for (const Handle h : entriesOf(tweensOf_, targetKey)) {
+    containers::ScratchVector<Handle> found;
+    entriesOf(tweensOf_, targetKey, *found);
+    for (const Handle h : *found) {
         Entry* entry = entries_.find(h);
         if (entry == nullptr) continue;
         if (properties.size() == 0) {
@@ -255,7 +258,9 @@ void TweenEngine::killTweensOf(const void* targetKey, std::initializer_list<std:
 }
 
 void TweenEngine::killDelayedCallsTo(const void* key) {
-    for (const Handle h : entriesOf(callsTo_, key)) finish(h, false);
+    containers::ScratchVector<Handle> found;
+    entriesOf(callsTo_, key, *found);
+    for (const Handle h : *found) finish(h, false);
 }
 
 void TweenEngine::killAll() {
@@ -286,13 +291,16 @@ void TweenEngine::start(Handle handle, Entry& entry, Body& tween, void* target) 
     entry.started = true;
     Overwrite mode = tween.vars.overwrite;
     if (mode == Overwrite::Engine) mode = autoOverwrite_ ? Overwrite::Auto : Overwrite::None;
+    containers::ScratchVector<Handle> others;
     if (mode == Overwrite::AllOnStart) {
-        for (const Handle o : entriesOf(tweensOf_, entry.key)) {
+        entriesOf(tweensOf_, entry.key, *others);
+        for (const Handle o : *others) {
             const Entry* other = entries_.find(o);
             if (other != nullptr && other->serial < entry.serial) finish(o, false);
         }
     } else if (mode == Overwrite::Auto && tween.size() != 0) {
-        for (const Handle o : entriesOf(tweensOf_, entry.key)) {
+        entriesOf(tweensOf_, entry.key, *others);
+        for (const Handle o : *others) {
             Entry* other = entries_.find(o);
             if (other == nullptr || o == handle || !other->started) continue;
             Body& theirs = *other->body;

@@ -316,8 +316,8 @@ private:
     /// Takes the entry out of its key's index and hands back the entries chained after it.
     std::vector<Handle> detach(Handle handle, Entry& entry);
     [[nodiscard]] Index& indexOf(const Entry& entry) { return entry.delayedCall ? callsTo_ : tweensOf_; }
-    /// The entries of a key in `index`, oldest first, as they are now.
-    [[nodiscard]] std::vector<Handle> entriesOf(const Index& index, const void* key) const;
+    /// Puts the entries of a key in `index` into `out`, oldest first, as they are now.
+    void entriesOf(const Index& index, const void* key, std::vector<Handle>& out) const;
 
     /// What advanceTime keeps on its stack for the case that a callback destroys the engine: the flag, and the
     /// memory the bodies still running go back into when the walk ends.

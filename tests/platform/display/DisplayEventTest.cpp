@@ -188,4 +188,41 @@ TEST_F(Bubbling, RedispatchFromAListenerKeepsTheOuterTarget) {
     EXPECT_EQ(log, (std::vector<std::string>{"other<other", "parent<child"}));
 }
 
+// Lent data is reached like held data while the event is sent; copies of the event hold their own, and the
+// pooled event forgets it when it is given back.
+TEST_F(Bubbling, LentDataIsFoundDuringTheDispatchCopiedWithTheEventAndForgottenByThePool) {
+    struct Payload {
+        std::string text;
+        int n;
+    };
+    auto lent = std::make_unique<Payload>(Payload{"lent", 3});
+    std::unique_ptr<Event> copy;
+    Event* seen = nullptr;
+    child->addEventListener("tap", [&](Event& e) {
+        seen = &e;
+        ASSERT_NE(e.dataAs<Payload>(), nullptr);
+        EXPECT_EQ(e.dataAs<Payload>(), lent.get());  // no copy was made for the dispatch
+        EXPECT_EQ(e.dataAs<std::string>(), nullptr);
+        EXPECT_FALSE(e.data().has_value());
+        copy = std::make_unique<Event>(e);
+    });
+    child->dispatchEventLending("tap", false, *lent);
+    ASSERT_NE(seen, nullptr);
+    lent.reset();
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy->dataAs<Payload>(), nullptr);
+    EXPECT_EQ(copy->dataAs<Payload>()->text, "lent");
+    EXPECT_EQ(copy->dataAs<Payload>()->n, 3);
+    Event assigned{"other"};
+    assigned = *copy;
+    EXPECT_EQ(assigned.dataAs<Payload>()->text, "lent");
+
+    auto pooled = Event::fromPool("x", false, 5);
+    EXPECT_EQ(pooled.get(), seen);
+    EXPECT_EQ(pooled->dataAs<Payload>(), nullptr);
+    ASSERT_NE(pooled->dataAs<int>(), nullptr);
+    EXPECT_EQ(*pooled->dataAs<int>(), 5);
+    Event::toPool(std::move(pooled));
+}
+
 }  // namespace

@@ -306,4 +306,83 @@ TEST_F(Touches, TheChainOfTheBeginningHearsTheTouchAfterItsTargetLeavesOrGoes) {
     }
 }
 
+// The processor lends its list of touches to the events it sends.
+TEST_F(Touches, ABorrowedTouchListStaysAsItWasThroughANestedDispatchAndACopyKeepsItsOwn) {
+    processor.multitouchEnabled = true;
+    std::vector<Touch> before;
+    std::vector<Touch> after;
+    std::unique_ptr<TouchEvent> kept;
+    bool nested = false;
+    left->addEventListener(TouchEvent::TOUCH, [&](Event& e) {
+        auto& touchEvent = *e.as<TouchEvent>();
+        if (nested || touchEvent.touches().at(0).phase != TouchPhase::Moved) return;
+        nested = true;
+        before = touchEvent.touches();
+        kept = std::make_unique<TouchEvent>(touchEvent);
+        processor.cancelTouches();  // sends the end of both fingers from inside this dispatch
+        processor.enqueue(3, TouchPhase::Began, 250, 10);
+        step();
+        after = touchEvent.touches();
+    });
+    processor.enqueue(1, TouchPhase::Began, 10, 10);
+    processor.enqueue(2, TouchPhase::Began, 150, 10);
+    step();
+    processor.enqueue(1, TouchPhase::Moved, 20, 10);
+    step();
+    ASSERT_TRUE(nested);
+    ASSERT_EQ(before.size(), 2u);
+    ASSERT_EQ(after.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(after[i].id, before[i].id);
+        EXPECT_EQ(after[i].phase, before[i].phase);
+        EXPECT_EQ(after[i].globalX, before[i].globalX);
+    }
+    EXPECT_EQ(before[0].phase, TouchPhase::Moved);
+    EXPECT_EQ(before[1].phase, TouchPhase::Stationary);
+
+    // Later batches reuse the lent room; the copy made during the dispatch is unchanged by them.
+    for (double x : {30, 40}) {
+        processor.enqueue(3, TouchPhase::Moved, x, 10);
+        step();
+    }
+    ASSERT_EQ(kept->touches().size(), 2u);
+    EXPECT_EQ(kept->touches()[0].id, 1);
+    EXPECT_EQ(kept->touches()[0].phase, TouchPhase::Moved);
+    EXPECT_DOUBLE_EQ(kept->touches()[0].globalX, 20);
+    EXPECT_EQ(kept->getTouch(left.get())->id, 1);
+    TouchEvent copied = *kept;
+    kept.reset();
+    ASSERT_EQ(copied.touches().size(), 2u);
+    EXPECT_EQ(copied.touches()[1].id, 2);
+}
+
+// Chains are reused once no touch holds them: one still held, by a kept copy, is never changed.
+TEST_F(Touches, AKeptTouchKeepsItsChainWhileLaterTouchesBeginElsewhere) {
+    processor.enqueue(1, TouchPhase::Began, 10, 10);
+    step();
+    ASSERT_FALSE(seenBy(left.get()).empty());
+    const Touch kept = seenBy(left.get())[0]->touches.at(0);
+    seen.clear();
+    processor.enqueue(1, TouchPhase::Ended, 10, 10);
+    step();
+    for (int i = 0; i < 40; ++i) {
+        processor.enqueue(2, TouchPhase::Began, 150, 10);
+        processor.enqueue(2, TouchPhase::Ended, 150, 10);
+        step(1);
+    }
+    seen.clear();
+    EXPECT_TRUE(kept.isTouching(left.get()));
+    EXPECT_TRUE(kept.isTouching(stage.get()));
+    EXPECT_FALSE(kept.isTouching(right.get()));
+    ASSERT_EQ(kept.bubbleChain().size(), 2u);
+    EXPECT_EQ(kept.bubbleChain()[0].lock(), left);
+
+    // A touch that begins on a freed chain hears along its own objects only.
+    processor.enqueue(3, TouchPhase::Began, 150, 10);
+    step();
+    EXPECT_TRUE(seenBy(left.get()).empty());
+    ASSERT_EQ(seenBy(right.get()).size(), 1u);
+    EXPECT_FALSE(seenBy(right.get())[0]->touches.at(0).isTouching(left.get()));
+}
+
 }  // namespace

@@ -112,22 +112,24 @@ void VelTileList::initialize() {
 }
 
 void VelTileList::listen(std::string_view type, platform::events::Subscription& listener, bool on,
-                         void (VelTileList::*handler)(platform::display::Event&)) {
+                         platform::display::EventDispatcher::Callback handler) {
     if (!controller_) return;
     if (on && !listener) {
-        listener = controller_->subscribe(
-            type, [this, handler](platform::display::Event& e) { (this->*handler)(e); }, this);
+        listener = controller_->subscribe(type, std::move(handler), this);
     } else if (!on) {
         listener.reset();
     }
 }
 
+// The handlers capture only `this`, so that the callables fit in place: a drag listens anew at every touch.
 void VelTileList::listenMove(bool on) {
-    listen(PrimitiveTouchControllerEvent::MOVE, moveListener_, on, &VelTileList::onMove);
+    listen(PrimitiveTouchControllerEvent::MOVE, moveListener_, on,
+           on ? [this](platform::display::Event& e) { onMove(e); } : platform::display::EventDispatcher::Callback{});
 }
 
 void VelTileList::listenRelease(bool on) {
-    listen(PrimitiveTouchControllerEvent::RELEASE, releaseListener_, on, &VelTileList::onRelease);
+    listen(PrimitiveTouchControllerEvent::RELEASE, releaseListener_, on,
+           on ? [this](platform::display::Event& e) { onRelease(e); } : platform::display::EventDispatcher::Callback{});
 }
 
 void VelTileList::setScroller(std::shared_ptr<IVelScroller> scroller) {
@@ -143,7 +145,8 @@ void VelTileList::setPosition(double value) {
     position_ = value;
     if (position_ < minPos_) position_ = minPos_;
     if (position_ > maxPos_) position_ = maxPos_;
-    dispatchEventWith(VelTileListEvent::POSITION_CHANGED, false, nlohmann::ordered_json{{"position", position_}});
+    if (hasEventListener(VelTileListEvent::POSITION_CHANGED))
+        dispatchEventWith(VelTileListEvent::POSITION_CHANGED, false, nlohmann::ordered_json{{"position", position_}});
     if (layer_) (horizontal() ? layer_->x : layer_->y) = position_;
     if (!fromScroller_ && scroller_ && maxPos_ != minPos_)
         scroller_->positioninigByProportion((position_ - minPos_) / (maxPos_ - minPos_));
@@ -247,14 +250,21 @@ double VelTileList::wholeLine(double position) const {
     return roundHalfUp(position / size) * size;
 }
 
+std::shared_ptr<platform::tween::TweenEngine> VelTileList::tweenEngine() {
+    if (auto engine = engine_.lock()) return engine;
+    if (context_ == nullptr) return nullptr;
+    auto engine = context_->getRealization<platform::tween::TweenEngine>();
+    engine_ = engine;
+    return engine;
+}
+
 void VelTileList::killTweens() {
-    if (context_ == nullptr) return;
-    if (auto engine = context_->getRealization<platform::tween::TweenEngine>()) engine->killTweensOf(this);
+    if (auto engine = tweenEngine()) engine->killTweensOf(this);
 }
 
 void VelTileList::tweenPosition(double target, double seconds) {
     killTweens();
-    auto engine = context_ != nullptr ? context_->getRealization<platform::tween::TweenEngine>() : nullptr;
+    auto engine = tweenEngine();
     auto self = std::dynamic_pointer_cast<VelTileList>(shared_from_this());
     if (!engine || !self) {
         setPosition(target);

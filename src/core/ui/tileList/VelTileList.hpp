@@ -96,11 +96,13 @@ private:
     void emptyCell(int row, int column);
     [[nodiscard]] double wholeLine(double position) const;
     void tweenPosition(double target, double seconds);
+    /// The context's tween engine, looked up once and then held weakly (a drag asks for it every move).
+    [[nodiscard]] std::shared_ptr<platform::tween::TweenEngine> tweenEngine();
     void killTweens();
     void onScroller(double proportion);
     /// Adds or removes one listener of the controller, once per type.
     void listen(std::string_view type, platform::events::Subscription& listener, bool on,
-                void (VelTileList::*handler)(platform::display::Event&));
+                platform::display::EventDispatcher::Callback handler);
     void listenMove(bool on);
     void listenRelease(bool on);
     void onTap(platform::display::Event& event);
@@ -132,6 +134,7 @@ private:
     platform::events::Subscription moveListener_;
     platform::events::Subscription releaseListener_;
     std::shared_ptr<IVelScroller> scroller_;
+    std::weak_ptr<platform::tween::TweenEngine> engine_;
 };
 
 }  // namespace core::ui::tileList
