@@ -27,6 +27,7 @@
 #include "platform/trace/Trace.hpp"
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/CommandLine.hpp"
+#include "product/DeviceExtensions.hpp"
 #include "product/Settings.hpp"
 #include "puzzle/connected/SocialFixture.hpp"
 #include "puzzle/data/LevelFile.hpp"
@@ -178,6 +179,7 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
         cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system), *services.clock);
 
+    services.extensions = product::DeviceExtensions::make(settings);
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";

@@ -1,0 +1,19 @@
+// The device extensions of a desktop run, chosen by the settings: a stand-in for each section that names one, the
+// unsupported form for the others. The caller owns the set it returns.
+#pragma once
+
+#include <memory>
+
+#include "platform/ext/Extensions.hpp"
+#include "product/Settings.hpp"
+
+namespace product {
+
+class DeviceExtensions {
+public:
+    /// Local notifications when localNotifications.standIn is set; push notifications when pushNotifications has
+    /// its standIn, appId and projectNumber.
+    [[nodiscard]] static std::shared_ptr<platform::ext::Extensions> make(const Settings& settings);
+};
+
+}  // namespace product
