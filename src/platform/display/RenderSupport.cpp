@@ -292,12 +292,13 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
         const QuadVertex& v = vertices[i];
         corner[i] = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
     }
-    // Every pixel the quad may touch, snapped or filtered, with a pixel to spare; all of them when a corner is
-    // not finite.
-    PixelBox box{std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x)) - 1,
-                 std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y)) - 1,
-                 std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x)) + 1,
-                 std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y)) + 1};
+    // The whole pixels the quad may touch: a pixel is drawn when its centre is inside, or when snapping moves an
+    // edge half a pixel out, so the box is the corners' widened by half a pixel a side and cut out to whole
+    // pixels. All of them when a corner is not finite.
+    PixelBox box{std::floor(std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x)) - 0.5F),
+                 std::floor(std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y)) - 0.5F),
+                 std::ceil(std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x)) + 0.5F),
+                 std::ceil(std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y)) + 0.5F)};
     if (!std::isfinite(corner[0].x + corner[1].x + corner[2].x + corner[3].x + corner[0].y + corner[1].y + corner[2].y +
                        corner[3].y)) {
         constexpr float kAll = std::numeric_limits<float>::infinity();

@@ -118,7 +118,7 @@ private:
         std::optional<PixelRect> clip;
         friend bool operator==(const DrawState&, const DrawState&) = default;
     };
-    /// A box in output pixels, empty when it has no width or height; edges are fractional.
+    /// A box of whole output pixels, right and bottom edges excluded; empty when it has no width or height.
     struct PixelBox {
         float left = 0;
         float top = 0;

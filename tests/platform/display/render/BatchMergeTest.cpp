@@ -127,6 +127,15 @@ TEST_F(BatchMerge, QuadsJoinAnEarlierBatchOnlyOverWhatTheyDoNotOverlap) {
          {{'A', left}, {'B', middle, BlendMode::Normal, Rectangle{0, 0, 64, 32}}, {'A', overMiddle}},
          3,
          {{17, 1, kBlue}, {22, 6, kRed}}},
+        // Edges between pixels: a clear pixel between is enough, a shared pixel is an overlap.
+        {"A B A, a little over a pixel apart",
+         {{'A', {0, 0, 8.3, 8}}, {'B', {9.5, 0, 8, 8}}, {'A', {19, 0, 8, 8}}},
+         2,
+         {{7, 2, kRed}, {8, 2, 0}, {10, 2, kBlue}, {17, 2, kBlue}, {19, 2, kRed}}},
+        {"A B A, the second A into B's first column",
+         {{'A', left}, {'B', {8.4, 0, 8, 8}}, {'A', {0, 0, 8.6, 8}}},
+         3,
+         {{8, 2, kRed}, {9, 2, kBlue}}},
         // What the clip hides of the second A cannot cover B: it joins the first.
         {"a clip keeps a wide quad off what it would cover",
          {{'A', left, BlendMode::Normal, Rectangle{0, 0, 12, 32}},
