@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "platform/display/DisplayObject.hpp"
@@ -95,8 +96,10 @@ RenderSupport::RenderSupport(RenderContext& context) : context_(context) {}
 RenderSupport::~RenderSupport() = default;
 
 std::size_t RenderSupport::bufferCapacity() const {
-    return vertices_.capacity() * sizeof(SDL_Vertex) + indices_.capacity() * sizeof(int) +
-           clips_.capacity() * sizeof(std::optional<geom::Rectangle>);
+    std::size_t bytes = clips_.capacity() * sizeof(std::optional<geom::Rectangle>);
+    for (const Batch& batch : pool_)
+        bytes += batch.vertices.capacity() * sizeof(SDL_Vertex) + batch.indices.capacity() * sizeof(int);
+    return bytes;
 }
 
 void RenderSupport::setViewport(const geom::Rectangle& viewportPixels, double stageWidth, double stageHeight) {
@@ -111,14 +114,14 @@ void RenderSupport::setViewport(const geom::Rectangle& viewportPixels, double st
 void RenderSupport::beginFrame(std::uint32_t clearColor) {
     frameStartNs_ = steadyNs();
     current_ = {};
-    batchQuads_ = 0;
-    vertexCount_ = 0;
+    for (Batch& batch : pool_) batch.quads = batch.vertexCount = batch.indexCount = 0;
+    // The same slots in the same order every frame: each one's buffers settle at what the scene needs of it.
+    for (std::size_t i = 0; i < kOpenBatches; ++i) open_[i] = static_cast<std::uint8_t>(i);
+    openCount_ = 0;
+    lastSent_.reset();
     clips_.clear();
     clip_.reset();
     pixelClip_.reset();
-    indexCount_ = 0;
-    batch_ = {};
-    batchReason_ = nullptr;
     SDL_Renderer* renderer = context_.renderer();
     if (renderer == nullptr || !context_.rendererAlive()) return;
     if (renderer != checkedRenderer_) {
@@ -143,15 +146,15 @@ void RenderSupport::renderTree(const DisplayObject& root) {
 }
 
 void RenderSupport::endFrame() {
-    flush();
+    flushAll();
     current_.frameMs = static_cast<double>(steadyNs() - frameStartNs_) / 1e6;
     stats_ = current_;
 }
 
-std::size_t RenderSupport::subdivide(std::size_t base) {
+std::size_t RenderSupport::subdivide(Batch& batch, std::size_t base) {
     // Corners in the order top-left, top-right, bottom-left, bottom-right; a quad is a parallelogram, so a
     // point of it is P(s, t) = top-left + s * (top-right - top-left) + t * (bottom-left - top-left).
-    const SDL_Vertex* const quad = vertices_.data() + base;
+    const SDL_Vertex* const quad = batch.vertices.data() + base;
     const double ox = quad[0].position.x;
     const double oy = quad[0].position.y;
     const double sx = quad[1].position.x - ox;
@@ -193,7 +196,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         t0 = std::max(0.0, range.y);
         t1 = std::min(1.0, range.bottom());
         if (s0 >= s1 || t0 >= t1) {  // nothing of it shows
-            vertexCount_ = base;
+            batch.vertexCount = base;
             return 0;
         }
     }
@@ -224,7 +227,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         v.color = {channel(&SDL_Color::r), channel(&SDL_Color::g), channel(&SDL_Color::b), channel(&SDL_Color::a)};
         return v;
     };
-    vertexCount_ = base;
+    batch.vertexCount = base;
     const auto cut = [](double from, double to, int n, int i) {
         return static_cast<float>(from + (to - from) * static_cast<double>(i) / static_cast<double>(n));
     };
@@ -234,7 +237,7 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         for (int i = 0; i < ns; ++i) {
             const float sa = cut(s0, s1, ns, i);
             const float sb = cut(s0, s1, ns, i + 1);
-            SDL_Vertex* const piece = append(vertices_, vertexCount_, 4);
+            SDL_Vertex* const piece = append(batch.vertices, batch.vertexCount, 4);
             piece[0] = at(sa, ta);
             piece[1] = at(sb, ta);
             piece[2] = at(sa, tb);
@@ -242,6 +245,28 @@ std::size_t RenderSupport::subdivide(std::size_t base) {
         }
     }
     return static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt);
+}
+
+RenderSupport::Batch& RenderSupport::batchFor(const DrawState& state, const PixelBox& box) {
+    // The latest batch of the state, unless one after it has something under the quad: that must stay below.
+    for (std::size_t k = openCount_; k-- > 0;) {
+        Batch& batch = pool_[open_[k]];
+        if (batch.state == state) return batch;
+        if (batch.box.meets(box)) break;
+    }
+    return openBatch(state);
+}
+
+RenderSupport::Batch& RenderSupport::openBatch(const DrawState& state) {
+    if (openCount_ == kOpenBatches) {
+        flush(pool_[open_[0]]);
+        std::rotate(open_.begin(), open_.begin() + 1, open_.end());  // its slot is the first free one
+        --openCount_;
+    }
+    Batch& batch = pool_[open_[openCount_++]];
+    batch.state = state;
+    batch.box = {};
+    return batch;
 }
 
 void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTexture* texture, TextureSmoothing smoothing,
@@ -254,16 +279,6 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     const auto blendMode = static_cast<int>(sdlBlend(blend));
     const auto scaleMode =
         static_cast<int>(smoothing == TextureSmoothing::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-    if (batchQuads_ > 0 && !(handle == batch_.texture && blendMode == batch_.blendMode &&
-                             scaleMode == batch_.scaleMode && pixelClip_ == batch_.clip)) {
-        int BatchBreaks::*reason = handle != batch_.texture        ? &BatchBreaks::texture
-                                   : blendMode != batch_.blendMode ? &BatchBreaks::blendMode
-                                   : scaleMode != batch_.scaleMode ? &BatchBreaks::scaleMode
-                                                                   : &BatchBreaks::clip;
-        flush();
-        batchReason_ = reason;
-    }
-    if (batchQuads_ == 0) batch_ = DrawState{handle, blendMode, scaleMode, pixelClip_};
 
     const geom::Matrix& m = state.matrix;
     const double a = m.a * scaleX_;
@@ -272,6 +287,44 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
     const double d = m.d * scaleY_;
     const double tx = m.tx * scaleX_ + offsetX_;
     const double ty = m.ty * scaleY_ + offsetY_;
+    SDL_FPoint corner[4];
+    for (int i = 0; i < 4; ++i) {
+        const QuadVertex& v = vertices[i];
+        corner[i] = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
+    }
+    // The whole pixels the quad may touch: a pixel is drawn when its centre is inside, or when snapping moves an
+    // edge half a pixel out, so the box is the corners' widened by half a pixel a side and cut out to whole
+    // pixels. All of them when a corner is not finite.
+    PixelBox box{std::floor(std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x)) - 0.5F),
+                 std::floor(std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y)) - 0.5F),
+                 std::ceil(std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x)) + 0.5F),
+                 std::ceil(std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y)) + 0.5F)};
+    if (!std::isfinite(corner[0].x + corner[1].x + corner[2].x + corner[3].x + corner[0].y + corner[1].y + corner[2].y +
+                       corner[3].y)) {
+        constexpr float kAll = std::numeric_limits<float>::infinity();
+        box = {-kAll, -kAll, kAll, kAll};
+    }
+    if (pixelClip_) {
+        box.left = std::max(box.left, static_cast<float>(pixelClip_->x));
+        box.top = std::max(box.top, static_cast<float>(pixelClip_->y));
+        box.right = std::min(box.right, static_cast<float>(pixelClip_->x + pixelClip_->w));
+        box.bottom = std::min(box.bottom, static_cast<float>(pixelClip_->y + pixelClip_->h));
+    }
+
+    const DrawState drawState{handle, blendMode, scaleMode, pixelClip_};
+    Batch& batch = openCount_ > 0 && pool_[open_[openCount_ - 1]].state == drawState ? pool_[open_[openCount_ - 1]]
+                                                                                     : batchFor(drawState, box);
+    if (box.left < box.right && box.top < box.bottom) {
+        if (batch.box.left < batch.box.right && batch.box.top < batch.box.bottom) {
+            batch.box.left = std::min(batch.box.left, box.left);
+            batch.box.top = std::min(batch.box.top, box.top);
+            batch.box.right = std::max(batch.box.right, box.right);
+            batch.box.bottom = std::max(batch.box.bottom, box.bottom);
+        } else {
+            batch.box = box;
+        }
+    }
+
     const double stateAlpha = state.alpha;
     const ColorFilter* const filter = state.filter ? &*state.filter : nullptr;
     const auto colorOf = [stateAlpha, filter](const QuadVertex& v) -> SDL_Color {
@@ -282,12 +335,11 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
         return {tinted(v.color, 16, channel(tint, 16)), tinted(v.color, 8, channel(tint, 8)),
                 tinted(v.color, 0, channel(tint, 0)), alpha};
     };
-    const std::size_t base = vertexCount_;
-    SDL_Vertex* const out = append(vertices_, vertexCount_, 4);
+    const std::size_t base = batch.vertexCount;
+    SDL_Vertex* const out = append(batch.vertices, batch.vertexCount, 4);
     for (int i = 0; i < 4; ++i) {
-        const QuadVertex& v = vertices[i];
-        out[i].position = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
-        out[i].tex_coord = {v.u, v.v};
+        out[i].position = corner[i];
+        out[i].tex_coord = {vertices[i].u, vertices[i].v};
     }
     // Most quads have one colour and alpha at every corner: then it is worked out once.
     const bool oneColor = vertices[1].color == vertices[0].color && vertices[2].color == vertices[0].color &&
@@ -300,29 +352,29 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
         for (int i = 0; i < 4; ++i) out[i].color = colorOf(vertices[i]);
     }
     if (!software_) {
-        quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base),
+        quadIndices(append(batch.indices, batch.indexCount, 6), static_cast<int>(base),
                     turnOf(out[0].position, out[1].position, out[2].position) >= 0);
-        ++batchQuads_;
-    } else if (softwareCopyPath_ && snapForCopy(base, texture, blendMode)) {
-        addIndices(base, true);
-        ++batchQuads_;
+        ++batch.quads;
+    } else if (softwareCopyPath_ && snapForCopy(batch, base, texture, blendMode)) {
+        addIndices(batch, base, true);
+        ++batch.quads;
     } else {
         // Any diagonal but the copy path's: SDL must not take a piece for a rectangle it can copy.
-        const std::size_t pieces = subdivide(base);
-        for (std::size_t k = 0; k < pieces; ++k) addIndices(base + k * 4, false);
-        batchQuads_ += pieces;
+        const std::size_t pieces = subdivide(batch, base);
+        for (std::size_t k = 0; k < pieces; ++k) addIndices(batch, base + k * 4, false);
+        batch.quads += pieces;
     }
     ++current_.quads;
 }
 
-void RenderSupport::addIndices(std::size_t base, bool copyDiagonal) {
-    const SDL_Vertex* q = vertices_.data() + base;
+void RenderSupport::addIndices(Batch& batch, std::size_t base, bool copyDiagonal) {
+    const SDL_Vertex* q = batch.vertices.data() + base;
     const float turn = turnOf(q[0].position, q[1].position, q[2].position);
-    quadIndices(append(indices_, indexCount_, 6), static_cast<int>(base), (turn >= 0) == copyDiagonal);
+    quadIndices(append(batch.indices, batch.indexCount, 6), static_cast<int>(base), (turn >= 0) == copyDiagonal);
 }
 
-bool RenderSupport::snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode) {
-    SDL_Vertex* q = vertices_.data() + base;
+bool RenderSupport::snapForCopy(Batch& batch, std::size_t base, const ConcreteTexture* texture, int blendMode) {
+    SDL_Vertex* q = batch.vertices.data() + base;
     // SDL copies two triangles of one colour that form a rectangle on the screen's axes.
     const bool upright = q[0].position.x == q[2].position.x && q[1].position.x == q[3].position.x &&
                          q[0].position.y == q[1].position.y && q[2].position.y == q[3].position.y;
@@ -376,17 +428,18 @@ void RenderSupport::applyClip(const std::optional<PixelRect>& clip) {
     appliedClip_ = clip;
 }
 
-void RenderSupport::flush() {
-    if (batchQuads_ == 0) return;
+void RenderSupport::flush(Batch& batch) {
+    if (batch.quads == 0) return;
     SDL_Renderer* renderer = context_.renderer();
     if (renderer != nullptr && context_.rendererAlive()) {
-        applyClip(batch_.clip);
-        const auto mode = static_cast<SDL_BlendMode>(batch_.blendMode);
-        auto* texture = static_cast<SDL_Texture*>(batch_.texture);
+        const DrawState& state = batch.state;
+        applyClip(state.clip);
+        const auto mode = static_cast<SDL_BlendMode>(state.blendMode);
+        auto* texture = static_cast<SDL_Texture*>(state.texture);
         if (texture != nullptr) {
             SDL_BlendMode blend = SDL_BLENDMODE_INVALID;
             if (SDL_GetTextureBlendMode(texture, &blend) != 0 || blend != mode) SDL_SetTextureBlendMode(texture, mode);
-            const auto scale = static_cast<SDL_ScaleMode>(batch_.scaleMode);
+            const auto scale = static_cast<SDL_ScaleMode>(state.scaleMode);
             SDL_ScaleMode current = SDL_ScaleModeNearest;
             if (SDL_GetTextureScaleMode(texture, &current) != 0 || current != scale) {
                 // SDL 2.26 applies a scale mode at once, to the draws still queued as well, and its GL renderers
@@ -397,15 +450,27 @@ void RenderSupport::flush() {
         } else {
             SDL_SetRenderDrawBlendMode(renderer, mode);
         }
-        SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertexCount_), indices_.data(),
-                           static_cast<int>(indexCount_));
+        SDL_RenderGeometry(renderer, texture, batch.vertices.data(), static_cast<int>(batch.vertexCount),
+                           batch.indices.data(), static_cast<int>(batch.indexCount));
         ++current_.drawCalls;
-        if (batchReason_ != nullptr) ++(current_.breaks.*batchReason_);
+        if (lastSent_ && !(*lastSent_ == state)) {
+            const DrawState& last = *lastSent_;
+            int BatchBreaks::*reason = state.texture != last.texture       ? &BatchBreaks::texture
+                                       : state.blendMode != last.blendMode ? &BatchBreaks::blendMode
+                                       : state.scaleMode != last.scaleMode ? &BatchBreaks::scaleMode
+                                                                           : &BatchBreaks::clip;
+            ++(current_.breaks.*reason);
+        }
+        lastSent_ = state;
     }
-    batchReason_ = nullptr;
-    vertexCount_ = 0;
-    indexCount_ = 0;
-    batchQuads_ = 0;
+    batch.vertexCount = 0;
+    batch.indexCount = 0;
+    batch.quads = 0;
+}
+
+void RenderSupport::flushAll() {
+    for (std::size_t k = 0; k < openCount_; ++k) flush(pool_[open_[k]]);
+    openCount_ = 0;
 }
 
 void RenderSupport::pushClip(const geom::Rectangle& stageRect) {

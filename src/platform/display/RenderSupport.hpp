@@ -1,7 +1,9 @@
-// The frame renderer: collects quads in painter's order into reused vertex batches and sends each
-// run of quads that SDL draws with one state (SDL texture, blend mode, scale mode, clip rect) in one geometry call.
+// The frame renderer: collects quads into a few open batches, one per state SDL draws with (SDL texture, blend
+// mode, scale mode, clip rect), letting a quad join an earlier batch of its state when it overlaps nothing drawn
+// between, and sends each batch in one geometry call, in painter's order.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -53,7 +55,11 @@ struct RenderStats {
 };
 
 /// Owned by the display framework (or a test); borrows the render context, which must outlive it.
-/// Buffers are reused from frame to frame: no allocation in the steady state.
+/// Up to kOpenBatches batches stay open in painter's order, each with its state, its own vertex and index
+/// buffers and the pixel box of its quads. A quad goes to the latest open batch of its state unless a later
+/// batch's box meets its own: quads that do not overlap may be drawn in either order. With no such batch it
+/// opens a new one at the end, sending the first when all are in use. The buffers are a pool reused from frame
+/// to frame: no allocation in the steady state.
 /// On SDL's software renderer an axis-aligned quad of one colour goes out snapped to whole pixels, its two
 /// triangles sharing the diagonal SDL turns back into its copy path; any other quad is cut into pieces small
 /// enough for SDL's triangle filler. The GPU back ends get every quad as it is.
@@ -93,7 +99,7 @@ public:
 
     [[nodiscard]] const RenderStats& stats() const { return stats_; }
     [[nodiscard]] RenderContext& context() { return context_; }
-    /// Bytes reserved by the vertex and index buffers (they only grow).
+    /// Bytes reserved by all the pooled vertex and index buffers and the clip stack (they only grow).
     [[nodiscard]] std::size_t bufferCapacity() const;
 
 private:
@@ -112,6 +118,28 @@ private:
         std::optional<PixelRect> clip;
         friend bool operator==(const DrawState&, const DrawState&) = default;
     };
+    /// A box of whole output pixels, right and bottom edges excluded; empty when it has no width or height.
+    struct PixelBox {
+        float left = 0;
+        float top = 0;
+        float right = 0;
+        float bottom = 0;
+        [[nodiscard]] bool meets(const PixelBox& o) const {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+    };
+    /// Quads of one state collected for one geometry call.
+    struct Batch {
+        DrawState state;
+        PixelBox box;  ///< covers every pixel its quads may touch; within the clip
+        std::size_t quads = 0;
+        std::vector<SDL_Vertex> vertices;  // the batch's are the first vertexCount
+        std::vector<int> indices;          // the batch's are the first indexCount
+        std::size_t vertexCount = 0;
+        std::size_t indexCount = 0;
+    };
+    /// How many batches may be open at once.
+    static constexpr std::size_t kOpenBatches = 16;
     /// SDL's software renderer reads outside the texture on triangles that span about a thousand pixels or
     /// more, so a quad larger than this (in output pixels) is drawn as a grid of smaller ones.
     static constexpr float kMaxQuadSpan = 256;
@@ -121,17 +149,23 @@ private:
     /// the origin goes out as triangles, cut into pieces, instead.
     static constexpr float kMaxCopyCoordinate = 8192;
 
-    /// Sends the batch. Out of line: the quads' own path stays small.
-    [[gnu::noinline]] void flush();
+    /// Sends the batch and empties it. Out of line: the quads' own path stays small.
+    [[gnu::noinline]] void flush(Batch& batch);
+    /// Sends every open batch, in order.
+    void flushAll();
+    /// The open batch that takes a quad of `state` whose box is `box`, opened at the end when none may.
+    Batch& batchFor(const DrawState& state, const PixelBox& box);
+    /// Opens a batch at the end, sending the first open one when all are in use. Out of line, as flush.
+    [[gnu::noinline]] Batch& openBatch(const DrawState& state);
     /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
     /// part of it that can show; returns how many quads now stand there (0 when none of it shows).
-    std::size_t subdivide(std::size_t base);
+    std::size_t subdivide(Batch& batch, std::size_t base);
     /// On the software renderer: snaps the quad at `base` to whole pixels when SDL will draw it by its copy
     /// path and no edge collapses; true when it did (the quad then goes out on the copy path's diagonal).
-    bool snapForCopy(std::size_t base, const ConcreteTexture* texture, int blendMode);
+    static bool snapForCopy(Batch& batch, std::size_t base, const ConcreteTexture* texture, int blendMode);
     /// Appends the indices of the quad at `base`, its triangles sharing the diagonal through its top-left and
     /// bottom-right corners when `copyDiagonal`, else the other one.
-    void addIndices(std::size_t base, bool copyDiagonal);
+    static void addIndices(Batch& batch, std::size_t base, bool copyDiagonal);
     void updatePixelClip();
     void applyClip(const std::optional<PixelRect>& clip);
 
@@ -139,10 +173,6 @@ private:
     geom::Rectangle viewportPixels_;
     RenderStats stats_;
     RenderStats current_;
-    std::vector<SDL_Vertex> vertices_;  // the batch's are the first vertexCount_
-    std::vector<int> indices_;          // the batch's are the first indexCount_
-    std::size_t vertexCount_ = 0;
-    std::size_t indexCount_ = 0;
     SDL_Renderer* checkedRenderer_ = nullptr;
     bool software_ = false;  ///< the renderer is SDL's software one
     bool softwareCopyPath_ = true;
@@ -153,10 +183,10 @@ private:
     double scaleY_ = 1;
     double offsetX_ = 0;
     double offsetY_ = 0;
-    // The run being collected.
-    std::size_t batchQuads_ = 0;
-    DrawState batch_;
-    int BatchBreaks::*batchReason_ = nullptr;  ///< what began the batch, if it follows another
+    std::array<Batch, kOpenBatches> pool_;
+    std::array<std::uint8_t, kOpenBatches> open_{};  ///< pool indices, the open batches' first in painter's order
+    std::size_t openCount_ = 0;
+    std::optional<DrawState> lastSent_;  ///< the state of the batch of this frame sent last
     std::optional<PixelRect> appliedClip_;
     std::int64_t frameStartNs_ = 0;
 };
