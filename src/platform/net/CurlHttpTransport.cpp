@@ -1,6 +1,10 @@
 #include "platform/net/CurlHttpTransport.hpp"
 
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +22,9 @@ namespace platform::net {
 
 namespace {
 
+/// New transfers handed to libcurl per pump: a burst of requests starts one a frame, so that its TLS handshakes
+/// spread over frames (and later ones find a connection to reuse) instead of all running in one.
+constexpr std::size_t kStartsPerPump = 1;
 constexpr std::string_view kDefaultContentType = "application/x-www-form-urlencoded";
 
 void initCurlOnce() {
@@ -49,6 +56,41 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first + 1);
 }
 
+struct StoreFree {
+    void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+};
+using Store = std::unique_ptr<X509_STORE, StoreFree>;
+
+/// The authorities of a PEM bundle, read once, and the system's folder of authorities as a lookup (read
+/// certificate by certificate, when a chain needs one). Null when the bundle holds no certificate and there is no
+/// folder.
+Store makeStore(const std::string& pem, const char* folder) {
+    Store store(X509_STORE_new());
+    if (!store) return nullptr;
+    int added = 0;
+    if (!pem.empty() && pem.size() < static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+        BIO* bio = BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size()));
+        STACK_OF(X509_INFO)* infos = bio != nullptr ? PEM_X509_INFO_read_bio(bio, nullptr, nullptr, nullptr) : nullptr;
+        for (int i = 0; infos != nullptr && i < sk_X509_INFO_num(infos); ++i) {
+            X509_INFO* info = sk_X509_INFO_value(infos, i);
+            // A certificate met twice is refused as a duplicate; the first stays.
+            if (info->x509 != nullptr && X509_STORE_add_cert(store.get(), info->x509) == 1) ++added;
+        }
+        sk_X509_INFO_pop_free(infos, X509_INFO_free);
+        BIO_free(bio);
+    }
+    const bool hasFolder = folder != nullptr && X509_STORE_load_path(store.get(), folder) == 1;
+    ERR_clear_error();
+    if (added == 0 && !hasFolder) return nullptr;
+    return store;
+}
+
+/// Every TLS connection verifies against the transport's one store, instead of reading the bundle again.
+CURLcode useStore(CURL* /*easy*/, void* sslContext, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(sslContext), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
 }  // namespace
 
 struct CurlHttpTransport::Impl {
@@ -71,10 +113,13 @@ struct CurlHttpTransport::Impl {
     HttpLimits limits;
     /// Empty: libcurl's own bundle and folder.
     std::string caBundle;
+    /// The trusted set as one store, shared by every connection; null: libcurl reads its own per connection.
+    Store store;
     CURLM* multi = nullptr;
     RequestId nextId = 1;
     std::unordered_map<RequestId, std::unique_ptr<Transfer>> transfers;
-    std::deque<RequestId> due;  // transfers whose completion runs on a pump
+    std::deque<RequestId> due;       // transfers whose completion runs on a pump
+    std::deque<RequestId> starting;  // set up, not yet handed to libcurl
     bool pumping = false;
 
     static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
@@ -122,6 +167,25 @@ struct CurlHttpTransport::Impl {
         due.push_back(t.id);
     }
 
+    /// Hands the next kStartsPerPump waiting transfers to libcurl (a cancelled one is skipped).
+    void startWaiting() {
+        std::size_t started = 0;
+        while (started < kStartsPerPump && !starting.empty()) {
+            const RequestId id = starting.front();
+            starting.pop_front();
+            const auto it = transfers.find(id);
+            if (it == transfers.end() || it->second->done || it->second->easy == nullptr) continue;
+            Transfer& t = *it->second;
+            if (curl_multi_add_handle(multi, t.easy) != CURLM_OK) {
+                curl_easy_cleanup(t.easy);  // never added: release() must not remove it
+                t.easy = nullptr;
+                failEarly(t, HttpOutcome::IoError, "could not start the request");
+                continue;
+            }
+            ++started;
+        }
+    }
+
     bool appendHeader(Transfer& t, const std::string& line) {
         curl_slist* list = curl_slist_append(t.headerList, line.c_str());
         if (list == nullptr) return false;
@@ -147,7 +211,12 @@ struct CurlHttpTransport::Impl {
         curl_easy_setopt(e, CURLOPT_MAXREDIRS, limits.maxRedirects);
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK;
         ok = ok && curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK;
-        if (!caBundle.empty()) {
+        if (store && curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &useStore) == CURLE_OK) {
+            // The store holds the bundle and the system's folder: libcurl is to read neither itself.
+            ok = ok && curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, store.get()) == CURLE_OK;
+            ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO, nullptr) == CURLE_OK;
+            ok = ok && curl_easy_setopt(e, CURLOPT_CAPATH, nullptr) == CURLE_OK;
+        } else if (!caBundle.empty()) {
             // Replaces the bundle file only; the default folder of authorities is still read.
             curl_blob blob{caBundle.data(), caBundle.size(), CURL_BLOB_NOCOPY};
             ok = ok && curl_easy_setopt(e, CURLOPT_CAINFO_BLOB, &blob) == CURLE_OK;
@@ -234,6 +303,13 @@ CurlHttpTransport::CurlHttpTransport(HttpLimits limits, std::string extraAuthori
         if (!impl_->caBundle.empty() && impl_->caBundle.back() != '\n') impl_->caBundle += '\n';
         impl_->caBundle += extraAuthoritiesPem;
     }
+    {
+        // Parsing the bundle costs milliseconds: once here, not in every handshake.
+        const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+        const std::string system = impl_->caBundle.empty() ? systemAuthorities() : std::string();
+        impl_->store =
+            makeStore(impl_->caBundle.empty() ? system : impl_->caBundle, info != nullptr ? info->capath : nullptr);
+    }
     impl_->multi = curl_multi_init();
     if (impl_->multi == nullptr) throw std::runtime_error("curl_multi_init failed");
 }
@@ -285,11 +361,7 @@ IHttpTransport::RequestId CurlHttpTransport::send(HttpRequest request, Completio
         impl_->failEarly(t, HttpOutcome::IoError, "could not set up the request");
         return t.id;
     }
-    if (curl_multi_add_handle(impl_->multi, t.easy) != CURLM_OK) {
-        curl_easy_cleanup(t.easy);  // never added: release() must not remove it
-        t.easy = nullptr;
-        impl_->failEarly(t, HttpOutcome::IoError, "could not start the request");
-    }
+    impl_->starting.push_back(t.id);  // handed to libcurl by a pump
     return t.id;
 }
 
@@ -308,6 +380,7 @@ void CurlHttpTransport::pump() {
         ~Reset() { flag = false; }
     } reset{impl_->pumping};
 
+    impl_->startWaiting();
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
     int queued = 0;

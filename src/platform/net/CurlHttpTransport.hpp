@@ -1,4 +1,6 @@
-// IHttpTransport over libcurl's multi interface, pumped once per frame; TLS verification stays on.
+// IHttpTransport over libcurl's multi interface, pumped once per frame; TLS verification stays on. The trusted
+// authorities are read once into one store that every connection shares, and each pump hands libcurl one new
+// request, so that a burst does not run all its TLS handshakes in one frame.
 #pragma once
 
 #include <memory>

@@ -18,7 +18,9 @@ Butterfly::Butterfly(std::shared_ptr<locator::GameServices> services, platform::
       tweens_(services_->tweens()) {}
 
 // Its listener goes with its members; its delayed start holds it weakly.
-Butterfly::~Butterfly() = default;
+Butterfly::~Butterfly() {
+    if (tweens_) tweens_->killDelayedCallsTo(this);
+}
 
 double Butterfly::draw(double min, double max) const {
     auto& source = random_ != nullptr ? *random_ : core::common::util::SharedRandomSource::get();
@@ -58,15 +60,14 @@ void Butterfly::appear() {
         start();
         return;
     }
-    std::weak_ptr<DisplayObject> weak = weak_from_this();
+    // Only `this`: the call fits in the function's own room (no allocation per flight). It cannot outlive the
+    // butterfly, whose dispose() and destructor kill it.
     pendingStart_ = tweens_->delayedCall(
         appearDelay_,
-        [weak] {
-            const auto locked = weak.lock();
-            auto* butterfly = static_cast<Butterfly*>(locked.get());
-            if (butterfly == nullptr || butterfly->disposed_) return;
-            butterfly->pendingStart_ = {};
-            butterfly->start();
+        [this] {
+            if (disposed_) return;
+            pendingStart_ = {};
+            start();
         },
         this);
 }

@@ -23,8 +23,9 @@ class GameServices;
 namespace puzzle::screens::levelselect {
 
 /// Owns its movie (whose display is its child) until dispose(); shares the services. Draws from the random
-/// source it is given, which must outlive it (null: the runtime's shared source). Its delayed start holds it
-/// weakly; nothing runs after dispose(). A missing movie leaves the butterfly empty (logged once).
+/// source it is given, which must outlive it (null: the runtime's shared source). Its delayed start dies with it
+/// (dispose() and the destructor kill it); nothing runs after dispose(). A missing movie leaves the butterfly empty
+/// (logged once).
 class Butterfly : public platform::display::Sprite {
 public:
     static constexpr std::string_view LIBRARY = "dbFrames";
