@@ -247,12 +247,25 @@ std::size_t RenderSupport::subdivide(Batch& batch, std::size_t base) {
     return static_cast<std::size_t>(ns) * static_cast<std::size_t>(nt);
 }
 
-RenderSupport::Batch& RenderSupport::batchFor(const DrawState& state, const PixelBox& box) {
+RenderSupport::PixelBox RenderSupport::pixelsOf(const Extent& extent, const std::optional<PixelRect>& clip) {
+    PixelBox box{std::floor(extent.minX - 0.5F), std::floor(extent.minY - 0.5F), std::ceil(extent.maxX + 0.5F),
+                 std::ceil(extent.maxY + 0.5F)};
+    if (clip) {
+        box.left = std::max(box.left, static_cast<float>(clip->x));
+        box.top = std::max(box.top, static_cast<float>(clip->y));
+        box.right = std::min(box.right, static_cast<float>(clip->x + clip->w));
+        box.bottom = std::min(box.bottom, static_cast<float>(clip->y + clip->h));
+    }
+    return box;
+}
+
+RenderSupport::Batch& RenderSupport::batchFor(const DrawState& state, const Extent& extent) {
     // The latest batch of the state, unless one after it has something under the quad: that must stay below.
+    const PixelBox box = pixelsOf(extent, state.clip);
     for (std::size_t k = openCount_; k-- > 0;) {
         Batch& batch = pool_[open_[k]];
         if (batch.state == state) return batch;
-        if (batch.box.meets(box)) break;
+        if (pixelsOf(batch.extent, batch.state.clip).meets(box)) break;
     }
     return openBatch(state);
 }
@@ -265,7 +278,7 @@ RenderSupport::Batch& RenderSupport::openBatch(const DrawState& state) {
     }
     Batch& batch = pool_[open_[openCount_++]];
     batch.state = state;
-    batch.box = {};
+    batch.extent = {};
     return batch;
 }
 
@@ -292,38 +305,23 @@ void RenderSupport::batchQuad(const QuadVertices& vertices, const ConcreteTextur
         const QuadVertex& v = vertices[i];
         corner[i] = {static_cast<float>(a * v.x + c * v.y + tx), static_cast<float>(b * v.x + d * v.y + ty)};
     }
-    // The whole pixels the quad may touch: a pixel is drawn when its centre is inside, or when snapping moves an
-    // edge half a pixel out, so the box is the corners' widened by half a pixel a side and cut out to whole
-    // pixels. All of them when a corner is not finite.
-    PixelBox box{std::floor(std::min(std::min(corner[0].x, corner[1].x), std::min(corner[2].x, corner[3].x)) - 0.5F),
-                 std::floor(std::min(std::min(corner[0].y, corner[1].y), std::min(corner[2].y, corner[3].y)) - 0.5F),
-                 std::ceil(std::max(std::max(corner[0].x, corner[1].x), std::max(corner[2].x, corner[3].x)) + 0.5F),
-                 std::ceil(std::max(std::max(corner[0].y, corner[1].y), std::max(corner[2].y, corner[3].y)) + 0.5F)};
-    if (!std::isfinite(corner[0].x + corner[1].x + corner[2].x + corner[3].x + corner[0].y + corner[1].y + corner[2].y +
-                       corner[3].y)) {
+    // Plain comparisons: this runs for every quad. All pixels when a corner is not finite.
+    const auto lesser = [](float p, float q) { return p < q ? p : q; };
+    const auto greater = [](float p, float q) { return p > q ? p : q; };
+    Extent extent{lesser(lesser(corner[0].x, corner[1].x), lesser(corner[2].x, corner[3].x)),
+                  lesser(lesser(corner[0].y, corner[1].y), lesser(corner[2].y, corner[3].y)),
+                  greater(greater(corner[0].x, corner[1].x), greater(corner[2].x, corner[3].x)),
+                  greater(greater(corner[0].y, corner[1].y), greater(corner[2].y, corner[3].y))};
+    if (!std::isfinite(extent.minX + extent.minY + extent.maxX + extent.maxY + corner[0].x + corner[1].x + corner[2].x +
+                       corner[3].x + corner[0].y + corner[1].y + corner[2].y + corner[3].y)) {
         constexpr float kAll = std::numeric_limits<float>::infinity();
-        box = {-kAll, -kAll, kAll, kAll};
-    }
-    if (pixelClip_) {
-        box.left = std::max(box.left, static_cast<float>(pixelClip_->x));
-        box.top = std::max(box.top, static_cast<float>(pixelClip_->y));
-        box.right = std::min(box.right, static_cast<float>(pixelClip_->x + pixelClip_->w));
-        box.bottom = std::min(box.bottom, static_cast<float>(pixelClip_->y + pixelClip_->h));
+        extent = {-kAll, -kAll, kAll, kAll};
     }
 
     const DrawState drawState{handle, blendMode, scaleMode, pixelClip_};
     Batch& batch = openCount_ > 0 && pool_[open_[openCount_ - 1]].state == drawState ? pool_[open_[openCount_ - 1]]
-                                                                                     : batchFor(drawState, box);
-    if (box.left < box.right && box.top < box.bottom) {
-        if (batch.box.left < batch.box.right && batch.box.top < batch.box.bottom) {
-            batch.box.left = std::min(batch.box.left, box.left);
-            batch.box.top = std::min(batch.box.top, box.top);
-            batch.box.right = std::max(batch.box.right, box.right);
-            batch.box.bottom = std::max(batch.box.bottom, box.bottom);
-        } else {
-            batch.box = box;
-        }
-    }
+                                                                                     : batchFor(drawState, extent);
+    batch.extent.add(extent);
 
     const double stateAlpha = state.alpha;
     const ColorFilter* const filter = state.filter ? &*state.filter : nullptr;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -128,10 +129,27 @@ private:
             return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
         }
     };
+    /// The extent of corners in output pixels, as they are; empty (min above max) before the first.
+    struct Extent {
+        float minX = std::numeric_limits<float>::infinity();
+        float minY = std::numeric_limits<float>::infinity();
+        float maxX = -std::numeric_limits<float>::infinity();
+        float maxY = -std::numeric_limits<float>::infinity();
+        void add(const Extent& o) {
+            if (o.minX < minX) minX = o.minX;
+            if (o.minY < minY) minY = o.minY;
+            if (o.maxX > maxX) maxX = o.maxX;
+            if (o.maxY > maxY) maxY = o.maxY;
+        }
+    };
+    /// The whole pixels quads of that extent may touch under the clip: a pixel is drawn when its centre is inside,
+    /// or when snapping moves an edge half a pixel out, so the extent widened by half a pixel a side and cut out
+    /// to whole pixels.
+    [[nodiscard]] static PixelBox pixelsOf(const Extent& extent, const std::optional<PixelRect>& clip);
     /// Quads of one state collected for one geometry call.
     struct Batch {
         DrawState state;
-        PixelBox box;  ///< covers every pixel its quads may touch; within the clip
+        Extent extent;  ///< of its quads' corners; pixelsOf(extent, state.clip) is what they may touch
         std::size_t quads = 0;
         std::vector<SDL_Vertex> vertices;  // the batch's are the first vertexCount
         std::vector<int> indices;          // the batch's are the first indexCount
@@ -154,7 +172,7 @@ private:
     /// Sends every open batch, in order.
     void flushAll();
     /// The open batch that takes a quad of `state` whose box is `box`, opened at the end when none may.
-    Batch& batchFor(const DrawState& state, const PixelBox& box);
+    Batch& batchFor(const DrawState& state, const Extent& extent);
     /// Opens a batch at the end, sending the first open one when all are in use. Out of line, as flush.
     [[gnu::noinline]] Batch& openBatch(const DrawState& state);
     /// Replaces the quad whose four vertices start at `base`, when it is too large, by a grid of pieces over the
