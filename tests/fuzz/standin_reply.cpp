@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result.ok) {
         if (response.status != 200 || response.outcome != platform::net::HttpOutcome::Completed) __builtin_trap();
         if (!result.body.is_object() || !result.error.empty()) __builtin_trap();
-        if (op.op == "signIn" && !result.body["token"].is_string()) __builtin_trap();
+        const auto token = result.body.find("token");
+        if (op.op == "signIn" && (token == result.body.end() || !token->is_string())) __builtin_trap();
     } else if (result.error.empty()) {
         __builtin_trap();  // a refusal always says why
     }
