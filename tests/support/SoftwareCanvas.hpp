@@ -13,6 +13,7 @@
 #include "platform/display/DisplayObject.hpp"
 #include "platform/display/RenderContext.hpp"
 #include "platform/display/RenderSupport.hpp"
+#include "platform/display/Texture.hpp"
 
 namespace render_test {
 
@@ -80,6 +81,11 @@ inline std::vector<std::uint8_t> checker(int width, int height, int cell, std::u
         }
     }
     return out;
+}
+
+/// A 4 x 4 texture of one colour (0xRRGGBBAA) on the canvas's context.
+inline std::shared_ptr<platform::display::ConcreteTexture> solidTexture(SoftwareCanvas& canvas, std::uint32_t rgba) {
+    return platform::display::Texture::fromPixels(canvas.context(), checker(4, 4, 4, rgba, rgba), 4, 4);
 }
 
 inline int red(std::uint32_t argb) {

@@ -47,10 +47,7 @@ protected:
     std::shared_ptr<ConcreteTexture> blue = solid(0x0000FFFF);
     Sprite root;
 
-    std::shared_ptr<ConcreteTexture> solid(std::uint32_t rgba) {
-        const auto px = render_test::checker(4, 4, 4, rgba, rgba);
-        return Texture::fromPixels(canvas.context(), px, 4, 4);
-    }
+    std::shared_ptr<ConcreteTexture> solid(std::uint32_t rgba) { return render_test::solidTexture(canvas, rgba); }
     void add(const Item& item) {
         std::shared_ptr<DisplayObject> object;
         if (item.kind == 'S') {

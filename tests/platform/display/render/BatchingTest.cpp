@@ -24,10 +24,7 @@ protected:
     std::shared_ptr<ConcreteTexture> blue = solid(0x0000FFFF);
     Sprite root;
 
-    std::shared_ptr<ConcreteTexture> solid(std::uint32_t rgba) {
-        const auto px = render_test::checker(4, 4, 4, rgba, rgba);
-        return Texture::fromPixels(canvas.context(), px, 4, 4);
-    }
+    std::shared_ptr<ConcreteTexture> solid(std::uint32_t rgba) { return render_test::solidTexture(canvas, rgba); }
     std::shared_ptr<Image> image(const std::shared_ptr<Texture>& texture, DisplayObjectContainer& parent,
                                  double x = 0) {
         auto img = std::make_shared<Image>(texture);
