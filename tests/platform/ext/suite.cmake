@@ -1,1 +1,1 @@
-soliva_test_suite(platform/ext LABEL unit)
+soliva_test_suite(platform/ext LABEL unit LINK soliva_kit)
