@@ -17,6 +17,14 @@ void GamePopup::onDisappearComplete() {
     dispatchEvent(event);
 }
 
+std::function<void()> GamePopup::whileAlive(std::function<void()> step) {
+    std::weak_ptr<platform::display::DisplayObject> self = weak_from_this();
+    return [this, self, step = std::move(step)] {
+        const auto alive = self.lock();
+        if (alive && !released_ && !isDisposed() && step) step();
+    };
+}
+
 void GamePopup::destroy() {
     analyticsManager_.reset();
     GameScreen::destroy();

@@ -2,6 +2,7 @@
 // reporting "popupDisappearComplete" as the game's flow event.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "core/panels/BasePopup.hpp"
@@ -25,8 +26,12 @@ protected:
     void loadAssets() override;
     /// A GameFlowEvent "popupDisappearComplete", not bubbling, with a DisappearReport of the popup, on the popup.
     void onDisappearComplete() override;
+    /// Runs `step` while the popup lives: not after it went, was disposed or was released (`released_`).
+    [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
 
     std::shared_ptr<services::analytics::IAnalyticManager> analyticsManager_;
+    /// Set by a subclass when it lets go of its parts; its timed steps then do nothing.
+    bool released_ = false;
 };
 
 }  // namespace puzzle::screens

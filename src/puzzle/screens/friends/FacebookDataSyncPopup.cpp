@@ -45,14 +45,6 @@ FacebookDataSyncPopup::FacebookDataSyncPopup(core::IApplicationContext* context,
 // Dropped without destroy(): the listeners go with the members, every timed step holds it weakly.
 FacebookDataSyncPopup::~FacebookDataSyncPopup() = default;
 
-std::function<void()> FacebookDataSyncPopup::whileAlive(std::function<void()> step) {
-    std::weak_ptr<platform::display::DisplayObject> self = weak_from_this();
-    return [this, self, step = std::move(step)] {
-        const auto alive = self.lock();
-        if (alive && !released_ && !isDisposed() && step) step();
-    };
-}
-
 std::string FacebookDataSyncPopup::text(std::string_view key) const {
     return localText(managers_, key, true);
 }

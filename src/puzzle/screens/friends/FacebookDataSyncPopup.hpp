@@ -75,7 +75,6 @@ private:
     void onReady();
     void onSyncCompleted();
     void closeLater(double seconds, platform::tween::TweenHandle& timer);
-    [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
     [[nodiscard]] std::string text(std::string_view key) const;
     void stopListening();
     void release();
@@ -92,7 +91,6 @@ private:
     platform::events::SubscriptionSet listeners_;
     bool failureShown_ = false;
     bool closing_ = false;
-    bool released_ = false;
 };
 
 }  // namespace puzzle::screens::friends

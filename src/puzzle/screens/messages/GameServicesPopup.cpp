@@ -41,14 +41,6 @@ GameServicesPopup::GameServicesPopup(core::IApplicationContext* context, const l
 // Dropped without destroy(): the listeners go with the members, every timed step holds it weakly.
 GameServicesPopup::~GameServicesPopup() = default;
 
-std::function<void()> GameServicesPopup::whileAlive(std::function<void()> step) {
-    std::weak_ptr<platform::display::DisplayObject> self = weak_from_this();
-    return [this, self, step = std::move(step)] {
-        const auto alive = self.lock();
-        if (alive && !released_ && !isDisposed() && step) step();
-    };
-}
-
 std::string GameServicesPopup::text(std::string_view key) const {
     return localText(managers_, key, true);
 }

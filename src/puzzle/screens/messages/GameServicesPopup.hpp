@@ -86,7 +86,6 @@ private:
     void onLeaderboards();
     void reenableLater();
     void takeTouches(bool on);
-    [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
     [[nodiscard]] std::string text(std::string_view key) const;
     void release();
 
@@ -103,7 +102,6 @@ private:
     platform::events::SubscriptionSet listeners_;
     bool buttonsEnabled_ = true;
     bool closing_ = false;
-    bool released_ = false;
 };
 
 }  // namespace puzzle::screens::messages

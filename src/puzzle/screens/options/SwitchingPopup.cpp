@@ -19,14 +19,6 @@ SwitchingPopup::SwitchingPopup(core::IApplicationContext* context, const locator
 // Closed without destroy() or dispose(): the listeners go with the members, every timed step holds it weakly.
 SwitchingPopup::~SwitchingPopup() = default;
 
-std::function<void()> SwitchingPopup::whileAlive(std::function<void()> step) {
-    std::weak_ptr<DisplayObject> self = weak_from_this();
-    return [this, self, step = std::move(step)] {
-        const auto alive = self.lock();
-        if (alive && !released_ && !isDisposed() && step) step();
-    };
-}
-
 void SwitchingPopup::buildFrame(std::string_view backingMovie) {
     const auto& services = managers_.gameServices();
     scrimOverlay_.build(services.get(), *layers_[SCRIM_LAYER], OVERLAY_ALPHA);

@@ -88,8 +88,6 @@ protected:
     [[nodiscard]] bool accepts() const { return !closing_ && !switching_ && !released_; }
     /// From now on no signal or back key acts and no switch completes.
     void beginClosing() { closing_ = true; }
-    /// Runs `step` while the popup lives.
-    [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
 
     const locator::CommonManagers& managers_;
     std::shared_ptr<widgets::PopupBacking> backing_;
@@ -104,7 +102,6 @@ private:
     platform::events::SubscriptionSet contentListeners_;
     bool closing_ = false;
     bool switching_ = false;
-    bool released_ = false;
 };
 
 }  // namespace puzzle::screens::options

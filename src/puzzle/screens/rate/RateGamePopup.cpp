@@ -64,14 +64,6 @@ RateGamePopup::RateGamePopup(core::IApplicationContext* context, const locator::
 // Dropped without destroy(): the listeners go with the members, every timed step holds it weakly.
 RateGamePopup::~RateGamePopup() = default;
 
-std::function<void()> RateGamePopup::whileAlive(std::function<void()> step) {
-    std::weak_ptr<DisplayObject> self = weak_from_this();
-    return [this, self, step = std::move(step)] {
-        const auto alive = self.lock();
-        if (alive && !released_ && !isDisposed() && step) step();
-    };
-}
-
 std::string RateGamePopup::text(std::string_view key, bool substitutions) const {
     const auto& texts = managers_.localizationManager();
     if (!texts) return {};

@@ -117,7 +117,6 @@ private:
     /// A fade of the element's alpha after `delay`, replacing its earlier tweens; null `done` for none.
     void fade(const std::shared_ptr<platform::display::DisplayObject>& element, double to, double duration,
               double delay, std::function<void()> done);
-    [[nodiscard]] std::function<void()> whileAlive(std::function<void()> step);
     [[nodiscard]] std::string text(std::string_view key, bool substitutions) const;
     void release();
 
@@ -141,7 +140,6 @@ private:
     bool ratingChosen_ = false;
     int starIndex_ = -1;
     bool handCursor_ = false;
-    bool released_ = false;
 };
 
 }  // namespace puzzle::screens::rate
