@@ -1,5 +1,5 @@
-// Reading the game's screenshots back: pixels of a PNG, the brightness of a box and the callout arrow on one,
-// and what the loading screen shows on one.
+// Reading the game's screenshots back: pixels of a PNG, the brightness and colour share of a box and the callout arrow
+// on one, and what the loading screen shows on one.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
@@ -28,6 +29,26 @@ inline std::vector<std::uint32_t> pngPixels(const std::filesystem::path& path, i
     }
     SDL_FreeSurface(argb);
     return out;
+}
+
+/// The share of a box of a 480 x 762 shot in a colour (0xRRGGBB), each channel within `tolerance`; -1 when the
+/// shot does not load at that size.
+inline double colourShare(const std::filesystem::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour,
+                          int tolerance) {
+    int width = 0;
+    const auto pixels = pngPixels(png, width);
+    if (pixels.size() != 480u * 762u) return -1;
+    int in = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            bool near = true;
+            for (const int shift : {0, 8, 16})
+                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
+                                        static_cast<int>((colour >> shift) & 0xFF)) <= tolerance;
+            in += near ? 1 : 0;
+        }
+    return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
 }
 
 /// The mean brightness (the brightest channel) of a box of a 480 x 762 shot: a scrim darkens it; -1 when the shot

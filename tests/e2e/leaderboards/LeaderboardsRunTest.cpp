@@ -118,20 +118,7 @@ std::string picturePng(const fs::path& dir, const std::string& name, std::uint32
 
 /// The share of a box of a 480 x 762 shot within 24 of a colour on each channel; -1 when the shot does not load.
 double colourShare(const fs::path& png, int x0, int y0, int x1, int y1, std::uint32_t colour) {
-    int width = 0;
-    const auto pixels = e2e_test::pngPixels(png, width);
-    if (pixels.size() != 480u * 762u) return -1;
-    int in = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
-            bool near = true;
-            for (const int shift : {0, 8, 16})
-                near = near && std::abs(static_cast<int>((p >> shift) & 0xFF) -
-                                        static_cast<int>((colour >> shift) & 0xFF)) <= 24;
-            in += near ? 1 : 0;
-        }
-    return static_cast<double>(in) / ((x1 - x0) * (y1 - y0));
+    return e2e_test::colourShare(png, x0, y0, x1, y1, colour, 24);
 }
 
 constexpr long kShotEveryMs = 500;
