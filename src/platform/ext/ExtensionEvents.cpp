@@ -1,4 +1,5 @@
 #include "platform/ext/ILocalNotificationExtension.hpp"
+#include "platform/ext/IGameServicesExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
 
 namespace platform::ext {
@@ -16,6 +17,17 @@ PushNotificationExtensionEvent::PushNotificationExtensionEvent(std::string type,
 
 std::shared_ptr<events::Event> PushNotificationExtensionEvent::clone() const {
     return std::make_shared<PushNotificationExtensionEvent>(type(), data_);
+}
+
+}  // namespace platform::ext
+
+namespace platform::ext {
+
+GameServicesExtensionEvent::GameServicesExtensionEvent(std::string type, Data data)
+    : Event(std::move(type)), data_(std::move(data)) {}
+
+std::shared_ptr<events::Event> GameServicesExtensionEvent::clone() const {
+    return std::make_shared<GameServicesExtensionEvent>(type(), data_);
 }
 
 }  // namespace platform::ext

@@ -1,5 +1,6 @@
 #include "platform/ext/Extensions.hpp"
 
+#include "platform/ext/UnsupportedGameServicesExtension.hpp"
 #include "platform/ext/UnsupportedLocalNotificationExtension.hpp"
 #include "platform/ext/UnsupportedPushNotificationExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -32,6 +33,19 @@ void Extensions::setLocalNotifications(Maker<ILocalNotificationExtension> maker)
 void Extensions::setPushNotifications(Maker<IPushNotificationExtension> maker) {
     makePushNotifications_ = std::move(maker);
     pushNotifications_.reset();
+}
+
+void Extensions::setGameServices(Maker<IGameServicesExtension> maker) {
+    makeGameServices_ = std::move(maker);
+    gameServices_.reset();
+}
+
+std::shared_ptr<IGameServicesExtension> Extensions::gameServicesRef() {
+    return made<IGameServicesExtension, UnsupportedGameServicesExtension>(gameServices_, makeGameServices_, runtime_);
+}
+
+IGameServicesExtension& Extensions::gameServices() {
+    return *gameServicesRef();
 }
 
 std::shared_ptr<ILocalNotificationExtension> Extensions::localNotificationsRef() {

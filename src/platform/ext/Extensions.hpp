@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ext/IGameServicesExtension.hpp"
 #include "platform/ext/ILocalNotificationExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
 
@@ -26,12 +27,15 @@ public:
 
     void setLocalNotifications(Maker<ILocalNotificationExtension> maker);
     void setPushNotifications(Maker<IPushNotificationExtension> maker);
+    void setGameServices(Maker<IGameServicesExtension> maker);
 
     [[nodiscard]] ILocalNotificationExtension& localNotifications();
     [[nodiscard]] IPushNotificationExtension& pushNotifications();
+    [[nodiscard]] IGameServicesExtension& gameServices();
     /// The same, shared, for holders that keep it.
     [[nodiscard]] std::shared_ptr<ILocalNotificationExtension> localNotificationsRef();
     [[nodiscard]] std::shared_ptr<IPushNotificationExtension> pushNotificationsRef();
+    [[nodiscard]] std::shared_ptr<IGameServicesExtension> gameServicesRef();
 
 private:
     friend class runtime::Runtime;
@@ -43,6 +47,8 @@ private:
     Maker<IPushNotificationExtension> makePushNotifications_;
     std::shared_ptr<ILocalNotificationExtension> localNotifications_;
     std::shared_ptr<IPushNotificationExtension> pushNotifications_;
+    Maker<IGameServicesExtension> makeGameServices_;
+    std::shared_ptr<IGameServicesExtension> gameServices_;
 };
 
 }  // namespace platform::ext

@@ -12,7 +12,7 @@ class IVelEventBus;
 namespace services::gameservices {
 
 /// Holds the bus weakly.
-class EmptyGameServicesManager final : public IGameServicesManager {
+class EmptyGameServicesManager : public IGameServicesManager {
 public:
     static constexpr std::string_view OPEN_GAME_SERVICES_POPUP = "openGameServicesPopup";
 
@@ -20,9 +20,21 @@ public:
         : eventBus_(std::move(eventBus)) {}
 
     void initialize() override {}
+    void destroy() override {}
     [[nodiscard]] bool isSignedIn() const override { return false; }
     [[nodiscard]] bool canSignOut() const override { return false; }
+    void authenticateUserDeferred() override {}
+    void authenticateUser(bool /*userInitiatedAutenticationAttempt*/) override {}
+    void showDeferredAuthUI() override {}
     void signOut() override {}
+    [[nodiscard]] std::shared_ptr<AchievementData> getAchievementByID(const std::string& /*id*/) const override {
+        return nullptr;
+    }
+    void loadAchievementData() override {}
+    void reportAchievement(const std::string& /*id*/, double /*progress*/) override {}
+    void reportAchievementProgress(const std::string& /*id*/, int /*numSteps*/) override {}
+    void resetAchievements() override {}
+    void loadLeaderboardData() override {}
     void submitScore(double /*score*/, std::string_view /*leaderboardId*/, SubmitResult /*onResult*/) override {}
     void loadLeaderboardScoreData(std::string_view /*leaderboardId*/) override {}
     /// Sends "openGameServicesPopup" on the bus.

@@ -12,7 +12,7 @@
 #include "puzzle/data/LevelData.hpp"
 #include "puzzle/data/LevelsData.hpp"
 #include "puzzle/data/PlayerData.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 #include "support/DataWorld.hpp"
 #include "support/Fixture.hpp"
@@ -92,7 +92,7 @@ public:
 };
 
 /// Records the submissions and keeps their answers for the test.
-class FakeGameServices : public services::gameservices::IGameServicesManager {
+class FakeGameServices : public services::gameservices::EmptyGameServicesManager {
 public:
     struct Submission {
         double score;

@@ -23,7 +23,7 @@
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 #include "services/splittest/ISplitTestManager.hpp"
 #include "support/DataWorld.hpp"
@@ -46,7 +46,7 @@ struct CrossPromo : services::crosspromo::ICrossPromotionManager {
     void runWidget(const std::shared_ptr<services::crosspromo::WidgetConfiguration>&) override {}
 };
 
-struct RecordingGameServices : services::gameservices::IGameServicesManager {
+struct RecordingGameServices : services::gameservices::EmptyGameServicesManager {
     int initialized = 0;
     void initialize() override { ++initialized; }
     [[nodiscard]] bool isSignedIn() const override { return true; }

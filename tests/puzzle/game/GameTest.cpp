@@ -16,7 +16,7 @@
 #include "puzzle/screens/IntroPanel.hpp"
 #include "puzzle/screens/outofmoves/OutOfMovesPopup.hpp"
 #include "services/ads/IAdMediator.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "support/FakeTexture.hpp"
 #include "support/PanelWorld.hpp"
 
@@ -95,7 +95,7 @@ private:
     std::optional<std::string> type_;
 };
 
-struct LoggingGameServices : services::gameservices::IGameServicesManager {
+struct LoggingGameServices : services::gameservices::EmptyGameServicesManager {
     explicit LoggingGameServices(Log& log) : log_(log) {}
     void initialize() override {}
     [[nodiscard]] bool isSignedIn() const override { return false; }

@@ -17,7 +17,7 @@
 #include "puzzle/screens/gameover/GameOverPopup.hpp"
 #include "puzzle/screens/gameover/GameOverScoreContent.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 #include "services/social/LeaderboardData.hpp"
 
@@ -95,7 +95,7 @@ struct ScriptedFriends : services::social::INetworkCommunicator {
     }
 };
 
-struct ScriptedGameServices : services::gameservices::IGameServicesManager {
+struct ScriptedGameServices : services::gameservices::EmptyGameServicesManager {
     bool signedIn = false;
     std::vector<std::optional<std::string>> shown;
     void initialize() override {}

@@ -19,7 +19,7 @@
 #include "puzzle/locator/CommonManagers.hpp"
 #include "puzzle/locator/GameServices.hpp"
 #include "puzzle/locator/ScreenGeometry.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "support/EventBusTestSupport.hpp"
 #include "support/FakeAnimations.hpp"
 #include "support/FakeTexture.hpp"
@@ -72,7 +72,7 @@ inline std::string buttonArmature(std::string_view name) {
 }
 
 /// Records every call to showPopup.
-class FakeGameServices : public services::gameservices::IGameServicesManager {
+class FakeGameServices : public services::gameservices::EmptyGameServicesManager {
 public:
     int popups = 0;
     void initialize() override {}

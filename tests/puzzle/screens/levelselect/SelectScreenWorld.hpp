@@ -38,7 +38,7 @@
 #include "puzzle/screens/ScreenData.hpp"
 #include "puzzle/screens/levelselect/LevelSelectPanel.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 #include "support/AssetRoot.hpp"
 #include "support/DataWorld.hpp"
@@ -68,7 +68,7 @@ public:
 };
 
 /// Records the submissions to the game-services boards.
-class SubmittingGameServices : public services::gameservices::IGameServicesManager {
+class SubmittingGameServices : public services::gameservices::EmptyGameServicesManager {
 public:
     std::vector<std::pair<double, std::string>> submissions;
     void initialize() override {}

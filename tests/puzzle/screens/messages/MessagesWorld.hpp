@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "puzzle/screens/PopupWorld.hpp"
-#include "services/gameservices/IGameServicesManager.hpp"
+#include "services/gameservices/EmptyGameServicesManager.hpp"
 #include "services/social/IFacebookManager.hpp"
 #include "services/social/LeaderboardData.hpp"
 
@@ -22,7 +22,7 @@ using popup_test::Keys;
 using popup_test::PopupWorld;
 
 /// Records what the popups ask of it.
-struct RecordingGameServices : services::gameservices::IGameServicesManager {
+struct RecordingGameServices : services::gameservices::EmptyGameServicesManager {
     bool allowSignOut = true;
     int signOuts = 0;
     int achievements = 0;
