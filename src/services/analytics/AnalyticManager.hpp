@@ -1,19 +1,16 @@
-// The analytics manager until the analytics providers are built: it keeps its configuration, sends nothing, and
-// writes each page view and custom event to the debug log ("Analytics: pageView <name>",
-// "Analytics: customEvent <name>").
+// The analytics manager until the analytics providers are built: it keeps its configuration, sends nothing, and,
+// like the empty manager, writes each page view and custom event to the debug log.
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "core/common/Logger.hpp"
 #include "services/analytics/AnalyticConfiguration.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 
 namespace services::analytics {
 
-/// Shares the configuration with whoever made it; every report is dropped, as by the empty manager, after the
-/// page views and custom events are logged.
+/// Shares the configuration with whoever made it; every report is dropped, as by the empty manager.
 class AnalyticManager final : public EmptyAnalyticsManager {
 public:
     /// `fake` stands for the stand-in that the module's fake parameter asks for.
@@ -21,13 +18,6 @@ public:
 
     void initialize(std::shared_ptr<const AnalyticConfiguration> configuration) {
         configuration_ = std::move(configuration);
-    }
-    void pageView(std::string_view pageName, const std::optional<std::string>& /*gaPageView*/, int /*stepNumber*/,
-                  const Payload& /*payload*/) override {
-        core::common::Logger::log("Analytics: pageView " + std::string(pageName));
-    }
-    void customEvent(std::string_view eventName, bool /*important*/, const Payload& /*payload*/) override {
-        core::common::Logger::log("Analytics: customEvent " + std::string(eventName));
     }
     [[nodiscard]] bool isFake() const { return fake_; }
     [[nodiscard]] const std::shared_ptr<const AnalyticConfiguration>& configuration() const { return configuration_; }

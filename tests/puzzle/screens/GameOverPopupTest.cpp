@@ -9,6 +9,7 @@
 #include "core/localization/ILocalizationManager.hpp"
 #include "core/ui/text/VelTextField.hpp"
 #include "puzzle/data/GoalCriteria.hpp"
+#include "puzzle/events/GameEvent.hpp"
 #include "puzzle/screens/gameover/GameOverScoreContentFailed.hpp"
 #include "puzzle/widgets/ButtonWithIconAndText.hpp"
 
@@ -351,6 +352,19 @@ TEST(GameOverPopup, ActivateAfterALateSignInRefreshesTheBlock) {
     popup.activate();
     EXPECT_EQ(block.friendsButton()->buttonText()->text(), "VIEW LEADERBOARD");
     EXPECT_EQ(block.servicesButton()->buttonText()->text(), "VIEW LEADERBOARD");
+}
+
+TEST(GameOverPopup, ASignInHeardOnTheManagerSubmitsTheScoreAndOneOnTheBusDoesNot) {
+    GameOverWorld g;
+    auto& popup = g.end({.score = 700});
+    g.w.runTo(2.5);
+    g.services->submitted.clear();
+    g.services->signedIn = true;
+    g.w.flow.data.bus->dispatchDisplayEventWith(puzzle::events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS);
+    EXPECT_TRUE(g.services->submitted.empty()) << "the sign-in is the manager's own event";
+    g.services->dispatchEventWith(puzzle::events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS);
+    ASSERT_FALSE(g.services->submitted.empty());
+    EXPECT_EQ(popup.leaderboard()->servicesButton()->buttonText()->text(), "VIEW LEADERBOARD");
 }
 
 TEST(GameOverPopup, ClosedAtEveryStepNothingOfItRunsOn) {

@@ -98,11 +98,13 @@ struct ScriptedFriends : services::social::INetworkCommunicator {
 struct ScriptedGameServices : services::gameservices::EmptyGameServicesManager {
     bool signedIn = false;
     std::vector<std::optional<std::string>> shown;
+    std::vector<std::string> submitted;
     void initialize() override {}
     [[nodiscard]] bool isSignedIn() const override { return signedIn; }
     [[nodiscard]] bool canSignOut() const override { return signedIn; }
     void signOut() override { signedIn = false; }
-    void submitScore(double, std::string_view, SubmitResult onResult) override {
+    void submitScore(double, std::string_view board, SubmitResult onResult) override {
+        submitted.emplace_back(board);
         if (onResult) onResult(signedIn);
     }
     void loadLeaderboardScoreData(std::string_view) override {}

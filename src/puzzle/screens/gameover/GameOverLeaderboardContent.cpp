@@ -146,13 +146,17 @@ void GameOverLeaderboardContent::initialize() {
                                  &GameOverLeaderboardContent::onServicesButton);
     servicesButton_->visible = level && level->isStage();
 
-    if (const auto& bus = managers_.eventBus()) {
-        for (const auto type : {services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
-                                events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS})
-            listeners_.add(bus->subscribeDisplay(type, [this](platform::display::Event&) {
-                if (!destroyed_) onLateLogin();
-            }));
-    }
+    if (const auto& bus = managers_.eventBus())
+        listeners_.add(bus->subscribeDisplay(services::social::INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
+                                             [this](platform::display::Event&) {
+                                                 if (!destroyed_) onLateLogin();
+                                             }));
+    // The manager sends its sign-in on itself, not on the bus.
+    if (const auto& gameServices = managers_.gameServicesManager())
+        listeners_.add(gameServices->subscribe(events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS,
+                                               [this](platform::display::Event&) {
+                                                   if (!destroyed_) onLateLogin();
+                                               }));
 }
 
 void GameOverLeaderboardContent::buildEntries(const std::shared_ptr<services::social::LeaderboardData>& page) {

@@ -29,6 +29,7 @@
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
+#include "services/gameservices/IGameServicesManager.hpp"
 #include "services/social/INetworkCommunicator.hpp"
 
 namespace puzzle::screens::gameover {
@@ -152,12 +153,15 @@ void GameOverPopup::buildElements() {
                                                  if (const auto& sync = managers_.dataSyncManager())
                                                      sync->saveCurrentLevelScores(false, true);
                                              }));
-        listeners_.add(
-            bus->subscribeDisplay(events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS, [this](platform::display::Event&) {
-                if (released_) return;
-                if (const auto& sync = managers_.dataSyncManager()) sync->saveCurrentLevelScores(true, false);
-            }));
     }
+    // The manager sends its sign-in on itself, not on the bus.
+    if (const auto& gameServices = managers_.gameServicesManager())
+        listeners_.add(gameServices->subscribe(events::GameEvent::ON_GAME_SERVICES_AUTH_SUCCESS,
+                                               [this](platform::display::Event&) {
+                                                   if (released_) return;
+                                                   if (const auto& sync = managers_.dataSyncManager())
+                                                       sync->saveCurrentLevelScores(true, false);
+                                               }));
     touchable = false;
     resizeStageHandler();
 }
