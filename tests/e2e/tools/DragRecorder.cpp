@@ -9,6 +9,7 @@
 //
 // --extra N adds N drags after the moves run out, as when the out-of-moves offer grants N moves; they follow a
 // "# after the offer" line, timed from 0.
+// --pause-ms N is the pause between a settled board and the next drag (700 unless given).
 // --below N keeps only lines whose score stays at most N (a first stage played short of its unlock).
 // --beam N keeps the N most promising lines after each move instead of the one that scores most: promise is the
 // score plus the pairs of like tiles one cell apart, which a later move can merge.
@@ -88,6 +89,7 @@ struct Options {
     int beam = 1;
     int extra = 0;
     std::optional<double> below;
+    double pauseMs = 700;
     bool tutorial = false;
     bool overlay = false;
 };
@@ -222,6 +224,9 @@ Options parse(int argc, char** argv) {
         } else if (flag == "--extra") {
             options.extra = static_cast<int>(parseNumber(flag, value));
             if (options.extra < 0) throw std::invalid_argument("--extra needs 0 or more");
+        } else if (flag == "--pause-ms") {
+            options.pauseMs = parseNumber(flag, value);
+            if (options.pauseMs < 0) throw std::invalid_argument("--pause-ms needs 0 or more");
         } else if (flag == "--out") {
             options.out = value;
         } else {
@@ -251,9 +256,8 @@ void writeDrag(std::ostream& out, const Options& options, const Move& move, doub
     out << static_cast<long>(atMs + 300) << " up " << point(4) << "\n";
 }
 
-/// The time a drag takes from its down to its up, and the pause after the board has settled.
+/// The time a drag takes from its down to its up (the pause after the board has settled is --pause-ms).
 constexpr double kDragMs = 300;
-constexpr double kSettledPauseMs = 700;
 /// What a pair of like tiles one move from merging adds to a line's promise.
 constexpr int kPairPromise = 4;
 
@@ -657,6 +661,8 @@ int main(int argc, char** argv) {
                << (options.beam == 1 ? std::string() : " --beam " + std::to_string(options.beam))
                << (options.extra == 0 ? std::string() : " --extra " + std::to_string(options.extra))
                << (options.below ? " --below " + std::to_string(static_cast<long>(*options.below)) : std::string())
+               << (options.pauseMs == 700 ? std::string()
+                                          : " --pause-ms " + std::to_string(static_cast<long>(options.pauseMs)))
                << " --start-ms " << static_cast<long>(options.startMs) << " --grid " << static_cast<long>(options.gridX)
                << "," << static_cast<long>(options.gridY) << "," << static_cast<long>(options.cell)
                << "; rerun it when the board's draws change.\n";
@@ -664,7 +670,7 @@ int main(int argc, char** argv) {
         for (std::size_t i = 0; i < moves.size(); ++i) {
             writeDrag(script, options, moves[i], at);
             // The next drag once this one's cascade has settled, on whole frames of game time.
-            at += kDragMs + settleMs[i] + kSettledPauseMs;
+            at += kDragMs + settleMs[i] + options.pauseMs;
             at = std::ceil(at / 50) * 50;
         }
         if (options.extra > 0) {
@@ -673,7 +679,7 @@ int main(int argc, char** argv) {
             at = 0;
             for (std::size_t i = moves.size(); i < extraMoves.size(); ++i) {
                 writeDrag(script, options, extraMoves[i], at);
-                at += kDragMs + extraSettleMs[i - moves.size()] + kSettledPauseMs;
+                at += kDragMs + extraSettleMs[i - moves.size()] + options.pauseMs;
                 at = std::ceil(at / 50) * 50;
             }
         }

@@ -161,6 +161,22 @@ TEST_F(KitFaults, ARedirectToAnotherHostIsFollowedOverHttpsOnly) {
     EXPECT_EQ(server_->hits("/moved"), 2u);
 }
 
+TEST_F(KitFaults, APlanOnOnePathUnderAPrefixFaultsThatPathOnceAndKeepsThePrefixsHandler) {
+    server_->routePrefix("/svc/", [](const kit::Recorded&) { return kit::Reply{.body = kNormalBody}; });
+    server_->plan("/svc/one", kit::Fault::withStatus(503));
+    CurlHttpTransport transport(testLimits(), server_->authorityPem());
+    const struct {
+        const char* path;
+        int status;
+    } sent[] = {{"/svc/other", 200}, {"/svc/one", 503}, {"/svc/one", 200}, {"/svc/other", 200}};
+    for (const auto& s : sent) {
+        const Ending ending = sendOnce(*server_, transport, post(server_->url(s.path)));
+        ASSERT_TRUE(ending.endedInTime) << s.path;
+        EXPECT_EQ(ending.reply.status, s.status) << s.path;
+        if (s.status == 200) EXPECT_EQ(ending.reply.body, kNormalBody) << s.path;
+    }
+}
+
 TEST_F(KitFaults, ADownServerOrAClosedPortEndsTheRequestAsAnIoError) {
     server_->serve("/down", kit::Reply{.body = kNormalBody});
     const std::string pem = server_->authorityPem();

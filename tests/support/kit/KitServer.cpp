@@ -229,19 +229,19 @@ void KitServer::respond(const httplib::Request& request, httplib::Response& resp
     {
         const std::lock_guard lock(mutex_);
         heard_.push_back(heard);
-        Route* found = nullptr;
-        if (auto it = exact_.find(request.path); it != exact_.end()) {
-            found = &it->second;
-        } else {
-            std::size_t longest = 0;
-            for (auto& [prefix, r] : prefixes_)
-                if (request.path.starts_with(prefix) && prefix.size() >= longest) {
-                    longest = prefix.size();
-                    found = &r;
-                }
-        }
+        Route* exact = nullptr;
+        if (auto it = exact_.find(request.path); it != exact_.end()) exact = &it->second;
+        Route* prefixed = nullptr;
+        std::size_t longest = 0;
+        for (auto& [prefix, r] : prefixes_)
+            if (request.path.starts_with(prefix) && prefix.size() >= longest) {
+                longest = prefix.size();
+                prefixed = &r;
+            }
+        // An exact path planned without a route of its own (one op of a prefix) keeps the prefix's handler.
+        Route* found = exact != nullptr ? exact : prefixed;
         if (found != nullptr) {
-            handler = found->handler;
+            handler = found->handler ? found->handler : (prefixed != nullptr ? prefixed->handler : Handler());
             if (!found->faults.empty()) {
                 fault = found->faults.front();
                 found->faults.pop_front();

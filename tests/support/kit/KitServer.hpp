@@ -116,8 +116,8 @@ public:
     /// A fixed reply at `path`.
     void serve(const std::string& path, Reply reply);
 
-    /// The next `times` requests to the route `key` (a path or prefix as registered) get `fault`, after
-    /// whatever is planned there already; then the handler answers again.
+    /// The next `times` requests to the route `key` (a path or prefix as registered, or one path under a
+    /// prefix) get `fault`, after whatever is planned there already; then the handler answers again.
     void plan(const std::string& key, Fault fault, int times = 1);
     void clearPlan(const std::string& key);
 
