@@ -95,11 +95,10 @@ void GameServicesManager::initialize() {
     };
     listen(GameServiceEvent::AUTH_SUCCEEDED, [this](platform::events::Event&) { onAuthSucceeded(); });
     listen(GameServiceEvent::AUTH_FAILED, [this](platform::events::Event&) { onAuthFailed(); });
-    for (const auto type :
-         {GameServiceEvent::ACHIEVEMENT_REPORT_SUCCEEDED, GameServiceEvent::ACHIEVEMENT_REPORT_FAILED,
-          GameServiceEvent::ACHIEVEMENT_RESET_SUCCEEDED, GameServiceEvent::ACHIEVEMENT_RESET_FAILED,
-          GameServiceEvent::LEADERBOARD_DATA_LOADED, GameServiceEvent::LEADERBOARD_DATA_FAILED,
-          GameServiceEvent::PLAYER_DATA_LOADED})
+    for (const auto type : {GameServiceEvent::ACHIEVEMENT_REPORT_SUCCEEDED, GameServiceEvent::ACHIEVEMENT_REPORT_FAILED,
+                            GameServiceEvent::ACHIEVEMENT_RESET_SUCCEEDED, GameServiceEvent::ACHIEVEMENT_RESET_FAILED,
+                            GameServiceEvent::LEADERBOARD_DATA_LOADED, GameServiceEvent::LEADERBOARD_DATA_FAILED,
+                            GameServiceEvent::PLAYER_DATA_LOADED})
         listen(type, trace);
     listen(GameServiceEvent::SCORE_REPORT_SUCCEEDED,
            [this](platform::events::Event& event) { onScoreReport(event, true); });
@@ -189,8 +188,8 @@ void GameServicesManager::onAuthFailed() {
     // The pending action and the remembered board stay for the next success.
     setAutoLogIn(false);
     playerID_.reset();
-    if (userInitiatedAutenticationAttempt_) sendFlowEvent(events::GameFlowEvent::OPEN_SIMPLE_MESSAGE_POPUP,
-                                                          std::string(MESSAGE_AUTH_FAILED));
+    if (userInitiatedAutenticationAttempt_)
+        sendFlowEvent(events::GameFlowEvent::OPEN_SIMPLE_MESSAGE_POPUP, std::string(MESSAGE_AUTH_FAILED));
 }
 
 void GameServicesManager::postAuthFailed() {

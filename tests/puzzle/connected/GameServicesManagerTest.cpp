@@ -15,6 +15,7 @@
 #include "core/records/JsonText.hpp"
 #include "platform/ext/Extensions.hpp"
 #include "platform/ext/IGameServicesExtension.hpp"
+#include "platform/trace/Trace.hpp"
 #include "puzzle/connected/GameServicesManager.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
 #include "puzzle/data/DataManager.hpp"
@@ -285,9 +286,9 @@ TEST_F(GameServicesManagerTest, AFirstRunSignsInAtStartAndASuccessRunsItsStepsIn
     });
     signedIn(true);
     provider->fire(GameServiceEvent::AUTH_SUCCEEDED);
-    EXPECT_EQ(log, (Log{"page pageGameServicesAuthorizationSuccess", "authSuccess", "flag false",
-                        "provider.getPlayerId", "provider.loadAchievementData", "provider.loadAchievementProgress",
-                        "provider.loadLeaderboardData"}));
+    EXPECT_EQ(
+        log, (Log{"page pageGameServicesAuthorizationSuccess", "authSuccess", "flag false", "provider.getPlayerId",
+                  "provider.loadAchievementData", "provider.loadAchievementProgress", "provider.loadLeaderboardData"}));
     EXPECT_TRUE(autoLogIn());
     EXPECT_EQ(storedPlayer()["shouldAutoLogInToGameServices"], true);
     EXPECT_EQ(manager->playerID(), "p1");
@@ -309,8 +310,8 @@ TEST_F(GameServicesManagerTest, APendingActionSurvivesAFailureAndRunsAfterTheNex
         const char* flow;      // what goes on the bus after the success, or null
     };
     const std::vector<Case> cases = {
-        {"achievements", [](auto& m) { m.showAchievements(); }, GameServicesManager::POST_AUTHENTICATE_SHOW_ACHIEVEMENTS,
-         "provider.showAchievements", nullptr},
+        {"achievements", [](auto& m) { m.showAchievements(); },
+         GameServicesManager::POST_AUTHENTICATE_SHOW_ACHIEVEMENTS, "provider.showAchievements", nullptr},
         {"leaderboard", [](auto& m) { m.showLeaderboard(std::string(kEgg)); },
          GameServicesManager::POST_AUTHENTICATE_SHOW_LEADERBOARDS, "provider.showLeaderboard", nullptr},
         {"popup", [](auto& m) { m.showPopup(); }, GameServicesManager::POST_AUTHENTICATE_SHOW_POPUP, nullptr,
@@ -336,7 +337,9 @@ TEST_F(GameServicesManagerTest, APendingActionSurvivesAFailureAndRunsAfterTheNex
         flow.clear();
         signedIn(true);
         provider->fire(GameServiceEvent::AUTH_SUCCEEDED);
-        if (c.provider != nullptr) EXPECT_EQ(std::count(log.begin(), log.end(), c.provider), 1);
+        if (c.provider != nullptr) {
+            EXPECT_EQ(std::count(log.begin(), log.end(), c.provider), 1);
+        }
         EXPECT_EQ(flow, c.flow != nullptr ? Log{c.flow} : Log{});
         EXPECT_EQ(manager->actionAfterAuthentication(), GameServicesManager::POST_AUTHENTICATE_NO_ACTION);
         signedIn(false);
@@ -416,13 +419,12 @@ TEST_F(GameServicesManagerTest, SignedInNeedsSupportASignedInPlayerAndAnId) {
         std::optional<std::string> id;
         bool expected;
     };
-    for (const Case c : {Case{true, true, "p1", true}, Case{false, true, "p1", false}, Case{true, false, "p1", false},
-                         Case{true, true, "", false}, Case{true, true, std::nullopt, false}}) {
+    for (const Case& c : {Case{true, true, "p1", true}, Case{false, true, "p1", false}, Case{true, false, "p1", false},
+                          Case{true, true, "", false}, Case{true, true, std::nullopt, false}}) {
         extension->supported = c.supported;
         extension->signedIn = c.extensionSignedIn;
         provider->playerId = c.id;
-        EXPECT_EQ(manager->isSignedIn(), c.expected)
-            << c.supported << c.extensionSignedIn << c.id.value_or("<none>");
+        EXPECT_EQ(manager->isSignedIn(), c.expected) << c.supported << c.extensionSignedIn << c.id.value_or("<none>");
     }
 }
 
@@ -501,27 +503,33 @@ TEST_F(GameServicesManagerTest, AScoreIsClampedIntoTheProvidersRange) {
     struct Row {
         double score;
         std::int32_t sent;
+        bool logged;
     };
     const std::vector<Row> rows = {
-        {2147483647.0, 2147483647},
-        {2147483648.0, 2147483647},
-        {1e20, 2147483647},
-        {std::numeric_limits<double>::infinity(), 2147483647},
-        {-1, 0},
-        {-2147483649.0, 0},
-        {-1e20, 0},
-        {std::numeric_limits<double>::quiet_NaN(), 0},
-        {0, 0},
-        {4200, 4200},
+        {2147483647.0, 2147483647, false},
+        {2147483648.0, 2147483647, true},
+        {1e20, 2147483647, true},
+        {std::numeric_limits<double>::infinity(), 2147483647, true},
+        {-1, 0, true},
+        {-2147483649.0, 0, true},
+        {-1e20, 0, true},
+        {std::numeric_limits<double>::quiet_NaN(), 0, true},
+        {0, 0, false},
+        {4200, 4200, false},
     };
     start();
     signedIn(true);
     for (const auto& row : rows) {
         SCOPED_TRACE(row.score);
+        platform::trace::TraceCapture trace;
         EXPECT_EQ(GameServicesManager::clampScore(row.score), row.sent);
         manager->submitScore(row.score, kCombined);
         ASSERT_FALSE(provider->submissions.empty());
         EXPECT_EQ(provider->submissions.back().score, row.sent);
+        const auto clampLines = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& l) {
+            return l.find("sent as " + std::to_string(row.sent) + " to " + kCombined) != l.npos;
+        });
+        EXPECT_EQ(clampLines, row.logged ? 1 : 0);
     }
 }
 
@@ -574,12 +582,11 @@ TEST_F(GameServicesManagerTest, AFailedScoreIsSentAgainWithTheNextSubmissionOfTh
 
 TEST_F(GameServicesManagerTest, ARunThatEndsBeforeTheAnswerKeepsTheSlot) {
     start();
-    startSync();
     signedIn(true);
     play(0, 500);
-    sync->saveCurrentLevelScores(true, false);
-    sync->destroy();
-    sync.reset();
+    // The run ends with the submission in flight: no answer ever comes back to write the slot.
+    manager->submitScore(500, kEgg);
+    ASSERT_EQ(provider->submissions.size(), 1U);
     manager->destroy();
     manager.reset();
     world.restart();
