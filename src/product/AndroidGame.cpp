@@ -3,6 +3,7 @@
 #include "core/IApplicationContext.hpp"
 #include "platform/ext/Extensions.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "puzzle/connected/GameServicesManager.hpp"
 #include "puzzle/connected/NotificationManager.hpp"
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
@@ -23,11 +24,12 @@ void AndroidGame::installServices(puzzle::locator::CommonManagers& managers) {
             managers.setNotificationManager(std::make_shared<puzzle::connected::NotificationManager>(
                 std::move(local), managers.localizationManager()));
     }
-    // The ad mediator and the game-services manager keep their null forms until the device services behind them
-    // exist.
-    if (const auto& context = managers.appContext())
+    // The ad mediator keeps its null form until the device service behind it exists.
+    if (const auto& context = managers.appContext()) {
         if (auto analytics = context->getRealization<services::analytics::IAnalyticManager>())
             managers.setAnalyticsManager(std::move(analytics));
+        managers.setGameServicesManager(std::make_shared<puzzle::connected::GameServicesManager>(context));
+    }
 }
 
 void AndroidGame::pause() {

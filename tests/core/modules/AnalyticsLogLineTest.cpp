@@ -35,10 +35,11 @@ TEST(AnalyticsLogLine, OneLinePerPageViewAndCustomEventWithTheNameAsGiven) {
         manager->customEvent("endDailyChallenge_win", true, {});
         manager->pageView("a name, with blanks", std::nullopt, 3, {});
         manager->customEvent("", false, {});
-        EXPECT_EQ(trace.lines(), (std::vector<std::string>{"4: Log :  Analytics: pageView pageGameServicesAuthorizationSuccess",
-                                                           "4: Log :  Analytics: customEvent endDailyChallenge_win",
-                                                           "4: Log :  Analytics: pageView a name, with blanks",
-                                                           "4: Log :  Analytics: customEvent "}));
+        EXPECT_EQ(trace.lines(),
+                  (std::vector<std::string>{"4: Log :  Analytics: pageView pageGameServicesAuthorizationSuccess",
+                                            "4: Log :  Analytics: customEvent endDailyChallenge_win",
+                                            "4: Log :  Analytics: pageView a name, with blanks",
+                                            "4: Log :  Analytics: customEvent "}));
     }
 }
 

@@ -128,13 +128,12 @@ bool showsSyncFailure(const fs::path& shot) {
     return colourShare(shot, 95, 362, 385, 420, 0xFFFB8B) > 0.04;
 }
 
-/// The game-services popup without sign-out: RESUME (orange) alone in the middle of its row, ACHIEVEMENTS and
-/// LEADERBOARDS (blue) under it.
-bool showsThreeGameServicesButtons(const fs::path& shot) {
-    return colourShare(shot, 205, 378, 275, 400, 0xF18C23) > 0.5 &&
-           colourShare(shot, 130, 378, 180, 400, 0xF18C23) < 0.05 &&
-           colourShare(shot, 125, 445, 225, 480, 0x3F7CE2) > 0.3 &&
-           colourShare(shot, 255, 445, 355, 480, 0x3F7CE2) > 0.3;
+/// The sign-in failure message: its orange title bar and CONTINUE button, and none of the game-services popup's
+/// blue buttons.
+bool showsSignInFailedMessage(const fs::path& shot) {
+    return colourShare(shot, 80, 226, 400, 246, 0xF18C23) > 0.4 &&
+           colourShare(shot, 195, 505, 285, 535, 0xF18C23) > 0.3 &&
+           colourShare(shot, 125, 445, 225, 480, 0x3F7CE2) < 0.05;
 }
 
 class LeaderboardsRun : public e2e_test::TempFolderTest {
@@ -292,32 +291,21 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
         script, untilMs,
         "--seed 7 --social-fixture '" + fixture.string() + "' --settings '" + (dir_ / "settings.json").string() + "'");
     const auto out = lines(r.out);
-    EXPECT_EQ(missingInOrder(out, {"Flow: open IntroPanel",
-                                   "Flow: event closeIntroPanel",
-                                   "Game: opening Tutorial:0 with seed 7",
-                                   "Analytics: pageView FUE_0_00_beforeSettingOff",
-                                   "Analytics: pageView FUE_0_17_playerFullyConceived",
-                                   "Flow: event onFinishTutorialLevel",
-                                   "Flow: open LevelSelectPanel showLogoAnimation false",
-                                   "Analytics: customEvent unlockStage_0",
-                                   "Game: opening Stage:0 with seed 7",
-                                   "Analytics: pageView FUE_1_00_guidesDefineWorld",
-                                   "Analytics: pageView FUE_1_02_keepEyeOnMoves",
-                                   "Analytics: customEvent endedLevel_Stage_0",
-                                   "Flow: open GameOverPopup",
-                                   "Analytics: pageView FacebookDataSyncPopup",
-                                   "Flow: open FacebookDataSyncPopup",
-                                   "Flow: event queueGameFlowEvent openLevelSelectPanel",
-                                   "Flow: closed FacebookDataSyncPopup",
-                                   "Flow: open LevelSelectPanel",
-                                   "Flow: open StageLeaderboard",
-                                   "Flow: closed StageLeaderboard",
-                                   "Flow: event openGameServicesPopup",
-                                   "Flow: open GameServicesPopup",
-                                   "Flow: closed GameServicesPopup",
-                                   "Flow: open IntroPanel",
-                                   "Flow: exit"}),
-              "")
+    EXPECT_EQ(
+        missingInOrder(
+            out, {"Flow: open IntroPanel", "Flow: event closeIntroPanel", "Game: opening Tutorial:0 with seed 7",
+                  "Analytics: pageView FUE_0_00_beforeSettingOff", "Analytics: pageView FUE_0_17_playerFullyConceived",
+                  "Flow: event onFinishTutorialLevel", "Flow: open LevelSelectPanel showLogoAnimation false",
+                  "Analytics: customEvent unlockStage_0", "Game: opening Stage:0 with seed 7",
+                  "Analytics: pageView FUE_1_00_guidesDefineWorld", "Analytics: pageView FUE_1_02_keepEyeOnMoves",
+                  "Analytics: customEvent endedLevel_Stage_0", "Flow: open GameOverPopup",
+                  "Analytics: pageView FacebookDataSyncPopup", "Flow: open FacebookDataSyncPopup",
+                  "Flow: event queueGameFlowEvent openLevelSelectPanel", "Flow: closed FacebookDataSyncPopup",
+                  "Flow: open LevelSelectPanel", "Flow: open StageLeaderboard", "Flow: closed StageLeaderboard",
+                  // Signed out on a plain desktop: the sign-in cannot start, its message shows.
+                  "Flow: event openSimpleMessagePopup", "Flow: open simpleMessagePopup",
+                  "Flow: closed simpleMessagePopup", "Flow: open IntroPanel", "Flow: exit"}),
+        "")
         << r.out;
     EXPECT_EQ(count(out, "Flow: open OutOfMovesPopup"), 0u) << "no offer on a first play";
     EXPECT_EQ(count(out, "Game: opening "), 2u);
@@ -370,7 +358,7 @@ TEST_F(LeaderboardsRun, ANewPlayerPlaysToGameOverLogsInSyncsAndVisitsTheLeaderbo
     }
 }
 
-TEST_F(LeaderboardsRun, ThePlainDesktopsLoginFailsThenExitLeadsToLevelSelectAndItsGameServicesPopup) {
+TEST_F(LeaderboardsRun, ThePlainDesktopsLoginFailsThenExitLeadsToLevelSelectAndItsSignInFailure) {
     {
         DataFolder store(data());
         store.countPlayed("Tutorial", 0);
@@ -397,18 +385,19 @@ TEST_F(LeaderboardsRun, ThePlainDesktopsLoginFailsThenExitLeadsToLevelSelectAndI
                                    "Flow: open FacebookDataSyncPopup", "Flow: closed FacebookDataSyncPopup",
                                    "Flow: event queueGameFlowEvent openLevelSelectPanel", "Flow: closed GameOverPopup",
                                    "Flow: open LevelSelectPanel showLogoAnimation true",
-                                   "Flow: event openGameServicesPopup", "Flow: open GameServicesPopup"}),
+                                   "Flow: event openSimpleMessagePopup", "Flow: open simpleMessagePopup"}),
               "")
         << r.out;
     EXPECT_EQ(count(out, "Flow: open FacebookDataSyncPopup"), 1u);
-    EXPECT_EQ(count(out, "Flow: closed GameServicesPopup"), 0u) << "still open at the end";
+    EXPECT_EQ(count(out, "Flow: open GameServicesPopup"), 0u) << "no sign-in, so no popup";
+    EXPECT_EQ(count(out, "Flow: closed simpleMessagePopup"), 0u) << "still open at the end";
     expectNoErrorLine(out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
 
     // The failure text shows while the popup is open; 3 s later it has gone and game over shows again.
     EXPECT_TRUE(showsSyncFailure(shot(connectMs + 1500))) << shot(connectMs + 1500);
     EXPECT_FALSE(showsSyncFailure(shot(connectMs + 4000))) << shot(connectMs + 4000);
-    EXPECT_TRUE(showsThreeGameServicesButtons(shot(untilMs - kShotEveryMs))) << shot(untilMs - kShotEveryMs);
+    EXPECT_TRUE(showsSignInFailedMessage(shot(untilMs - kShotEveryMs))) << shot(untilMs - kShotEveryMs);
 }
 
 TEST_F(LeaderboardsRun, TheDailyPagesLeaderboardShowsTodayThenAnotherDay) {

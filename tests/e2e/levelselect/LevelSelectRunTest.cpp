@@ -176,10 +176,10 @@ TEST_F(LevelSelectRun, TheFirstStagesShowPieceThenOptionsAndAStageChosenAndLeftT
     EXPECT_GT(frame.b, frame.g + 20) << "the violet frame of the list, behind the entries";
 }
 
-/// What the game-services button leads to on the desktop today: the game-services manager without a service asks
-/// for its popup, whose card the back key closes. (The game-services issue turns this into "gcAuthFailed".)
-const std::vector<std::string> kGameServicesSteps = {"Flow: event openGameServicesPopup",
-                                                     "Flow: open GameServicesPopup", "Flow: closed GameServicesPopup"};
+/// What the game-services button leads to on a plain desktop: a sign-in that cannot start, so the sign-in failure
+/// message opens, and the back key closes it.
+const std::vector<std::string> kGameServicesSteps = {"Flow: event openSimpleMessagePopup",
+                                                     "Flow: open simpleMessagePopup", "Flow: closed simpleMessagePopup"};
 
 TEST_F(LevelSelectRun, TheDailyEntrysShowPieceThenAPastDayPlayedWithItsObjectivePopupThenTheGameServicesButton) {
     prepare([](DataFolder& store) {

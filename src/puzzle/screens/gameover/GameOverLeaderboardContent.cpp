@@ -298,7 +298,8 @@ void GameOverLeaderboardContent::destroy() {
     destroyed_ = true;
     listeners_.clear();
     if (pageHandler_) {
-        if (const auto& social = managers_.networkCommunicator()) social->removeLoadingLeaderboardCallback(pageHandler_);
+        if (const auto& social = managers_.networkCommunicator())
+            social->removeLoadingLeaderboardCallback(pageHandler_);
         pageHandler_.reset();
     }
     if (tweens_) {
