@@ -211,13 +211,13 @@ void GoogleGamesManager::onIncrementAnswered(const std::string& achievementId, b
     if (!record && pending->empty()) unrecordedPending_.erase(unrecorded);
     // A failed increment changed nothing on the service.
     if (!succeeded || !record) return;
-    const double total = record->totalSteps();
+    const double total = std::max(record->totalSteps(), 0);
     const double reached = std::clamp(static_cast<double>(record->currentSteps()) + answered.steps, 0.0, total);
     record->setCurrentSteps(clampToInt(reached));
     // The meant percent holds when the service now has the steps it stands for (not after an earlier failure).
     if (answered.tempPercent && std::abs(*answered.tempPercent * total / 100 - reached) <= 0.5 + 1e-9)
         record->setPercent(*answered.tempPercent);
-    else
+    else if (total > 0)
         record->setPercent(100.0 * reached / total);
 }
 
@@ -230,6 +230,7 @@ void GoogleGamesManager::rebuildAchievements(const Delivered::Data& delivered) {
             if (old->pending_.empty()) continue;
             Pending& queue = inFlight[old->achievementId()];
             queue.insert(queue.end(), old->pending_.begin(), old->pending_.end());
+            old->pending_.clear();
         }
     auto list = std::make_shared<AchievementList>();
     for (const auto& item : delivered.achievements) {
