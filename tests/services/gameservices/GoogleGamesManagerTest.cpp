@@ -587,6 +587,19 @@ TEST_F(Provider, IncrementsInFlightOutliveAReload) {
     EXPECT_DOUBLE_EQ(a1->percent(), 50);
 }
 
+TEST_F(Provider, AnIncrementConfirmedAfterTheUnlockLeavesItComplete) {
+    start();
+    load({achievement("a1", 0, 10)});
+    ASSERT_TRUE(provider.reportAchievement("a1", 0.5));
+    ASSERT_TRUE(provider.reportAchievement("a1", 1));
+    extension->fireAchievementId(IGameServicesExtension::ACHIEVEMENT_UNLOCKED, "a1");
+    extension->fireAchievementId(IGameServicesExtension::INCREMENT_SUCCEEDED, "a1");
+    const auto a1 = provider.getAchievementByID("a1");
+    EXPECT_EQ(a1->currentSteps(), 10);
+    EXPECT_DOUBLE_EQ(a1->percent(), 100);
+    EXPECT_TRUE(a1->completed());
+}
+
 TEST_F(Provider, ResultsForAnotherAchievementLeaveARecordAlone) {
     start();
     load({achievement("a1", 0, 10), achievement("a2", 0, 10)});
