@@ -15,6 +15,7 @@
 #include "services/analytics/AnalyticModule.hpp"
 #include "services/crosspromo/CrossPromoModule.hpp"
 #include "services/gameservices/GameServicesModule.hpp"
+#include "services/gameservices/GoogleGamesManager.hpp"
 #include "services/platformservice/NetworkServiceModule.hpp"
 #include "services/social/FacebookModule.hpp"
 
@@ -75,8 +76,8 @@ TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
     const auto gameServices = context.getRealization<services::gameservices::IGameServicesProvider>();
     ASSERT_NE(gameServices, nullptr);
     EXPECT_FALSE(gameServices->isSupported());
-    EXPECT_EQ(std::dynamic_pointer_cast<services::gameservices::GameServicesProvider>(gameServices)->stage(),
-              &runtime.stage());
+    EXPECT_NE(std::dynamic_pointer_cast<services::gameservices::GoogleGamesManager>(gameServices), nullptr);
+    EXPECT_FALSE(gameServices->isSignedIn());
     const auto manager = std::dynamic_pointer_cast<services::analytics::AnalyticManager>(
         context.getRealization<services::analytics::IAnalyticManager>());
     ASSERT_NE(manager, nullptr);
