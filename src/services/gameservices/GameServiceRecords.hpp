@@ -81,7 +81,8 @@ private:
 
 class ScoreData {
 public:
-    ScoreData(double score, int rank, std::string playerId) : score_(score), rank_(rank), playerId_(std::move(playerId)) {}
+    ScoreData(double score, int rank, std::string playerId)
+        : score_(score), rank_(rank), playerId_(std::move(playerId)) {}
 
     [[nodiscard]] double score() const { return score_; }
     [[nodiscard]] int rank() const { return rank_; }
