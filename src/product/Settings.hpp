@@ -91,8 +91,9 @@ struct Settings {
     /// The largest settings file read; a few kilobytes are plenty.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-    /// Reads the file and applies its links and board ids (applyLinks(), applyLeaderboards()). Throws SettingsError when it is not a regular file (a
-    /// folder, a FIFO, a device), is larger than kMaxFileBytes, cannot be read, or parse() refuses it.
+    /// Reads the file and applies its links and board ids (applyLinks(), applyLeaderboards()). Throws SettingsError
+    /// when it is not a regular file (a folder, a FIFO, a device), is larger than kMaxFileBytes, cannot be read, or
+    /// parse() refuses it.
     [[nodiscard]] static Settings load(const std::string& path);
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a

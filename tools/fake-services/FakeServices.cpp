@@ -82,7 +82,8 @@ void Fakes::heard(const kit::Recorded& request) const {
 }
 
 Json Fakes::gameServicesRecord() const {
-    return routes_.back().withService([&](platform::ext::standin::StandInService&) { return recordOf(*gameServices_); });
+    return routes_.back().withService(
+        [&](platform::ext::standin::StandInService&) { return recordOf(*gameServices_); });
 }
 
 void Fakes::onGameServicesChange(std::function<void(const Json&)> changed) const {

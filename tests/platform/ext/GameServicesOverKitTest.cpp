@@ -59,8 +59,8 @@ Outcome submitAt(kit::KitServer& server, const std::string& address, long timeou
                                 [&](platform::events::Event&) { out.signedIn = out.signInAnswered = true; });
         auto inFailed = ext.subscribe(IGameServicesExtension::SIGN_IN_FAILED,
                                       [&](platform::events::Event&) { out.signInAnswered = true; });
-        auto ok = ext.subscribe(IGameServicesExtension::SCORE_SUBMITTED,
-                                [&](platform::events::Event&) { ++out.submitted; });
+        auto ok =
+            ext.subscribe(IGameServicesExtension::SCORE_SUBMITTED, [&](platform::events::Event&) { ++out.submitted; });
         auto failed = ext.subscribe(IGameServicesExtension::SCORE_SUBMISSION_FAILED, [&](platform::events::Event& e) {
             ++out.failed;
             out.reason = static_cast<platform::ext::GameServicesExtensionEvent&>(e).data().reason;
@@ -97,8 +97,8 @@ protected:
     }
     kit::KitServer server_;
     platform::time::SystemClock clock_;
-    std::shared_ptr<GameServicesStandInService> service_ =
-        std::make_shared<GameServicesStandInService>(clock_, GameServicesStandInService::Config{.boards = {{"egg", "Egg"}}});
+    std::shared_ptr<GameServicesStandInService> service_ = std::make_shared<GameServicesStandInService>(
+        clock_, GameServicesStandInService::Config{.boards = {{"egg", "Egg"}}});
     kit::StandInRoute route_{service_};
     std::string scorePath_;
 };

@@ -43,13 +43,10 @@ TEST_F(GameServicesService, TheBestScorePerBoardIsKept) {
         std::int64_t best;  // of the egg board afterwards
     };
     const std::vector<Step> steps = {
-        {"egg", 1200, 200, 1200},
-        {"egg", 900, 200, 1200},  // lower: the best stays
-        {"egg", 1500, 200, 1500},
-        {"eggs", 5000, 400, 1500},  // not a board
-        {"egg", 2147483648LL, 400, 1500},  // beyond 32 bits
-        {"egg", 12.5, 400, 1500},
-        {"egg", "99", 400, 1500},
+        {"egg", 1200, 200, 1200},         {"egg", 900, 200, 1200},    // lower: the best stays
+        {"egg", 1500, 200, 1500},         {"eggs", 5000, 400, 1500},  // not a board
+        {"egg", 2147483648LL, 400, 1500},                             // beyond 32 bits
+        {"egg", 12.5, 400, 1500},         {"egg", "99", 400, 1500},
     };
     for (const auto& s : steps) {
         const StandInReply r = ask("submitScore", Json{{"leaderboardId", s.board}, {"score", s.score}});
@@ -163,9 +160,10 @@ TEST_F(GameServicesService, TheStateRoundTripsAndDamagedStateStartsAfresh) {
     EXPECT_EQ(again.playerId(), "player-1");
     EXPECT_EQ(again.achievement("a")->currentSteps, 3);
 
-    for (const Json& damaged : {Json(nullptr), Json::array(), Json{{"player", nullptr}},
-                                Json{{"player", nullptr}, {"scores", {{"egg", {{"score", "x"}}}}}, {"achievements", Json::array()}},
-                                Json{{"player", nullptr}, {"scores", Json::object()}, {"achievements", {1}}}}) {
+    for (const Json& damaged :
+         {Json(nullptr), Json::array(), Json{{"player", nullptr}},
+          Json{{"player", nullptr}, {"scores", {{"egg", {{"score", "x"}}}}}, {"achievements", Json::array()}},
+          Json{{"player", nullptr}, {"scores", Json::object()}, {"achievements", {1}}}}) {
         again.restore(kept);
         again.restore(damaged);
         EXPECT_FALSE(again.best("egg").has_value()) << damaged.dump();

@@ -81,7 +81,8 @@ struct GameServicesStandIn : ::testing::Test {
         results.listen(*ext);
     }
     void overHttps() {
-        ext = std::make_unique<StandInGameServicesExtension>(*runtime, kAddress, StandInGameServicesExtension::Options{});
+        ext =
+            std::make_unique<StandInGameServicesExtension>(*runtime, kAddress, StandInGameServicesExtension::Options{});
         results.listen(*ext);
     }
     void frames(int n = 3) {
@@ -272,8 +273,8 @@ TEST_F(GameServicesStandIn, AnExpiredTokenGivesOneFreshSignIn) {
 }
 
 TEST_F(GameServicesStandIn, LocalModeKeepsItsStateInTheStoreWithoutATokenOrTheRequests) {
-    ext = std::make_unique<StandInGameServicesExtension>(*runtime, "local",
-                                                         StandInGameServicesExtension::Options{.boards = {{"egg", "Egg"}}});
+    ext = std::make_unique<StandInGameServicesExtension>(
+        *runtime, "local", StandInGameServicesExtension::Options{.boards = {{"egg", "Egg"}}});
     results.listen(*ext);
     signIn();
     ext->submitScore("egg", 40);
@@ -287,8 +288,8 @@ TEST_F(GameServicesStandIn, LocalModeKeepsItsStateInTheStoreWithoutATokenOrTheRe
     EXPECT_EQ(kept->find("requests"), std::string::npos);
 
     // The next start has the player and the score back.
-    ext = std::make_unique<StandInGameServicesExtension>(*runtime, "local",
-                                                         StandInGameServicesExtension::Options{.boards = {{"egg", "Egg"}}});
+    ext = std::make_unique<StandInGameServicesExtension>(
+        *runtime, "local", StandInGameServicesExtension::Options{.boards = {{"egg", "Egg"}}});
     results.listen(*ext);
     signIn();
     ext->loadScores("egg", Ext::kSpanAllTime);
@@ -338,7 +339,8 @@ TEST_F(GameServicesStandIn, TheSignInQuestion) {
         {"accept", [](auto& t) { t.top()->press(StandInOverlay::ACCEPT); }, true},
         {"cancel", [](auto& t) { t.top()->press(StandInOverlay::CANCEL); }, false},
         {"the Accept button clicked", [](auto& t) { t.click(*t.top(), StandInOverlay::ACCEPT); }, true},
-        {"the back key", [](auto& t) {
+        {"the back key",
+         [](auto& t) {
              t.runtime->stage().sendKey(platform::events::KeyboardEvent::KEY_DOWN, platform::events::Keyboard::BACK);
          },
          false},
@@ -401,15 +403,30 @@ TEST_F(GameServicesStandIn, TheViewsShowTheirRowsAndSendTheDismissedEvent) {
         std::string_view dismissed;
     };
     const std::vector<Case> cases = {
-        {"one board", [&] { ext->showLeaderboard(std::string("egg")); }, "Egg", {"1.  Player  1,200"},
+        {"one board",
+         [&] { ext->showLeaderboard(std::string("egg")); },
+         "Egg",
+         {"1.  Player  1,200"},
          Ext::LEADERBOARD_VIEW_DISMISSED},
-        {"a board without scores", [&] { ext->showLeaderboard(std::string("all")); }, "Combined", {"No scores yet."},
+        {"a board without scores",
+         [&] { ext->showLeaderboard(std::string("all")); },
+         "Combined",
+         {"No scores yet."},
          Ext::LEADERBOARD_VIEW_DISMISSED},
-        {"every board", [&] { ext->showLeaderboard(std::nullopt); }, "Leaderboards", {"Egg", "Combined"},
+        {"every board",
+         [&] { ext->showLeaderboard(std::nullopt); },
+         "Leaderboards",
+         {"Egg", "Combined"},
          Ext::LEADERBOARD_VIEW_DISMISSED},
-        {"an unknown board", [&] { ext->showLeaderboard(std::string("nope")); }, "Leaderboard",
-         {"The leaderboard could not be loaded."}, Ext::LEADERBOARD_VIEW_DISMISSED},
-        {"achievements", [&] { ext->showAchievements(); }, "Achievements", {"playEgg: 3 of 100", "giant: unlocked"},
+        {"an unknown board",
+         [&] { ext->showLeaderboard(std::string("nope")); },
+         "Leaderboard",
+         {"The leaderboard could not be loaded."},
+         Ext::LEADERBOARD_VIEW_DISMISSED},
+        {"achievements",
+         [&] { ext->showAchievements(); },
+         "Achievements",
+         {"playEgg: 3 of 100", "giant: unlocked"},
          Ext::ACHIEVEMENTS_VIEW_DISMISSED},
     };
     // Each view closes by its Close button, then by the back key.

@@ -121,14 +121,8 @@ GameServicesAchievement& GameServicesStandInService::known(const std::string& id
 }
 
 Json GameServicesStandInService::toJson(const GameServicesAchievement& a) {
-    return Json{{"name", a.name},
-                {"id", a.id},
-                {"description", a.description},
-                {"lastUpdated", a.lastUpdated},
-                {"state", a.state},
-                {"type", a.type},
-                {"currentSteps", a.currentSteps},
-                {"totalSteps", a.totalSteps}};
+    return Json{{"name", a.name},   {"id", a.id},     {"description", a.description},   {"lastUpdated", a.lastUpdated},
+                {"state", a.state}, {"type", a.type}, {"currentSteps", a.currentSteps}, {"totalSteps", a.totalSteps}};
 }
 
 Json GameServicesStandInService::toJson(const GameServicesLeaderboard& b) {
@@ -265,19 +259,21 @@ StandInReply GameServicesStandInService::loadScores(const Json& body) const {
     const auto* board = textField(body, "leaderboardId");
     if (board == nullptr) return badRequest("leaderboardId must be a text");
     if (!knownBoard(*board)) return badRequest("no leaderboard " + quoted(*board));
-    const auto span = wholeField(body, "timeSpan", IGameServicesExtension::kSpanToday,
-                                 IGameServicesExtension::kSpanAllTime);
+    const auto span =
+        wholeField(body, "timeSpan", IGameServicesExtension::kSpanToday, IGameServicesExtension::kSpanAllTime);
     if (!span) return badRequest("timeSpan must be 0, 1 or 2");
     StandInReply reply;
     Json rows = Json::array();
     const auto kept = best(*board);
     const std::int64_t now = clock().wallClockMs();
-    const bool inSpan = kept && (*span == IGameServicesExtension::kSpanAllTime ||
-                                 (*span == IGameServicesExtension::kSpanWeek && kept->timestampMs > now - 7 * kDayMs) ||
-                                 (*span == IGameServicesExtension::kSpanToday && kept->timestampMs / kDayMs == now / kDayMs));
+    const bool inSpan =
+        kept && (*span == IGameServicesExtension::kSpanAllTime ||
+                 (*span == IGameServicesExtension::kSpanWeek && kept->timestampMs > now - 7 * kDayMs) ||
+                 (*span == IGameServicesExtension::kSpanToday && kept->timestampMs / kDayMs == now / kDayMs));
     if (inSpan) {
-        GameServicesScore row{static_cast<double>(kept->score), 1, playerId_, "1", grouped(kept->score),
-                              config_.playerName, static_cast<double>(kept->timestampMs)};
+        GameServicesScore row{
+            static_cast<double>(kept->score),      1, playerId_, "1", grouped(kept->score), config_.playerName,
+            static_cast<double>(kept->timestampMs)};
         rows.push_back(toJson(row));
     }
     reply.body["leaderboardId"] = *board;

@@ -100,9 +100,8 @@ void StandInGameServicesExtension::signIn() {
     spec.backAnswer = std::string(StandInOverlay::CANCEL);
     spec.headlessAnswer = options_.standInAnswer == StandInOverlay::CANCEL ? std::string(StandInOverlay::CANCEL)
                                                                            : std::string(StandInOverlay::ACCEPT);
-    auto overlay = std::make_unique<StandInOverlay>(runtime_, std::move(spec), [this](const std::string& answer) {
-        answerSignIn(answer);
-    });
+    auto overlay = std::make_unique<StandInOverlay>(runtime_, std::move(spec),
+                                                    [this](const std::string& answer) { answerSignIn(answer); });
     overlays_.push_back(std::move(overlay));
 }
 
@@ -230,40 +229,37 @@ void StandInGameServicesExtension::showLeaderboard(const std::optional<std::stri
         openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
         return;
     }
-    client_->call("loadLeaderboards", Json::object(),
-                  [this, leaderboardId, spec](const StandInResult& boards) mutable {
-                      if (!boards.ok) {
-                          trace::Trace::write("GameServices: the leaderboards could not be loaded: " + boards.error);
-                          spec.rows = {"The leaderboards could not be loaded."};
+    client_->call("loadLeaderboards", Json::object(), [this, leaderboardId, spec](const StandInResult& boards) mutable {
+        if (!boards.ok) {
+            trace::Trace::write("GameServices: the leaderboards could not be loaded: " + boards.error);
+            spec.rows = {"The leaderboards could not be loaded."};
+            openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
+            return;
+        }
+        const auto list = listOf<GameServicesLeaderboard>(boards.body, "leaderboards",
+                                                          GameServicesStandInService::leaderboardFromJson);
+        if (!leaderboardId) {
+            for (const auto& b : list) spec.rows.push_back(b.name);
+            if (spec.rows.empty()) spec.rows = {"No leaderboards."};
+            openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
+            return;
+        }
+        const auto board =
+            std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.id == *leaderboardId; });
+        spec.title = board != list.end() ? board->name : std::string("Leaderboard");
+        client_->call("loadScores", Json{{"leaderboardId", *leaderboardId}, {"timeSpan", kSpanAllTime}},
+                      [this, spec](const StandInResult& scores) mutable {
+                          if (!scores.ok) {
+                              trace::Trace::write("GameServices: the leaderboard could not be loaded: " + scores.error);
+                              spec.rows = {"The leaderboard could not be loaded."};
+                          }
+                          for (const auto& s : listOf<GameServicesScore>(scores.body, "scores",
+                                                                         GameServicesStandInService::scoreFromJson))
+                              spec.rows.push_back(s.displayRank + ".  " + s.playerName + "  " + s.displayScore);
+                          if (spec.rows.empty()) spec.rows = {"No scores yet."};
                           openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-                          return;
-                      }
-                      const auto list = listOf<GameServicesLeaderboard>(
-                          boards.body, "leaderboards", GameServicesStandInService::leaderboardFromJson);
-                      if (!leaderboardId) {
-                          for (const auto& b : list) spec.rows.push_back(b.name);
-                          if (spec.rows.empty()) spec.rows = {"No leaderboards."};
-                          openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-                          return;
-                      }
-                      const auto board = std::find_if(list.begin(), list.end(),
-                                                      [&](const auto& b) { return b.id == *leaderboardId; });
-                      spec.title = board != list.end() ? board->name : std::string("Leaderboard");
-                      client_->call("loadScores", Json{{"leaderboardId", *leaderboardId}, {"timeSpan", kSpanAllTime}},
-                                    [this, spec](const StandInResult& scores) mutable {
-                                        if (!scores.ok) {
-                                            trace::Trace::write(
-                                                "GameServices: the leaderboard could not be loaded: " + scores.error);
-                                            spec.rows = {"The leaderboard could not be loaded."};
-                                        }
-                                        for (const auto& s : listOf<GameServicesScore>(
-                                                 scores.body, "scores", GameServicesStandInService::scoreFromJson))
-                                            spec.rows.push_back(s.displayRank + ".  " + s.playerName + "  " +
-                                                                s.displayScore);
-                                        if (spec.rows.empty()) spec.rows = {"No scores yet."};
-                                        openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-                                    });
-                  });
+                      });
+    });
 }
 
 void StandInGameServicesExtension::showAchievements() {
@@ -279,8 +275,8 @@ void StandInGameServicesExtension::showAchievements() {
             trace::Trace::write("GameServices: the achievements could not be loaded: " + result.error);
             spec.rows = {"The achievements could not be loaded."};
         }
-        for (const auto& a :
-             listOf<GameServicesAchievement>(result.body, "achievements", GameServicesStandInService::achievementFromJson))
+        for (const auto& a : listOf<GameServicesAchievement>(result.body, "achievements",
+                                                             GameServicesStandInService::achievementFromJson))
             spec.rows.push_back(achievementRow(a));
         if (spec.rows.empty()) spec.rows = {"No achievements yet."};
         openView(ACHIEVEMENTS_VIEW_DISMISSED, std::move(spec));

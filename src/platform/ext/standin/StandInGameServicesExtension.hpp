@@ -38,9 +38,7 @@ public:
     /// Asks the player with an overlay (Accept / Cancel), then signs in with the service.
     void signIn() override;
     [[nodiscard]] std::string currentPlayerId() const override { return signedIn_ ? playerId_ : std::string(); }
-    [[nodiscard]] std::string currentPlayerName() const override {
-        return signedIn_ ? playerName_ : std::string();
-    }
+    [[nodiscard]] std::string currentPlayerName() const override { return signedIn_ ? playerName_ : std::string(); }
     void submitScore(const std::string& leaderboardId, int score) override;
     void loadScores(const std::string& leaderboardId, int timeSpan) override;
     void showLeaderboard(const std::optional<std::string>& leaderboardId) override;

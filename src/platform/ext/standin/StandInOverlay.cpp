@@ -131,8 +131,8 @@ void StandInOverlay::layout() {
         const double x = panelX + kGap + static_cast<double>(i) * (buttonW + kGap);
         const bool main = i + 1 == count;
         root_->addChild(box(x, buttonsTop, buttonW, kButtonHeight, main ? kHeader : kRule));
-        root_->addChild(text(spec_.buttons[i].label, x, buttonsTop + 12, buttonW, 16, main ? kWhite : kText,
-                             Align::Center));
+        root_->addChild(
+            text(spec_.buttons[i].label, x, buttonsTop + 12, buttonW, 16, main ? kWhite : kText, Align::Center));
         buttonAreas_.emplace_back(native::NativeRectangle{x, buttonsTop, buttonW, kButtonHeight}, i);
     }
 }
