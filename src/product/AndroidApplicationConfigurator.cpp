@@ -40,6 +40,12 @@ constexpr SettingUse kSettingUses[] = {
     {"pushNotifications.appId", "the push notifications"},
     {"pushNotifications.projectNumber", "the push notifications"},
     {"pushNotifications.standIn", "the push notifications"},
+    {"gameServices.standIn", "the game services"},
+    {"gameServices.leaderboardEgg", "the egg leaderboard of the game services"},
+    {"gameServices.leaderboardCaterpillar", "the caterpillar leaderboard of the game services"},
+    {"gameServices.leaderboardChrysalis", "the chrysalis leaderboard of the game services"},
+    {"gameServices.leaderboardSoliva", "the soliva leaderboard of the game services"},
+    {"gameServices.leaderboardCombined", "the combined leaderboard of the game services"},
 };
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "product/DeviceExtensions.hpp"
 
+#include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
 
@@ -21,6 +24,22 @@ std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings
         set->setPushNotifications([standIn = *settings.pushNotificationsStandIn](platform::runtime::Runtime& runtime)
                                       -> std::shared_ptr<IPushNotificationExtension> {
             return std::make_shared<standin::StandInPushNotificationExtension>(runtime, standIn);
+        });
+    }
+    if (settings.gameServicesStandIn) {
+        standin::StandInGameServicesExtension::Options options;
+        const std::pair<const std::optional<std::string>*, const char*> boards[] = {
+            {&settings.leaderboardEgg, "Egg"},
+            {&settings.leaderboardCaterpillar, "Caterpillar"},
+            {&settings.leaderboardChrysalis, "Chrysalis"},
+            {&settings.leaderboardSoliva, "Soliva"},
+            {&settings.leaderboardCombined, "Combined"}};
+        for (const auto& [id, name] : boards)
+            if (*id) options.boards.push_back({**id, name});
+        if (settings.gameServicesStandInAnswer) options.standInAnswer = *settings.gameServicesStandInAnswer;
+        set->setGameServices([standIn = *settings.gameServicesStandIn, options = std::move(options)](
+                                 platform::runtime::Runtime& runtime) -> std::shared_ptr<IGameServicesExtension> {
+            return std::make_shared<standin::StandInGameServicesExtension>(runtime, standIn, options);
         });
     }
     return set;

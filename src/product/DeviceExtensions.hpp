@@ -12,7 +12,8 @@ namespace product {
 class DeviceExtensions {
 public:
     /// Local notifications when localNotifications.standIn is set; push notifications when pushNotifications has
-    /// its standIn, appId and projectNumber.
+    /// its standIn, appId and projectNumber; game services when gameServices.standIn is set, with the board ids
+    /// that are set as the local service's boards.
     [[nodiscard]] static std::shared_ptr<platform::ext::Extensions> make(const Settings& settings);
 };
 

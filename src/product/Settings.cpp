@@ -42,6 +42,13 @@ const std::vector<Field>& fields() {
         {"pushNotifications.appId", &Settings::pushNotificationsAppId},
         {"pushNotifications.projectNumber", &Settings::pushNotificationsProjectNumber},
         {"pushNotifications.standIn", &Settings::pushNotificationsStandIn},
+        {"gameServices.standIn", &Settings::gameServicesStandIn},
+        {"gameServices.standInAnswer", &Settings::gameServicesStandInAnswer},
+        {"gameServices.leaderboardEgg", &Settings::leaderboardEgg},
+        {"gameServices.leaderboardCaterpillar", &Settings::leaderboardCaterpillar},
+        {"gameServices.leaderboardChrysalis", &Settings::leaderboardChrysalis},
+        {"gameServices.leaderboardSoliva", &Settings::leaderboardSoliva},
+        {"gameServices.leaderboardCombined", &Settings::leaderboardCombined},
     };
     return table;
 }
@@ -121,12 +128,22 @@ void Settings::applyLinks() const {
     if (feedbackPage) PlatformProperties::FEEDBACK_URL = *feedbackPage;
 }
 
+void Settings::applyLeaderboards() const {
+    using puzzle::constants::PlatformProperties;
+    PlatformProperties::LEADERBOARD_EGG = leaderboardEgg.value_or("");
+    PlatformProperties::LEADERBOARD_CATERPILLAR = leaderboardCaterpillar.value_or("");
+    PlatformProperties::LEADERBOARD_CHRYSALIS = leaderboardChrysalis.value_or("");
+    PlatformProperties::LEADERBOARD_SOLIVA = leaderboardSoliva.value_or("");
+    PlatformProperties::LEADERBOARD_COMBINED = leaderboardCombined.value_or("");
+}
+
 Settings Settings::load(const std::string& path) {
     auto read = platform::files::readRegularFile(path, kMaxFileBytes);
     if (read.outcome != platform::files::LocalRead::Outcome::Completed)
         throw SettingsError("settings file " + path + " cannot be read: " + read.errorText);
     auto settings = parse(read.bytes, path);
     settings.applyLinks();
+    settings.applyLeaderboards();
     return settings;
 }
 
@@ -189,6 +206,9 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
         if (field.key.ends_with(".standIn") && !isStandIn(given))
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be \"local\" or an https address");
+        if (field.key.ends_with(".standInAnswer") && given != "accept" && given != "cancel")
+            throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
+                                "\" must be \"accept\" or \"cancel\"");
         if (section == "links" && !isHttpsLink(given)) {
             core::common::Logger::log("Settings: " + std::string(field.key) +
                                       " is not an https address, so the game keeps its own");

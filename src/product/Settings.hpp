@@ -54,6 +54,17 @@ struct Settings {
     std::optional<std::string> pushNotificationsProjectNumber;
     /// "pushNotifications.standIn": "local" or an https address; the desktop stand-in of push notifications.
     std::optional<std::string> pushNotificationsStandIn;
+    /// "gameServices.standIn": "local" or an https address; the desktop stand-in of the game services.
+    std::optional<std::string> gameServicesStandIn;
+    /// "gameServices.standInAnswer": "accept" (when absent) or "cancel", what headless runs answer its questions.
+    std::optional<std::string> gameServicesStandInAnswer;
+    /// "gameServices.leaderboardEgg" ... "gameServices.leaderboardCombined": the game-services board ids of the
+    /// four stages and the combined board.
+    std::optional<std::string> leaderboardEgg;
+    std::optional<std::string> leaderboardCaterpillar;
+    std::optional<std::string> leaderboardChrysalis;
+    std::optional<std::string> leaderboardSoliva;
+    std::optional<std::string> leaderboardCombined;
 
     /// Every key the file may hold, as "section.name".
     [[nodiscard]] static const std::vector<std::string_view>& keys();
@@ -74,17 +85,21 @@ struct Settings {
 
     /// Hands the links that are set to the platform properties; the others keep the built-in ones.
     void applyLinks() const;
+    /// Hands the game-services board ids to the platform properties; an absent one is "".
+    void applyLeaderboards() const;
 
     /// The largest settings file read; a few kilobytes are plenty.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-    /// Reads the file and applies its links (applyLinks()). Throws SettingsError when it is not a regular file (a
-    /// folder, a FIFO, a device), is larger than kMaxFileBytes, cannot be read, or parse() refuses it.
+    /// Reads the file and applies its links and board ids (applyLinks(), applyLeaderboards()). Throws SettingsError
+    /// when it is not a regular file (a folder, a FIFO, a device), is larger than kMaxFileBytes, cannot be read, or
+    /// parse() refuses it.
     [[nodiscard]] static Settings load(const std::string& path);
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a
     /// value of a known key that is not a text, a network.timeoutMs that is not a whole number from kMinTimeoutMs to
-    /// kMaxTimeoutMs, or a standIn that is neither "local" nor an https address. A link that is not an https address is
+    /// kMaxTimeoutMs, a standIn that is neither "local" nor an https address, or a standInAnswer that is neither
+    /// "accept" nor "cancel". A link that is not an https address is
     /// left unset, with one log line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 

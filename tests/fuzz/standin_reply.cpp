@@ -15,9 +15,15 @@ struct Op {
 };
 
 constexpr Op kOps[] = {
-    {"localNotifications", "signIn"}, {"localNotifications", "schedule"}, {"localNotifications", "cancel"},
-    {"localNotifications", "badge"},  {"localNotifications", "due"},      {"pushNotifications", "signIn"},
-    {"pushNotifications", "setTags"}, {"pushNotifications", "messages"},  {"pushNotifications", "unknown"},
+    {"localNotifications", "signIn"},      {"localNotifications", "schedule"},
+    {"localNotifications", "cancel"},      {"localNotifications", "badge"},
+    {"localNotifications", "due"},         {"pushNotifications", "signIn"},
+    {"pushNotifications", "setTags"},      {"pushNotifications", "messages"},
+    {"pushNotifications", "unknown"},      {"gameServices", "signIn"},
+    {"gameServices", "submitScore"},       {"gameServices", "loadScores"},
+    {"gameServices", "loadLeaderboards"},  {"gameServices", "loadAchievements"},
+    {"gameServices", "unlockAchievement"}, {"gameServices", "incrementAchievement"},
+    {"gameServices", "revealAchievement"},
 };
 constexpr int kStatuses[] = {200, 400, 401, 404, 500, 503, 302};
 

@@ -149,6 +149,12 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.pushNotificationsAppId = "push-6";
     settings.pushNotificationsProjectNumber = "7";
     settings.pushNotificationsStandIn = "local";
+    settings.gameServicesStandIn = "local";
+    settings.leaderboardEgg = "board-8";
+    settings.leaderboardCaterpillar = "board-9";
+    settings.leaderboardChrysalis = "board-10";
+    settings.leaderboardSoliva = "board-11";
+    settings.leaderboardCombined = "board-12";
     platform::trace::TraceCapture trace;
     configure(settings, "de");
     EXPECT_EQ(*param<bool>("param.EventBusModule.usePoolManager"), true);
@@ -205,8 +211,9 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
          {"facebook.app.id", "param.AdsModuleHeyzapMobile.appId", "param.CrossPromoModuleMobile.remoteServerURL"})
         EXPECT_EQ(configurator->getModulesParameteres()->count(key), 0u) << key;
     for (const auto key : product::Settings::keys()) {
-        // An absent link leaves the built-in one, an absent authority file the system's: nothing off.
-        if (key.starts_with("links.") || key.starts_with("network.")) continue;
+        // An absent link leaves the built-in one, an absent authority file the system's, an absent answer
+        // "accept": nothing off.
+        if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer") continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;
         });

@@ -13,6 +13,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "platform/trace/Trace.hpp"
 #include "product/Settings.hpp"
@@ -42,7 +43,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformSigningSalt, "s");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 17u);
+    EXPECT_EQ(Settings::keys().size(), 24u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -162,7 +163,9 @@ TEST(SettingsFile, TheSampleFileNamesEveryLinkAndLoadAppliesThem) {
     const Settings s = Settings::load(std::string(SOLIVA_SOURCE_DIR) + "/docs/settings.sample.json");
     EXPECT_TRUE(s.gameStorePage && s.companyStorePage && s.feedbackPage);
     EXPECT_EQ(puzzle::constants::PlatformProperties::FEEDBACK_URL, *s.feedbackPage);
+    EXPECT_EQ(puzzle::constants::PlatformProperties::LEADERBOARD_EGG, *s.leaderboardEgg);
     puzzle::constants::PlatformProperties::FEEDBACK_URL.clear();
+    Settings{}.applyLeaderboards();
 }
 
 TEST(SettingsFile, TheTimeOutIsAWholeNumberOfMillisecondsInRange) {
@@ -213,7 +216,7 @@ TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
         {"Local", false},         {"http://127.0.0.1:4443", false}, {"https://", false},
         {"file:///tmp/x", false}, {"https://a b", false},           {"remote", false},
     };
-    for (const char* section : {"localNotifications", "pushNotifications"}) {
+    for (const char* section : {"localNotifications", "pushNotifications", "gameServices"}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(section) + " " + c.value);
             const std::string text = std::string(R"({")") + section + R"(": {"standIn": ")" + c.value + "\"}}";
@@ -237,6 +240,38 @@ TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
     EXPECT_EQ(push.pushNotificationsAppId, "guid");
     EXPECT_EQ(push.pushNotificationsProjectNumber, "123456789012");
     EXPECT_EQ(push.pushNotificationsStandIn, "local");
+}
+
+TEST(SettingsFile, GameServicesAnswerAndBoardsReachThePlatformProperties) {
+    using puzzle::constants::PlatformProperties;
+    for (const char* answer : {"accept", "cancel"}) {
+        const auto text = std::string(R"({"gameServices": {"standInAnswer": ")") + answer + "\"}}";
+        EXPECT_EQ(Settings::parse(text, "g.json").gameServicesStandInAnswer, answer);
+    }
+    for (const char* answer : {"Accept", "yes", "cancel "}) {
+        const auto text = std::string(R"({"gameServices": {"standInAnswer": ")") + answer + "\"}}";
+        try {
+            (void)Settings::parse(text, "g.json");
+            ADD_FAILURE() << answer << " accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_THAT(e.what(), HasSubstr("\"gameServices.standInAnswer\" must be \"accept\" or \"cancel\""));
+        }
+    }
+
+    const Settings boards = Settings::parse(R"({"gameServices": {"standIn": "local", "leaderboardEgg": "e",
+        "leaderboardCaterpillar": "c", "leaderboardChrysalis": "h", "leaderboardSoliva": "s",
+        "leaderboardCombined": "all"}})",
+                                            "g.json");
+    boards.applyLeaderboards();
+    const std::vector<std::string> expected = {"e", "c", "h", "s", "all", "all"};
+    for (int index = 0; index < 6; ++index)
+        EXPECT_EQ(PlatformProperties::getLeaderboardName(index), expected[static_cast<std::size_t>(index)]) << index;
+    // Absent ids are "" again, not the last file's.
+    Settings::parse(R"({"gameServices": {"leaderboardEgg": "e2"}})", "g.json").applyLeaderboards();
+    EXPECT_EQ(PlatformProperties::LEADERBOARD_EGG, "e2");
+    EXPECT_EQ(PlatformProperties::LEADERBOARD_COMBINED, "");
+    Settings::parse("{}", "g.json").applyLeaderboards();
+    EXPECT_EQ(PlatformProperties::LEADERBOARD_EGG, "");
 }
 
 namespace authorities {

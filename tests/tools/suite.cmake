@@ -9,3 +9,6 @@ target_sources(test_tools PRIVATE ${tool_dir}/common/SvgTemplate.cpp ${tool_dir}
   ${tool_dir}/common/RecipeFile.cpp ${tool_dir}/sound/SoundRecipe.cpp ${tool_dir}/sound/StereoBuffer.cpp
   ${tool_dir}/sound/Voice.cpp)
 target_include_directories(test_tools PRIVATE ${tool_dir} ${STB_INCLUDE_DIR})
+# The game-services fake of tools/fake-services, from its sources over the loopback kit.
+target_sources(test_tools PRIVATE ${tool_dir}/fake-services/FakeServices.cpp)
+target_link_libraries(test_tools PRIVATE soliva_kit)

@@ -1,13 +1,48 @@
 #include "FakeServices.hpp"
 
+#include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
 
 namespace fake_services {
 
+using platform::ext::standin::GameServicesStandInService;
 using platform::ext::standin::PushNotificationStandInService;
 
-Fakes::Fakes(const platform::time::IClock& clock) : push_(std::make_shared<PushNotificationStandInService>(clock)) {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+/// The fake's boards: the settings key each fills and its id.
+struct FakeBoard {
+    const char* key;
+    const char* id;
+    const char* name;
+};
+constexpr FakeBoard kBoards[] = {
+    {"leaderboardEgg", "fake.board.egg", "Egg"},
+    {"leaderboardCaterpillar", "fake.board.caterpillar", "Caterpillar"},
+    {"leaderboardChrysalis", "fake.board.chrysalis", "Chrysalis"},
+    {"leaderboardSoliva", "fake.board.soliva", "Soliva"},
+    {"leaderboardCombined", "fake.board.combined", "Combined"},
+};
+
+GameServicesStandInService::Config gameServicesConfig() {
+    GameServicesStandInService::Config config;
+    for (const auto& board : kBoards) config.boards.push_back({board.id, board.name});
+    return config;
+}
+
+Json recordOf(const GameServicesStandInService& service) {
+    return Json{{"requests", service.requestsJson()}, {"state", service.state()}};
+}
+
+}  // namespace
+
+Fakes::Fakes(const platform::time::IClock& clock)
+    : push_(std::make_shared<PushNotificationStandInService>(clock)),
+      gameServices_(std::make_shared<GameServicesStandInService>(clock, gameServicesConfig())) {
     routes_.emplace_back(push_);
+    routes_.emplace_back(gameServices_);
 }
 
 void Fakes::mountOn(kit::KitServer& server) const {
@@ -23,13 +58,52 @@ void Fakes::queuePushMessage(const std::string& text) {
     });
 }
 
-nlohmann::ordered_json Fakes::settings(const std::string& origin) const {
-    return nlohmann::ordered_json{
+bool Fakes::planFault(kit::KitServer& server, const std::string& path, int status, int times) const {
+    for (const kit::StandInRoute& route : routes_) {
+        const std::string key = route.key();
+        if (!path.starts_with(key)) continue;
+        const std::string op = path.substr(key.size());
+        if (op.find('/') != std::string::npos) return false;
+        server.plan(op.empty() ? key : route.mountOpOn(server, op), kit::Fault::withStatus(status), times);
+        return true;
+    }
+    return false;
+}
+
+void Fakes::heard(const kit::Recorded& request) const {
+    const kit::StandInRoute& route = routes_.back();
+    if (request.fault.empty() || !request.path.starts_with(route.key())) return;
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_discarded() || !body.is_object()) body = Json::object();
+    std::string op = request.path.substr(route.key().size());
+    route.withService([&](platform::ext::standin::StandInService&) {
+        gameServices_->noteFault(std::move(op), std::move(body), request.faultStatus, request.fault);
+    });
+}
+
+Json Fakes::gameServicesRecord() const {
+    return routes_.back().withService(
+        [&](platform::ext::standin::StandInService&) { return recordOf(*gameServices_); });
+}
+
+void Fakes::onGameServicesChange(std::function<void(const Json&)> changed) const {
+    routes_.back().withService([&](platform::ext::standin::StandInService&) {
+        gameServices_->setObserver([changed = std::move(changed)](const GameServicesStandInService& service) {
+            if (changed) changed(recordOf(service));
+        });
+    });
+}
+
+Json Fakes::settings(const std::string& origin) const {
+    Json gameServices = {{"standIn", origin}};
+    for (const auto& board : kBoards) gameServices[board.key] = board.id;
+    return Json{
         {"localNotifications", {{"standIn", "local"}}},
         {"pushNotifications",
          {{"standIn", origin},
           {"appId", "1:123456789012:android:5ee1fa4e0f1cbd27"},
           {"projectNumber", "123456789012"}}},
+        {"gameServices", std::move(gameServices)},
     };
 }
 

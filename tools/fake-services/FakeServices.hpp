@@ -3,6 +3,7 @@
 // mounts them on holds them too.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -13,8 +14,9 @@
 #include "support/kit/StandInRoute.hpp"
 
 namespace platform::ext::standin {
+class GameServicesStandInService;
 class PushNotificationStandInService;
-}
+}  // namespace platform::ext::standin
 
 namespace fake_services {
 
@@ -26,11 +28,22 @@ public:
     void mountOn(kit::KitServer& server) const;
     /// Queues a push message, served at the next "messages" request.
     void queuePushMessage(const std::string& text);
+    /// Plans `times` answers of `status` on `path`: a route's key ("/gameServices/") or one op below it
+    /// ("/gameServices/submitScore"). False when no fake serves the path. Call after mountOn().
+    bool planFault(kit::KitServer& server, const std::string& path, int status, int times) const;
+    /// Tells the game-services fake of a request the server answered with a planned fault (the request log's
+    /// listener calls it for every request; the others are left alone).
+    void heard(const kit::Recorded& request) const;
+    /// The game-services fake's request list and state: {"requests": [...], "state": {...}}.
+    [[nodiscard]] nlohmann::ordered_json gameServicesRecord() const;
+    /// `changed` gets the record after each request the game-services fake records, on the server thread.
+    void onGameServicesChange(std::function<void(const nlohmann::ordered_json&)> changed) const;
     /// The settings sections for the game, with `origin` as each stand-in's address.
     [[nodiscard]] nlohmann::ordered_json settings(const std::string& origin) const;
 
 private:
     std::shared_ptr<platform::ext::standin::PushNotificationStandInService> push_;
+    std::shared_ptr<platform::ext::standin::GameServicesStandInService> gameServices_;
     std::vector<kit::StandInRoute> routes_;
 };
 

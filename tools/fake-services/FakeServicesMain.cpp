@@ -1,6 +1,7 @@
 // Serves the desktop stand-ins' fakes on 127.0.0.1 over https until interrupted, and writes into --dir the
-// settings file that points the game at them, the authority's PEM and a request log (one JSON line each).
-//   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]...
+// settings file that points the game at them, the authority's PEM, a request log (one JSON line each) and the
+// game-services fake's requests and state (gameServices.json, rewritten after each of its requests).
+//   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
 #include <signal.h>
 
 #include <cerrno>
@@ -23,21 +24,50 @@ namespace {
 
 namespace fs = std::filesystem;
 
+struct PlannedFault {
+    std::string path;
+    int status = 0;
+    int times = 0;
+};
+
 struct Options {
     fs::path dir;
     int port = 0;
     std::vector<std::string> queuedMessages;
+    std::vector<PlannedFault> faults;
 };
 
 int usage(const char* why) {
     std::fprintf(stderr,
                  "fake-services: %s\n"
-                 "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]...\n"
-                 "  --dir DIR             where settings.json, ca.pem and requests.jsonl are written\n"
-                 "  --port N              the loopback port to serve on (0, the default: any free one)\n"
-                 "  --queue-message TEXT  a push message queued before the game starts (repeatable)\n",
+                 "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... "
+                 "[--fault PATH,STATUS,N]...\n"
+                 "  --dir DIR              where settings.json, ca.pem, requests.jsonl and gameServices.json\n"
+                 "                         (the game-services fake's requests and state) are written\n"
+                 "  --port N               the loopback port to serve on (0, the default: any free one)\n"
+                 "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
+                 "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
+                 "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
+                 "                         ops (/gameServices/submitScore); repeatable\n",
                  why);
     return 2;
+}
+
+/// A whole number of the text, when it lies in [low, high].
+bool wholeIn(std::string_view text, int low, int high, int& out) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc{} && end == text.data() + text.size() && out >= low && out <= high;
+}
+
+/// "PATH,STATUS,N".
+bool parseFault(std::string_view value, PlannedFault& fault) {
+    const auto first = value.find(',');
+    const auto second = first == std::string_view::npos ? first : value.find(',', first + 1);
+    if (second == std::string_view::npos) return false;
+    fault.path = std::string(value.substr(0, first));
+    return fault.path.starts_with('/') &&
+           wholeIn(value.substr(first + 1, second - first - 1), 100, 599, fault.status) &&
+           wholeIn(value.substr(second + 1), 1, 1'000'000, fault.times);
 }
 
 bool parse(int argc, char** argv, Options& options, std::string& error) {
@@ -60,6 +90,13 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             options.port = port;
         } else if (flag == "--queue-message") {
             options.queuedMessages.emplace_back(value);
+        } else if (flag == "--fault") {
+            PlannedFault fault;
+            if (!parseFault(value, fault)) {
+                error = "--fault takes PATH,STATUS,N: a path, a status from 100 to 599 and a count from 1";
+                return false;
+            }
+            options.faults.push_back(std::move(fault));
         } else {
             error = "unknown flag " + std::string(flag);
             return false;
@@ -77,6 +114,15 @@ bool writeText(const fs::path& path, const std::string& text) {
     out << text;
     out.close();
     return static_cast<bool>(out);
+}
+
+/// Whole or not at all: a reader never sees half a file.
+bool replaceText(const fs::path& path, const std::string& text) {
+    const fs::path temporary = path.string() + ".tmp";
+    if (!writeText(temporary, text)) return false;
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    return !ec;
 }
 
 }  // namespace
@@ -106,18 +152,33 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    std::mutex logMutex;
-    std::ofstream log(dir / "requests.jsonl", std::ios::binary | std::ios::trunc);
-    server.setListener([&](const kit::Recorded& request) {
-        const std::lock_guard lock(logMutex);
-        log << request.logLine() << '\n';
-        log.flush();
-    });
-
     const platform::time::SystemClock clock;
     fake_services::Fakes fakes(clock);
     fakes.mountOn(server);
     for (const std::string& text : options.queuedMessages) fakes.queuePushMessage(text);
+    for (const PlannedFault& fault : options.faults) {
+        if (!fakes.planFault(server, fault.path, fault.status, fault.times))
+            return usage(("no fake serves " + fault.path).c_str());
+    }
+
+    const fs::path record = dir / "gameServices.json";
+    const auto writeRecord = [record](const nlohmann::ordered_json& value) {
+        if (!replaceText(record, value.dump(2) + "\n"))
+            std::fprintf(stderr, "fake-services: cannot write %s\n", record.c_str());
+    };
+    writeRecord(fakes.gameServicesRecord());
+    fakes.onGameServicesChange(writeRecord);
+
+    std::mutex logMutex;
+    std::ofstream log(dir / "requests.jsonl", std::ios::binary | std::ios::trunc);
+    server.setListener([&](const kit::Recorded& request) {
+        {
+            const std::lock_guard lock(logMutex);
+            log << request.logLine() << '\n';
+            log.flush();
+        }
+        fakes.heard(request);
+    });
 
     const fs::path caFile = dir / "ca.pem";
     nlohmann::ordered_json settings = fakes.settings(server.origin());
@@ -130,11 +191,14 @@ int main(int argc, char** argv) {
     std::printf("fake-services: serving %s\n", server.origin().c_str());
     std::printf("fake-services: settings %s\n", (dir / "settings.json").c_str());
     std::printf("fake-services: request log %s\n", (dir / "requests.jsonl").c_str());
+    std::printf("fake-services: game services %s\n", record.c_str());
     std::fflush(stdout);
 
     int signal = 0;
     while (sigwait(&stopSignals, &signal) != 0) {
     }
+    server.takeDown();
+    writeRecord(fakes.gameServicesRecord());
     std::printf("fake-services: stopped\n");
     return 0;
 }

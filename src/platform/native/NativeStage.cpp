@@ -35,13 +35,32 @@ void NativeStage::sendEnterFrame(double passedTime) {
 
 void NativeStage::sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode) {
     events::KeyboardEvent event{std::string(type), keyCode, charCode, true, true};
-    dispatchEvent(event);
+    deliverInput(event);
 }
 
 void NativeStage::sendTouch(std::string_view type, int touchPointID, double stageX, double stageY) {
     events::TouchEvent event{std::string(type), touchPointID, stageX, stageY, touchPointID == 0};
     event.timestampMs = clock_.nowMs();
-    dispatchEvent(event);
+    deliverInput(event);
+}
+
+void NativeStage::captureInput(const void* owner, InputCapture capture) {
+    releaseInput(owner);
+    if (capture) captures_.emplace_back(owner, std::make_shared<InputCapture>(std::move(capture)));
+}
+
+void NativeStage::releaseInput(const void* owner) {
+    std::erase_if(captures_, [owner](const auto& entry) { return entry.first == owner; });
+}
+
+void NativeStage::deliverInput(events::Event& event) {
+    if (captures_.empty()) {
+        dispatchEvent(event);
+        return;
+    }
+    // Held while it runs: the capture may end itself.
+    const std::shared_ptr<InputCapture> capture = captures_.back().second;
+    (*capture)(event);
 }
 
 }  // namespace platform::native

@@ -1,7 +1,9 @@
 // The native stage: the window's (or the headless canvas's) root, its size and its runtime events.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/events/InputEvents.hpp"
 #include "platform/native/NativeDisplayObject.hpp"
@@ -53,9 +55,21 @@ public:
     void sendKey(std::string_view type, std::uint32_t keyCode, std::uint32_t charCode = 0);
     void sendTouch(std::string_view type, int touchPointID, double stageX, double stageY);
 
+    /// A system view over the application (a stand-in's overlay) takes the key and touch input while it is
+    /// shown: sendKey and sendTouch hand it to the latest capture alone, and the stage's listeners do not hear it.
+    using InputCapture = std::function<void(events::Event&)>;
+    void captureInput(const void* owner, InputCapture capture);
+    /// Ends the owner's capture; nothing when it has none.
+    void releaseInput(const void* owner);
+    [[nodiscard]] bool inputCaptured() const { return !captures_.empty(); }
+
     [[nodiscard]] std::string toString() const override { return "[object Stage]"; }
 
 private:
+    /// Sends input to the latest capture, or to the listeners when there is none.
+    void deliverInput(events::Event& event);
+
+    std::vector<std::pair<const void*, std::shared_ptr<InputCapture>>> captures_;
     runtime::Runtime& runtime_;
     const time::IClock& clock_;
     int width_ = 0;

@@ -61,8 +61,9 @@ std::string Recorded::logLine() const {
         const std::string scheme = space == std::string::npos ? std::string{} : value.substr(0, space + 1);
         fields[name] = scheme + "[redacted, " + std::to_string(value.size() - scheme.size()) + " characters]";
     }
-    const nlohmann::ordered_json line{
+    nlohmann::ordered_json line{
         {"method", method}, {"path", path}, {"query", query}, {"headers", fields}, {"body", body}};
+    if (!fault.empty()) line["fault"] = fault;
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
@@ -245,6 +246,10 @@ void KitServer::respond(const httplib::Request& request, httplib::Response& resp
             if (!found->faults.empty()) {
                 fault = found->faults.front();
                 found->faults.pop_front();
+                heard.fault = fault->describe();
+                heard.faultStatus = fault->kind == Fault::Kind::Status ? fault->status : 0;
+                heard_.back().fault = heard.fault;
+                heard_.back().faultStatus = heard.faultStatus;
             }
         }
         listener = listener_;
@@ -265,6 +270,38 @@ void KitServer::respond(const httplib::Request& request, httplib::Response& resp
     response.status = reply.status;
     for (const auto& [name, value] : reply.headers) response.set_header(name, value);
     if (!reply.body.empty()) response.set_content(reply.body, reply.contentType);
+}
+
+std::string Fault::describe() const {
+    switch (kind) {
+        case Kind::Stall:
+            return "stall";
+        case Kind::Drip:
+            return "drip";
+        case Kind::Status:
+            return "status " + std::to_string(status);
+        case Kind::HtmlPage:
+            return "html page";
+        case Kind::TruncatedJson:
+            return "truncated json";
+        case Kind::RandomBytes:
+            return "random bytes";
+        case Kind::EmptyBody:
+            return "empty body";
+        case Kind::WrongJson:
+            return "wrong json";
+        case Kind::OversizedDeclared:
+            return "oversized, declared";
+        case Kind::OversizedChunked:
+            return "oversized, chunked";
+        case Kind::ResetMidBody:
+            return "reset mid-body";
+        case Kind::RedirectPlainHttp:
+            return "redirect to plain http";
+        case Kind::RedirectOtherHost:
+            return "redirect to another host";
+    }
+    return "fault";
 }
 
 void KitServer::applyFault(const Fault& fault, const Recorded& heard, httplib::Response& response) {

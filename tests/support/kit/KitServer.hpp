@@ -34,6 +34,10 @@ struct Recorded {
     std::string query;  ///< the raw text after "?", empty when none
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    /// The planned fault that answered it in the route's place ("status 503", "stall", ...); empty when the
+    /// route's handler did. `faultStatus`: the status of a Status fault, else 0.
+    std::string fault{};
+    int faultStatus = 0;
 
     /// The first header of that name (case-insensitive); empty when absent.
     [[nodiscard]] std::string header(std::string_view name) const;
@@ -84,6 +88,8 @@ struct Fault {
     static Fault redirectTo(std::string target) {
         return {.kind = Kind::RedirectOtherHost, .target = std::move(target)};
     }
+    /// A short name of the fault for logs: "status 503", "stall", "html page", ...
+    [[nodiscard]] std::string describe() const;
 };
 
 class KitServer {

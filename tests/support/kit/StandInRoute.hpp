@@ -21,6 +21,9 @@ public:
     [[nodiscard]] std::string key() const;
     /// Serves the service on that server (replacing what was at the key).
     void mountOn(KitServer& server) const;
+    /// Serves one op at its own exact path "/<name>/<op>" as well, so that a fault can be planned on it alone;
+    /// returns that path.
+    std::string mountOpOn(KitServer& server, std::string_view op) const;
 
     /// Runs `fn(service)` under the lock the server thread takes (queueing a message, reading the state).
     template <class Fn>

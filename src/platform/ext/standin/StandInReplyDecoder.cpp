@@ -1,5 +1,6 @@
 #include "platform/ext/standin/StandInReplyDecoder.hpp"
 
+#include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/LocalNotificationStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
 
@@ -37,8 +38,10 @@ std::string wrongField(std::string_view service, std::string_view op, const Json
         if (service == LocalNotificationStandInService::NAME &&
             !arrayOf(body, "dropped", [](const Json& v) { return v.is_number_integer(); }))
             return "dropped";
+        if (service == GameServicesStandInService::NAME) return GameServicesStandInService::wrongReplyField(op, body);
         return {};
     }
+    if (service == GameServicesStandInService::NAME) return GameServicesStandInService::wrongReplyField(op, body);
     if (service == LocalNotificationStandInService::NAME) {
         if (op == "schedule") {
             if (!has(body, "id", &Json::is_number_integer)) return "id";

@@ -38,6 +38,16 @@ bool StandInService::liveToken(std::string_view token) {
 }
 
 StandInReply StandInService::handle(std::string_view op, std::string_view token, const nlohmann::ordered_json& body) {
+    StandInReply reply = answer(op, token, body);
+    try {
+        answered(op, body, reply);
+    } catch (...) {
+        // A request list that cannot grow changes no answer.
+    }
+    return reply;
+}
+
+StandInReply StandInService::answer(std::string_view op, std::string_view token, const nlohmann::ordered_json& body) {
     try {
         const bool signIn = op == SIGN_IN;
         if (!signIn && !liveToken(token)) return refusal(401, "missing, expired or unknown token");

@@ -39,6 +39,9 @@ public:
 
 protected:
     virtual StandInReply serve(std::string_view op, const nlohmann::ordered_json& body) = 0;
+    /// Told of every request handle() answered, refusals included (a service that keeps a request list).
+    virtual void answered(std::string_view /*op*/, const nlohmann::ordered_json& /*body*/,
+                          const StandInReply& /*reply*/) {}
     [[nodiscard]] const time::IClock& clock() const { return clock_; }
     /// The replies every service gives: 404 for an op it does not know, 400 for a body it cannot take.
     [[nodiscard]] static StandInReply unknownOp(std::string_view op);
@@ -49,6 +52,7 @@ private:
     const time::IClock& clock_;
     /// How long a token lives, on the service clock.
     static constexpr double kTokenLifetimeMs = 3600.0 * 1000.0;
+    [[nodiscard]] StandInReply answer(std::string_view op, std::string_view token, const nlohmann::ordered_json& body);
     [[nodiscard]] std::string newToken();
     [[nodiscard]] bool liveToken(std::string_view token);
 

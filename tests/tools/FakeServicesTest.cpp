@@ -1,0 +1,93 @@
+// The fakes of tools/fake-services: the game-services fake's settings, a planned fault on one op and the record the
+// tool writes out (refused requests included), heard through the game's own stand-in over https.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fake-services/FakeServices.hpp"
+#include "platform/ext/standin/StandInGameServicesExtension.hpp"
+#include "platform/net/CurlHttpTransport.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/time/Clock.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+using platform::ext::IGameServicesExtension;
+using platform::ext::standin::StandInGameServicesExtension;
+using platform::ext::standin::StandInOverlay;
+
+TEST(FakeServices, AScoreRouteFaultedOnceIsRecordedRefusedThenTheScoreIsHeldOnce) {
+    kit::KitServer server;
+    ASSERT_TRUE(server.ok());
+    const platform::time::SystemClock wall;
+    fake_services::Fakes fakes(wall);
+    fakes.mountOn(server);
+    EXPECT_FALSE(fakes.planFault(server, "/nothing/here", 503, 1));
+    EXPECT_FALSE(fakes.planFault(server, "/gameServices/a/b", 503, 1));
+    ASSERT_TRUE(fakes.planFault(server, "/gameServices/submitScore", 503, 1));
+    server.setListener([&](const kit::Recorded& r) { fakes.heard(r); });
+    std::vector<Json> written;
+    fakes.onGameServicesChange([&](const Json& record) { written.push_back(record); });
+
+    const Json settings = fakes.settings(server.origin())["gameServices"];
+    EXPECT_EQ(settings["standIn"], server.origin());
+    const std::string egg = settings["leaderboardEgg"].get<std::string>();
+    EXPECT_FALSE(egg.empty());
+
+    platform::runtime::Runtime::Services services;
+    auto clock = std::make_unique<platform::time::ManualClock>();
+    auto* manual = clock.get();
+    services.clock = std::move(clock);
+    services.http = std::make_unique<platform::net::CurlHttpTransport>(
+        platform::net::HttpLimits{.connectTimeoutMs = 3000, .totalTimeoutMs = 3000}, server.authorityPem());
+    platform::runtime::Runtime runtime(std::move(services));
+    std::vector<std::string> results;
+    {
+        StandInGameServicesExtension ext(runtime, server.origin(), {});
+        for (const auto type : IGameServicesExtension::kResultTypes)
+            ext.addEventListener(type, [&](platform::events::Event& e) { results.push_back(e.type()); });
+        const auto frame = [&] {
+            manual->advance(16);
+            runtime.pumpFrame();
+        };
+        const auto waitFor = [&](std::size_t count) {
+            server.waitFor([&] { return results.size() >= count; }, std::chrono::steady_clock::now() + 4s, frame);
+        };
+        ext.signIn();
+        ext.overlays().back()->press(StandInOverlay::ACCEPT);
+        waitFor(1);
+        ext.submitScore(egg, 4200);
+        waitFor(2);
+        ext.submitScore(egg, 4200);
+        waitFor(3);
+        ext.incrementAchievement("playEggHundredTimes", 1);
+        waitFor(4);
+    }
+    EXPECT_EQ(results, (std::vector<std::string>{std::string(IGameServicesExtension::SIGN_IN_SUCCEEDED),
+                                                 std::string(IGameServicesExtension::SCORE_SUBMISSION_FAILED),
+                                                 std::string(IGameServicesExtension::SCORE_SUBMITTED),
+                                                 std::string(IGameServicesExtension::INCREMENT_SUCCEEDED)}));
+
+    const Json record = fakes.gameServicesRecord();
+    std::vector<int> scoreStatuses;
+    for (const auto& r : record["requests"])
+        if (r["op"] == "submitScore") {
+            EXPECT_EQ(r["fields"]["leaderboardId"], egg);
+            scoreStatuses.push_back(r["status"].get<int>());
+        }
+    EXPECT_EQ(scoreStatuses, (std::vector<int>{503, 200}));
+    EXPECT_EQ(record["requests"][1]["fault"], "status 503");
+    EXPECT_EQ(record["state"]["scores"][egg]["score"], 4200);
+    EXPECT_EQ(record["state"]["scores"].size(), 1u);
+    EXPECT_EQ(record["state"]["achievements"][0]["currentSteps"], 1);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(written.back(), record) << "the tool's file follows every request";
+    EXPECT_EQ(record.dump().find("Bearer"), std::string::npos);
+}
+
+}  // namespace
