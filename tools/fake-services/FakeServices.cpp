@@ -64,7 +64,7 @@ bool Fakes::planFault(kit::KitServer& server, const std::string& path, int statu
         if (!path.starts_with(key)) continue;
         const std::string op = path.substr(key.size());
         if (op.find('/') != std::string::npos) return false;
-        server.plan(op.empty() ? key : route.mountOpOn(server, op), kit::Fault::withStatus(status), times);
+        server.plan(path, kit::Fault::withStatus(status), times);
         return true;
     }
     return false;

@@ -87,7 +87,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(server_.ok());
         route_.mountOn(server_);
-        scorePath_ = route_.mountOpOn(server_, "submitScore");
+        scorePath_ = route_.key() + "submitScore";
         server_.setListener([this](const kit::Recorded& r) {
             if (r.fault.empty()) return;
             route_.withService([&](platform::ext::standin::StandInService&) {

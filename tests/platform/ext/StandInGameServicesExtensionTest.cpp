@@ -12,6 +12,7 @@
 #include "platform/ext/standin/StandInClient.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/net/FakeHttpTransport.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
@@ -491,6 +492,30 @@ TEST_F(GameServicesStandIn, AnOverlayTakesTheInputAndHeadlessRunsCloseItAfterOne
     EXPECT_EQ(results.types, std::vector<std::string>{std::string(Ext::ACHIEVEMENTS_VIEW_DISMISSED)});
     runtime->stage().sendKey(platform::events::KeyboardEvent::KEY_DOWN, 65);
     EXPECT_EQ(heard, 1) << "the input is the game's again";
+}
+
+}  // namespace
+
+namespace {
+
+// The runtime lets its stage go before the extension set it owns: an overlay still open then leaves quietly.
+TEST(GameServicesStandInTeardown, AnOverlayStillOpenWhenTheRuntimeEndsLeavesQuietly) {
+    Runtime::Services services;
+    services.clock = std::make_unique<ManualClock>();
+    services.http = std::make_unique<FakeHttpTransport>();
+    auto runtime = std::make_unique<Runtime>(std::move(services));
+    runtime->stage().setSize(480, 762);
+    auto service = std::make_shared<GameServicesStandInService>(
+        runtime->clock(), GameServicesStandInService::Config{.boards = {{"egg", "Egg"}}});
+    runtime->extensions().setGameServices(
+        [service](Runtime& r) -> std::shared_ptr<platform::ext::IGameServicesExtension> {
+            return std::make_shared<StandInGameServicesExtension>(r, service, StandInGameServicesExtension::Options{});
+        });
+    auto& ext = runtime->extensions().gameServices();
+    ext.signIn();
+    for (int i = 0; i < 3; ++i) runtime->pumpFrame();
+    ASSERT_EQ(runtime->stage().numChildren(), 1) << "the sign-in question is up";
+    runtime.reset();
 }
 
 }  // namespace

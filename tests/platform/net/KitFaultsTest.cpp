@@ -173,7 +173,9 @@ TEST_F(KitFaults, APlanOnOnePathUnderAPrefixFaultsThatPathOnceAndKeepsThePrefixs
         const Ending ending = sendOnce(*server_, transport, post(server_->url(s.path)));
         ASSERT_TRUE(ending.endedInTime) << s.path;
         EXPECT_EQ(ending.reply.status, s.status) << s.path;
-        if (s.status == 200) EXPECT_EQ(ending.reply.body, kNormalBody) << s.path;
+        if (s.status == 200) {
+            EXPECT_EQ(ending.reply.body, kNormalBody) << s.path;
+        }
     }
 }
 

@@ -29,12 +29,6 @@ void StandInRoute::mountOn(KitServer& server) const {
     server.routePrefix(key(), [shared = shared_](const Recorded& request) { return answer(*shared, request); });
 }
 
-std::string StandInRoute::mountOpOn(KitServer& server, std::string_view op) const {
-    std::string path = key() + std::string(op);
-    server.route(path, [shared = shared_](const Recorded& request) { return answer(*shared, request); });
-    return path;
-}
-
 std::string StandInRoute::bearerToken(std::string_view authorization) {
     constexpr std::string_view scheme = "Bearer ";
     if (!authorization.starts_with(scheme)) return {};

@@ -17,13 +17,10 @@ class StandInRoute {
 public:
     explicit StandInRoute(std::shared_ptr<platform::ext::standin::StandInService> service);
 
-    /// The route's key on the server, for fault plans: "/<name>/".
+    /// The route's key on the server, for fault plans: "/<name>/" (all ops; plan key() + op for one of them).
     [[nodiscard]] std::string key() const;
     /// Serves the service on that server (replacing what was at the key).
     void mountOn(KitServer& server) const;
-    /// Serves one op at its own exact path "/<name>/<op>" as well, so that a fault can be planned on it alone;
-    /// returns that path.
-    std::string mountOpOn(KitServer& server, std::string_view op) const;
 
     /// Runs `fn(service)` under the lock the server thread takes (queueing a message, reading the state).
     template <class Fn>

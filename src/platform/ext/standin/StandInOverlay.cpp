@@ -57,7 +57,11 @@ bool inside(const native::NativeRectangle& r, double x, double y) {
 }  // namespace
 
 StandInOverlay::StandInOverlay(runtime::Runtime& runtime, Spec spec, Answered answered)
-    : runtime_(runtime), spec_(std::move(spec)), answered_(std::move(answered)), delays_(runtime.timers()) {
+    : runtime_(runtime),
+      stage_(runtime.stage().weakRef()),
+      spec_(std::move(spec)),
+      answered_(std::move(answered)),
+      delays_(runtime.timers()) {
     auto& stage = runtime_.stage();
     layout();
     stage.addChild(root_);
@@ -76,8 +80,10 @@ void StandInOverlay::takeDown() {
     open_ = false;
     delays_.cancelAll();
     resized_ = {};
-    runtime_.stage().releaseInput(this);
-    root_->removeFromParent();
+    if (const auto stage = stage_.lock()) {
+        stage->releaseInput(this);
+        root_->removeFromParent();
+    }
 }
 
 std::vector<std::string> StandInOverlay::shownRows() const {

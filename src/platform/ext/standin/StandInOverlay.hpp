@@ -68,6 +68,8 @@ private:
     void takeDown();
 
     runtime::Runtime& runtime_;
+    /// The runtime lets its stage go before its extensions, which may still hold an overlay.
+    std::weak_ptr<native::NativeStage> stage_;
     Spec spec_;
     Answered answered_;
     bool open_ = true;
