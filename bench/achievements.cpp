@@ -40,8 +40,8 @@ std::vector<Sent> cascade() {
         const int size = k % 5 == 0 ? 3 + (k / 5) % 2 : 2;
         const BigInt value(1000 * k);
         if (k % 5 == 0)
-            events.push_back({std::string(AchievementEvent::ON_MAMA_MATCH_MADE),
-                              MamaMatchMadeData{0, "Stage", k % 6, size, value}});
+            events.push_back(
+                {std::string(AchievementEvent::ON_MAMA_MATCH_MADE), MamaMatchMadeData{0, "Stage", k % 6, size, value}});
         events.push_back({std::string(AchievementEvent::ON_ANY_MERGE_MADE),
                           AnyMergeMadeData{0, "Stage", k % 6, size, value, BigInt(1000 * k - 7)}});
         score = BigInt::plus(score, value);

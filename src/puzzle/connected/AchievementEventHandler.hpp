@@ -2,11 +2,10 @@
 // hold (success) or at the first that fails (failure).
 #pragma once
 
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "puzzle/connected/AchievementEffect.hpp"
 #include "puzzle/connected/AchievementRequirement.hpp"

@@ -55,9 +55,10 @@ void AchievementManager::buildTrackers() {
     pugi::xml_document document;
     const auto parsed = document.load_buffer(text.data(), text.size());
     if (text.empty() || !parsed || !document.document_element()) {
-        core::common::Logger::log("Achievements: " + std::string(ACHIEVEMENTS_FILE) + " is " +
-                                  (text.empty() ? "missing" : std::string("not well-formed (") + parsed.description() + ")") +
-                                  "; no achievement is tracked");
+        core::common::Logger::log(
+            "Achievements: " + std::string(ACHIEVEMENTS_FILE) + " is " +
+            (text.empty() ? "missing" : std::string("not well-formed (") + parsed.description() + ")") +
+            "; no achievement is tracked");
         return;
     }
     for (const auto& achievement : document.document_element().children()) {
@@ -102,8 +103,8 @@ void AchievementManager::onAchievementStep(const platform::display::Event& event
     const auto services = gameServicesManager_;
     if (const auto loaded = services->getAchievementByID(data->id)) {
         const auto whole = static_cast<std::int64_t>(std::floor(loaded->percent() * 0.01));
-        services->reportAchievementProgress(
-            data->id, static_cast<int>(std::min<std::int64_t>(whole + data->progress, 100)));
+        services->reportAchievementProgress(data->id,
+                                            static_cast<int>(std::min<std::int64_t>(whole + data->progress, 100)));
     } else {
         services->reportAchievementProgress(data->id, data->progress);
     }

@@ -14,7 +14,8 @@ namespace puzzle::connected {
 
 /// One field of the data: an int, a BigInt, a text, a Boolean, or absent (monostate). Texts and BigInts refer
 /// into the data, so a field lives only as long as the data it was read from.
-using AchievementField = std::variant<std::monostate, std::int32_t, const core::common::BigInt*, std::string_view, bool>;
+using AchievementField =
+    std::variant<std::monostate, std::int32_t, const core::common::BigInt*, std::string_view, bool>;
 
 /// A view of the data of one event, held in an std::any or lent by the event; empty for an event without data.
 /// It does not own the data: it lives only while the event is handled.

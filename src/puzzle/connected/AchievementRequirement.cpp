@@ -11,10 +11,10 @@ using core::common::BigInt;
 
 constexpr std::array<std::string_view, 8> kOperators = {"==", "!=", ">=", ">", "<=", "<", "{=", "{"};
 constexpr std::array<AchievementRequirement::Comparison, 8> kComparisons = {
-    AchievementRequirement::Comparison::Equal,       AchievementRequirement::Comparison::NotEqual,
+    AchievementRequirement::Comparison::Equal,          AchievementRequirement::Comparison::NotEqual,
     AchievementRequirement::Comparison::GreaterOrEqual, AchievementRequirement::Comparison::Greater,
-    AchievementRequirement::Comparison::LessOrEqual, AchievementRequirement::Comparison::Less,
-    AchievementRequirement::Comparison::LessOrEqual, AchievementRequirement::Comparison::Less};
+    AchievementRequirement::Comparison::LessOrEqual,    AchievementRequirement::Comparison::Less,
+    AchievementRequirement::Comparison::LessOrEqual,    AchievementRequirement::Comparison::Less};
 
 template <class T>
 bool holds(AchievementRequirement::Comparison comparison, const T& x, const T& y) {

@@ -14,8 +14,7 @@ using core::common::Logger;
 
 AchievementTracker::AchievementTracker(const std::shared_ptr<core::IApplicationContext>& context,
                                        const pugi::xml_node& achievement)
-    : id_(constants::PlatformProperties::getAchievementID(achievement)),
-      name_(achievement.attribute("name").value()) {
+    : id_(constants::PlatformProperties::getAchievementID(achievement)), name_(achievement.attribute("name").value()) {
     const auto bus = context ? context->getRealization<core::eventbus::IVelEventBus>() : nullptr;
     eventBus_ = bus;
     for (const auto& child : achievement.children()) {
@@ -33,9 +32,9 @@ AchievementTracker::AchievementTracker(const std::shared_ptr<core::IApplicationC
             }
             handlers_.emplace(name, std::move(handler));
             if (bus)
-                busListeners_.add(bus->subscribeDisplay(
-                    name, core::eventbus::IVelEventBus::DisplayCallback(
-                              [this](platform::display::Event& event) { onBusEvent(event); })));
+                busListeners_.add(
+                    bus->subscribeDisplay(name, core::eventbus::IVelEventBus::DisplayCallback(
+                                                    [this](platform::display::Event& event) { onBusEvent(event); })));
         }
     }
 }

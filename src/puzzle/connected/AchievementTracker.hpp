@@ -7,10 +7,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <string_view>
-
-#include <pugixml.hpp>
 
 #include "platform/display/EventDispatcher.hpp"
 #include "platform/events/SubscriptionSet.hpp"

@@ -56,8 +56,8 @@ double AchievementValues::textToNumber(std::string_view text) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body == "Infinity") return negative ? -std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::infinity();
+    if (body == "Infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     // from_chars also reads "inf" and "nan", which are no numbers here.
     if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.')) return kNaN;
     double value = 0;
@@ -79,8 +79,8 @@ double AchievementValues::bigIntToNumber(const BigInt& value) {
     const std::string text = value.toString();
     double out = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
-    if (ec == std::errc::result_out_of_range) return value.sign() ? std::numeric_limits<double>::infinity()
-                                                                  : -std::numeric_limits<double>::infinity();
+    if (ec == std::errc::result_out_of_range)
+        return value.sign() ? std::numeric_limits<double>::infinity() : -std::numeric_limits<double>::infinity();
     return out;
 }
 

@@ -21,8 +21,8 @@ class AchievementValues {
 public:
     /// None when the text is read by BigInt's text rule and that has no value (an empty text, a lone sign).
     [[nodiscard]] static std::optional<core::common::BigInt> asBigInt(std::string_view text,
-                                                                    const AchievementCounters& counters,
-                                                                    const AchievementParams& params);
+                                                                      const AchievementCounters& counters,
+                                                                      const AchievementParams& params);
     [[nodiscard]] static double asNumber(std::string_view text, const AchievementCounters& counters,
                                          const AchievementParams& params);
     [[nodiscard]] static std::string asText(std::string_view text, const AchievementCounters& counters,

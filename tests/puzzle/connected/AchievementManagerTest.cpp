@@ -90,8 +90,7 @@ TEST_F(PackagedRules, ARecordedStageGivesTheExpectedReports) {
         mama(4, BigInt(2000));
         merge(4, BigInt(1000), BigInt(1000));
     }
-    EXPECT_EQ(reports(), (std::vector<std::string>{complete(10), complete(4), complete(3), complete(10),
-                                                   complete(4)}));
+    EXPECT_EQ(reports(), (std::vector<std::string>{complete(10), complete(4), complete(3), complete(10), complete(4)}));
 
     // A giant on the last move; a million merged with a one.
     boardUpdate(1);
@@ -236,9 +235,9 @@ TEST(AchievementManager, SkipsAnAchievementTheStoreMarksComplete) {
         world.storage->values["achievementComplete_one"] = c.stored;
         world.start(rules);
         world.send(AchievementEvent::ON_UNDO);
-        const std::vector<std::string> expected =
-            c.skipped ? std::vector<std::string>{"complete two 1"}
-                      : std::vector<std::string>{"complete one 1", "complete two 1"};
+        const std::vector<std::string> expected = c.skipped
+                                                      ? std::vector<std::string>{"complete two 1"}
+                                                      : std::vector<std::string>{"complete one 1", "complete two 1"};
         EXPECT_EQ(world.services->reports, expected) << c.name;
         EXPECT_EQ(world.storage->saves, 0) << c.name;
         EXPECT_FALSE(world.storage->values.contains("achievementComplete_two")) << c.name;
@@ -255,11 +254,10 @@ TEST(AchievementManager, DestroyLeavesTheBusAndDropsTheTrackers) {
     world.manager->destroy();
     EXPECT_TRUE(world.manager->trackers().empty());
     EXPECT_EQ(world.manager->gameServicesManager(), nullptr);
-    for (const auto type : {AchievementEvent::ON_TILE_RELEASED, AchievementEvent::ON_ANY_MERGE_MADE,
-                            AchievementEvent::ON_MAMA_MATCH_MADE, AchievementEvent::ON_BOARD_UPDATE,
-                            AchievementEvent::ON_START_LEVEL, AchievementEvent::ON_SCORE_INCREASE,
-                            AchievementEvent::ON_COMPLETE_LEVEL, AchievementEvent::ON_UNDO,
-                            AchievementEvent::ON_OPEN_CREDITS})
+    for (const auto type :
+         {AchievementEvent::ON_TILE_RELEASED, AchievementEvent::ON_ANY_MERGE_MADE, AchievementEvent::ON_MAMA_MATCH_MADE,
+          AchievementEvent::ON_BOARD_UPDATE, AchievementEvent::ON_START_LEVEL, AchievementEvent::ON_SCORE_INCREASE,
+          AchievementEvent::ON_COMPLETE_LEVEL, AchievementEvent::ON_UNDO, AchievementEvent::ON_OPEN_CREDITS})
         EXPECT_EQ(world.bus->displayListenerCount(type), 0U) << type;
     world.send(AchievementEvent::ON_START_LEVEL, LevelAndBoardParams{0, "Stage", false, 20});
     // A tracker someone still holds no longer reports to the manager.

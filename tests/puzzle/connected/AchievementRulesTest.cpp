@@ -122,7 +122,8 @@ TEST(AchievementRequirement, OperatorTable) {
     for (const auto& c : cases) {
         const AchievementRequirement requirement(c.text);
         EXPECT_EQ(requirement.check(c.counters, AchievementParams(c.data)), c.holds)
-            << c.text << " with " << (c.counters.empty() ? std::string("no counter") : c.counters.begin()->second.toString());
+            << c.text << " with "
+            << (c.counters.empty() ? std::string("no counter") : c.counters.begin()->second.toString());
     }
 }
 
@@ -269,11 +270,14 @@ TEST(AchievementValues, TextAsNumberFollowsTheScriptRules) {
         const char* text;
         double number;  ///< NaN as -12345 here
     };
-    const Case cases[] = {{"", 0},       {"  ", 0},      {"12", 12},       {" 12 ", 12},    {"-1.5", -1.5},
-                          {"+3", 3},     {".5", 0.5},    {"5.", 5},        {"1e3", 1000},   {"010", 10},
-                          {"0x1F", 31},  {"0b101", 5},   {"0o17", 15},     {"abc", -12345}, {"1a", -12345},
-                          {"-0x10", -12345}, {"inf", -12345}, {"nan", -12345}, {".", -12345}, {"0x", -12345},
-                          {"1e400", std::numeric_limits<double>::infinity()}, {"1e-400", 0}};
+    const Case cases[] = {{"", 0},           {"  ", 0},       {"12", 12},
+                          {" 12 ", 12},      {"-1.5", -1.5},  {"+3", 3},
+                          {".5", 0.5},       {"5.", 5},       {"1e3", 1000},
+                          {"010", 10},       {"0x1F", 31},    {"0b101", 5},
+                          {"0o17", 15},      {"abc", -12345}, {"1a", -12345},
+                          {"-0x10", -12345}, {"inf", -12345}, {"nan", -12345},
+                          {".", -12345},     {"0x", -12345},  {"1e400", std::numeric_limits<double>::infinity()},
+                          {"1e-400", 0}};
     for (const auto& c : cases) {
         const double got = AchievementValues::textToNumber(c.text);
         if (c.number == -12345) {
@@ -293,7 +297,8 @@ TEST(AchievementValues, ReadingsLookAtCountersThenFieldsThenTheText) {
     // The counter hides the field of the same name.
     EXPECT_EQ(AchievementValues::asBigInt("size", counters, params)->toString(), "99");
     EXPECT_EQ(AchievementValues::asBigInt("score", counters, params)->toString(), "123456789012345678901234567890");
-    EXPECT_EQ(AchievementValues::asNumber("score", counters, params), std::strtod("123456789012345678901234567890", nullptr));
+    EXPECT_EQ(AchievementValues::asNumber("score", counters, params),
+              std::strtod("123456789012345678901234567890", nullptr));
     EXPECT_EQ(AchievementValues::asText("levelType", counters, params), "DailyChallenge");
     EXPECT_EQ(AchievementValues::asText("color", counters, params), "5");
     EXPECT_TRUE(std::isnan(AchievementValues::asNumber("levelType", counters, params)));

@@ -132,9 +132,8 @@ TEST(AchievementTracker, EndEventsReportTheirProgressOnTheTracker) {
                                                "onAchievementStep id-1 1"}));
     ASSERT_EQ(trace.lines().size(), 5U);
     EXPECT_NE(trace.lines()[0].find("onAchievementStep ends"), std::string::npos) << trace.lines()[0];
-    EXPECT_EQ(world.services->reports,
-              (std::vector<std::string>{"steps id-1 7", "complete id-1 1", "steps id-1 3", "complete id-1 0",
-                                        "steps id-1 1"}));
+    EXPECT_EQ(world.services->reports, (std::vector<std::string>{"steps id-1 7", "complete id-1 1", "steps id-1 3",
+                                                                 "complete id-1 0", "steps id-1 1"}));
 }
 
 TEST(AchievementTracker, TrackersHearAnEventInFileOrderEachFinishingFirst) {
