@@ -83,9 +83,10 @@ public:
     explicit AchievementEvent(std::string type, std::any data = {}, bool bubbles = false)
         : Event(std::move(type), bubbles, std::move(data)) {}
 
-    /// An equal event, not yet dispatched.
+    /// An equal event with its own copy of the data (lent data too), not yet dispatched.
     [[nodiscard]] std::unique_ptr<AchievementEvent> clone() const {
-        return std::make_unique<AchievementEvent>(type(), data(), bubbles());
+        Event copy(*this);
+        return std::make_unique<AchievementEvent>(type(), copy.data(), bubbles());
     }
 };
 

@@ -314,3 +314,19 @@ TEST(AchievementValues, ReadingsLookAtCountersThenFieldsThenTheText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AchievementEventTest, ACloneHoldsItsOwnCopyOfLentData) {
+    AchievementEvent event(std::string(AchievementEvent::ON_TILE_RELEASED));
+    TileReleasedData lent{3, 2};
+    event.lendData(lent);
+    const auto copy = event.clone();
+    lent.size = 9;
+    ASSERT_NE(copy->dataAs<TileReleasedData>(), nullptr);
+    EXPECT_EQ(copy->dataAs<TileReleasedData>()->size, 3);
+    EXPECT_EQ(copy->type(), "onTileReleased");
+    EXPECT_FALSE(copy->bubbles());
+}
+
+}  // namespace
