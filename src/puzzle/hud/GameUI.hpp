@@ -12,6 +12,7 @@
 #include "platform/events/SubscriptionSet.hpp"
 #include "platform/tween/TweenEngine.hpp"
 #include "puzzle/engine/panel/IGameUI.hpp"
+#include "puzzle/events/AchievementEvent.hpp"
 
 namespace core::eventbus {
 class IVelEventBus;
@@ -36,19 +37,15 @@ class ReleaseToUndoUI;
 class ScoreUI;
 class StageNameUI;
 
-/// The data of "onScoreIncrease": the level in play and its score.
-struct ScoreIncreaseData {
-    std::int32_t levelNum = 0;
-    std::string levelType;
-    core::common::BigInt score;
-};
+/// The data of "onScoreIncrease".
+using ScoreIncreaseData = events::ScoreIncreaseData;
 
 /// Owns every part it builds from initialize() until destroy(): the bubbles and buttons are its children, the
 /// displays sit on the HUD layer the panel lends it. The services come from the locator's class-wide instance.
 /// After destroy() nothing of it runs, and every call does nothing.
 class GameUI : public engine::panel::IGameUI {
 public:
-    static constexpr std::string_view ON_SCORE_INCREASE = "onScoreIncrease";
+    static constexpr std::string_view ON_SCORE_INCREASE = events::AchievementEvent::ON_SCORE_INCREASE;
 
     /// The appear delays in seconds, with the long entrance and without.
     struct Delays {
