@@ -11,10 +11,9 @@
 #include "platform/events/Event.hpp"
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
-#include "platform/net/CurlHttpTransport.hpp"
-#include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "support/kit/ClientFaults.hpp"
 #include "support/kit/KitServer.hpp"
 #include "support/kit/StandInRoute.hpp"
 
@@ -25,7 +24,6 @@ using platform::ext::IGameServicesExtension;
 using platform::ext::standin::GameServicesStandInService;
 using platform::ext::standin::StandInGameServicesExtension;
 using platform::ext::standin::StandInOverlay;
-using Kind = kit::Fault::Kind;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr long kShortTimeoutMs = 300;
@@ -45,16 +43,10 @@ struct Outcome {
 /// A runtime on the manual clock over the real transport, trusting the kit's authority, and the game-services
 /// stand-in at `address`: a sign-in, then one score, frames until an answer, the time-out plus 1 s at most.
 Outcome submitAt(kit::KitServer& server, const std::string& address, long timeoutMs) {
-    platform::runtime::Runtime::Services services;
-    auto clock = std::make_unique<platform::time::ManualClock>();
-    auto* manual = clock.get();
-    services.clock = std::move(clock);
-    services.http = std::make_unique<platform::net::CurlHttpTransport>(
-        platform::net::HttpLimits{.connectTimeoutMs = timeoutMs, .totalTimeoutMs = timeoutMs}, server.authorityPem());
-    platform::runtime::Runtime runtime(std::move(services));
+    kit::LoopbackRuntime loop(server, timeoutMs);
     Outcome out;
     {
-        StandInGameServicesExtension ext(runtime, address, {});
+        StandInGameServicesExtension ext(loop.runtime, address, {});
         auto in = ext.subscribe(IGameServicesExtension::SIGN_IN_SUCCEEDED,
                                 [&](platform::events::Event&) { out.signedIn = out.signInAnswered = true; });
         auto inFailed = ext.subscribe(IGameServicesExtension::SIGN_IN_FAILED,
@@ -65,10 +57,7 @@ Outcome submitAt(kit::KitServer& server, const std::string& address, long timeou
             ++out.failed;
             out.reason = static_cast<platform::ext::GameServicesExtensionEvent&>(e).data().reason;
         });
-        const auto frame = [&] {
-            manual->advance(16);
-            runtime.pumpFrame();
-        };
+        const auto frame = [&] { loop.frame(); };
         ext.signIn();
         ext.overlays().back()->press(StandInOverlay::ACCEPT);
         server.waitFor([&] { return out.signInAnswered; }, SteadyClock::now() + 3s, frame);
@@ -105,24 +94,8 @@ protected:
 
 TEST_F(GameServicesOverTheKit, EachFaultFailsTheSubmissionOnceOnALaterTurn) {
     platform::trace::TraceCapture traces;
-    struct Case {
-        const char* name;
-        kit::Fault fault;
-        bool endsByTimeOut = false;
-    };
-    const std::vector<Case> cases = {
-        {"stalled past the time-out", kit::Fault::stall(1000ms), true},
-        {"503", kit::Fault::withStatus(503)},
-        {"an HTML error page", kit::Fault::of(Kind::HtmlPage)},
-        {"truncated JSON", kit::Fault::of(Kind::TruncatedJson)},
-        {"random bytes", kit::Fault::of(Kind::RandomBytes, 4096)},
-        {"an empty body", kit::Fault::of(Kind::EmptyBody)},
-        {"JSON of the wrong kind", kit::Fault::of(Kind::WrongJson)},
-        {"oversized, chunked", kit::Fault::of(Kind::OversizedChunked, 1024 * 1024)},
-        {"reset in mid-body", kit::Fault::of(Kind::ResetMidBody, 64 * 1024)},
-        {"redirect to another host", kit::Fault::of(Kind::RedirectOtherHost)},
-    };
-    for (const Case& c : cases) {
+    const auto cases = kit::clientFaults(1000ms);
+    for (const kit::ClientFault& c : cases) {
         server_.clearPlan(scorePath_);
         server_.plan(scorePath_, c.fault);
         const Outcome out = submitAt(server_, server_.origin(), c.endsByTimeOut ? kShortTimeoutMs : kRoomyTimeoutMs);

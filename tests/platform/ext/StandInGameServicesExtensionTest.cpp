@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "platform/events/InputEvents.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/StandInClient.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/net/FakeHttpTransport.hpp"
-#include "platform/ext/Extensions.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
@@ -352,7 +352,7 @@ TEST_F(GameServicesStandIn, TheSignInQuestion) {
         ext->signIn();
         ext->signIn();  // a second call joins the first and gets its own answer
         ASSERT_EQ(ext->overlays().size(), 1u);
-        EXPECT_EQ(top()->spec().buttons.size(), 2u);
+        EXPECT_EQ(top()->content().buttons.size(), 2u);
         frames();
         EXPECT_TRUE(results.types.empty()) << "nothing before the answer";
         c.answer(*this);
@@ -437,7 +437,7 @@ TEST_F(GameServicesStandIn, TheViewsShowTheirRowsAndSendTheDismissedEvent) {
             c.show();
             frames();
             ASSERT_EQ(ext->overlays().size(), 1u);
-            EXPECT_EQ(top()->spec().title, c.title);
+            EXPECT_EQ(top()->content().title, c.title);
             EXPECT_EQ(top()->shownRows(), c.rows);
             EXPECT_TRUE(results.types.empty());
             if (byBackKey) {

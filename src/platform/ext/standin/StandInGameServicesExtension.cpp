@@ -92,15 +92,16 @@ void StandInGameServicesExtension::signIn() {
     // A sign-in under way answers this call too.
     if (++signInsWaiting_ > 1) return;
     asking_ = true;
-    StandInOverlay::Spec spec;
-    spec.title = "Game Services";
-    spec.rows = {"Sign in to Game Services?", "Your scores and achievements are kept by the",
-                 "desktop stand-in; no real account is reached."};
-    spec.buttons = {{"Cancel", std::string(StandInOverlay::CANCEL)}, {"Accept", std::string(StandInOverlay::ACCEPT)}};
-    spec.backAnswer = std::string(StandInOverlay::CANCEL);
-    spec.headlessAnswer = options_.standInAnswer == StandInOverlay::CANCEL ? std::string(StandInOverlay::CANCEL)
-                                                                           : std::string(StandInOverlay::ACCEPT);
-    auto overlay = std::make_unique<StandInOverlay>(runtime_, std::move(spec),
+    StandInOverlay::Content content;
+    content.title = "Game Services";
+    content.rows = {"Sign in to Game Services?", "Your scores and achievements are kept by the",
+                    "desktop stand-in; no real account is reached."};
+    content.buttons = {{"Cancel", std::string(StandInOverlay::CANCEL)},
+                       {"Accept", std::string(StandInOverlay::ACCEPT)}};
+    content.backAnswer = std::string(StandInOverlay::CANCEL);
+    content.headlessAnswer = options_.standInAnswer == StandInOverlay::CANCEL ? std::string(StandInOverlay::CANCEL)
+                                                                              : std::string(StandInOverlay::ACCEPT);
+    auto overlay = std::make_unique<StandInOverlay>(runtime_, std::move(content),
                                                     [this](const std::string& answer) { answerSignIn(answer); });
     overlays_.push_back(std::move(overlay));
 }
@@ -212,9 +213,9 @@ void StandInGameServicesExtension::revealAchievement(const std::string& achievem
             [this, done](const StandInResult&) { send(ACHIEVEMENT_REVEALED, done); });
 }
 
-void StandInGameServicesExtension::openView(std::string_view dismissedType, StandInOverlay::Spec spec) {
+void StandInGameServicesExtension::openView(std::string_view dismissedType, StandInOverlay::Content content) {
     auto overlay = std::make_unique<StandInOverlay>(
-        runtime_, std::move(spec), [this, type = std::string(dismissedType)](const std::string&) {
+        runtime_, std::move(content), [this, type = std::string(dismissedType)](const std::string&) {
             std::erase_if(overlays_, [](const auto& o) { return !o->isOpen(); });
             send(type, {});
         });
@@ -222,64 +223,66 @@ void StandInGameServicesExtension::openView(std::string_view dismissedType, Stan
 }
 
 void StandInGameServicesExtension::showLeaderboard(const std::optional<std::string>& leaderboardId) {
-    StandInOverlay::Spec spec;
-    spec.title = "Leaderboards";
+    StandInOverlay::Content content;
+    content.title = "Leaderboards";
     if (!signedIn_) {
-        spec.rows = {"You are not signed in to Game Services."};
-        openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
+        content.rows = {"You are not signed in to Game Services."};
+        openView(LEADERBOARD_VIEW_DISMISSED, std::move(content));
         return;
     }
-    client_->call("loadLeaderboards", Json::object(), [this, leaderboardId, spec](const StandInResult& boards) mutable {
-        if (!boards.ok) {
-            trace::Trace::write("GameServices: the leaderboards could not be loaded: " + boards.error);
-            spec.rows = {"The leaderboards could not be loaded."};
-            openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-            return;
-        }
-        const auto list = listOf<GameServicesLeaderboard>(boards.body, "leaderboards",
-                                                          GameServicesStandInService::leaderboardFromJson);
-        if (!leaderboardId) {
-            for (const auto& b : list) spec.rows.push_back(b.name);
-            if (spec.rows.empty()) spec.rows = {"No leaderboards."};
-            openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-            return;
-        }
-        const auto board =
-            std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.id == *leaderboardId; });
-        spec.title = board != list.end() ? board->name : std::string("Leaderboard");
-        client_->call("loadScores", Json{{"leaderboardId", *leaderboardId}, {"timeSpan", kSpanAllTime}},
-                      [this, spec](const StandInResult& scores) mutable {
-                          if (!scores.ok) {
-                              trace::Trace::write("GameServices: the leaderboard could not be loaded: " + scores.error);
-                              spec.rows = {"The leaderboard could not be loaded."};
-                          }
-                          for (const auto& s : listOf<GameServicesScore>(scores.body, "scores",
-                                                                         GameServicesStandInService::scoreFromJson))
-                              spec.rows.push_back(s.displayRank + ".  " + s.playerName + "  " + s.displayScore);
-                          if (spec.rows.empty()) spec.rows = {"No scores yet."};
-                          openView(LEADERBOARD_VIEW_DISMISSED, std::move(spec));
-                      });
-    });
+    client_->call(
+        "loadLeaderboards", Json::object(), [this, leaderboardId, content](const StandInResult& boards) mutable {
+            if (!boards.ok) {
+                trace::Trace::write("GameServices: the leaderboards could not be loaded: " + boards.error);
+                content.rows = {"The leaderboards could not be loaded."};
+                openView(LEADERBOARD_VIEW_DISMISSED, std::move(content));
+                return;
+            }
+            const auto list = listOf<GameServicesLeaderboard>(boards.body, "leaderboards",
+                                                              GameServicesStandInService::leaderboardFromJson);
+            if (!leaderboardId) {
+                for (const auto& b : list) content.rows.push_back(b.name);
+                if (content.rows.empty()) content.rows = {"No leaderboards."};
+                openView(LEADERBOARD_VIEW_DISMISSED, std::move(content));
+                return;
+            }
+            const auto board =
+                std::find_if(list.begin(), list.end(), [&](const auto& b) { return b.id == *leaderboardId; });
+            content.title = board != list.end() ? board->name : std::string("Leaderboard");
+            client_->call(
+                "loadScores", Json{{"leaderboardId", *leaderboardId}, {"timeSpan", kSpanAllTime}},
+                [this, content](const StandInResult& scores) mutable {
+                    if (!scores.ok) {
+                        trace::Trace::write("GameServices: the leaderboard could not be loaded: " + scores.error);
+                        content.rows = {"The leaderboard could not be loaded."};
+                    }
+                    for (const auto& s :
+                         listOf<GameServicesScore>(scores.body, "scores", GameServicesStandInService::scoreFromJson))
+                        content.rows.push_back(s.displayRank + ".  " + s.playerName + "  " + s.displayScore);
+                    if (content.rows.empty()) content.rows = {"No scores yet."};
+                    openView(LEADERBOARD_VIEW_DISMISSED, std::move(content));
+                });
+        });
 }
 
 void StandInGameServicesExtension::showAchievements() {
-    StandInOverlay::Spec spec;
-    spec.title = "Achievements";
+    StandInOverlay::Content content;
+    content.title = "Achievements";
     if (!signedIn_) {
-        spec.rows = {"You are not signed in to Game Services."};
-        openView(ACHIEVEMENTS_VIEW_DISMISSED, std::move(spec));
+        content.rows = {"You are not signed in to Game Services."};
+        openView(ACHIEVEMENTS_VIEW_DISMISSED, std::move(content));
         return;
     }
-    client_->call("loadAchievements", Json::object(), [this, spec](const StandInResult& result) mutable {
+    client_->call("loadAchievements", Json::object(), [this, content](const StandInResult& result) mutable {
         if (!result.ok) {
             trace::Trace::write("GameServices: the achievements could not be loaded: " + result.error);
-            spec.rows = {"The achievements could not be loaded."};
+            content.rows = {"The achievements could not be loaded."};
         }
         for (const auto& a : listOf<GameServicesAchievement>(result.body, "achievements",
                                                              GameServicesStandInService::achievementFromJson))
-            spec.rows.push_back(achievementRow(a));
-        if (spec.rows.empty()) spec.rows = {"No achievements yet."};
-        openView(ACHIEVEMENTS_VIEW_DISMISSED, std::move(spec));
+            content.rows.push_back(achievementRow(a));
+        if (content.rows.empty()) content.rows = {"No achievements yet."};
+        openView(ACHIEVEMENTS_VIEW_DISMISSED, std::move(content));
     });
 }
 

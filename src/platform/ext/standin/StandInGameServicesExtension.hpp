@@ -61,7 +61,7 @@ private:
     void later(std::string_view type, Data data);
     void answerSignIn(const std::string& answer);
     void finishSignIn(const StandInResult& result);
-    void openView(std::string_view dismissedType, StandInOverlay::Spec spec);
+    void openView(std::string_view dismissedType, StandInOverlay::Content content);
 
     runtime::Runtime& runtime_;
     Options options_;

@@ -56,10 +56,10 @@ bool inside(const native::NativeRectangle& r, double x, double y) {
 
 }  // namespace
 
-StandInOverlay::StandInOverlay(runtime::Runtime& runtime, Spec spec, Answered answered)
+StandInOverlay::StandInOverlay(runtime::Runtime& runtime, Content content, Answered answered)
     : runtime_(runtime),
       stage_(runtime.stage().weakRef()),
-      spec_(std::move(spec)),
+      content_(std::move(content)),
       answered_(std::move(answered)),
       delays_(runtime.timers()) {
     auto& stage = runtime_.stage();
@@ -68,7 +68,7 @@ StandInOverlay::StandInOverlay(runtime::Runtime& runtime, Spec spec, Answered an
     stage.captureInput(this, [this](events::Event& event) { onInput(event); });
     resized_ = stage.subscribe(events::Event::RESIZE, [this](events::Event&) { layout(); });
     if (runtime_.capabilities.playerType == "Headless") {
-        delays_.call(std::string(kCloseKey), kHeadlessCloseMs, alive_, [this] { finish(spec_.headlessAnswer); });
+        delays_.call(std::string(kCloseKey), kHeadlessCloseMs, alive_, [this] { finish(content_.headlessAnswer); });
     }
 }
 
@@ -92,7 +92,7 @@ std::vector<std::string> StandInOverlay::shownRows() const {
 
 std::optional<native::NativeRectangle> StandInOverlay::buttonBounds(std::string_view answer) const {
     for (const auto& [area, index] : buttonAreas_)
-        if (spec_.buttons[index].answer == answer) return area;
+        if (content_.buttons[index].answer == answer) return area;
     return std::nullopt;
 }
 
@@ -112,13 +112,13 @@ void StandInOverlay::layout() {
     const double panelH = std::max(0.0, height - 2 * kMargin);
     root_->addChild(box(panelX, panelY, panelW, panelH, kPanel));
     root_->addChild(box(panelX, panelY, panelW, kHeaderHeight, kHeader));
-    root_->addChild(text(spec_.title, panelX + 16, panelY + 16, panelW - 32, 18, kWhite, Align::Left));
+    root_->addChild(text(content_.title, panelX + 16, panelY + 16, panelW - 32, 18, kWhite, Align::Left));
 
     // Rows between the header and the buttons; what does not fit ends in "...".
     const double rowsTop = panelY + kHeaderHeight + kGap;
     const double buttonsTop = panelY + panelH - kGap - kButtonHeight;
     const auto room = static_cast<std::size_t>(std::max(0.0, (buttonsTop - kGap - rowsTop) / kRowHeight));
-    shownRows_ = spec_.rows;
+    shownRows_ = content_.rows;
     if (shownRows_.size() > room) {
         shownRows_.resize(room);
         if (!shownRows_.empty()) shownRows_.back() = "...";
@@ -130,7 +130,7 @@ void StandInOverlay::layout() {
     }
 
     // Buttons side by side along the bottom, the last one on the right.
-    const std::size_t count = spec_.buttons.size();
+    const std::size_t count = content_.buttons.size();
     if (count == 0) return;
     const double buttonW = (panelW - kGap * static_cast<double>(count + 1)) / static_cast<double>(count);
     for (std::size_t i = 0; i < count; ++i) {
@@ -138,14 +138,14 @@ void StandInOverlay::layout() {
         const bool main = i + 1 == count;
         root_->addChild(box(x, buttonsTop, buttonW, kButtonHeight, main ? kHeader : kRule));
         root_->addChild(
-            text(spec_.buttons[i].label, x, buttonsTop + 12, buttonW, 16, main ? kWhite : kText, Align::Center));
+            text(content_.buttons[i].label, x, buttonsTop + 12, buttonW, 16, main ? kWhite : kText, Align::Center));
         buttonAreas_.emplace_back(native::NativeRectangle{x, buttonsTop, buttonW, kButtonHeight}, i);
     }
 }
 
 const StandInOverlay::Button* StandInOverlay::buttonAt(double x, double y) const {
     for (const auto& [area, index] : buttonAreas_)
-        if (inside(area, x, y)) return &spec_.buttons[index];
+        if (inside(area, x, y)) return &content_.buttons[index];
     return nullptr;
 }
 
@@ -153,7 +153,7 @@ void StandInOverlay::onInput(events::Event& event) {
     if (!open_) return;
     if (const auto* key = event.as<events::KeyboardEvent>()) {
         if (event.type() == events::KeyboardEvent::KEY_DOWN && key->keyCode == events::Keyboard::BACK)
-            press(spec_.backAnswer);
+            press(content_.backAnswer);
         return;
     }
     const auto* touch = event.as<events::TouchEvent>();
@@ -170,7 +170,7 @@ void StandInOverlay::onInput(events::Event& event) {
 
 void StandInOverlay::press(std::string_view answer) {
     if (!open_) return;
-    for (const auto& button : spec_.buttons)
+    for (const auto& button : content_.buttons)
         if (button.answer == answer) {
             finish(button.answer);
             return;
@@ -179,7 +179,7 @@ void StandInOverlay::press(std::string_view answer) {
 
 void StandInOverlay::finish(const std::string& answer) {
     if (!open_) return;
-    const std::string chosen = answer;  // the spec may go with the overlay
+    const std::string chosen = answer;  // the content may go with the overlay
     takeDown();
     const Answered answered = std::move(answered_);
     answered_ = nullptr;

@@ -32,7 +32,7 @@ public:
         std::string label;
         std::string answer;
     };
-    struct Spec {
+    struct Content {
         std::string title;
         std::vector<std::string> rows;
         std::vector<Button> buttons = {{"Close", std::string(CLOSE)}};
@@ -45,7 +45,7 @@ public:
     using Answered = std::function<void(const std::string& answer)>;
 
     /// Shows at once, above everything on the native stage.
-    StandInOverlay(runtime::Runtime& runtime, Spec spec, Answered answered);
+    StandInOverlay(runtime::Runtime& runtime, Content content, Answered answered);
     StandInOverlay(const StandInOverlay&) = delete;
     StandInOverlay& operator=(const StandInOverlay&) = delete;
     /// Leaves the stage without answering.
@@ -54,7 +54,7 @@ public:
     /// As a click on the button of that answer; nothing when it has none or is closed.
     void press(std::string_view answer);
     [[nodiscard]] bool isOpen() const { return open_; }
-    [[nodiscard]] const Spec& spec() const { return spec_; }
+    [[nodiscard]] const Content& content() const { return content_; }
     /// The rows shown (those that fit, the last one "..." when some were left out).
     [[nodiscard]] std::vector<std::string> shownRows() const;
     /// Where the button of that answer lies on the native stage; none when there is no such button.
@@ -70,7 +70,7 @@ private:
     runtime::Runtime& runtime_;
     /// The runtime lets its stage go before its extensions, which may still hold an overlay.
     std::weak_ptr<native::NativeStage> stage_;
-    Spec spec_;
+    Content content_;
     Answered answered_;
     bool open_ = true;
     std::shared_ptr<native::NativeSprite> root_ = std::make_shared<native::NativeSprite>();
