@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedRuntime.hpp"
 #include "platform/ext/standin/StandInClient.hpp"
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
-#include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
@@ -25,38 +25,17 @@ using platform::ext::standin::PushNotificationStandInService;
 using platform::ext::standin::StandInClient;
 using platform::ext::standin::StandInLocalNotificationExtension;
 using platform::ext::standin::StandInPushNotificationExtension;
-using platform::net::FakeHttpTransport;
 using platform::net::HttpOutcome;
 using platform::net::HttpResponse;
 using platform::runtime::Runtime;
-using platform::time::ManualClock;
 using platform::trace::TraceCapture;
 
-constexpr const char* kAddress = "https://127.0.0.1:4431";
+using ext_test::kAddress;
 
 /// A runtime on the manual clock, with a scriptable transport.
-struct StandIns : ::testing::Test {
-    ManualClock* clock = nullptr;
-    FakeHttpTransport* http = nullptr;
-    std::unique_ptr<Runtime> runtime;
+struct StandIns : ::testing::Test, ext_test::ScriptedRuntime {
     TraceCapture traces;
 
-    StandIns() { runtime = makeRuntime(); }
-
-    std::unique_ptr<Runtime> makeRuntime() {
-        Runtime::Services services;
-        auto ownedClock = std::make_unique<ManualClock>();
-        clock = ownedClock.get();
-        services.clock = std::move(ownedClock);
-        auto ownedHttp = std::make_unique<FakeHttpTransport>();
-        http = ownedHttp.get();
-        services.http = std::move(ownedHttp);
-        return std::make_unique<Runtime>(std::move(services));
-    }
-
-    void frames(int n = 3) {
-        for (int i = 0; i < n; ++i) runtime->pumpFrame();
-    }
     void advance(double ms) {
         clock->advance(ms);
         frames();
@@ -65,13 +44,6 @@ struct StandIns : ::testing::Test {
         for (const auto& line : traces.lines())
             if (line.find(part) != std::string::npos) return true;
         return false;
-    }
-    void respond(const std::string& path, int status, std::string body) {
-        HttpResponse r;
-        r.outcome = HttpOutcome::Completed;
-        r.status = status;
-        r.body = std::move(body);
-        http->respond(std::string(kAddress) + path, std::move(r));
     }
 };
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedRuntime.hpp"
 #include "platform/events/InputEvents.hpp"
 #include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/StandInClient.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
-#include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
@@ -27,14 +27,11 @@ using platform::ext::standin::GameServicesStandInService;
 using platform::ext::standin::StandInClient;
 using platform::ext::standin::StandInGameServicesExtension;
 using platform::ext::standin::StandInOverlay;
-using platform::net::FakeHttpTransport;
-using platform::net::HttpOutcome;
-using platform::net::HttpResponse;
 using platform::runtime::Runtime;
 using platform::time::ManualClock;
 using platform::trace::TraceCapture;
 
-constexpr const char* kAddress = "https://127.0.0.1:4431";
+using ext_test::kAddress;
 using Ext = IGameServicesExtension;
 
 /// Every result the extension sent, in order.
@@ -54,24 +51,13 @@ struct Results {
     }
 };
 
-struct GameServicesStandIn : ::testing::Test {
-    ManualClock* clock = nullptr;
-    FakeHttpTransport* http = nullptr;
-    std::unique_ptr<Runtime> runtime;
+struct GameServicesStandIn : ::testing::Test, ext_test::ScriptedRuntime {
     TraceCapture traces;
     std::shared_ptr<GameServicesStandInService> service;
     std::unique_ptr<StandInGameServicesExtension> ext;
     Results results;
 
     GameServicesStandIn() {
-        Runtime::Services services;
-        auto ownedClock = std::make_unique<ManualClock>();
-        clock = ownedClock.get();
-        services.clock = std::move(ownedClock);
-        auto ownedHttp = std::make_unique<FakeHttpTransport>();
-        http = ownedHttp.get();
-        services.http = std::move(ownedHttp);
-        runtime = std::make_unique<Runtime>(std::move(services));
         runtime->stage().setSize(480, 762);
         service = std::make_shared<GameServicesStandInService>(
             runtime->clock(), GameServicesStandInService::Config{.boards = {{"egg", "Egg"}, {"all", "Combined"}}});
@@ -86,19 +72,12 @@ struct GameServicesStandIn : ::testing::Test {
             std::make_unique<StandInGameServicesExtension>(*runtime, kAddress, StandInGameServicesExtension::Options{});
         results.listen(*ext);
     }
-    void frames(int n = 3) {
-        for (int i = 0; i < n; ++i) runtime->pumpFrame();
-    }
     void advance(double ms) {
         clock->advance(ms);
         runtime->pumpFrame();
     }
     void respond(const std::string& op, int status, const Json& body) {
-        HttpResponse r;
-        r.outcome = HttpOutcome::Completed;
-        r.status = status;
-        r.body = body.dump();
-        http->respond(std::string(kAddress) + "/gameServices/" + op, std::move(r));
+        ScriptedRuntime::respond("/gameServices/" + op, status, body.dump());
     }
     [[nodiscard]] StandInOverlay* top() const {
         const auto open = ext->overlays();
@@ -500,10 +479,8 @@ namespace {
 
 // The runtime lets its stage go before the extension set it owns: an overlay still open then leaves quietly.
 TEST(GameServicesStandInTeardown, AnOverlayStillOpenWhenTheRuntimeEndsLeavesQuietly) {
-    Runtime::Services services;
-    services.clock = std::make_unique<ManualClock>();
-    services.http = std::make_unique<FakeHttpTransport>();
-    auto runtime = std::make_unique<Runtime>(std::move(services));
+    ext_test::ScriptedRuntime scripted;
+    auto& runtime = scripted.runtime;
     runtime->stage().setSize(480, 762);
     auto service = std::make_shared<GameServicesStandInService>(
         runtime->clock(), GameServicesStandInService::Config{.boards = {{"egg", "Egg"}}});
@@ -513,7 +490,7 @@ TEST(GameServicesStandInTeardown, AnOverlayStillOpenWhenTheRuntimeEndsLeavesQuie
         });
     auto& ext = runtime->extensions().gameServices();
     ext.signIn();
-    for (int i = 0; i < 3; ++i) runtime->pumpFrame();
+    scripted.frames();
     ASSERT_EQ(runtime->stage().numChildren(), 1) << "the sign-in question is up";
     runtime.reset();
 }
