@@ -5,7 +5,8 @@
 
 namespace platform::ext {
 
-class UnsupportedGameServicesExtension final : public IGameServicesExtension {
+/// Test fakes derive from it and override what they script.
+class UnsupportedGameServicesExtension : public IGameServicesExtension {
 public:
     [[nodiscard]] bool isSupported() const override { return false; }
     void create() override {}

@@ -14,7 +14,7 @@
 
 #include "core/records/JsonText.hpp"
 #include "platform/ext/Extensions.hpp"
-#include "platform/ext/IGameServicesExtension.hpp"
+#include "platform/ext/UnsupportedGameServicesExtension.hpp"
 #include "platform/trace/Trace.hpp"
 #include "puzzle/connected/GameServicesManager.hpp"
 #include "puzzle/constants/PlatformProperties.hpp"
@@ -43,7 +43,7 @@ using services::gameservices::GameServiceEventData;
 using Log = std::vector<std::string>;
 
 /// A device's game service: whether it works here and who is signed in.
-class ScriptedExtension final : public platform::ext::IGameServicesExtension {
+class ScriptedExtension final : public platform::ext::UnsupportedGameServicesExtension {
 public:
     bool supported = true;
     bool signedIn = false;
@@ -53,7 +53,6 @@ public:
     const platform::time::IClock* clock = nullptr;
 
     [[nodiscard]] bool isSupported() const override { return supported; }
-    void create() override {}
     [[nodiscard]] bool isSignedIn() const override {
         if (clock != nullptr) const_cast<ScriptedExtension*>(this)->asked.push_back(clock->nowMs());
         return signedIn;
@@ -62,18 +61,8 @@ public:
         ++signOuts;
         signedIn = false;
     }
-    void signIn() override {}
     [[nodiscard]] std::string currentPlayerId() const override { return signedIn ? "p1" : ""; }
     [[nodiscard]] std::string currentPlayerName() const override { return signedIn ? "Player" : ""; }
-    void submitScore(const std::string&, int) override {}
-    void loadScores(const std::string&, int) override {}
-    void showLeaderboard(const std::optional<std::string>&) override {}
-    void loadLeaderboardMetadata() override {}
-    void showAchievements() override {}
-    void unlockAchievement(const std::string&) override {}
-    void incrementAchievement(const std::string&, int) override {}
-    void revealAchievement(const std::string&) override {}
-    void loadAchievements() override {}
 };
 
 /// The provider: records every call into the shared log; the test fires its events.
