@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <stdexcept>
 
 #include "platform/amf/Amf3.hpp"
 
@@ -129,10 +128,13 @@ TEST(Amf3Encoding, IntegersPastTwentyNineBitsAreWrittenAsDoubles) {
     }
 }
 
-TEST(Amf3Encoding, ValuesTheFormatCannotHoldAreRefused) {
-    EXPECT_THROW((void)encode(anonymous({{"", std::int32_t{1}}})), std::invalid_argument);
-    // A typed object may have a member without a name: sealed names are not ended by the empty string.
-    EXPECT_TRUE(only(decodeAll(encode(typed("T", {{"", std::int32_t{1}}})))) == typed("T", {{"", std::int32_t{1}}}));
+TEST(Amf3Encoding, MembersWithoutANameAreWrittenSealed) {
+    // The empty name would end an anonymous object's dynamic members.
+    const Value anonymousUnnamed = anonymous({{"", std::int32_t{1}}, {"b", std::int32_t{2}}});
+    EXPECT_EQ(hex(encode(anonymousUnnamed)), hex(bytes({0x0A, 0x23, 0x01, 0x01, 0x03, 'b', 0x04, 0x01, 0x04, 0x02})));
+    EXPECT_TRUE(only(decodeAll(encode(anonymousUnnamed))) == anonymousUnnamed);
+    const Value typedUnnamed = typed("T", {{"", std::int32_t{1}}});
+    EXPECT_TRUE(only(decodeAll(encode(typedUnnamed))) == typedUnnamed);
 }
 
 TEST(Amf3RoundTrip, EveryKindReadsBackAsWritten) {
