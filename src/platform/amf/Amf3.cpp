@@ -226,7 +226,6 @@ public:
     }
 
     [[nodiscard]] bool atEnd() const { return pos_ >= bytes_.size(); }
-    [[nodiscard]] std::size_t position() const { return pos_; }
 
     /// One top-level value with fresh reference tables.
     Value topLevel() {
