@@ -414,7 +414,7 @@ private:
             }
         }
         objects_[slot] = result;
-        return Value(std::shared_ptr<const Object>(std::move(result)));
+        return std::shared_ptr<const Object>(std::move(result));
     }
 };
 

@@ -42,11 +42,11 @@ std::shared_ptr<Object> object(std::string className, std::vector<std::pair<std:
 }
 
 Value anonymous(std::vector<std::pair<std::string, Value>> members) {
-    return Value(std::shared_ptr<const Object>(object("", std::move(members))));
+    return std::shared_ptr<const Object>(object("", std::move(members)));
 }
 
 Value typed(std::string className, std::vector<std::pair<std::string, Value>> members) {
-    return Value(std::shared_ptr<const Object>(object(std::move(className), std::move(members))));
+    return std::shared_ptr<const Object>(object(std::move(className), std::move(members)));
 }
 
 /// Anonymous objects nested `depth` deep, the innermost holding a string.
