@@ -4,13 +4,12 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -54,7 +53,9 @@ constexpr std::string_view kCommon = "https://127.0.0.1:4431/service/6.27/Servic
 constexpr std::string_view kSalt = "TestSalt0123456789";
 constexpr std::string_view kServerTime = "1700000000000";
 
-std::string urlOf(std::string_view path) { return std::string(kCommon) + "/Soliva/" + std::string(path); }
+std::string urlOf(std::string_view path) {
+    return std::string(kCommon) + "/Soliva/" + std::string(path);
+}
 
 /// A runtime on the manual clock whose transport records every request and answers what a test scripts.
 struct Platform {
@@ -177,15 +178,14 @@ const std::vector<CatalogueRow>& catalogueRows() {
          R"({"orvenaKey":"Soliva","externalUserAuthToken":"fbTok","authorizationKey":"fb","IP":"","location":"loc1",
              "rs":"rs1","forceCreate":true})",
          R"({"orvenaKey":"Soliva","IP":"","location":"loc1","rs":"rs1","forceCreate":true})"},
-        {"authenticate without location and rs", maker<cat::UserAuthenticateNetworkCall>(std::optional<std::string>("")),
-         "User/Authenticate", "POST",
+        {"authenticate without location and rs",
+         maker<cat::UserAuthenticateNetworkCall>(std::optional<std::string>("")), "User/Authenticate", "POST",
          R"({"orvenaKey":"Soliva","externalUserAuthToken":"fbTok","authorizationKey":"fb","IP":"","forceCreate":true})",
          R"({"orvenaKey":"Soliva","IP":"","forceCreate":true})"},
         {"authenticate without IP", maker<cat::UserAuthenticateNetworkCall>(), "User/Authenticate", "POST",
          R"({"orvenaKey":"Soliva","externalUserAuthToken":"fbTok","authorizationKey":"fb","forceCreate":true})",
          R"({"orvenaKey":"Soliva","forceCreate":true})"},
-        {"authenticate login",
-         maker<cat::UserAuthenticateLoginNetworkCall>("u1", "pw", "1.2.3.4", kNone, "rs1", false),
+        {"authenticate login", maker<cat::UserAuthenticateLoginNetworkCall>("u1", "pw", "1.2.3.4", kNone, "rs1", false),
          "User/AuthenticateLogin", "POST",
          R"({"login":"u1","password":"pw","IP":"1.2.3.4","location":null,"rs":"rs1","forceCreate":false,
              "authorizationKey":"fb"})",
@@ -211,8 +211,8 @@ const std::vector<CatalogueRow>& catalogueRows() {
          R"({"gameKey":"soliva","gameDivision":"weekly_stars","timeFrame":"week","pageSize":30,"pageNumber":0,
              "offset":0,"logins":"f1,f2"})"},
         {"leaderboard page, empty division",
-         maker<cat::GameLeaderboardGetPageNetworkCall>("soliva", "", "all", 10, 1, 2, "f1"),
-         "GameLeaderboard/GetPage", "POST",
+         maker<cat::GameLeaderboardGetPageNetworkCall>("soliva", "", "all", 10, 1, 2, "f1"), "GameLeaderboard/GetPage",
+         "POST",
          R"({"gameKey":"soliva","gameDivision":"default","timeFrame":"all","pageSize":10,"pageNumber":1,
              "offset":2,"logins":"f1","authorizationKey":"fb"})",
          R"({"gameKey":"soliva","gameDivision":"default","timeFrame":"all","pageSize":10,"pageNumber":1,
@@ -229,8 +229,7 @@ const std::vector<CatalogueRow>& catalogueRows() {
              "userAuthToken":"authTok","sign":"5c0d34e1cc074d78ebfe266a142873af"})",
          R"({"gameKey":"soliva","gameDivision":"daily","value":0,"isReplaceValue":false,
              "sign":"39e28fc229f9f4d992ee9602db7567c7"})"},
-        {"universal page",
-         maker<cat::UniversalLeaderboardGetPageNetworkCall>("lb1", "all", 10, 2, 5, "1,2", "name"),
+        {"universal page", maker<cat::UniversalLeaderboardGetPageNetworkCall>("lb1", "all", 10, 2, 5, "1,2", "name"),
          "UniversalLeaderboard/GetPage", "POST",
          R"({"leaderboardKey":"lb1","timeFrame":"all","pageSize":10,"pageNumber":2,"offset":5,"userIds":"1,2",
              "userDataKeys":"name","authorizationKey":"fb"})",
@@ -356,7 +355,9 @@ TEST_P(CatalogueTable, SendsItsParametersAndTheValuesOfAFilledBag) {
     expectSent(sent(true), row().filled);
 }
 
-TEST_P(CatalogueTable, LeavesOutWhatTheBagLacks) { expectSent(sent(false), row().bare); }
+TEST_P(CatalogueTable, LeavesOutWhatTheBagLacks) {
+    expectSent(sent(false), row().bare);
+}
 
 // Result fixtures and the signatures over their checked members, the reply's ts 1700000000123 and the salt.
 struct ReplyFixture {
@@ -412,9 +413,9 @@ TEST_P(CatalogueTable, ChecksTheSignatureOfExactlyTheListedReplyMembers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, CatalogueTable, ::testing::Range(std::size_t{0}, catalogueRows().size()),
-                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                         [](const ::testing::TestParamInfo<std::size_t>& param) {
                              std::string name;
-                             for (char c : catalogueRows()[info.param].label) {
+                             for (char c : catalogueRows()[param.param].label) {
                                  if (std::isalnum(static_cast<unsigned char>(c))) name += c;
                              }
                              return name;
@@ -451,12 +452,12 @@ TEST_F(CatalogueCalls, LeaderboardResultsCarryTheDivisionAsPassed) {
         {"empty", std::string(), ""}, {"missing", std::nullopt, nullptr}, {"named", "weekly_stars", "weekly_stars"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        auto page = send(std::make_shared<cat::GameLeaderboardGetPageNetworkCall>("soliva", c.division, "week", 30, 0,
-                                                                                  0, "f1", calls::CallCallback{},
-                                                                                  false, false),
+        auto page = send(std::make_shared<cat::GameLeaderboardGetPageNetworkCall>(
+                             "soliva", c.division, "week", 30, 0, 0, "f1", calls::CallCallback{}, false, false),
                          R"({"r":{"ErrorCode":0,"Result":[{"Login":"f1","Rank":1,"Value":10}]}})");
         ASSERT_NE(page.platformResult(), nullptr);
-        EXPECT_EQ(page.platformResult()->customData, (ordered_json{{"TimeFrame", "week"}, {"GameDivision", c.reported}}));
+        EXPECT_EQ(page.platformResult()->customData,
+                  (ordered_json{{"TimeFrame", "week"}, {"GameDivision", c.reported}}));
 
         auto save = send(std::make_shared<cat::GameLeaderboardSaveNetworkCall>("soliva", c.division, 10.0, true),
                          R"({"r":{"ErrorCode":352}})");
@@ -468,8 +469,8 @@ TEST_F(CatalogueCalls, LeaderboardResultsCarryTheDivisionAsPassed) {
 
 TEST_F(CatalogueCalls, LeaderboardCallsStoppedWithoutDataAnswerNull) {
     Answers page;
-    auto call = std::make_shared<cat::GameLeaderboardGetPageNetworkCall>("soliva", "d", "day", 30, 0, 0, "f1",
-                                                                         page.callback());
+    auto call =
+        std::make_shared<cat::GameLeaderboardGetPageNetworkCall>("soliva", "d", "day", 30, 0, 0, "f1", page.callback());
     call->stop();
     EXPECT_EQ(page.count, 1);
     EXPECT_EQ(page.last, nullptr);
@@ -552,7 +553,8 @@ TEST_F(TransactionStep, FetchesAnIdFirstThenSendsItselfOnce) {
     const auto& requests = world.http->requests();
     ASSERT_EQ(requests.size(), 2U);
     EXPECT_EQ(requests[0].url, urlOf("Security/TransactionUniqIdCreate"));
-    EXPECT_EQ(ordered_json::parse(requests[0].body), (ordered_json{{"settings", nullptr}, {"userSessionKey", "authTok"}}));
+    EXPECT_EQ(ordered_json::parse(requests[0].body),
+              (ordered_json{{"settings", nullptr}, {"userSessionKey", "authTok"}}));
     EXPECT_EQ(requests[1].url, urlOf("User/Inventory/SaveList"));
     ASSERT_EQ(answers.count, 1);
     ASSERT_NE(answers.platformResult(), nullptr);
@@ -593,7 +595,9 @@ TEST_F(TransactionStep, ReadsTheIdFromANumberOrItsText) {
         calls::ResultData result;
         std::int64_t id;
     };
-    auto reply = [](const char* record) { return std::make_shared<calls::PlatformCallResult>(ordered_json::parse(record)); };
+    auto reply = [](const char* record) {
+        return std::make_shared<calls::PlatformCallResult>(ordered_json::parse(record));
+    };
     const std::vector<Case> cases{
         {"number", reply(R"({"ErrorCode":0,"Result":4711})"), 4711},
         {"large number", reply(R"({"ErrorCode":0,"Result":90071992547409})"), 90071992547409},

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
 #include <utility>
 
+#include "core/common/Logger.hpp"
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
 #include "services/platformservice/catalogue/SecurityTransactionUniqIdCreateNetworkCall.hpp"
@@ -63,9 +65,14 @@ void AbstractUniqueTransactionNetworkCall::execute() {
 
 void AbstractUniqueTransactionNetworkCall::transactionIdArrived(const calls::ResultData& result) {
     if (destroyed()) return;
-    onGetTransactionId(result);
-    if (destroyed()) return;
-    CatalogueNetworkCall::execute();
+    // Runs inside the id call's callback, which swallows what escapes: answer here as the engine would.
+    try {
+        onGetTransactionId(result);
+        if (!destroyed()) CatalogueNetworkCall::execute();
+    } catch (const std::exception& e) {
+        core::common::Logger::log("Call ", id(), " failed to start: ", e.what());
+        handleCallComplete(R"({"ErrorCode":1005})");
+    }
 }
 
 void AbstractUniqueTransactionNetworkCall::destroy() {

@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "core/common/util/NumberText.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
+#include "services/platformservice/calls/ValueText.hpp"
 #include "services/platformservice/catalogue/CallCatalogue.hpp"
 
 namespace services::platformservice::catalogue {
@@ -35,26 +35,6 @@ std::vector<calls::KeyValuePair> constructionParams(const CallDescription& row,
         }
     }
     return params;
-}
-
-// The text a reply value stands for in a signature: null is empty, flags are words, numbers ECMAScript text.
-std::string replyText(const ordered_json& value) {
-    switch (value.type()) {
-        case ordered_json::value_t::null:
-            return {};
-        case ordered_json::value_t::string:
-            return value.get<std::string>();
-        case ordered_json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case ordered_json::value_t::number_integer:
-            return std::to_string(value.get<std::int64_t>());
-        case ordered_json::value_t::number_unsigned:
-            return std::to_string(value.get<std::uint64_t>());
-        case ordered_json::value_t::number_float:
-            return core::common::util::numberToText(value.get<double>());
-        default:
-            return value.dump();
-    }
 }
 
 }  // namespace
@@ -165,7 +145,7 @@ std::vector<std::string> CatalogueNetworkCall::signatureKeys(const ordered_json&
     auto addRow = [&](const ordered_json& row) {
         for (auto key : check.keys) {
             const std::string name(key);
-            texts.push_back(row.is_object() && row.contains(name) ? replyText(row.at(name)) : std::string());
+            texts.push_back(row.is_object() && row.contains(name) ? calls::valueText(row.at(name)) : std::string());
         }
     };
     if (check.perRow && result.is_array()) {
