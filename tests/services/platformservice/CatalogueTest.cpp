@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "services/platformservice/calls/AbstractNetworkCall.hpp"
+#include "services/platformservice/calls/NetworkCallTypes.hpp"
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
 #include "services/platformservice/catalogue/ABTestAssignUserToGroupNetworkCall.hpp"
@@ -22,6 +24,7 @@
 #include "services/platformservice/catalogue/ABTestGetNetworkCall.hpp"
 #include "services/platformservice/catalogue/ABTestUserGroupGetNetworkCall.hpp"
 #include "services/platformservice/catalogue/ABTestUserTestGetListNetworkCall.hpp"
+#include "services/platformservice/catalogue/CallCatalogue.hpp"
 #include "services/platformservice/catalogue/GameDataGetListNetworkCall.hpp"
 #include "services/platformservice/catalogue/GameDataGetNetworkCall.hpp"
 #include "services/platformservice/catalogue/GameLeaderboardGetPageNetworkCall.hpp"
@@ -420,6 +423,19 @@ INSTANTIATE_TEST_SUITE_P(EveryCall, CatalogueTable, ::testing::Range(std::size_t
                              }
                              return name;
                          });
+
+TEST(CatalogueNames, PathsTheTypeNamesAlsoHoldAreSpelledAlike) {
+    using Types = calls::NetworkCallTypes;
+    for (auto path :
+         {Types::LOAD_GAME_DATA, Types::LIST_GAME_DATA_BY_KEYS, Types::UNIVERSAL_LEADERBOARD_GET_PAGE,
+          Types::UNIVERSAL_LEADERBOARD_POINTS_SAVE, Types::LIST_USER_ORVENA_DATA_BY_KEYS, Types::SAVE_USER_ORVENA_DATA,
+          Types::GET_INVENTORY, Types::GET_INVENTORY_BY_CATEGORY_KEY, Types::SAVE_INVENTORY_BY_LIST,
+          Types::GET_INVENTORY_BY_KEY, Types::AB_TEST_ASSIGN_USER_TO_GROUP, Types::AB_TEST_GET, Types::AB_TEST_GET_LIST,
+          Types::AB_TEST_USER_GROUP_GET, Types::AB_TEST_USER_TEST_GET_LIST}) {
+        EXPECT_NO_THROW((void)cat::CallCatalogue::row(path)) << path;
+    }
+    EXPECT_THROW((void)cat::CallCatalogue::row("Security/TransactionUniqIdGet"), std::logic_error);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 
