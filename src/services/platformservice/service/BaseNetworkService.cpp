@@ -306,6 +306,10 @@ void BaseNetworkService::destroy() {
         call->setCompleteCallback({});
         call->stop();
     }
+    // Started outside the table, but answered (with null) like the calls in it.
+    auto direct = std::move(directCalls_);
+    directCalls_.clear();
+    for (auto& [id, call] : direct) call->stop();
     cache_.clear();
     if (batch_) batch_->destroy();
     batch_.reset();

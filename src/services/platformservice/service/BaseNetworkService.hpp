@@ -85,6 +85,8 @@ private:
     bool destroyed_ = false;
     calls::ServiceParamsPtr params_;
     std::map<std::int32_t, std::shared_ptr<calls::AbstractNetworkCall>> activeCalls_;
+    // Calls started outside the table (the transaction id); held until they answer.
+    std::map<std::int32_t, std::shared_ptr<calls::AbstractNetworkCall>> directCalls_;
     ResultCache cache_;
     std::shared_ptr<BatchCallNetworkCall> batch_;
     std::unique_ptr<platform::runtime::ServiceDelays> delays_;

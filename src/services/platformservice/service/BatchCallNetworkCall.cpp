@@ -47,9 +47,24 @@ ResultData BatchCallNetworkCall::processData(const std::optional<std::string>& r
     return AbstractPlatformNetworkCall::processData(reply);
 }
 
+namespace {
+
+// A callback that throws does not keep the other calls of the batch from their answers.
+void run(const calls::CallCallback& callback, const ResultData& result, const std::string& id) {
+    try {
+        callback(result);
+    } catch (const std::exception& e) {
+        core::common::Logger::log("Call ", id, " callback threw: ", e.what());
+    } catch (...) {
+        core::common::Logger::log("Call ", id, " callback threw");
+    }
+}
+
+}  // namespace
+
 void BatchCallNetworkCall::answer(const Queued& queued) {
     const calls::CallCallback callback = queued.call->callback();
-    if (callback) callback(queued.slot);
+    if (callback) run(callback, queued.slot, queued.call->id());
     const auto it = replaced_.find(queued.call->id());
     if (it == replaced_.end()) return;
     const auto replaced = std::move(it->second);
@@ -57,13 +72,15 @@ void BatchCallNetworkCall::answer(const Queued& queued) {
     for (const auto& call : replaced) {
         const calls::CallCallback replacedCallback = call->callback();
         if (!replacedCallback) continue;
-        replacedCallback(queued.slot);
+        run(replacedCallback, queued.slot, call->id());
         call->destroy();
     }
 }
 
 void BatchCallNetworkCall::finishCall() {
-    if (replied_) {
+    // A stop from inside one of the answers below (the service destroyed) finishes without answering again.
+    if (replied_ && !answering_) {
+        answering_ = true;
         const auto batchResult = std::dynamic_pointer_cast<calls::BatchCallResult>(resultData());
         std::size_t nextItem = 0;
         // By index: a callback may destroy the batch, which empties the queue.

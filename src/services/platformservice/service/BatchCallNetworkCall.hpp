@@ -49,6 +49,7 @@ private:
     std::vector<Queued> queue_;
     std::map<std::string, std::vector<std::shared_ptr<calls::AbstractPlatformNetworkCall>>> replaced_;
     bool replied_ = false;
+    bool answering_ = false;
 };
 
 }  // namespace services::platformservice::service

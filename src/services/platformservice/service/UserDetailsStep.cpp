@@ -102,9 +102,17 @@ void BaseNetworkService::onUserDetails(const ResultData& result) {
 
 void BaseNetworkService::getSecurityTransactionUniqId(std::optional<std::string> settings,
                                                       calls::CallCallback callback) {
-    auto call = std::make_shared<catalogue::SecurityTransactionUniqIdCreateNetworkCall>(std::move(settings),
-                                                                                       std::move(callback), false,
-                                                                                       false);
+    auto holder = std::make_shared<std::int32_t>(-1);
+    std::weak_ptr<BaseNetworkService> weak = weak_from_this();
+    auto call = std::make_shared<catalogue::SecurityTransactionUniqIdCreateNetworkCall>(
+        std::move(settings),
+        [weak, holder, callback = std::move(callback)](const ResultData& result) {
+            if (const auto self = weak.lock()) self->directCalls_.erase(*holder);
+            if (callback) callback(result);
+        },
+        false, false);
+    *holder = call->uniqueId();
+    directCalls_[call->uniqueId()] = call;
     if (params_) calls::network_ns::Engine::setServiceParams(*call, params_);
     calls::network_ns::Engine::execute(*call);
 }
