@@ -322,8 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
                       HandshakeRow{"no digits", "never", false, std::nullopt},
                       HandshakeRow{"an object", Json{{"t", 5}}, false, std::nullopt},
                       HandshakeRow{"no Result", nullptr, false, std::nullopt}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<HandshakeRow>& rowInfo) {
+        std::string name = rowInfo.param.name;
         for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
