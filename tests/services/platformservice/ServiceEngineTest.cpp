@@ -353,6 +353,97 @@ TEST_F(EngineWorld, AFailedHandshakeIsRetriedOnceTheConnectionComesBack) {
     EXPECT_TRUE(params_->getData(ServiceParams::START_SERVER_TIME));
 }
 
+/// A social-profile read as the user-details step expects it: id "GetUserInfo" with the user's "userID".
+class UserInfoCall final : public AbstractPlatformNetworkCall {
+public:
+    explicit UserInfoCall(std::string userId)
+        : AbstractPlatformNetworkCall("GetUserInfo", {KeyValuePair("userID", std::move(userId))},
+                                      [](const ResultData&) {}) {}
+};
+
+class UserDetailsStep : public ServiceEngineTest {
+protected:
+    static inline const Json kStored = {{"UserId", "7"},          {"FullName", "Ada Lovelace"}, {"FirstName", "Ada"},
+                                        {"LastName", "Lovelace"}, {"Gender", "female"},         {"Birthday", "12/10"},
+                                        {"Email", "ada@x.test"},  {"SubscriptionFlag", 0},      {"City", "London"},
+                                        {"State", "LDN"},         {"Country", "GB"}};
+    static inline const Json kSocial = {{"name", "Ada Lovelace"},
+                                        {"first_name", "Ada"},
+                                        {"last_name", "Lovelace"},
+                                        {"gender", "female"},
+                                        {"birthday_date", "12/10"},
+                                        {"email", "ada@x.test"},
+                                        {"current_location", {{"city", "London"}, {"state", "LDN"}}},
+                                        {"locale", "en_GB"}};
+
+    void SetUp() override {
+        ServiceEngineTest::SetUp();
+        params_->setData(ServiceParams::LOGIN, "u1");
+        http_->respond(urlOf("User/Details/GetList"),
+                       reply(wrapped({{"ErrorCode", 0}, {"Result", Json::array({kStored})}})));
+        http_->respond(urlOf("User/Details/Save"), reply(wrapped({{"ErrorCode", 0}})));
+    }
+    void profile(const Json& social, const std::string& userId = "u1") {
+        http_->respond(urlOf("GetUserInfo"), reply(wrapped({{"ErrorCode", 0}, {"Result", social}})));
+        service_->executeCall(std::make_shared<UserInfoCall>(userId));
+        frame();
+        frame();
+        frame();
+    }
+    [[nodiscard]] std::optional<Json> savedBody() const {
+        for (const auto& request : http_->requests()) {
+            if (request.url == urlOf("User/Details/Save")) return Json::parse(request.body);
+        }
+        return std::nullopt;
+    }
+};
+
+TEST_F(UserDetailsStep, AnUnchangedProfileWithAnEmailSavesNothing) {
+    profile(kSocial);
+    EXPECT_EQ(requestsTo(urlOf("User/Details/GetList")), 1U);
+    EXPECT_FALSE(savedBody()) << "the stored subscription counts as 1, so an e-mail matches it";
+}
+
+TEST_F(UserDetailsStep, AChangedProfileIsSavedWithTheChosenValues) {
+    Json social = kSocial;
+    social["name"] = "Augusta Ada King";
+    social.erase("email");
+    social.erase("current_location");
+    social["locale"] = "fr_FR";
+    profile(social);
+    const auto body = savedBody();
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["username"], "Augusta Ada King");
+    EXPECT_EQ((*body)["fullName"], "Augusta Ada King");
+    EXPECT_EQ((*body)["email"], "ada@x.test") << "the stored e-mail when the profile has none";
+    EXPECT_EQ((*body)["subscriptionFlag"], 0);
+    EXPECT_EQ((*body)["city"], "London");
+    EXPECT_EQ((*body)["country"], "FR");
+    EXPECT_TRUE((*body)["localeKey"].is_null());
+}
+
+TEST_F(UserDetailsStep, TheStepRunsOnceAndOnlyForThePlayersOwnProfile) {
+    profile(kSocial, "someone-else");
+    EXPECT_EQ(requestsTo(urlOf("User/Details/GetList")), 0U);
+    profile(kSocial);
+    profile(kSocial);
+    EXPECT_EQ(requestsTo(urlOf("User/Details/GetList")), 1U);
+}
+
+TEST_F(EngineWorld, TheTransactionIdGoesOutDirectlyEvenWhenTheServiceIsDisabled) {
+    service_->initialize(false, 120, params_, true, 0);
+    http_->respond(urlOf("Security/TransactionUniqIdCreate"), reply(wrapped({{"ErrorCode", 0}, {"Result", 42}})));
+    for (int i = 0; i < 2; ++i) {
+        Answer answer;
+        service_->getSecurityTransactionUniqId("s", recordInto(answer));
+        EXPECT_EQ(service_->activeCallCount(), 0U);
+        frame();
+        EXPECT_TRUE(answer.called);
+        EXPECT_EQ(answer.code(), 0);
+    }
+    EXPECT_EQ(requestsTo(urlOf("Security/TransactionUniqIdCreate")), 2U) << "never from the cache";
+}
+
 TEST_F(EngineWorld, TheDebugLogCarriesNoSecret) {
     platform::trace::TraceCapture capture;
     params_->setData(ServiceParams::PING_URL, std::string(kPing) + "?key=PingSecret");
