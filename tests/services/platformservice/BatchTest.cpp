@@ -79,8 +79,10 @@ TEST_F(BatchTest, EachCallThatWentOutTakesTheNextItemOfTheReply) {
         int flushCode;
     };
     const std::vector<Row> rows = {
-        {"full reply", reply(wrapped({{"ErrorCode", 0}, {"Result", {item(0, 1), item(352, nullptr), item(0, 3)}}})),
-         {0, 352, 0}, 0},
+        {"full reply",
+         reply(wrapped({{"ErrorCode", 0}, {"Result", {item(0, 1), item(352, nullptr), item(0, 3)}}})),
+         {0, 352, 0},
+         0},
         {"short reply", reply(wrapped({{"ErrorCode", 0}, {"Result", {item(0, 1)}}})), {0, -1, -1}, 0},
         {"no list", reply(wrapped({{"ErrorCode", 0}, {"Result", "busy"}})), {-1, -1, -1}, 0},
         {"server error outside the wrapper", reply(R"({"ErrorCode":111})"), {-1, -1, -1}, 111},
@@ -92,8 +94,8 @@ TEST_F(BatchTest, EachCallThatWentOutTakesTheNextItemOfTheReply) {
         http_->respond(urlOf("Misc/BatchExecute"), row.response);
         std::vector<Answer> answers(3);
         for (std::size_t i = 0; i < answers.size(); ++i) {
-            service_->batchCall(std::make_shared<ReadCall>(std::string(row.name) + std::to_string(i),
-                                                           recordInto(answers[i])));
+            service_->batchCall(
+                std::make_shared<ReadCall>(std::string(row.name) + std::to_string(i), recordInto(answers[i])));
         }
         Answer flushed;
         service_->flushBatch(recordInto(flushed));
@@ -126,9 +128,8 @@ TEST_F(BatchTest, AnEmptyFlushAnswersNullAtOnceAndSendsNothing) {
 TEST_F(BatchTest, CallsQueuedWhileABatchIsInFlightGoInTheNextOne) {
     http_->respond(urlOf("Misc/BatchExecute"), reply(wrapped({{"ErrorCode", 0}, {"Result", {item(0, 1)}}})));
     Answer later;
-    service_->batchCall(std::make_shared<ReadCall>("a", [&](const ResultData&) {
-        service_->batchCall(std::make_shared<ReadCall>("b", recordInto(later)));
-    }));
+    service_->batchCall(std::make_shared<ReadCall>(
+        "a", [&](const ResultData&) { service_->batchCall(std::make_shared<ReadCall>("b", recordInto(later))); }));
     service_->flushBatch();
     frame();
     EXPECT_FALSE(later.called);

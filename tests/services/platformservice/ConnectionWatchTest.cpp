@@ -126,7 +126,9 @@ TEST_F(WatchAlone, ThePingIsOneCappedGetWithoutRedirects) {
         if (!row.expectedUrl) {
             EXPECT_TRUE(http_->requests().empty());
             EXPECT_EQ(std::count_if(events_.begin(), events_.end(),
-                                    [](const Sent& sent) { return sent.data == Json{{"quality", "bad"}}; }),
+                                    [](const Sent& sent) {
+                                        return sent.data == Json{{"quality", "bad"}};
+                                    }),
                       2);
             EXPECT_EQ(watch->failedTries(), 2);
             continue;

@@ -1,13 +1,13 @@
 // The service engine on a manual clock and a scripted transport, with small local calls and an event record.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"

@@ -57,8 +57,8 @@ TEST_F(ServiceEngineTest, OnlyGoodResultsOfCachingCallsAreKept) {
         http_->clearRequests();
         for (int i = 0; i < 2; ++i) {
             Answer answer;
-            service_->executeCall(std::make_shared<ReadCall>(row.name, recordInto(answer), row.useCachedData,
-                                                             "Test/Other"));
+            service_->executeCall(
+                std::make_shared<ReadCall>(row.name, recordInto(answer), row.useCachedData, "Test/Other"));
             frame();
             EXPECT_TRUE(answer.called);
         }
@@ -139,9 +139,8 @@ TEST_F(ServiceEngineTest, ACachedLoginAnswersOnlyWhileItsTokenIsValid) {
 
 TEST_F(ServiceEngineTest, TheCacheIsFilledBeforeTheCallersCallbackRuns) {
     Answer inner;
-    service_->executeCall(std::make_shared<ReadCall>("a", [&](const ResultData&) {
-        service_->executeCall(std::make_shared<ReadCall>("a", recordInto(inner)));
-    }));
+    service_->executeCall(std::make_shared<ReadCall>(
+        "a", [&](const ResultData&) { service_->executeCall(std::make_shared<ReadCall>("a", recordInto(inner))); }));
     frame();
     EXPECT_TRUE(inner.called);
     EXPECT_EQ(requestsTo(urlOf("Test/Read")), 1U);
@@ -186,7 +185,8 @@ TEST_P(FailedCallEvents, AWatchedCallsCodeDecidesTheEvent) {
     frame();
     events_.clear();
     http_->respond(urlOf("Test/Fail"), reply(wrapped({{"ErrorCode", GetParam().code}})));
-    auto call = std::make_shared<ReadCall>("a", [](const ResultData&) {}, true, "Test/Fail");
+    auto call = std::make_shared<ReadCall>(
+        "a", [](const ResultData&) {}, true, "Test/Fail");
     service_->executeCall(call);
     frame();
     ASSERT_EQ(events_.size(), GetParam().event.empty() ? 0U : 1U);
@@ -202,8 +202,8 @@ TEST_P(FailedCallEvents, AWatchedCallsCodeDecidesTheEvent) {
 INSTANTIATE_TEST_SUITE_P(Codes, FailedCallEvents,
                          ::testing::Values(Failure{1000, "connectionLost"}, Failure{101, "connectionLost"},
                                            Failure{1004, "connectionLost"}, Failure{1005, "networkError"},
-                                           Failure{111, "networkError"}, Failure{112, "networkError"},
-                                           Failure{352, ""}, Failure{201, ""}));
+                                           Failure{111, "networkError"}, Failure{112, "networkError"}, Failure{352, ""},
+                                           Failure{201, ""}));
 
 TEST_F(EngineWorld, ADisabledServiceAnswersNullAtOnceAndSendsNothing) {
     serverUp();
@@ -296,8 +296,8 @@ TEST_P(HandshakeRows, OnlyTheFirstDigitRunCountsAndMustFit64Bits) {
     runtime_->pumpFrame();
     EXPECT_EQ(service_->isInitialized(), row.initialized);
     ASSERT_FALSE(events_.empty());
-    const auto initiated = std::find_if(events_.begin(), events_.end(),
-                                        [](const Sent& s) { return s.type == "networkManagerInitiated"; });
+    const auto initiated =
+        std::find_if(events_.begin(), events_.end(), [](const Sent& s) { return s.type == "networkManagerInitiated"; });
     ASSERT_NE(initiated, events_.end());
     EXPECT_EQ(initiated->data, (Json{{"state", row.initialized}}));
     const auto stored = params_->getData(ServiceParams::START_SERVER_TIME);
@@ -363,10 +363,12 @@ public:
 
 class UserDetailsStep : public ServiceEngineTest {
 protected:
-    static inline const Json kStored = {{"UserId", "7"},          {"FullName", "Ada Lovelace"}, {"FirstName", "Ada"},
-                                        {"LastName", "Lovelace"}, {"Gender", "female"},         {"Birthday", "12/10"},
-                                        {"Email", "ada@x.test"},  {"SubscriptionFlag", 0},      {"City", "London"},
-                                        {"State", "LDN"},         {"Country", "GB"}};
+    static inline const Json kStored = {{"UserId", "7"},         {"FullName", "Ada Lovelace"},
+                                        {"FirstName", "Ada"},    {"LastName", "Lovelace"},
+                                        {"Gender", "female"},    {"Birthday", "12/10"},
+                                        {"Email", "ada@x.test"}, {"SubscriptionFlag", 0},
+                                        {"City", "London"},      {"State", "LDN"},
+                                        {"Country", "GB"}};
     static inline const Json kSocial = {{"name", "Ada Lovelace"},
                                         {"first_name", "Ada"},
                                         {"last_name", "Lovelace"},
@@ -451,7 +453,8 @@ TEST_F(EngineWorld, TheDebugLogCarriesNoSecret) {
     http_->respond(urlOf("Test/Fail"), reply(wrapped({{"ErrorCode", 111}, {"ErrorMessage", "expired"}})));
     initialize(0, true, 1);
     frame();
-    service_->executeCall(std::make_shared<ReadCall>("a", [](const ResultData&) {}, true, "Test/Fail"));
+    service_->executeCall(std::make_shared<ReadCall>(
+        "a", [](const ResultData&) {}, true, "Test/Fail"));
     service_->batchCall(std::make_shared<ReadCall>("b", [](const ResultData&) {}));
     runFor(35'000);
     ASSERT_FALSE(capture.lines().empty());

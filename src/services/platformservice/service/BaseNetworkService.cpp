@@ -51,7 +51,7 @@ std::optional<std::int64_t> firstDigitRun(std::string_view text) {
 }  // namespace
 
 std::shared_ptr<AbstractNetworkCall> network_ns::ServiceEngine::getCallByUniqueId(const BaseNetworkService& service,
-                                                                                   std::int32_t id) {
+                                                                                  std::int32_t id) {
     const auto it = service.activeCalls_.find(id);
     return it == service.activeCalls_.end() ? nullptr : it->second;
 }
@@ -150,8 +150,8 @@ void BaseNetworkService::onCallComplete(calls::INetworkCall& call) {
             message = platformResult->ErrorMessage.value_or("");
         }
         core::common::Logger::log("Warning: call " + std::to_string(call.uniqueId()) + " " + call.id() +
-                                  " failed with code " + (code ? std::to_string(*code) : std::string("none")) +
-                                  ": " + message);
+                                  " failed with code " + (code ? std::to_string(*code) : std::string("none")) + ": " +
+                                  message);
     }
     if (code == ServiceErrorCodes::SUCCESS) {
         runUserDetailsStep(call);

@@ -2,8 +2,7 @@
 
 namespace services::platformservice::service {
 
-NetworkManagerEvent::NetworkManagerEvent(std::string type, nlohmann::ordered_json data, bool bubbles,
-                                         bool cancelable)
+NetworkManagerEvent::NetworkManagerEvent(std::string type, nlohmann::ordered_json data, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable), data(std::move(data)) {}
 
 std::shared_ptr<platform::events::Event> NetworkManagerEvent::clone() const {

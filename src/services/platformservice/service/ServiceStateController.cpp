@@ -205,9 +205,8 @@ void ServiceStateController::logFailedCall(const calls::INetworkCall& call, std:
     }
     core::common::Logger::log("Platform call failed: login " + valueText(params_, ServiceParams::LOGIN) +
                               ", orvenaKey " + valueText(params_, ServiceParams::ORVENA_KEY) + ", gameKey " +
-                              valueText(params_, ServiceParams::GAME_KEY) + ", server time " +
-                              offsetAsDate(params_) + ", call " + call.id() + ", code " + std::to_string(code) +
-                              ", message " + message);
+                              valueText(params_, ServiceParams::GAME_KEY) + ", server time " + offsetAsDate(params_) +
+                              ", call " + call.id() + ", code " + std::to_string(code) + ", message " + message);
 }
 
 }  // namespace services::platformservice::service
