@@ -155,9 +155,13 @@ protected:
         for (double passed = 0; passed < ms; passed += stepMs) frame(stepMs);
     }
 
+    /// Requests of that URL, with or without a query.
     [[nodiscard]] std::size_t requestsTo(std::string_view url) const {
         std::size_t count = 0;
-        for (const auto& request : http_->requests()) count += request.url == url ? 1 : 0;
+        for (const auto& request : http_->requests()) {
+            const std::string_view sent = request.url;
+            count += sent == url || (sent.starts_with(url) && sent.substr(url.size()).starts_with('?')) ? 1 : 0;
+        }
         return count;
     }
     [[nodiscard]] std::size_t eventsOf(std::string_view type) const {

@@ -1,8 +1,13 @@
 // The service engine: sending, the result cache, the table of active calls, the handshake and server time, destroy.
+#include <functional>
 #include <optional>
 
 #include "EngineWorld.hpp"
 #include "platform/trace/Trace.hpp"
+#include "services/platformservice/calls/NetworkManagerUtil.hpp"
+#include "services/platformservice/catalogue/GameDataGetNetworkCall.hpp"
+#include "services/platformservice/catalogue/GameLeaderboardSaveNetworkCall.hpp"
+#include "services/platformservice/catalogue/UserAuthenticateNetworkCall.hpp"
 
 namespace engine_world {
 namespace {
@@ -134,6 +139,77 @@ TEST_F(ServiceEngineTest, ACachedLoginAnswersOnlyWhileItsTokenIsValid) {
         frame();
         EXPECT_TRUE(again.called);
         EXPECT_EQ(requestsTo(urlOf("User/Authenticate")), row.fromCache ? 1U : 2U);
+    }
+}
+
+TEST_F(ServiceEngineTest, CatalogueCallsShareAKeyOnlyWhenEverySentValueMatches) {
+    using services::platformservice::calls::NetworkManagerUtil;
+    using services::platformservice::catalogue::GameDataGetNetworkCall;
+    using services::platformservice::catalogue::GameLeaderboardSaveNetworkCall;
+    using services::platformservice::catalogue::UserAuthenticateNetworkCall;
+    using Make = std::function<std::shared_ptr<AbstractNetworkCall>(CallCallback)>;
+    const auto save = [](double value) {
+        return Make([value](CallCallback callback) {
+            return std::make_shared<GameLeaderboardSaveNetworkCall>("soliva", "stage_1", value, true,
+                                                                    std::move(callback));
+        });
+    };
+    const auto read = [](std::string key) {
+        return Make([key](CallCallback callback) {
+            return std::make_shared<GameDataGetNetworkCall>(std::nullopt, key, std::move(callback));
+        });
+    };
+    const auto login = Make([](CallCallback callback) {
+        return std::make_shared<UserAuthenticateNetworkCall>("", std::nullopt, std::nullopt, std::move(callback));
+    });
+    struct Row {
+        const char* name;
+        std::string path;
+        Make first;
+        std::function<void()> between;
+        Make second;
+        bool fromCache;
+    };
+    const std::vector<Row> rows = {
+        {"the same save", "GameLeaderboard/Save", save(500), {}, save(500), true},
+        {"another score", "GameLeaderboard/Save", save(500), {}, save(501), false},
+        {"a save after a new handshake", "GameLeaderboard/Save", save(500),
+         [this] { params_->setData(ServiceParams::START_SERVER_TIME, "77"); }, save(500), false},
+        {"the same data key", "GameData/Get", read("k"), {}, read("k"), true},
+        {"another data key", "GameData/Get", read("k"), {}, read("other"), false},
+        {"a login with the same social token", "User/Authenticate", login, {}, login, true},
+        {"a login with another social token", "User/Authenticate", login,
+         [this] { params_->setData(ServiceParams::FB_APP_ACCESSTOKEN, "fb-2"); }, login, false},
+    };
+    const std::string expiry = "/Date(" + std::to_string(service_->getServerTime() + 3'600'000) + ")/";
+    http_->respond(urlOf("GameLeaderboard/Save"), reply(wrapped({{"ErrorCode", 0}})));
+    http_->respond(
+        urlOf("User/Authenticate"),
+        reply(wrapped({{"ErrorCode", 0}, {"Result", {{"AuthToken", "T"}, {"ExpiresIn", {{"DateTime", expiry}}}}}})));
+    // GameData/Get replies are signed: Key, Value, ts, salt.
+    http_->respond(urlOf("GameData/Get"),
+                   reply(wrapped({{"ErrorCode", 0},
+                                  {"Result", {{"Key", "k"}, {"Value", "v"}}},
+                                  {"ts", 123},
+                                  {"sign", NetworkManagerUtil::createSignature({"k", "v", "123"}, kSalt)}})));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        service_->destroy();
+        service_ = std::make_shared<BaseNetworkService>();
+        params_->setData(ServiceParams::FB_APP_ACCESSTOKEN, "fb-1");
+        service_->initialize(true, 120, params_, false, 1);
+        frame();  // the handshake sets the time stamp
+        http_->clearRequests();
+        Answer first;
+        service_->executeCall(row.first(recordInto(first)));
+        frame();
+        ASSERT_EQ(first.code(), 0);
+        if (row.between) row.between();
+        Answer second;
+        service_->executeCall(row.second(recordInto(second)));
+        EXPECT_EQ(second.called, row.fromCache);
+        frame();
+        EXPECT_EQ(requestsTo(urlOf(row.path)), row.fromCache ? 1U : 2U);
     }
 }
 
