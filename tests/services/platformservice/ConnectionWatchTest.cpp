@@ -183,5 +183,18 @@ TEST_F(WatchAlone, ADestroyedWatchSendsNothing) {
     EXPECT_FALSE(watch->active());
 }
 
+TEST(NetworkManagerEventTest, ACopyKeepsItsTypeAndData) {
+    NetworkManagerEvent event{std::string(NetworkManagerEvent::NETWORK_ERROR), {{"id", "A/B"}, {"error", 111}}};
+    auto dispatcher = std::make_shared<platform::events::EventDispatcher>();
+    dispatcher->dispatchEvent(event);
+    const auto copy = event.clone();
+    const auto* sent = copy->as<NetworkManagerEvent>();
+    ASSERT_NE(sent, nullptr);
+    EXPECT_EQ(sent->type(), "networkError");
+    EXPECT_EQ(sent->data, event.data);
+    EXPECT_EQ(sent->target(), nullptr);
+    EXPECT_FALSE(sent->bubbles());
+}
+
 }  // namespace
 }  // namespace engine_world
