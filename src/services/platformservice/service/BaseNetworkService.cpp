@@ -72,6 +72,8 @@ void BaseNetworkService::initialize(bool enabled, double flushIntervalSeconds, c
         if (watch_) watch_->destroy();
         watch_.reset();
         if (delays_) delays_->cancel(kFlushKey);
+        // The new handshake replaces a retry that waited for the connection to come back.
+        handshakeRetryListener_.reset();
     }
     initializedOnce_ = true;
     if (!delays_ && params_ && params_->runtime() != nullptr) {
