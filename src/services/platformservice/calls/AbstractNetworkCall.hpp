@@ -94,6 +94,12 @@ protected:
     /// None gives {"ErrorCode":1006}; "" stays ""; else the parsed JSON, or {"ErrorCode":1006} when it does
     /// not parse.
     [[nodiscard]] virtual ResultData processData(const std::optional<std::string>& reply);
+    /// The value the base processing gives: {"ErrorCode":1006} for none, text that is not JSON or nests deeper
+    /// than kMaxReplyDepth; "" for ""; else the parsed value.
+    [[nodiscard]] static nlohmann::ordered_json parseReply(const std::optional<std::string>& reply);
+
+    /// Replies nested deeper than this are refused as not JSON (copying and printing them recurse).
+    static constexpr std::size_t kMaxReplyDepth = 256;
 
     [[nodiscard]] const ServiceParamsPtr& serviceParams() const { return serviceParams_; }
     void setResultData(ResultData data) { resultData_ = std::move(data); }
@@ -114,6 +120,7 @@ private:
     std::int32_t bytesSent_ = 0;
     std::int32_t bytesTotal_ = 0;
     ServiceParamsPtr serviceParams_;
+    bool started_ = false;
     bool finished_ = false;
     bool destroyed_ = false;
 };

@@ -2,6 +2,7 @@
 // transport, the reply as a PlatformCallResult, and the reply's signature check.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,11 @@ protected:
     std::vector<nlohmann::ordered_json> signParams_;
 
 private:
+    /// The transport's end of the request: the body, or the code of its failure, as reply text.
+    void handleResponse(const platform::net::HttpResponse& response);
+    /// Ends the call with {"ErrorCode": code} as its reply text.
+    void endWithCode(std::int32_t code);
+
     std::optional<platform::net::IHttpTransport::RequestId> request_;
     platform::net::IHttpTransport* transport_ = nullptr;
 };
