@@ -1,7 +1,8 @@
 // Serves the desktop stand-ins' fakes on 127.0.0.1 over https until interrupted, and writes into --dir the
 // settings file that points the game at them, the authority's PEM, a request log (one JSON line each) and the
 // game-services fake's requests and state (gameServices.json, rewritten after each of its requests). The platform
-// service's fake serves beside them; its signing salt is a test value unless --platform-salt gives one.
+// service's fake serves beside them (platform.jsonl: the error code it answered each method with); its signing
+// salt is a test value unless --platform-salt gives one.
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
 //                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...
 #include <signal.h>
@@ -56,8 +57,9 @@ int usage(const char* why) {
         "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... "
         "[--fault PATH,STATUS,N]...\n"
         "                            [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...\n"
-        "  --dir DIR              where settings.json, ca.pem, requests.jsonl and gameServices.json\n"
-        "                         (the game-services fake's requests and state) are written\n"
+        "  --dir DIR              where settings.json, ca.pem, requests.jsonl, gameServices.json\n"
+        "                         (the game-services fake's requests and state) and platform.jsonl\n"
+        "                         (the platform fake's answers) are written\n"
         "  --port N               the loopback port to serve on (0, the default: any free one)\n"
         "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
         "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
@@ -223,6 +225,16 @@ int main(int argc, char** argv) {
         fakes.heard(request);
     });
 
+    // The platform fake's verdict on each method it answered, beside the request log.
+    std::ofstream platformLog(dir / "platform.jsonl", std::ios::binary | std::ios::trunc);
+    fakes.platform().onHandled([&](const kit::PlatformFake::Handled& answer) {
+        const std::lock_guard lock(logMutex);
+        nlohmann::ordered_json line = {{"method", answer.method}, {"errorCode", answer.errorCode}};
+        if (!answer.fault.empty()) line["fault"] = answer.fault;
+        platformLog << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        platformLog.flush();
+    });
+
     const fs::path caFile = dir / "ca.pem";
     nlohmann::ordered_json settings = fakes.settings(server.origin());
     settings["network"]["caFile"] = caFile.string();
@@ -235,6 +247,7 @@ int main(int argc, char** argv) {
     std::printf("fake-services: settings %s\n", (dir / "settings.json").c_str());
     std::printf("fake-services: request log %s\n", (dir / "requests.jsonl").c_str());
     std::printf("fake-services: game services %s\n", record.c_str());
+    std::printf("fake-services: platform answers %s\n", (dir / "platform.jsonl").c_str());
     std::fflush(stdout);
 
     int signal = 0;

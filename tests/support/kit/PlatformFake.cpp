@@ -162,6 +162,12 @@ struct PlatformFake::State {
     std::map<std::string, std::map<std::string, std::string>> orvenaData;  // login to key to value
     std::map<std::string, std::map<std::string, Item>> inventories;        // login to key to item
     std::vector<Handled> handled;
+    std::function<void(const Handled&)> observer;
+
+    void note(Handled answer) {
+        handled.push_back(std::move(answer));
+        if (observer) observer(handled.back());
+    }
 
     State(const platform::time::IClock& c, Config cfg) : clock(c), config(std::move(cfg)) {}
 
@@ -249,6 +255,11 @@ std::optional<double> PlatformFake::best(const std::string& gameKey, const std::
 std::vector<PlatformFake::Handled> PlatformFake::handled() const {
     const std::lock_guard lock(state_->mutex);
     return state_->handled;
+}
+
+void PlatformFake::onHandled(std::function<void(const Handled&)> observer) {
+    const std::lock_guard lock(state_->mutex);
+    state_->observer = std::move(observer);
 }
 
 std::size_t PlatformFake::tokensHandedOut() const {
@@ -339,7 +350,7 @@ Reply PlatformFake::State::answer(const Recorded& request) {
                 break;
         }
     }
-    handled.push_back({method, answered.value("ErrorCode", 0), fault});
+    note({method, answered.value("ErrorCode", 0), fault});
     if (fault == "no wrapper") return Reply{.status = 200, .body = answered.dump()};
     const std::string name = method.substr(method.rfind('/') == std::string::npos ? 0 : method.rfind('/') + 1);
     return Reply{.status = 200, .body = Json{{(name.empty() ? "Unknown" : name) + "Result", answered}}.dump()};
@@ -445,7 +456,7 @@ Json PlatformFake::State::batch(const Json& params) {
             if (flat == name) method = known;
         }
         Json answered = call(method, inner);
-        handled.push_back({method, answered.value("ErrorCode", 0), ""});
+        note({method, answered.value("ErrorCode", 0), ""});
         results.push_back(Json{{"MethodResult", std::move(answered)}});
     }
     return record(0, {}, std::move(results));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -88,8 +89,11 @@ public:
     /// The value kept for a login on a board, if any.
     [[nodiscard]] std::optional<double> best(const std::string& gameKey, const std::string& division,
                                              const std::string& login) const;
-    /// Every request answered, in order (a batch and each of its methods).
+    /// Every request answered, in order (each method of a batch, then the batch).
     [[nodiscard]] std::vector<Handled> handled() const;
+    /// `observer` sees each answer as it is added to handled(), on the server thread, under the fake's lock: it
+    /// must not call the fake.
+    void onHandled(std::function<void(const Handled&)> observer);
     /// The number of tokens handed out (never the tokens).
     [[nodiscard]] std::size_t tokensHandedOut() const;
 
