@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/Runtime.hpp"
 #include "services/platformservice/calls/AbstractNetworkCall.hpp"
 #include "services/platformservice/calls/AbstractPlatformNetworkCall.hpp"
 #include "services/platformservice/calls/JsonReply.hpp"
@@ -254,6 +255,51 @@ TEST(ResultErrorCode, FromEveryKindOfResult) {
     EXPECT_EQ(errorCodeOf(std::make_shared<JsonReply>(ordered_json{{"ErrorCode", "1006"}})), std::nullopt);
     EXPECT_EQ(errorCodeOf(std::make_shared<JsonReply>(ordered_json(5))), std::nullopt);
     EXPECT_EQ(errorCodeOf(std::make_shared<JsonReply>(ordered_json::object())), std::nullopt);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceParamsBag, ValuesAreReplacedRemovedAndCloned) {
+    platform::runtime::Runtime owned;
+    platform::runtime::Runtime* const runtime = &owned;
+    ServiceParams bag(runtime);
+    EXPECT_EQ(bag.getData("login"), std::nullopt);
+    bag.setData("login", "a");
+    bag.setData("login", "b");
+    bag.setData("empty", "");
+    EXPECT_EQ(bag.getData("login"), "b");
+    EXPECT_EQ(bag.getData("empty"), "");
+    const auto copy = bag.clone();
+    bag.removeData("login");
+    EXPECT_EQ(bag.getData("login"), std::nullopt);
+    EXPECT_EQ(copy->getData("login"), "b");
+    EXPECT_EQ(copy->runtime(), runtime);
+}
+
+/// Exposes the record readers the platform's data records use.
+struct RecordReader : services::platformservice::calls::BaseEntity {
+    using BaseEntity::parseAsBoolean;
+    using BaseEntity::parseAsString;
+    using BaseEntity::parseAsUnixData;
+};
+
+TEST(RecordReaders, TextFlagAndDateForms) {
+    EXPECT_EQ(RecordReader::parseAsString(nullptr), std::nullopt);
+    EXPECT_EQ(RecordReader::parseAsString("x"), "x");
+    EXPECT_EQ(RecordReader::parseAsString(12), "12");
+    EXPECT_EQ(RecordReader::parseAsString(true), "true");
+
+    const std::vector<std::pair<ordered_json, bool>> flags = {
+        {nullptr, false}, {"true", true}, {"TRUE", true}, {true, true}, {false, false}, {"1", false}, {"yes", false}};
+    for (const auto& [value, flag] : flags) EXPECT_EQ(RecordReader::parseAsBoolean(value), flag) << value.dump();
+
+    EXPECT_EQ(RecordReader::parseAsUnixData(nullptr), std::nullopt);
+    EXPECT_EQ(RecordReader::parseAsUnixData(""), std::nullopt);
+    EXPECT_EQ(RecordReader::parseAsUnixData("/Date(1000+0100)/"), 3'601'000);
+    EXPECT_EQ(RecordReader::parseAsUnixData(1000), 1000);
+    EXPECT_EQ(RecordReader::parseAsUnixData("never"), std::nullopt);
 }
 
 }  // namespace

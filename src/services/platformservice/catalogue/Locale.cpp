@@ -1,0 +1,31 @@
+#include "services/platformservice/catalogue/Locale.hpp"
+
+#include "services/platformservice/catalogue/UserDetails.hpp"
+
+namespace services::platformservice::catalogue {
+
+namespace {
+
+const nlohmann::ordered_json kAbsent = nullptr;
+
+const nlohmann::ordered_json& member(const nlohmann::ordered_json& record, const char* name) {
+    if (!record.is_object()) return kAbsent;
+    auto found = record.find(name);
+    return found == record.end() ? kAbsent : *found;
+}
+
+}  // namespace
+
+Locale::Locale(const nlohmann::ordered_json& record) {
+    Locale::deserializeObject(record);
+}
+
+void Locale::deserializeObject(const nlohmann::ordered_json& record) {
+    if (record.is_null()) return;
+    localeId_ = UserDetails::parseAsInt(member(record, "LocaleId"));
+    key_ = parseAsString(member(record, "Key"));
+    nativeName_ = parseAsString(member(record, "NativeName"));
+    englishName_ = parseAsString(member(record, "EnglishName"));
+}
+
+}  // namespace services::platformservice::catalogue
