@@ -109,6 +109,8 @@ TEST_F(PlatformCall, PostSendsOneJsonObjectWithTheLimits) {
     world.reply("GameLeaderboard/GetPage", HttpOutcome::Completed, 200, R"({"W":{"ErrorCode":0,"Result":[]}})");
     const auto call = send("GameLeaderboard/GetPage", {{"gameKey", "soliva"},
                                                        {"pageSize", 30},
+                                                       {"real", 2.5},
+                                                       {"whole", ordered_json::array({3.0, -0.0})},
                                                        {"flag", true},
                                                        {"none", nullptr},
                                                        {"text", "a b&c"},
@@ -123,9 +125,10 @@ TEST_F(PlatformCall, PostSendsOneJsonObjectWithTheLimits) {
     EXPECT_EQ(request.headers[0].value, "application/json");
     EXPECT_EQ(request.maxBodyBytes, std::size_t{1} << 20);
     EXPECT_FALSE(request.followRedirects);
-    EXPECT_EQ(request.body, R"({"gameKey":"later","pageSize":30,"flag":true,"none":null,"text":"a b&c"})");
-    // "gameKey=later&pageSize=30&flag=true&none=&text=a%20b%26c"
-    EXPECT_EQ(call->bytesSent(), 56);
+    EXPECT_EQ(request.body,
+              R"({"gameKey":"later","pageSize":30,"real":2.5,"whole":[3,0],"flag":true,"none":null,"text":"a b&c"})");
+    // "gameKey=later&pageSize=30&real=2.5&whole=3%2C0&flag=true&none=&text=a%20b%26c"
+    EXPECT_EQ(call->bytesSent(), 77);
     EXPECT_TRUE(answers.empty());
     world.frames();
     ASSERT_EQ(answers.size(), 1u);
@@ -371,7 +374,7 @@ TEST_F(PlatformCall, SignedSaveSignsWithTheServerTime) {
     Engine::execute(*save);
     ASSERT_EQ(world.http->requests().size(), 1u);
     EXPECT_EQ(world.http->requests()[0].body,
-              R"({"gameKey":"soliva","gameDivision":"default","value":500.0,"isReplaceValue":true,)"
+              R"({"gameKey":"soliva","gameDivision":"default","value":500,"isReplaceValue":true,)"
               R"("ts":"1798761600000","userAuthToken":"tok","sign":"a9ca04e8578392784185667b7c6b4270"})");
     EXPECT_EQ(world.http->requests()[0].body.find(platformservice_test::kSalt), std::string::npos);
 

@@ -1,6 +1,7 @@
 #include "services/platformservice/calls/AbstractPlatformNetworkCall.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string_view>
 #include <utility>
@@ -54,6 +55,23 @@ nlohmann::ordered_json wrappedRecord(const nlohmann::ordered_json& value) {
     return nullptr;
 }
 
+/// The value as the body carries it: whole reals are written as integers ("500", not "500.0"), as the
+/// ECMAScript number text has them.
+nlohmann::ordered_json bodyValue(const nlohmann::ordered_json& value) {
+    constexpr double kExact = 9007199254740992.0;  // 2^53
+    if (value.is_number_float()) {
+        const double v = value.get<double>();
+        if (std::isfinite(v) && v == std::trunc(v) && v > -kExact && v < kExact) return static_cast<std::int64_t>(v);
+        return value;
+    }
+    if (value.is_array() || value.is_object()) {
+        nlohmann::ordered_json copy = value;
+        for (auto& item : copy) item = bodyValue(item);
+        return copy;
+    }
+    return value;
+}
+
 }  // namespace
 
 AbstractPlatformNetworkCall::AbstractPlatformNetworkCall(std::string methodPath, std::vector<KeyValuePair> params,
@@ -80,7 +98,7 @@ void AbstractPlatformNetworkCall::executeInternal() {
     nlohmann::ordered_json body = nlohmann::ordered_json::object();
     std::vector<std::pair<std::string, std::string>> variables;
     for (const auto& pair : paramData()) {
-        body[pair.key] = pair.value;
+        body[pair.key] = bodyValue(pair.value);
         std::string text = valueText(pair.value);
         const auto same = std::find_if(variables.begin(), variables.end(),
                                        [&](const auto& variable) { return variable.first == pair.key; });
