@@ -36,6 +36,7 @@ constexpr SettingUse kSettingUses[] = {
     {"analytics.trackingId", "the mobile web analytics"},
     {"crossPromotion.host", "the cross-promotion"},
     {"platformService.signingSalt", "signing of the platform service's calls"},
+    {"platformService.url", "the platform service"},
     {"localNotifications.standIn", "the local notifications"},
     {"pushNotifications.appId", "the push notifications"},
     {"pushNotifications.projectNumber", "the push notifications"},

@@ -33,6 +33,10 @@ const std::vector<Field>& fields() {
         {"analytics.trackingId", &Settings::analyticsTrackingId},
         {"crossPromotion.host", &Settings::crossPromotionHost},
         {"platformService.signingSalt", &Settings::platformSigningSalt},
+        {"platformService.url", &Settings::platformServiceUrl},
+        {"platformService.defaultPingUrl", &Settings::platformDefaultPingUrl},
+        {"platformService.orvenaKey", &Settings::platformOrvenaKey},
+        {"platformService.gameKey", &Settings::platformGameKey},
         {"links.companyStorePage", &Settings::companyStorePage},
         {"links.gameStorePage", &Settings::gameStorePage},
         {"links.feedbackPage", &Settings::feedbackPage},
@@ -108,6 +112,14 @@ bool Settings::isHttpsLink(std::string_view link) {
 
 bool Settings::isStandIn(std::string_view value) {
     return value == "local" || isHttpsLink(value);
+}
+
+std::string Settings::platformOrvenaKeyOrDefault() const {
+    return platformOrvenaKey.value_or(std::string(kDefaultOrvenaKey));
+}
+
+std::string Settings::platformGameKeyOrDefault() const {
+    return platformGameKey.value_or(std::string(kDefaultGameKey));
 }
 
 platform::net::HttpLimits Settings::httpLimits() const {
@@ -209,6 +221,10 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
         if (field.key.ends_with(".standInAnswer") && given != "accept" && given != "cancel")
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be \"accept\" or \"cancel\"");
+        if ((field.key == "platformService.url" || field.key == "platformService.defaultPingUrl") &&
+            !isHttpsLink(given))
+            throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
+                                "\" must be an https address");
         if (section == "links" && !isHttpsLink(given)) {
             core::common::Logger::log("Settings: " + std::string(field.key) +
                                       " is not an https address, so the game keeps its own");

@@ -37,6 +37,14 @@ struct Settings {
     std::optional<std::string> crossPromotionHost;
     /// "platformService.signingSalt": the secret the platform service's requests are signed with.
     std::optional<std::string> platformSigningSalt;
+    /// "platformService.url": the platform service's https root, before "/service/6.27".
+    std::optional<std::string> platformServiceUrl;
+    /// "platformService.defaultPingUrl": the address the connection watch pings when no ping address is given.
+    std::optional<std::string> platformDefaultPingUrl;
+    /// "platformService.orvenaKey", "platformService.gameKey": the product's and the game's keys on the platform;
+    /// read them through platformOrvenaKeyOrDefault() and platformGameKeyOrDefault().
+    std::optional<std::string> platformOrvenaKey;
+    std::optional<std::string> platformGameKey;
     /// "links.companyStorePage": the maker's page in the app store, "hl=<language>" added when opened.
     std::optional<std::string> companyStorePage;
     /// "links.gameStorePage": the game's page in the app store, "hl=<language>" added when opened.
@@ -80,6 +88,12 @@ struct Settings {
     /// connect time-out when it is set.
     [[nodiscard]] platform::net::HttpLimits httpLimits() const;
 
+    /// The platform keys, or "Soliva" and "soliva" when absent.
+    [[nodiscard]] std::string platformOrvenaKeyOrDefault() const;
+    [[nodiscard]] std::string platformGameKeyOrDefault() const;
+    static constexpr std::string_view kDefaultOrvenaKey = "Soliva";
+    static constexpr std::string_view kDefaultGameKey = "soliva";
+
     static constexpr long kMinTimeoutMs = 100;
     static constexpr long kMaxTimeoutMs = 60'000;
 
@@ -98,9 +112,9 @@ struct Settings {
     /// One JSON object of sections, each an object of texts; other keys are ignored. `fileName` goes into the
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a
     /// value of a known key that is not a text, a network.timeoutMs that is not a whole number from kMinTimeoutMs to
-    /// kMaxTimeoutMs, a standIn that is neither "local" nor an https address, or a standInAnswer that is neither
-    /// "accept" nor "cancel". A link that is not an https address is
-    /// left unset, with one log line naming its key (never its value).
+    /// kMaxTimeoutMs, a standIn that is neither "local" nor an https address, a platformService address that is not
+    /// an https address, or a standInAnswer that is neither "accept" nor "cancel". A link that is not an https address
+    /// is left unset, with one log line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 
     /// The certificates of a network.caFile, as PEM text. Throws SettingsError naming the file when it is not a

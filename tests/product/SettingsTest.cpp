@@ -29,7 +29,9 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     const Settings s = Settings::parse(R"({
         "socialNetwork": {"appId": "fb"}, "ads": {"publisherKey": "k"},
         "analytics": {"appId": "a", "hostId": "h", "serverUrl": "https://x", "trackingId": ""},
-        "crossPromotion": {"host": "https://cdn"}, "platformService": {"signingSalt": "s"},
+        "crossPromotion": {"host": "https://cdn"},
+        "platformService": {"signingSalt": "s", "url": "https://platform.test", "defaultPingUrl": "https://p.test/ping",
+                            "orvenaKey": "Other", "gameKey": "other"},
         "unknown": 5, "ads2": {"x": 1}
     })",
                                        "s.json");
@@ -41,12 +43,22 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_FALSE(s.analyticsTrackingId.has_value());
     EXPECT_EQ(s.crossPromotionHost, "https://cdn");
     EXPECT_EQ(s.platformSigningSalt, "s");
+    EXPECT_EQ(s.platformServiceUrl, "https://platform.test");
+    EXPECT_EQ(s.platformDefaultPingUrl, "https://p.test/ping");
+    EXPECT_EQ(s.platformOrvenaKeyOrDefault(), "Other");
+    EXPECT_EQ(s.platformGameKeyOrDefault(), "other");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 24u);
+    EXPECT_EQ(Settings::keys().size(), 28u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
+    // Absent or empty platform keys take the product's own.
+    EXPECT_EQ(empty.platformOrvenaKeyOrDefault(), "Soliva");
+    EXPECT_EQ(empty.platformGameKeyOrDefault(), "soliva");
+    const Settings blank = Settings::parse(R"({"platformService": {"orvenaKey": "", "gameKey": ""}})", "b.json");
+    EXPECT_EQ(blank.platformOrvenaKeyOrDefault(), "Soliva");
+    EXPECT_EQ(blank.platformGameKeyOrDefault(), "soliva");
 }
 
 TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
@@ -67,6 +79,16 @@ TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
                   R"(settings file bad.json: "socialNetwork" must be an object, not a text)"},
              Case{R"({"platformService": {"signingSalt": true}})",
                   R"("platformService.signingSalt" must be a text, not a Boolean)"},
+             Case{R"({"platformService": {"url": "http://platform.example.com"}})",
+                  R"(settings file bad.json: "platformService.url" must be an https address)"},
+             Case{R"({"platformService": {"url": "platform.example.com"}})",
+                  R"("platformService.url" must be an https address)"},
+             Case{R"({"platformService": {"defaultPingUrl": "ftp://p.example.com/ping"}})",
+                  R"("platformService.defaultPingUrl" must be an https address)"},
+             Case{R"({"platformService": {"orvenaKey": 7}})",
+                  R"("platformService.orvenaKey" must be a text, not a number)"},
+             Case{R"({"platformService": {"gameKey": ["soliva"]}})",
+                  R"("platformService.gameKey" must be a text, not an array)"},
          }) {
         try {
             (void)Settings::parse(c.text, "bad.json");

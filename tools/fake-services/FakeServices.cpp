@@ -38,15 +38,32 @@ Json recordOf(const GameServicesStandInService& service) {
 
 }  // namespace
 
-Fakes::Fakes(const platform::time::IClock& clock)
+Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
     : push_(std::make_shared<PushNotificationStandInService>(clock)),
-      gameServices_(std::make_shared<GameServicesStandInService>(clock, gameServicesConfig())) {
+      gameServices_(std::make_shared<GameServicesStandInService>(clock, gameServicesConfig())),
+      platform_(clock, kit::PlatformFake::Config{.salt = platformSalt}),
+      platformSalt_(std::move(platformSalt)) {
     routes_.emplace_back(push_);
     routes_.emplace_back(gameServices_);
 }
 
 void Fakes::mountOn(kit::KitServer& server) const {
     for (const kit::StandInRoute& route : routes_) route.mountOn(server);
+    platform_.mountOn(server);
+}
+
+bool Fakes::planPlatformFault(const std::string& method, const std::string& fault, int times) {
+    using Fault = kit::PlatformFake::ReplyFault;
+    const std::pair<const char*, Fault> kinds[] = {{"wrong-sign", Fault::WrongSign},
+                                                   {"missing-sign", Fault::MissingSign},
+                                                   {"ts-zero", Fault::ZeroTs},
+                                                   {"no-wrapper", Fault::NoWrapper}};
+    for (const auto& [name, kind] : kinds)
+        if (fault == name) {
+            platform_.plan(method, kind, times);
+            return true;
+        }
+    return false;
 }
 
 void Fakes::queuePushMessage(const std::string& text) {
@@ -59,6 +76,10 @@ void Fakes::queuePushMessage(const std::string& text) {
 }
 
 bool Fakes::planFault(kit::KitServer& server, const std::string& path, int status, int times) const {
+    if (path.starts_with(platform_.key())) {
+        server.plan(path, kit::Fault::withStatus(status), times);
+        return true;
+    }
     for (const kit::StandInRoute& route : routes_) {
         const std::string key = route.key();
         if (!path.starts_with(key)) continue;
@@ -104,6 +125,12 @@ Json Fakes::settings(const std::string& origin) const {
           {"appId", "1:123456789012:android:5ee1fa4e0f1cbd27"},
           {"projectNumber", "123456789012"}}},
         {"gameServices", std::move(gameServices)},
+        {"platformService",
+         {{"url", origin},
+          {"defaultPingUrl", origin + "/ping"},
+          {"signingSalt", platformSalt_},
+          {"orvenaKey", "Soliva"},
+          {"gameKey", "soliva"}}},
     };
 }
 

@@ -1,5 +1,6 @@
 // The fakes tools/fake-services serves and the settings that point the game at them. A later service adds its
-// fake here: a member, a line in mountOn() and its section in settings(). Owns its services; the server it
+// fake here: a member, a line in mountOn() and its section in settings(). The platform service's fake serves
+// beside the stand-ins. Owns its services; the server it
 // mounts them on holds them too.
 #pragma once
 
@@ -11,6 +12,7 @@
 
 #include "platform/time/Clock.hpp"
 #include "support/kit/KitServer.hpp"
+#include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
 
 namespace platform::ext::standin {
@@ -22,8 +24,11 @@ namespace fake_services {
 
 class Fakes {
 public:
-    /// `clock` (borrowed) is the services' wall clock.
-    explicit Fakes(const platform::time::IClock& clock);
+    /// A test value of the platform fake's signing salt, for runs that are given none.
+    static constexpr const char* kTestPlatformSalt = "TestSalt0123456789";
+
+    /// `clock` (borrowed) is the services' wall clock; `platformSalt` the platform fake's signing salt.
+    explicit Fakes(const platform::time::IClock& clock, std::string platformSalt = kTestPlatformSalt);
 
     void mountOn(kit::KitServer& server) const;
     /// Queues a push message, served at the next "messages" request.
@@ -31,6 +36,11 @@ public:
     /// Plans `times` answers of `status` on `path`: a route's key ("/gameServices/") or one op below it
     /// ("/gameServices/submitScore"). False when no fake serves the path. Call after mountOn().
     bool planFault(kit::KitServer& server, const std::string& path, int status, int times) const;
+    /// Plans `times` reply faults ("wrong-sign", "missing-sign", "ts-zero", "no-wrapper") on a platform method
+    /// ("GameData/Get"). False for another fault name.
+    bool planPlatformFault(const std::string& method, const std::string& fault, int times);
+    /// The platform fake (its state, for tests).
+    [[nodiscard]] kit::PlatformFake& platform() { return platform_; }
     /// Tells the game-services fake of a request the server answered with a planned fault (the request log's
     /// listener calls it for every request; the others are left alone).
     void heard(const kit::Recorded& request) const;
@@ -45,6 +55,8 @@ private:
     std::shared_ptr<platform::ext::standin::PushNotificationStandInService> push_;
     std::shared_ptr<platform::ext::standin::GameServicesStandInService> gameServices_;
     std::vector<kit::StandInRoute> routes_;
+    kit::PlatformFake platform_;
+    std::string platformSalt_;
 };
 
 }  // namespace fake_services

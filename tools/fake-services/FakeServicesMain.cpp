@@ -1,9 +1,14 @@
 // Serves the desktop stand-ins' fakes on 127.0.0.1 over https until interrupted, and writes into --dir the
 // settings file that points the game at them, the authority's PEM, a request log (one JSON line each) and the
-// game-services fake's requests and state (gameServices.json, rewritten after each of its requests).
+// game-services fake's requests and state (gameServices.json, rewritten after each of its requests). The platform
+// service's fake serves beside them (platform.jsonl: the error code it answered each method with); its signing
+// salt is a test value unless --platform-salt gives one.
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
+//                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...
 #include <signal.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -30,26 +35,42 @@ struct PlannedFault {
     int times = 0;
 };
 
+struct PlannedReplyFault {
+    std::string method;
+    std::string kind;
+    int times = 0;
+};
+
 struct Options {
     fs::path dir;
+    std::string platformSalt = fake_services::Fakes::kTestPlatformSalt;
+    std::vector<PlannedReplyFault> replyFaults;
     int port = 0;
     std::vector<std::string> queuedMessages;
     std::vector<PlannedFault> faults;
 };
 
 int usage(const char* why) {
-    std::fprintf(stderr,
-                 "fake-services: %s\n"
-                 "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... "
-                 "[--fault PATH,STATUS,N]...\n"
-                 "  --dir DIR              where settings.json, ca.pem, requests.jsonl and gameServices.json\n"
-                 "                         (the game-services fake's requests and state) are written\n"
-                 "  --port N               the loopback port to serve on (0, the default: any free one)\n"
-                 "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
-                 "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
-                 "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
-                 "                         ops (/gameServices/submitScore); repeatable\n",
-                 why);
+    std::fprintf(
+        stderr,
+        "fake-services: %s\n"
+        "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... "
+        "[--fault PATH,STATUS,N]...\n"
+        "                            [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...\n"
+        "  --dir DIR              where settings.json, ca.pem, requests.jsonl, gameServices.json\n"
+        "                         (the game-services fake's requests and state) and platform.jsonl\n"
+        "                         (the platform fake's answers) are written\n"
+        "  --port N               the loopback port to serve on (0, the default: any free one)\n"
+        "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
+        "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
+        "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
+        "                         ops (/gameServices/submitScore), or the platform fake's path\n"
+        "                         (/service/6.27/Service.Api/OrvenaCommon.svc/Soliva/GameData/Get); repeatable\n"
+        "  --platform-salt SALT   the platform fake's signing salt, letters and digits (default: the\n"
+        "                         test value TestSalt0123456789); it goes into settings.json only\n"
+        "  --platform-fault METHOD,KIND,N  the next N replies of the platform METHOD (GameData/Get)\n"
+        "                         carry KIND: wrong-sign, missing-sign, ts-zero or no-wrapper; repeatable\n",
+        why);
     return 2;
 }
 
@@ -90,6 +111,26 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             options.port = port;
         } else if (flag == "--queue-message") {
             options.queuedMessages.emplace_back(value);
+        } else if (flag == "--platform-salt") {
+            const bool plain = !value.empty() && std::all_of(value.begin(), value.end(),
+                                                             [](unsigned char c) { return std::isalnum(c) != 0; });
+            if (!plain) {
+                error = "--platform-salt takes letters and digits";
+                return false;
+            }
+            options.platformSalt = std::string(value);
+        } else if (flag == "--platform-fault") {
+            PlannedReplyFault fault;
+            const auto first = value.find(',');
+            const auto second = first == std::string_view::npos ? first : value.find(',', first + 1);
+            if (second == std::string_view::npos || first == 0 ||
+                !wholeIn(value.substr(second + 1), 1, 1'000'000, fault.times)) {
+                error = "--platform-fault takes METHOD,KIND,N: a method, a fault kind and a count from 1";
+                return false;
+            }
+            fault.method = std::string(value.substr(0, first));
+            fault.kind = std::string(value.substr(first + 1, second - first - 1));
+            options.replyFaults.push_back(std::move(fault));
         } else if (flag == "--fault") {
             PlannedFault fault;
             if (!parseFault(value, fault)) {
@@ -153,12 +194,16 @@ int main(int argc, char** argv) {
     }
 
     const platform::time::SystemClock clock;
-    fake_services::Fakes fakes(clock);
+    fake_services::Fakes fakes(clock, options.platformSalt);
     fakes.mountOn(server);
     for (const std::string& text : options.queuedMessages) fakes.queuePushMessage(text);
     for (const PlannedFault& fault : options.faults) {
         if (!fakes.planFault(server, fault.path, fault.status, fault.times))
             return usage(("no fake serves " + fault.path).c_str());
+    }
+    for (const PlannedReplyFault& fault : options.replyFaults) {
+        if (!fakes.planPlatformFault(fault.method, fault.kind, fault.times))
+            return usage(("no platform reply fault is called " + fault.kind).c_str());
     }
 
     const fs::path record = dir / "gameServices.json";
@@ -180,6 +225,16 @@ int main(int argc, char** argv) {
         fakes.heard(request);
     });
 
+    // The platform fake's verdict on each method it answered, beside the request log.
+    std::ofstream platformLog(dir / "platform.jsonl", std::ios::binary | std::ios::trunc);
+    fakes.platform().onHandled([&](const kit::PlatformFake::Handled& answer) {
+        const std::lock_guard lock(logMutex);
+        nlohmann::ordered_json line = {{"method", answer.method}, {"errorCode", answer.errorCode}};
+        if (!answer.fault.empty()) line["fault"] = answer.fault;
+        platformLog << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        platformLog.flush();
+    });
+
     const fs::path caFile = dir / "ca.pem";
     nlohmann::ordered_json settings = fakes.settings(server.origin());
     settings["network"]["caFile"] = caFile.string();
@@ -192,6 +247,7 @@ int main(int argc, char** argv) {
     std::printf("fake-services: settings %s\n", (dir / "settings.json").c_str());
     std::printf("fake-services: request log %s\n", (dir / "requests.jsonl").c_str());
     std::printf("fake-services: game services %s\n", record.c_str());
+    std::printf("fake-services: platform answers %s\n", (dir / "platform.jsonl").c_str());
     std::fflush(stdout);
 
     int signal = 0;

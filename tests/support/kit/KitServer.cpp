@@ -42,6 +42,62 @@ void writeFiller(httplib::DataSink& sink, std::size_t count) {
     }
 }
 
+/// Request fields that carry a secret: a log line keeps their length only.
+bool isSecretName(std::string_view name) {
+    static constexpr std::string_view kNames[] = {
+        "userAuthToken",         "userSessionKey",     "sign",      "password",
+        "externalUserAuthToken", "fb_app_accesstoken", "AuthToken", "token"};
+    return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return sameText(n, name); });
+}
+
+std::string redacted(std::size_t length) {
+    return "[redacted, " + std::to_string(length) + " characters]";
+}
+
+std::string redacted(const nlohmann::ordered_json& value) {
+    return redacted(value.is_string() ? value.get<std::string>().size() : value.dump().size());
+}
+
+/// Replaces every secret member, and the "Value" of a {"Name": secret, "Value"} pair, in place; true when any was.
+bool redactSecrets(nlohmann::ordered_json& value) {
+    bool changed = false;
+    if (value.is_object()) {
+        const auto name = value.find("Name");
+        const bool secretPair = name != value.end() && name->is_string() && isSecretName(name->get<std::string>());
+        for (auto& [key, member] : value.items()) {
+            if (isSecretName(key) || (secretPair && key == "Value")) {
+                if (!member.is_null()) {
+                    member = redacted(member);
+                    changed = true;
+                }
+            } else {
+                changed = redactSecrets(member) || changed;
+            }
+        }
+    } else if (value.is_array()) {
+        for (auto& item : value) changed = redactSecrets(item) || changed;
+    }
+    return changed;
+}
+
+/// The query with the values of secret names replaced by their length.
+std::string redactedQuery(std::string_view query) {
+    std::string out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto amp = query.find('&', start);
+        const std::string_view pair = query.substr(start, amp == std::string_view::npos ? amp : amp - start);
+        const auto eq = pair.find('=');
+        if (eq != std::string_view::npos && isSecretName(pair.substr(0, eq)))
+            out += std::string(pair.substr(0, eq + 1)) + redacted(pair.size() - eq - 1);
+        else
+            out += pair;
+        if (amp == std::string_view::npos) return out;
+        out += '&';
+        start = amp + 1;
+    }
+}
+
 }  // namespace
 
 std::string Recorded::header(std::string_view name) const {
@@ -61,8 +117,12 @@ std::string Recorded::logLine() const {
         const std::string scheme = space == std::string::npos ? std::string{} : value.substr(0, space + 1);
         fields[name] = scheme + "[redacted, " + std::to_string(value.size() - scheme.size()) + " characters]";
     }
+    std::string shownBody = body;
+    if (auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
+        !parsed.is_discarded() && redactSecrets(parsed))
+        shownBody = parsed.dump();
     nlohmann::ordered_json line{
-        {"method", method}, {"path", path}, {"query", query}, {"headers", fields}, {"body", body}};
+        {"method", method}, {"path", path}, {"query", redactedQuery(query)}, {"headers", fields}, {"body", shownBody}};
     if (!fault.empty()) line["fault"] = fault;
     return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }

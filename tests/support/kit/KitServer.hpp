@@ -41,7 +41,8 @@ struct Recorded {
 
     /// The first header of that name (case-insensitive); empty when absent.
     [[nodiscard]] std::string header(std::string_view name) const;
-    /// One JSON line for a request log; an Authorization value keeps its scheme and the secret's length only.
+    /// One JSON line for a request log; an Authorization value keeps its scheme and the secret's length only, and
+    /// so do tokens, signatures and passwords in the query and in a JSON body (also as {"Name", "Value"} pairs).
     [[nodiscard]] std::string logLine() const;
 };
 
