@@ -56,7 +56,9 @@ struct Object {
     [[nodiscard]] const Value& get(std::string_view name) const;
 };
 
-/// Integers outside AMF 3's 29-bit range are written as doubles, as the format requires.
+/// Integers outside AMF 3's 29-bit range are written as doubles, as the format requires; a null object pointer
+/// is written as null. Throws std::invalid_argument for a dynamic member without a name and std::length_error for
+/// a string or member list too long for the format.
 [[nodiscard]] std::string encode(const Value& value);
 
 struct DecodeLimits {
@@ -72,7 +74,7 @@ struct Decoded {
 
 /// Reads the values one after another until the bytes end. Bounded: more than `maxBytes`, nesting deeper than
 /// `maxDepth`, a length beyond the bytes left, an unknown marker, a bad reference (or one to an object still
-/// being read) all stop with an error and no crash.
+/// being read) all stop with an error and no crash. Texts that references repeat count against 8 x `maxBytes`.
 [[nodiscard]] Decoded decodeAll(std::string_view bytes, const DecodeLimits& limits = {});
 /// The first value only; not ok when there is none.
 [[nodiscard]] Decoded decodeFirst(std::string_view bytes, const DecodeLimits& limits = {});

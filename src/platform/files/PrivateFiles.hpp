@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -75,8 +76,13 @@ public:
     [[nodiscard]] const std::optional<std::filesystem::path>& root() const { return root_; }
 
 private:
+    struct Resolved;
+    /// The place a name stands for inside the root, or the reason it is refused.
+    [[nodiscard]] Resolved resolve(std::string_view name, bool rootAllowed = false) const;
+
     std::optional<std::filesystem::path> root_;
-    std::vector<std::filesystem::path> pending_;
+    std::set<std::filesystem::path> pendingFiles_;
+    std::set<std::filesystem::path> pendingFolders_;
 };
 
 }  // namespace platform::files

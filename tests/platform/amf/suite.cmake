@@ -1,0 +1,1 @@
+soliva_test_suite(platform/amf LABEL unit)
