@@ -84,7 +84,7 @@ void AndroidApplicationConfigurator::initialize() {
                                   settings_.analyticsHostId.value_or(""), session_->sessionID);
     analyticsServer_.TelvoServerUrl = settings_.analyticsServerUrl.value_or("");
     analytic::TAInfo taInfo(std::move(session), analyticsServer_.analyticsServerUrl(), std::nullopt,
-                            analytic::Settings(1000, 1000, 5, analytic::ValidationOptions::RaiseErrors));
+                            analytic::Settings(1000, 1000, 5, analytic::ValidationOptions::RaiseErrors()));
     analytic::GAMInfo gamInfo(settings_.analyticsTrackingId.value_or(""));
     // Of the four providers only the mobile web analytics is on.
     params[std::string(analytic::AnalyticModule::PARAM_CONFIGURATION)] =

@@ -182,11 +182,11 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     ASSERT_TRUE(c.taInfo && c.gamInfo);
     EXPECT_EQ(c.gamInfo->trackingId(), "UA-5");
     EXPECT_EQ(c.taInfo->telvoServerUrl(), "https://analytics.test");
-    EXPECT_EQ(c.taInfo->validationOptions(), services::analytics::ValidationOptions::Silent);
-    EXPECT_EQ(c.taInfo->settings().offlineMessagesCount, 1000);
-    EXPECT_EQ(c.taInfo->settings().batchMessagesCount, 1000);
-    EXPECT_EQ(c.taInfo->settings().flushTime, 5);
-    EXPECT_EQ(c.taInfo->settings().validationOptions, services::analytics::ValidationOptions::RaiseErrors);
+    EXPECT_EQ(c.taInfo->validationOptions(), services::analytics::ValidationOptions::Silent());
+    EXPECT_EQ(c.taInfo->settings().offlineMessagesCount(), 1000);
+    EXPECT_EQ(c.taInfo->settings().batchMessagesCount(), 1000);
+    EXPECT_EQ(c.taInfo->settings().flushTime, 5u);  // milliseconds
+    EXPECT_EQ(c.taInfo->settings().validationOptions, services::analytics::ValidationOptions::RaiseErrors());
     EXPECT_EQ(c.taInfo->settings().maxPayloadValueLength, 255);
     const auto& session = c.taInfo->sessionInfo();
     EXPECT_EQ(session.appVersion(), "1.0.37");
@@ -194,7 +194,8 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     EXPECT_EQ(session.hostId(), "host-4");
     ASSERT_NE(configurator->gameSession(), nullptr);
     EXPECT_EQ(session.sessionId(), configurator->gameSession()->sessionID);
-    EXPECT_EQ(session.sessionId().size(), 36u);
+    ASSERT_TRUE(session.sessionId().has_value());
+    EXPECT_EQ(session.sessionId()->size(), 36u);
     // Only the one setting left out is reported, and no value is ever written out.
     std::vector<std::string> settingLines;
     for (const auto& line : trace.lines())

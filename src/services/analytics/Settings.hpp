@@ -1,7 +1,9 @@
-// The analytics SDK's settings: queue sizes, flush time, validation and the fixed limits; a plain value.
+// The analytics SDK's settings: queue sizes, flush period, validation, idle and watcher periods, storage and the
+// fixed limits; a plain value.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "services/analytics/ValidationOptions.hpp"
 
@@ -9,28 +11,44 @@ namespace services::analytics {
 
 class Settings {
 public:
-    Settings(std::int32_t offlineMessagesCount, std::int32_t batchMessagesCount, double flushTime,
-             ValidationOptions validationOptions)
-        : offlineMessagesCount(offlineMessagesCount),
-          batchMessagesCount(batchMessagesCount),
-          flushTime(flushTime),
-          validationOptions(validationOptions) {}
+    /// Idle detection off (idleTimeout 0), the watcher every 1000 ms, the important queue on disk.
+    Settings(std::int32_t offlineMessagesCount, std::int32_t batchMessagesCount, std::uint32_t flushTime,
+             std::optional<ValidationOptions> validationOptions)
+        : flushTime(flushTime),
+          validationOptions(std::move(validationOptions)),
+          offlineMessagesCount_(offlineMessagesCount),
+          batchMessagesCount_(batchMessagesCount) {}
 
-    /// What a record without settings uses.
-    [[nodiscard]] static Settings defaults() { return {1000, 100, 10, ValidationOptions::Silent}; }
+    /// A new record on every call: (100, 20, 1000 ms, Silent) with a five-minute idle timeout.
+    [[nodiscard]] static Settings Default() {
+        Settings settings(100, 20, 1000, ValidationOptions::Silent());
+        settings.idleTimeout = 5 * 60 * 1000;
+        return settings;
+    }
 
-    std::int32_t offlineMessagesCount;
-    std::int32_t batchMessagesCount;
-    /// Seconds.
-    double flushTime;
-    ValidationOptions validationOptions;
-    std::int32_t maxEventNameLength = 50;
-    std::int32_t maxPayloadKeyLength = 50;
-    std::int32_t maxPayloadValueLength = 255;
-    /// Milliseconds.
-    std::int32_t environmentCheckTimeout = 1000;
-    bool persistentStorage = true;
+    /// Most messages a queue accepts while offline.
+    [[nodiscard]] std::int32_t offlineMessagesCount() const { return offlineMessagesCount_; }
+    /// Most messages in one batch.
+    [[nodiscard]] std::int32_t batchMessagesCount() const { return batchMessagesCount_; }
+
+    /// Period of the flush worker, in milliseconds.
+    std::uint32_t flushTime;
+    /// None: the queues do not validate.
+    std::optional<ValidationOptions> validationOptions;
+    /// Idle threshold in milliseconds; 0 switches idle detection off.
     std::int32_t idleTimeout = 0;
+    /// Period of the environment watcher, in milliseconds.
+    std::uint32_t environmentCheckTimeout = 1000;
+    /// The important queue lives on disk (true) or in memory.
+    bool usePersistentStorage = true;
+
+    static constexpr std::int32_t maxEventNameLength = 50;
+    static constexpr std::int32_t maxPayloadKeyLength = 50;
+    static constexpr std::int32_t maxPayloadValueLength = 255;
+
+private:
+    std::int32_t offlineMessagesCount_;
+    std::int32_t batchMessagesCount_;
 };
 
 }  // namespace services::analytics

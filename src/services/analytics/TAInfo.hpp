@@ -16,7 +16,7 @@ namespace services::analytics {
 
 class TAInfo {
 public:
-    /// Absent validation options are Silent, absent settings Settings::defaults(), an absent input state
+    /// Absent validation options are Silent, absent settings Settings::Default(), an absent input state
     /// "undefined". The stage is borrowed.
     TAInfo(SessionInfo sessionInfo, std::string telvoServerUrl,
            std::optional<ValidationOptions> validationOptions = std::nullopt,
@@ -24,14 +24,14 @@ public:
            std::optional<std::string> inputState = std::nullopt)
         : sessionInfo_(std::move(sessionInfo)),
           telvoServerUrl_(std::move(telvoServerUrl)),
-          validationOptions_(validationOptions.value_or(ValidationOptions::Silent)),
-          settings_(settings.value_or(Settings::defaults())),
+          validationOptions_(validationOptions.value_or(ValidationOptions::Silent())),
+          settings_(settings.value_or(Settings::Default())),
           stage_(stage),
           inputState_(inputState.value_or("undefined")) {}
 
     [[nodiscard]] const SessionInfo& sessionInfo() const { return sessionInfo_; }
     [[nodiscard]] const std::string& telvoServerUrl() const { return telvoServerUrl_; }
-    [[nodiscard]] ValidationOptions validationOptions() const { return validationOptions_; }
+    [[nodiscard]] const ValidationOptions& validationOptions() const { return validationOptions_; }
     [[nodiscard]] const Settings& settings() const { return settings_; }
     [[nodiscard]] platform::native::NativeStage* stage() const { return stage_; }
     [[nodiscard]] const std::string& inputState() const { return inputState_; }
