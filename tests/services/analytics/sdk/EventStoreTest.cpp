@@ -234,21 +234,23 @@ TEST_F(EventStoreTest, ACommitRemovesTheMessagesItReadEvenWhenAnImportantOneArri
     auto mixed = std::make_shared<MixedQueue>(important, notImportant);
     notImportant->enqueue(message("x", 1));
 
-    TransactionalQueue transaction(mixed);
-    EXPECT_EQ(*transaction.dequeue()->eventId, "x");
+    TransactionalQueue first(mixed);
+    EXPECT_EQ(*first.dequeue()->eventId, "x");
     important->enqueue(message("A", 2));  // now ahead of x
-    EXPECT_EQ(transaction.count(), 1);
-    EXPECT_EQ(*transaction.dequeue()->eventId, "A") << "x is not read twice";
-    transaction.rollback();
+    EXPECT_EQ(first.count(), 1);
+    first.commit();
+    EXPECT_EQ(ids(*mixed), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(fs::exists(store() / "A.txt"));
 
-    TransactionalQueue again(mixed);
-    EXPECT_EQ(*again.dequeue()->eventId, "A");
-    important->enqueue(message("B", 3));
-    again.commit();
-
-    EXPECT_EQ(ids(*mixed), (std::vector<std::string>{"B", "x"}));
-    EXPECT_FALSE(fs::exists(store() / "A.txt"));
-    EXPECT_TRUE(fs::exists(store() / "B.txt"));
+    notImportant->enqueue(message("y", 3));
+    TransactionalQueue second(mixed);
+    EXPECT_EQ(*second.dequeue()->eventId, "A");
+    EXPECT_EQ(*second.dequeue()->eventId, "y");
+    important->enqueue(message("B", 4));  // ahead of y
+    EXPECT_EQ(*second.dequeue()->eventId, "B") << "y is not read twice";
+    EXPECT_EQ(second.dequeue(), nullptr);
+    second.rollback();
+    EXPECT_EQ(ids(*mixed), (std::vector<std::string>{"A", "B", "y"}));
 }
 
 TEST_F(EventStoreTest, ReadThreeThenCommitOrRollBack) {
