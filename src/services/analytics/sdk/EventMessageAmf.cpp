@@ -15,6 +15,8 @@ using Json = nlohmann::ordered_json;
 constexpr std::int64_t kMinInt29 = -(std::int64_t{1} << 28);
 constexpr std::int64_t kMaxInt29 = (std::int64_t{1} << 28) - 1;
 constexpr double kMaxExactDouble = 9007199254740992.0;  // 2^53
+// Decoded objects may be shared, so a small file can name one object very many times.
+constexpr std::size_t kMaxPayloadValues = 100000;
 
 Value textOrNull(const std::optional<std::string>& text) {
     return text ? Value(*text) : Value(nullptr);
@@ -50,7 +52,12 @@ Value fromJson(const Json& json) {
     }
 }
 
-std::optional<Json> toJson(const Value& value, std::string& error) {
+std::optional<Json> toJson(const Value& value, std::string& error, std::size_t& budget) {
+    if (budget == 0) {
+        error = "the payload holds too many values";
+        return std::nullopt;
+    }
+    --budget;
     const auto& data = value.data();
     if (value.isNull() || value.isUndefined()) return Json(nullptr);
     if (const auto* b = std::get_if<bool>(&data)) return Json(*b);
@@ -66,7 +73,7 @@ std::optional<Json> toJson(const Value& value, std::string& error) {
     if (const auto* object = value.object()) {
         Json out = Json::object();
         for (const auto& [key, member] : object->members) {
-            auto converted = toJson(member, error);
+            auto converted = toJson(member, error, budget);
             if (!converted) return std::nullopt;
             out[key] = std::move(*converted);
         }
@@ -136,7 +143,8 @@ std::optional<EventMessage> EventMessageAmf::fromValue(const Value& value, std::
     if (payload.isNull() || payload.isUndefined()) {
         message.payload = nullptr;
     } else if (payload.object() != nullptr && payload.object()->className.empty()) {
-        auto converted = toJson(payload, error);
+        std::size_t budget = kMaxPayloadValues;
+        auto converted = toJson(payload, error, budget);
         if (!converted) return failed();
         message.payload = std::move(*converted);
     } else {
@@ -150,6 +158,12 @@ std::optional<EventMessage> EventMessageAmf::fromValue(const Value& value, std::
         message.createTimeNumber = *i;
     } else {
         error = "createTimeNumber is not a number";
+        return failed();
+    }
+    try {
+        (void)message.toJson().dump();  // texts are sent as JSON later
+    } catch (const nlohmann::json::exception&) {
+        error = "a text is not valid UTF-8";
         return failed();
     }
     return message;

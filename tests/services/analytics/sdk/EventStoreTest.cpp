@@ -161,12 +161,28 @@ TEST_F(EventStoreTest, QuarantinesWhatCannotBeLoadedAndLoadsTheRest) {
                  platform::amf::encode(platform::amf::Value(std::shared_ptr<const platform::amf::Object>(object))));
     }
     writeRaw(store() / "OTHER-NAME.txt", platform::amf::encode(EventMessageAmf::toValue(*message("ELSEWHERE", 4))));
+    auto badText = message("UTF", 5);
+    badText->eventName = std::string("bad \xC3", 5);
+    writeMessage(*badText);
+    {
+        // 25 levels of an object named twice by the one above it: a few bytes, 2^25 values when copied out.
+        std::shared_ptr<const platform::amf::Object> shared = std::make_shared<platform::amf::Object>();
+        for (int level = 0; level < 25; ++level) {
+            auto up = std::make_shared<platform::amf::Object>();
+            up->members = {{"a", platform::amf::Value(shared)}, {"b", platform::amf::Value(shared)}};
+            shared = up;
+        }
+        auto object = std::make_shared<platform::amf::Object>(*EventMessageAmf::toValue(*message("WIDE", 6)).object());
+        object->members[6].second = platform::amf::Value(shared);
+        writeRaw(store() / "WIDE.txt",
+                 platform::amf::encode(platform::amf::Value(std::shared_ptr<const platform::amf::Object>(object))));
+    }
     platform::trace::TraceCapture trace;
 
     auto queue = open();
 
     EXPECT_EQ(ids(*queue), (std::vector<std::string>{"GOOD"}));
-    for (const char* name : {"BAD.txt", "HUGE.txt", "KIND.txt", "OTHER-NAME.txt"}) {
+    for (const char* name : {"BAD.txt", "HUGE.txt", "KIND.txt", "OTHER-NAME.txt", "UTF.txt", "WIDE.txt"}) {
         EXPECT_TRUE(fs::exists(quarantine() / name)) << name;
         EXPECT_FALSE(fs::exists(store() / name)) << name;
         EXPECT_TRUE(anyLineHas(trace, std::string("quarantined ") + name)) << name;
