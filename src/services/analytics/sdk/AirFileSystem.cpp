@@ -29,9 +29,8 @@ bool endsWith(std::string_view text, std::string_view end) {
 
 }  // namespace
 
-AirFileSystem::AirFileSystem(platform::files::IPrivateFiles& files, std::optional<std::string> folder,
-                             platform::files::IPrivateFiles::Durability durability)
-    : files_(files), folder_(std::move(folder)), durability_(durability) {}
+AirFileSystem::AirFileSystem(platform::files::IPrivateFiles& files, std::optional<std::string> folder)
+    : files_(files), folder_(std::move(folder)) {}
 
 void AirFileSystem::initialize(std::string folder) {
     if (!folder_) folder_ = std::move(folder);
@@ -124,7 +123,7 @@ bool AirFileSystem::write(std::string_view operation, std::string_view name, con
         if (!made) return fail(*folder_ + ": " + made.errorText);
         folderMade_ = true;
     }
-    const auto written = files_.writeAtomic(*file, bytes, durability_);
+    const auto written = files_.writeAtomic(*file, bytes, platform::files::IPrivateFiles::Durability::Now);
     if (!written) {
         folderMade_ = false;  // the folder may have gone; made again at the next write
         return fail(*file + ": " + written.errorText);
@@ -180,13 +179,6 @@ platform::amf::Value AirFileSystem::loadOrSetDefaultData(std::string_view name,
     if (stored && !stored->isNull()) return std::move(*stored);
     (void)saveData(name, defaultValue);
     return defaultValue;
-}
-
-bool AirFileSystem::syncPending() {
-    if (durability_ == platform::files::IPrivateFiles::Durability::Now) return true;
-    const auto synced = files_.syncPending();
-    if (!synced) Logger::log("AirFileSystem => syncPending: ERROR = " + synced.errorText);
-    return static_cast<bool>(synced);
 }
 
 }  // namespace services::analytics::sdk

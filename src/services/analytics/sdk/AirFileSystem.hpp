@@ -11,9 +11,10 @@
 
 namespace services::analytics::sdk {
 
-/// Borrows the private files, which must outlive it. A value stored under a name lives in "<folder>/<name>.txt",
-/// except the debug send log ("log"), which lives in "<folder>.log" beside the folder so that it is never loaded
-/// as an event. A name must be a plain file name (no "/", "\", NUL, "." or ".."); any other is refused.
+/// Borrows the private files, which must outlive it. Every write is durable when it returns. A value stored under a
+/// name lives in "<folder>/<name>.txt", except the debug send log ("log"), which lives in "<folder>.log" beside the
+/// folder so that it is never loaded as an event. A name must be a plain file name (no "/", "\", NUL, "." or ".."); any
+/// other is refused.
 class AirFileSystem final : public IFileSystem {
 public:
     static constexpr std::string_view kLogName = "log";
@@ -24,9 +25,7 @@ public:
     /// Larger stored files are not read.
     static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
-    explicit AirFileSystem(
-        platform::files::IPrivateFiles& files, std::optional<std::string> folder = std::nullopt,
-        platform::files::IPrivateFiles::Durability durability = platform::files::IPrivateFiles::Durability::Now);
+    explicit AirFileSystem(platform::files::IPrivateFiles& files, std::optional<std::string> folder = std::nullopt);
 
     void initialize(std::string folder) override;
     /// Also removes leftover temporary files, and moves every file that is too large, cannot be read or decoded,
@@ -41,9 +40,6 @@ public:
                                                             const platform::amf::Value& defaultValue) override;
     void clear() override { clearData(std::nullopt); }
 
-    /// Makes Deferred writes durable; nothing to do for Now writes.
-    bool syncPending();
-
     [[nodiscard]] const std::optional<std::string>& folder() const { return folder_; }
 
 private:
@@ -54,7 +50,6 @@ private:
 
     platform::files::IPrivateFiles& files_;
     std::optional<std::string> folder_;
-    platform::files::IPrivateFiles::Durability durability_;
     bool folderMade_ = false;
 };
 
