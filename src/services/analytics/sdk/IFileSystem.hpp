@@ -14,7 +14,7 @@ namespace services::analytics::sdk {
 /// Every change reports whether it reached the disk; failures are logged by the realization, never thrown.
 class IFileSystem {
 public:
-    static constexpr std::string_view kQualifiedName = "services.analytics.sdk::IFileSystem";
+    static constexpr std::string_view kQualifiedName = "analytics.sdk::IFileSystem";
 
     virtual ~IFileSystem() = default;
     /// Sets the working folder when none was given at creation.

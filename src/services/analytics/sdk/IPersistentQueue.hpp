@@ -13,7 +13,7 @@ using EventMessagePtr = std::shared_ptr<EventMessage>;
 
 class IPersistentQueue {
 public:
-    static constexpr std::string_view kQualifiedName = "services.analytics.sdk::IPersistentQueue";
+    static constexpr std::string_view kQualifiedName = "analytics.sdk::IPersistentQueue";
     /// The range error's message of every queue.
     static constexpr std::string_view kRangeError = "Index out of the range of queue";
 

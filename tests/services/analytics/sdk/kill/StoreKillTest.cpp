@@ -158,7 +158,9 @@ struct RunState {
 class StoreKillTest : public e2e_test::TempFolderTest {};
 
 TEST_F(StoreKillTest, EveryDurableEventSurvivesFortyKills) {
-    std::mt19937 random(std::random_device{}());
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    SCOPED_TRACE("seed " + std::to_string(seed));
     Ledger ledger;
     int killsInside = 0;
 
