@@ -142,13 +142,13 @@ std::optional<EventMessage> EventMessageAmf::fromValue(const Value& value, std::
     const Value& payload = object.get("payload");
     if (payload.isNull() || payload.isUndefined()) {
         message.payload = nullptr;
-    } else if (payload.object() != nullptr && payload.object()->className.empty()) {
+    } else if (payload.object() == nullptr || payload.object()->className.empty()) {
         std::size_t budget = kMaxPayloadValues;
         auto converted = toJson(payload, error, budget);
         if (!converted) return failed();
         message.payload = std::move(*converted);
     } else {
-        error = "payload is not an object";
+        error = "payload is a typed object";
         return failed();
     }
     const auto& time = object.get("createTimeNumber").data();

@@ -138,15 +138,19 @@ TEST_F(EventStoreTest, AStoredMessageReadsBackWithEveryField) {
     written->payload = nlohmann::ordered_json::parse(
         R"({"text":"a","small":-268435456,"large":268435456,"huge":4294967296,"real":0.5,
             "flag":true,"none":null,"nested":{"k":1}})");
+    auto withoutPayload = message("ID-2", 1798761600124.0);
+    withoutPayload->payload = nullptr;
     open()->enqueue(written);
+    open()->enqueue(withoutPayload);
 
     auto queue = open();
 
-    ASSERT_EQ(queue->count(), 1);
+    ASSERT_EQ(queue->count(), 2);
     const EventMessage& read = *queue->take(0);
     EXPECT_EQ(read.toJson().dump(), written->toJson().dump());
     EXPECT_TRUE(read.payload["large"].is_number_integer());
     EXPECT_TRUE(read.payload["real"].is_number_float());
+    EXPECT_TRUE(queue->take(1)->payload.is_null());
 }
 
 TEST_F(EventStoreTest, QuarantinesWhatCannotBeLoadedAndLoadsTheRest) {
