@@ -16,7 +16,7 @@ constexpr std::int64_t kMinInt29 = -(std::int64_t{1} << 28);
 constexpr std::int64_t kMaxInt29 = (std::int64_t{1} << 28) - 1;
 constexpr double kMaxExactDouble = 9007199254740992.0;  // 2^53
 // Decoded objects may be shared, so a small file can name one object very many times.
-constexpr std::size_t kMaxPayloadValues = 100000;
+constexpr std::size_t kMaxPayloadValues = 10000;
 
 Value textOrNull(const std::optional<std::string>& text) {
     return text ? Value(*text) : Value(nullptr);
@@ -77,7 +77,7 @@ std::optional<Json> toJson(const Value& value, std::string& error, std::size_t& 
             if (!converted) return std::nullopt;
             out[key] = std::move(*converted);
         }
-        return out;
+        return std::optional<Json>(std::move(out));
     }
     error = "unexpected kind of value";
     return std::nullopt;

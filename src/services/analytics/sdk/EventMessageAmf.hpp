@@ -23,7 +23,7 @@ public:
     [[nodiscard]] static bool isEventMessage(const platform::amf::Value& value);
 
     /// The message a typed object "EventMessage" holds; none, with the reason in `errorText`, when a member has
-    /// the wrong kind, a text is not UTF-8 or the payload holds more than 100000 values. Integral doubles beyond
+    /// the wrong kind, a text is not UTF-8 or the payload holds more than 10000 values. Integral doubles beyond
     /// 29 bits come back as JSON integers.
     [[nodiscard]] static std::optional<EventMessage> fromValue(const platform::amf::Value& value,
                                                                std::string* errorText = nullptr);
