@@ -14,6 +14,7 @@
 #include "platform/audio/NullAudioDevice.hpp"
 #include "platform/audio/SdlAudioDevice.hpp"
 #include "platform/files/LocalFiles.hpp"
+#include "platform/files/PrivateFiles.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/DesktopWindow.hpp"
 #include "platform/runtime/HeadlessHost.hpp"
@@ -176,8 +177,9 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
     }
     services.files = std::make_unique<platform::files::RootedLocalFiles>(
         std::vector<std::filesystem::path>{assetRootOf(cl, services.system->executableFolder())});
-    services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(
-        cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system), *services.clock);
+    const std::string dataDir = cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system);
+    services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(dataDir, *services.clock);
+    services.privateFiles = std::make_unique<platform::files::PrivateFiles>(std::filesystem::path(dataDir));
 
     services.extensions = product::DeviceExtensions::make(settings);
     Runtime runtime(std::move(services));

@@ -1,5 +1,6 @@
 #include "platform/amf/Amf3.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -159,7 +160,11 @@ private:
         // Listed before its members, so an object met again inside itself becomes a reference.
         objects_.emplace(object.get(), reference(objects_.size()));
 
-        const bool dynamic = object->className.empty();
+        // Anonymous objects are dynamic, unless a member has no name: the empty name ends dynamic members, so
+        // those are written sealed.
+        const bool dynamic =
+            object->className.empty() && std::none_of(object->members.begin(), object->members.end(),
+                                                      [](const auto& member) { return member.first.empty(); });
         std::string key(1, dynamic ? 'd' : 's');
         appendKeyPart(key, object->className);
         if (!dynamic) {
@@ -184,7 +189,6 @@ private:
 
         if (dynamic) {
             for (const auto& [name, member] : object->members) {
-                if (name.empty()) throw std::invalid_argument("AMF 3: a dynamic member needs a name");
                 text(name);
                 value(member);
             }
@@ -222,7 +226,6 @@ public:
     }
 
     [[nodiscard]] bool atEnd() const { return pos_ >= bytes_.size(); }
-    [[nodiscard]] std::size_t position() const { return pos_; }
 
     /// One top-level value with fresh reference tables.
     Value topLevel() {
@@ -411,7 +414,7 @@ private:
             }
         }
         objects_[slot] = result;
-        return Value(std::shared_ptr<const Object>(std::move(result)));
+        return std::shared_ptr<const Object>(std::move(result));
     }
 };
 

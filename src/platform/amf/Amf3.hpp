@@ -57,8 +57,7 @@ struct Object {
 };
 
 /// Integers outside AMF 3's 29-bit range are written as doubles, as the format requires; a null object pointer
-/// is written as null. Throws std::invalid_argument for a dynamic member without a name and std::length_error for
-/// a string or member list too long for the format.
+/// is written as null. Throws std::length_error for a string or member list too long for the format.
 [[nodiscard]] std::string encode(const Value& value);
 
 struct DecodeLimits {

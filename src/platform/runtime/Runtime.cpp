@@ -18,6 +18,7 @@ Runtime::Runtime(Services services)
       audio_(services.audio ? std::move(services.audio) : std::make_unique<audio::NullAudioDevice>(*clock_, *tasks_)),
       http_(services.http ? std::move(services.http) : std::make_unique<net::FakeHttpTransport>()),
       files_(services.files ? std::move(services.files) : std::make_unique<files::RootedLocalFiles>()),
+      privateFiles_(services.privateFiles ? std::move(services.privateFiles) : std::make_unique<files::PrivateFiles>()),
       sharedObjects_(services.sharedObjects ? std::move(services.sharedObjects)
                                             : std::make_unique<store::MemorySharedObjectStore>(*clock_)),
       ids_(services.ids ? std::move(services.ids) : std::make_unique<SequentialIdGenerator>()),

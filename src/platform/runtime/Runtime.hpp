@@ -1,5 +1,5 @@
-// The runtime context: clock, native stage, timers, task queue, audio device, HTTP, local files, shared objects,
-// system services and the frame pipeline.
+// The runtime context: clock, native stage, timers, task queue, audio device, HTTP, local files, private files,
+// shared objects, system services and the frame pipeline.
 #pragma once
 
 #include <memory>
@@ -8,6 +8,7 @@
 #include "platform/audio/IAudioDevice.hpp"
 #include "platform/events/TaskQueue.hpp"
 #include "platform/files/LocalFiles.hpp"
+#include "platform/files/PrivateFiles.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/net/Http.hpp"
 #include "platform/runtime/DeviceCapabilities.hpp"
@@ -34,6 +35,8 @@ public:
         std::unique_ptr<ISystemServices> system;
         std::unique_ptr<net::IHttpTransport> http;
         std::unique_ptr<files::ILocalFiles> files;
+        /// The game's own files in the data folder.
+        std::unique_ptr<files::IPrivateFiles> privateFiles;
         std::unique_ptr<store::ISharedObjectStore> sharedObjects;
         std::unique_ptr<IUniqueIdGenerator> ids;
         std::unique_ptr<IRandomSource> random;
@@ -46,8 +49,9 @@ public:
     };
 
     /// Missing services get stand-ins: a manual clock, fake system services, no-network HTTP, local files
-    /// without a root (every read refused), an in-memory shared-object store, sequential ids, a random source
-    /// with a fixed seed, a new task queue and a null audio device on the runtime's clock and task queue.
+    /// without a root (every read refused), private files without a root (everything refused), an in-memory
+    /// shared-object store, sequential ids, a random source with a fixed seed, a new task queue and a null audio
+    /// device on the runtime's clock and task queue.
     /// The stage's "deactivate" pauses the audio device and "activate" resumes it. The frame pipeline's faults
     /// go to the stage as "uncaughtError".
     explicit Runtime(Services services = {});
@@ -64,6 +68,8 @@ public:
     [[nodiscard]] net::IHttpTransport& http() const { return *http_; }
     /// Reads under the asset roots the host named.
     [[nodiscard]] files::ILocalFiles& files() const { return *files_; }
+    /// The files in the data folder the host named.
+    [[nodiscard]] files::IPrivateFiles& privateFiles() const { return *privateFiles_; }
     [[nodiscard]] store::ISharedObjectStore& sharedObjects() const { return *sharedObjects_; }
     [[nodiscard]] ISystemServices& system() const { return *system_; }
     [[nodiscard]] IUniqueIdGenerator& ids() const { return *ids_; }
@@ -108,6 +114,7 @@ private:
     std::unique_ptr<audio::IAudioDevice> audio_;
     std::unique_ptr<net::IHttpTransport> http_;
     std::unique_ptr<files::ILocalFiles> files_;
+    std::unique_ptr<files::IPrivateFiles> privateFiles_;
     std::unique_ptr<store::ISharedObjectStore> sharedObjects_;
     std::unique_ptr<IUniqueIdGenerator> ids_;
     std::unique_ptr<IRandomSource> random_;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <initializer_list>
 #include <limits>
-#include <stdexcept>
 
 #include "platform/amf/Amf3.hpp"
 
@@ -43,11 +42,11 @@ std::shared_ptr<Object> object(std::string className, std::vector<std::pair<std:
 }
 
 Value anonymous(std::vector<std::pair<std::string, Value>> members) {
-    return Value(std::shared_ptr<const Object>(object("", std::move(members))));
+    return std::shared_ptr<const Object>(object("", std::move(members)));
 }
 
 Value typed(std::string className, std::vector<std::pair<std::string, Value>> members) {
-    return Value(std::shared_ptr<const Object>(object(std::move(className), std::move(members))));
+    return std::shared_ptr<const Object>(object(std::move(className), std::move(members)));
 }
 
 /// Anonymous objects nested `depth` deep, the innermost holding a string.
@@ -129,10 +128,13 @@ TEST(Amf3Encoding, IntegersPastTwentyNineBitsAreWrittenAsDoubles) {
     }
 }
 
-TEST(Amf3Encoding, ValuesTheFormatCannotHoldAreRefused) {
-    EXPECT_THROW((void)encode(anonymous({{"", std::int32_t{1}}})), std::invalid_argument);
-    // A typed object may have a member without a name: sealed names are not ended by the empty string.
-    EXPECT_TRUE(only(decodeAll(encode(typed("T", {{"", std::int32_t{1}}})))) == typed("T", {{"", std::int32_t{1}}}));
+TEST(Amf3Encoding, MembersWithoutANameAreWrittenSealed) {
+    // The empty name would end an anonymous object's dynamic members.
+    const Value anonymousUnnamed = anonymous({{"", std::int32_t{1}}, {"b", std::int32_t{2}}});
+    EXPECT_EQ(hex(encode(anonymousUnnamed)), hex(bytes({0x0A, 0x23, 0x01, 0x01, 0x03, 'b', 0x04, 0x01, 0x04, 0x02})));
+    EXPECT_TRUE(only(decodeAll(encode(anonymousUnnamed))) == anonymousUnnamed);
+    const Value typedUnnamed = typed("T", {{"", std::int32_t{1}}});
+    EXPECT_TRUE(only(decodeAll(encode(typedUnnamed))) == typedUnnamed);
 }
 
 TEST(Amf3RoundTrip, EveryKindReadsBackAsWritten) {

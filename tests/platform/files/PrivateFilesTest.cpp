@@ -59,7 +59,7 @@ TEST_F(PrivateFilesTest, NamesOutsideThePlainFormAreRefusedByEveryOperation) {
         "AnalyticsEvents/",
         ".",
         "./AnalyticsEvents",
-        "AnalyticsEvents\\..\\..\\x",
+        R"(AnalyticsEvents\..\..\x)",
         "\\AnalyticsEvents",
         "C:AnalyticsEvents",
         std::string("AnalyticsEvents/User\0Id.txt", 27),

@@ -248,6 +248,7 @@ TEST(RuntimeDefaults, MissingServicesGetStandIns) {
     EXPECT_EQ(runtime.system().language(), "en-US");
     EXPECT_EQ(runtime.http().activeCount(), 0u);
     EXPECT_EQ(&runtime.stage().runtime(), &runtime);
+    EXPECT_FALSE(runtime.privateFiles().makeFolder("AnalyticsEvents"));
     runtime.pumpFrame();
     EXPECT_EQ(runtime.frameCount(), 1u);
 }
