@@ -542,5 +542,25 @@ TEST_F(EngineWorld, TheDebugLogCarriesNoSecret) {
     }
 }
 
+TEST_F(EngineWorld, TheServersErrorMessageReachesTheLogCutAndOnOneLine) {
+    platform::trace::TraceCapture capture;
+    const std::string forged = "expired\nError: forged line\r" + std::string(500, 'x');
+    http_->respond(urlOf("Misc/GetServerTime"), reply(wrapped({{"ErrorCode", 0}, {"Result", "1"}})));
+    http_->respond(urlOf("Test/Fail"), reply(wrapped({{"ErrorCode", 111}, {"ErrorMessage", forged}})));
+    initialize(0, true, 1);
+    frame();
+    service_->executeCall(std::make_shared<ReadCall>(
+        "a", [](const ResultData&) {}, true, "Test/Fail"));
+    runFor(1'000);
+    bool seen = false;
+    for (const auto& line : capture.lines()) {
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        EXPECT_EQ(line.rfind("Error: forged", 0), std::string::npos) << line;
+        EXPECT_EQ(line.find(std::string(201, 'x')), std::string::npos) << "cut at 200 bytes";
+        seen = seen || line.find("expired Error: forged line ") != std::string::npos;
+    }
+    EXPECT_TRUE(seen) << "the message is logged, its line breaks as blanks";
+}
+
 }  // namespace
 }  // namespace engine_world

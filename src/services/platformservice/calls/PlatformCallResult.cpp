@@ -74,4 +74,14 @@ std::optional<std::int32_t> errorCodeOf(const ResultData& result) {
     return std::nullopt;
 }
 
+std::string errorMessageForLog(const ResultData& result) {
+    constexpr std::size_t kMaxBytes = 200;
+    const auto* platform = dynamic_cast<const PlatformCallResult*>(result.get());
+    if (platform == nullptr || !platform->ErrorMessage) return "none";
+    std::string text = platform->ErrorMessage->substr(0, kMaxBytes);
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = ' ';
+    return text;
+}
+
 }  // namespace services::platformservice::calls

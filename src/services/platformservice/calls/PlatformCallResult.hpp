@@ -37,4 +37,8 @@ public:
 /// reply object; none for no result or a reply without one.
 [[nodiscard]] std::optional<std::int32_t> errorCodeOf(const ResultData& result);
 
+/// A platform result's "ErrorMessage" as a log line may carry it: the server's text is outside input, so it is cut
+/// to 200 bytes and control characters (line breaks included) become blanks. "none" when there is no message.
+[[nodiscard]] std::string errorMessageForLog(const ResultData& result);
+
 }  // namespace services::platformservice::calls

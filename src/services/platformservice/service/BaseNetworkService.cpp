@@ -147,13 +147,9 @@ void BaseNetworkService::onCallComplete(calls::INetworkCall& call) {
     const ResultData& result = call.resultData();
     const auto code = calls::errorCodeOf(result);
     if (result && code != ServiceErrorCodes::SUCCESS) {
-        std::string message;
-        if (const auto* platformResult = dynamic_cast<const calls::PlatformCallResult*>(result.get())) {
-            message = platformResult->ErrorMessage.value_or("");
-        }
         core::common::Logger::log("Warning: call " + std::to_string(call.uniqueId()) + " " + call.id() +
                                   " failed with code " + (code ? std::to_string(*code) : std::string("none")) + ": " +
-                                  message);
+                                  calls::errorMessageForLog(result));
     }
     if (code == ServiceErrorCodes::SUCCESS) {
         runUserDetailsStep(call);

@@ -199,14 +199,10 @@ void ServiceStateController::send(std::string_view type, nlohmann::ordered_json 
 }
 
 void ServiceStateController::logFailedCall(const calls::INetworkCall& call, std::int32_t code) const {
-    std::string message = "none";
-    if (const auto* result = dynamic_cast<const calls::PlatformCallResult*>(call.resultData().get())) {
-        if (result->ErrorMessage) message = *result->ErrorMessage;
-    }
     core::common::Logger::log("Platform call failed: login " + valueText(params_, ServiceParams::LOGIN) +
                               ", orvenaKey " + valueText(params_, ServiceParams::ORVENA_KEY) + ", gameKey " +
                               valueText(params_, ServiceParams::GAME_KEY) + ", server time " + offsetAsDate(params_) +
-                              ", call " + call.id() + ", code " + std::to_string(code) + ", message " + message);
+                              ", call " + call.id() + ", code " + std::to_string(code) + ", message " + calls::errorMessageForLog(call.resultData()));
 }
 
 }  // namespace services::platformservice::service
