@@ -9,6 +9,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
+#include "support/ManualRuntime.hpp"
 
 namespace platformservice_test {
 
@@ -17,22 +18,9 @@ inline constexpr const char* kSalt = "TestSalt0123456789";
 /// The manual clock's wall start, used as the server-time offset.
 inline constexpr const char* kServerTime = "1798761600000";
 
-struct CallTestRuntime {
-    platform::time::ManualClock* clock = nullptr;
-    platform::net::FakeHttpTransport* http = nullptr;
-    std::unique_ptr<platform::runtime::Runtime> runtime = makeRuntime();
+struct CallTestRuntime : testing_support::ManualRuntime {
     services::platformservice::calls::ServiceParamsPtr params = makeParams();
 
-    std::unique_ptr<platform::runtime::Runtime> makeRuntime() {
-        platform::runtime::Runtime::Services services;
-        auto ownedClock = std::make_unique<platform::time::ManualClock>();
-        clock = ownedClock.get();
-        services.clock = std::move(ownedClock);
-        auto ownedHttp = std::make_unique<platform::net::FakeHttpTransport>();
-        http = ownedHttp.get();
-        services.http = std::move(ownedHttp);
-        return std::make_unique<platform::runtime::Runtime>(std::move(services));
-    }
     services::platformservice::calls::ServiceParamsPtr makeParams() {
         using services::platformservice::calls::ServiceParams;
         auto bag = std::make_shared<ServiceParams>(runtime.get());

@@ -12,6 +12,7 @@
 #include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
+#include "support/ManualRuntime.hpp"
 #include "services/platformservice/calls/AbstractPlatformNetworkCall.hpp"
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/service/BaseNetworkService.hpp"
@@ -100,15 +101,7 @@ inline std::string wrapped(const Json& record) {
 class EngineWorld : public ::testing::Test {
 protected:
     EngineWorld() {
-        platform::runtime::Runtime::Services services;
-        auto clock = std::make_unique<platform::time::ManualClock>(1000.0);
-        auto http = std::make_unique<platform::net::FakeHttpTransport>();
-        clock_ = clock.get();
-        http_ = http.get();
-        services.clock = std::move(clock);
-        services.http = std::move(http);
-        runtime_ = std::make_unique<platform::runtime::Runtime>(std::move(services));
-        params_ = std::make_shared<ServiceParams>(runtime_.get());
+        params_ = std::make_shared<ServiceParams>(runtime_);
         params_->setData(ServiceParams::ORVENA_COMMON_SERVICE, std::string(kBase));
         params_->setData(ServiceParams::ORVENA_KEY, "Soliva");
         params_->setData(ServiceParams::MD_5_SIGN, std::string(kSalt));
@@ -170,9 +163,10 @@ protected:
         return count;
     }
 
-    platform::time::ManualClock* clock_ = nullptr;
-    platform::net::FakeHttpTransport* http_ = nullptr;
-    std::unique_ptr<platform::runtime::Runtime> runtime_;
+    testing_support::ManualRuntime world_{1000.0};
+    platform::time::ManualClock* clock_ = world_.clock;
+    platform::net::FakeHttpTransport* http_ = world_.http;
+    platform::runtime::Runtime* runtime_ = world_.runtime.get();
     ServiceParamsPtr params_;
     std::shared_ptr<BaseNetworkService> service_;
     std::vector<Sent> events_;

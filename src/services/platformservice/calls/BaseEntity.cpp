@@ -14,6 +14,13 @@ nlohmann::ordered_json BaseEntity::serializeObject() const {
     return nlohmann::ordered_json::object();
 }
 
+const nlohmann::ordered_json& BaseEntity::member(const nlohmann::ordered_json& record, const char* name) {
+    static const nlohmann::ordered_json kAbsent = nullptr;
+    if (!record.is_object()) return kAbsent;
+    const auto found = record.find(name);
+    return found == record.end() ? kAbsent : *found;
+}
+
 std::optional<std::string> BaseEntity::parseAsString(const nlohmann::ordered_json& value) {
     if (value.is_null()) return std::nullopt;
     return valueText(value);

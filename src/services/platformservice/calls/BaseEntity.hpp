@@ -23,6 +23,8 @@ public:
     void destroy() override {}
 
 protected:
+    /// The record's member of that name; null when the record is not an object or lacks it.
+    [[nodiscard]] static const nlohmann::ordered_json& member(const nlohmann::ordered_json& record, const char* name);
     /// Null stays none; else the value's text form.
     [[nodiscard]] static std::optional<std::string> parseAsString(const nlohmann::ordered_json& value);
     /// Null gives false; else true exactly when the text in lower case is "true".

@@ -6,18 +6,6 @@
 
 namespace services::platformservice::catalogue {
 
-namespace {
-
-const nlohmann::ordered_json kAbsent = nullptr;
-
-const nlohmann::ordered_json& member(const nlohmann::ordered_json& record, const char* name) {
-    if (!record.is_object()) return kAbsent;
-    auto found = record.find(name);
-    return found == record.end() ? kAbsent : *found;
-}
-
-}  // namespace
-
 UserDetails::UserDetails(const nlohmann::ordered_json& record) {
     UserDetails::deserializeObject(record);
 }
