@@ -4,7 +4,9 @@ namespace services::analytics::sdk {
 
 AnalyticsTimer::AnalyticsTimer(platform::runtime::TimerScheduler& timers) : delays_(timers) {}
 
-AnalyticsTimer::~AnalyticsTimer() { dispose(); }
+AnalyticsTimer::~AnalyticsTimer() {
+    dispose();
+}
 
 void AnalyticsTimer::init(std::function<void()> action, TimeSpan period) {
     action_ = std::move(action);

@@ -16,7 +16,9 @@ BackgroundWorker::BackgroundWorker(platform::runtime::Runtime& runtime, bool deb
     schedule();
 }
 
-BackgroundWorker::~BackgroundWorker() { destroy(); }
+BackgroundWorker::~BackgroundWorker() {
+    destroy();
+}
 
 std::shared_ptr<IAsyncAction> BackgroundWorker::invoke(std::function<void()> function) {
     auto action = std::make_shared<BackgroundAction>(std::move(function));

@@ -18,7 +18,9 @@ void DebugEventLogger::sendBatch(const EventMessageBatch& eventMessageBatch, Cal
     for (const auto& message : eventMessageBatch.eventMessages) append(message);
 }
 
-void DebugEventLogger::sendPing(Callback callback) { sender_->sendPing(std::move(callback)); }
+void DebugEventLogger::sendPing(Callback callback) {
+    sender_->sendPing(std::move(callback));
+}
 
 void DebugEventLogger::append(const EventMessage& message) {
     // A failed write is logged by the file system; sending goes on.

@@ -34,14 +34,18 @@ QueueWorker::QueueWorker(platform::runtime::Runtime& runtime, std::shared_ptr<IP
       sleepIntervalMs_(sleepIntervalMs),
       delays_(runtime.timers()) {}
 
-QueueWorker::~QueueWorker() { dispose(); }
+QueueWorker::~QueueWorker() {
+    dispose();
+}
 
 void QueueWorker::dispose() {
     delays_.cancelAll();
     alive_.reset();
 }
 
-bool QueueWorker::checkPending() const { return delays_.isWaiting(kCheckKey); }
+bool QueueWorker::checkPending() const {
+    return delays_.isWaiting(kCheckKey);
+}
 
 std::string QueueWorker::now() const {
     return DateUtils::getTimeUtc(static_cast<double>(runtime_.clock().wallClockMs()));
@@ -207,7 +211,9 @@ void QueueWorker::startCheck() {
     delays_.call(std::string(kCheckKey), sleepIntervalMs_, alive_, [this] { ping(); });
 }
 
-void QueueWorker::cancelCheck() { delays_.cancel(kCheckKey); }
+void QueueWorker::cancelCheck() {
+    delays_.cancel(kCheckKey);
+}
 
 void QueueWorker::ping() {
     std::weak_ptr<int> alive = alive_;
