@@ -214,8 +214,10 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
         EXPECT_EQ(configurator->getModulesParameteres()->count(key), 0u) << key;
     for (const auto key : product::Settings::keys()) {
         // An absent link leaves the built-in one, an absent authority file the system's, an absent answer
-        // "accept", absent platform keys and ping address the product's own: nothing off.
+        // "accept", absent platform keys and ping address the product's own: nothing off. The SDK's default
+        // collector is not the game's.
         if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer" ||
+            key == "analytics.defaultServerUrl" ||
             key == "platformService.defaultPingUrl" || key == "platformService.orvenaKey" ||
             key == "platformService.gameKey")
             continue;
