@@ -217,9 +217,8 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
         // "accept", absent platform keys and ping address the product's own: nothing off. The SDK's default
         // collector is not the game's.
         if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer" ||
-            key == "analytics.defaultServerUrl" ||
-            key == "platformService.defaultPingUrl" || key == "platformService.orvenaKey" ||
-            key == "platformService.gameKey")
+            key == "analytics.defaultServerUrl" || key == "platformService.defaultPingUrl" ||
+            key == "platformService.orvenaKey" || key == "platformService.gameKey")
             continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;

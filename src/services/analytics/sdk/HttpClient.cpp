@@ -10,7 +10,9 @@ using platform::net::HttpOutcome;
 HttpClient::HttpClient(platform::runtime::Runtime& runtime, std::string requestUri)
     : runtime_(runtime), requestUri_(std::move(requestUri)) {}
 
-HttpClient::~HttpClient() { destroy(); }
+HttpClient::~HttpClient() {
+    destroy();
+}
 
 std::string_view HttpClient::resultFor(HttpOutcome outcome, int status) {
     if (status == BadRequest || status == Forbidden || status == InternalServerError) return SERVER_DECLINE;

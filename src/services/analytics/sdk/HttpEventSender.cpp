@@ -33,8 +33,7 @@ void HttpEventSender::send(const EventMessage& eventMessage, Callback callback) 
 }
 
 void HttpEventSender::sendBatch(const EventMessageBatch& eventMessageBatch, Callback callback) {
-    if (eventMessageBatch.eventMessages.empty())
-        throw EventCorruptedException("EventMessageBatch must be not empty.");
+    if (eventMessageBatch.eventMessages.empty()) throw EventCorruptedException("EventMessageBatch must be not empty.");
     start(BATCH_PATH, jsonText(eventMessageBatch.toJson()), platform::net::HttpMethod::Post, std::move(callback));
 }
 
