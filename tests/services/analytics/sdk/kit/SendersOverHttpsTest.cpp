@@ -114,7 +114,7 @@ TEST_F(SendersOverHttps, EveryFaultOnEveryEndpointAnswersOnceWithItsWord) {
     };
     const std::vector<Row> rows = {
         {"the collector down", {}, "error", true},
-        {"stalled past the time-out", kit::Fault::stall(1000ms), "error"},
+        {"stalled past the time-out", kit::Fault::stall(3000ms), "error"},
         {"400", kit::Fault::withStatus(400), "server_decline"},
         {"403", kit::Fault::withStatus(403), "server_decline"},
         {"500", kit::Fault::withStatus(500), "server_decline"},
@@ -147,8 +147,8 @@ TEST_F(SendersOverHttps, EveryFaultOnEveryEndpointAnswersOnceWithItsWord) {
         sender.sendBatch(EventMessageBatch{{message("ID-B")}, std::nullopt}, into(batch));
         sender.sendPing(into(ping));
         ASSERT_TRUE(waitAll({&track, &batch, &ping}));
-        // The stall ends by the time-out, with room for a slow machine.
-        EXPECT_LT(Steady::now() - started, std::chrono::milliseconds(kTimeoutMs) + 2s);
+        // A stall ends by the time-out, well before the server would give up.
+        EXPECT_LT(Steady::now() - started, std::chrono::milliseconds(kTimeoutMs) + 1500ms);
         for (const Answers* a : {&track, &batch, &ping}) EXPECT_EQ(a->words, std::vector<std::string>{row.word});
         if (row.down) {
             ASSERT_TRUE(server.bringUp());
