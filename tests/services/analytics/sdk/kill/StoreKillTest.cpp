@@ -1,11 +1,6 @@
 // The event store under SIGKILL: a writer is killed 40 times, often inside a write or a commit, and restarted on
 // the same folder; every event it called durable and did not commit must load, and no file may be torn.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,9 +15,8 @@
 #include "platform/trace/Trace.hpp"
 #include "services/analytics/sdk/AirFileSystem.hpp"
 #include "services/analytics/sdk/PersistentQueue.hpp"
+#include "services/analytics/sdk/kill/ChildProcess.hpp"
 #include "support/TempFolderTest.hpp"
-
-extern char** environ;
 
 namespace {
 
@@ -54,65 +48,13 @@ std::vector<std::string> wordsAfterFirst(const std::string& line) {
     return words;
 }
 
-/// One run of the child, its output read line by line.
-class Child {
+/// One run of the child.
+class Child : public kill_test::ChildProcess {
 public:
-    Child(const fs::path& dataFolder, int run) {
-        int pipeFds[2];
-        if (::pipe2(pipeFds, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        const std::string folder = dataFolder.string();
-        const std::string runText = std::to_string(run);
-        char* argv[] = {const_cast<char*>(SOLIVA_STORE_KILL_CHILD), const_cast<char*>(folder.c_str()),
-                        const_cast<char*>(runText.c_str()), nullptr};
-        if (posix_spawn(&pid_, SOLIVA_STORE_KILL_CHILD, &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(pipeFds[1]);
-        fd_ = pipeFds[0];
-    }
-    ~Child() {
-        if (pid_ > 0) kill();
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+    Child(const fs::path& dataFolder, int run)
+        : ChildProcess(SOLIVA_STORE_KILL_CHILD, {dataFolder.string(), std::to_string(run)}) {}
 
-    [[nodiscard]] bool started() const { return pid_ > 0 && fd_ >= 0; }
-
-    /// The next line; none when the child is silent for too long or has ended.
-    std::optional<std::string> line(int timeoutMs = kLineTimeoutMs) {
-        for (;;) {
-            if (auto end = buffer_.find('\n'); end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, timeoutMs) <= 0) return std::nullopt;
-            char chunk[4096];
-            const ssize_t n = ::read(fd_, chunk, sizeof chunk);
-            if (n <= 0) return std::nullopt;
-            buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-    /// SIGKILL, then the lines it wrote before it died.
-    std::vector<std::string> kill() {
-        ::kill(pid_, SIGKILL);
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        std::vector<std::string> rest;
-        while (auto l = line(0)) rest.push_back(*l);
-        return rest;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int fd_ = -1;
-    std::string buffer_;
+    std::optional<std::string> line(int timeoutMs = kLineTimeoutMs) { return ChildProcess::line(timeoutMs); }
 };
 
 /// Tracks one run's open write and commit.
