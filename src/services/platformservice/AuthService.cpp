@@ -1,9 +1,8 @@
 #include "services/platformservice/AuthService.hpp"
 
 #include <memory>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "services/platformservice/calls/JsonReply.hpp"
 #include "services/platformservice/calls/PlatformCallResult.hpp"
@@ -30,7 +29,8 @@ LoginOutcome outcomeOf(const calls::ResultData& data) {
     if (const auto* platform = dynamic_cast<const calls::PlatformCallResult*>(data.get())) {
         outcome.code = platform->ErrorCode;
         outcome.result = platform->Result;
-    } else if (const auto* reply = dynamic_cast<const calls::JsonReply*>(data.get()); reply && reply->value.is_object()) {
+    } else if (const auto* reply = dynamic_cast<const calls::JsonReply*>(data.get());
+               reply && reply->value.is_object()) {
         if (const auto code = reply->value.find("ErrorCode"); code != reply->value.end()) outcome.code = *code;
         if (const auto result = reply->value.find("Result"); result != reply->value.end()) outcome.result = *result;
     }

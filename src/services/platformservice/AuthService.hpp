@@ -15,7 +15,8 @@ public:
 
     /// Sends the login with the result cache on; a service never initialised answers "socialNetworkAuthFailed"
     /// at once.
-    void authentiticate(std::optional<std::string> IP = std::nullopt, std::optional<std::string> location = std::nullopt,
+    void authentiticate(std::optional<std::string> IP = std::nullopt,
+                        std::optional<std::string> location = std::nullopt,
                         std::optional<std::string> rs = std::nullopt) override;
 
 private:

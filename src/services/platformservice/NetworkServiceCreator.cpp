@@ -95,7 +95,8 @@ void NetworkServiceCreator::listenTo(Common& entry) {
             dispatchEvent(passed);
         }));
     }
-    entry.listeners.push_back(service.subscribe(NetworkManagerEvent::NETWORK_ERROR, [this](platform::events::Event& event) {
+    entry.listeners.push_back(service.subscribe(NetworkManagerEvent::NETWORK_ERROR, [this](platform::events::Event&
+                                                                                               event) {
         if (destroyed_) return;
         nlohmann::ordered_json callId = nullptr;
         if (const auto* sent = event.as<NetworkManagerEvent>(); sent != nullptr && sent->data.is_object())

@@ -37,8 +37,8 @@ TEST_F(Auth7Test, CodeZeroStoresTokenAndUserIdAndTheRequestCarriesFormat) {
     ASSERT_EQ(http_->requests().size(), 1u);
     const auto& request = http_->requests()[0];
     EXPECT_EQ(request.method, platform::net::HttpMethod::Get);
-    EXPECT_EQ(request.url, std::string(kLoginUrl) + "?userAuthToken6x=" + std::string(engine_world::kToken) +
-                               "&format=json");
+    EXPECT_EQ(request.url,
+              std::string(kLoginUrl) + "?userAuthToken6x=" + std::string(engine_world::kToken) + "&format=json");
     EXPECT_EQ(request.contentType, "application/json");
     EXPECT_FALSE(request.followRedirects);
     EXPECT_EQ(request.maxBodyBytes, std::size_t{1} << 20);

@@ -24,13 +24,15 @@ struct Row {
 };
 
 const Row kRows[] = {
-    {"User/Inventory/GetAll", [](auto& s, bool b, auto cb) { s.inventory()->callUserInventoryGetAll(b, "u1", true, cb); }},
+    {"User/Inventory/GetAll",
+     [](auto& s, bool b, auto cb) { s.inventory()->callUserInventoryGetAll(b, "u1", true, cb); }},
     {"User/Inventory/SaveList",
      [](auto& s, bool b, auto cb) { s.inventory()->callUserInventorySaveList(b, "k:1", "buy", "c", cb); }},
     {"User/Inventory/GetCategory",
      [](auto& s, bool b, auto cb) { s.inventory()->callUserInventoryGetCategory(b, "u1", "cat", true, cb); }},
     {"User/Inventory/Get", [](auto& s, bool b, auto cb) { s.inventory()->callUserInventoryGet(b, "sword", "me", cb); }},
-    {"User/OrvenaData/GetList", [](auto& s, bool b, auto cb) { s.userData()->callUserOrvenaDataGetList(b, "a,b", "l", cb); }},
+    {"User/OrvenaData/GetList",
+     [](auto& s, bool b, auto cb) { s.userData()->callUserOrvenaDataGetList(b, "a,b", "l", cb); }},
     {"User/OrvenaData/Save",
      [](auto& s, bool b, auto cb) { s.userData()->callUserOrvenaDataSave(b, "k", "v", 1798761600000, "r", "a", cb); }},
     {"UniversalLeaderboard/GetPage",
@@ -45,15 +47,19 @@ const Row kRows[] = {
      [](auto& s, bool b, auto cb) { s.abTest()->callABTestAssignUserToGroupNetworkCall(b, "t", "g", cb); }},
     {"ABTest/GetList", [](auto& s, bool b, auto cb) { s.abTest()->callABTestGetListNetworkCall(b, cb); }},
     {"ABTest/Get", [](auto& s, bool b, auto cb) { s.abTest()->callABTestGetNetworkCall(b, "t", cb); }},
-    {"ABTest/UserGroup/Get", [](auto& s, bool b, auto cb) { s.abTest()->callABTestUserGroupGetNetworkCall(b, "t", true, cb); }},
-    {"ABTest/UserTest/GetList", [](auto& s, bool b, auto cb) { s.abTest()->callABTestUserTestGetListNetworkCall(b, cb); }},
+    {"ABTest/UserGroup/Get",
+     [](auto& s, bool b, auto cb) { s.abTest()->callABTestUserGroupGetNetworkCall(b, "t", true, cb); }},
+    {"ABTest/UserTest/GetList",
+     [](auto& s, bool b, auto cb) { s.abTest()->callABTestUserTestGetListNetworkCall(b, cb); }},
     {"GameLeaderboard/GetPage",
      [](auto& s, bool b, auto cb) {
          s.gameLeaderBoard()->callGameLeaderboardGetPageNetworkCall(b, "soliva", "egg", "all", 30, 0, 0, "", cb, false,
                                                                     false);
      }},
     {"GameLeaderboard/Save",
-     [](auto& s, bool b, auto cb) { s.gameLeaderBoard()->callGameLeaderboardSave(b, "soliva", "egg", 900, false, cb); }},
+     [](auto& s, bool b, auto cb) {
+         s.gameLeaderBoard()->callGameLeaderboardSave(b, "soliva", "egg", 900, false, cb);
+     }},
     {"User/AuthenticateLogin",
      [](auto& s, bool, auto cb) { s.user()->callUserAuthenticateLogin("name", "pw", "", "en", "rs", false, cb); },
      false},

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ServicesWorld.hpp"
-#include "core/common/ErrorLog.hpp"
 #include "core/ApplicationContext.hpp"
+#include "core/common/ErrorLog.hpp"
 #include "core/modules/Parameters.hpp"
 #include "services/platformservice/CommonService.hpp"
 #include "services/platformservice/NetworkServiceModule.hpp"
@@ -197,9 +197,8 @@ protected:
     }
     /// A platform token valid for a day from the server's time.
     static Json loginResult(const std::string& platformToken) {
-        return {{"AuthToken", platformToken},
-                {"IsNewUser", false},
-                {"ExpiresIn", {{"DateTime", "/Date(1798848000000)/"}}}};
+        return {
+            {"AuthToken", platformToken}, {"IsNewUser", false}, {"ExpiresIn", {{"DateTime", "/Date(1798848000000)/"}}}};
     }
     void loginReplies(const std::string& platformToken) {
         http_->respond(urlOf("User/Authenticate"),

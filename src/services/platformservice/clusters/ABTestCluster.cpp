@@ -13,15 +13,15 @@ using namespace catalogue;
 void ABTestCluster::callABTestAssignUserToGroupNetworkCall(bool batch, Text testKey, Text groupKey,
                                                            calls::CallCallback callback, bool useCachedData,
                                                            bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<ABTestAssignUserToGroupNetworkCall>(
-                             std::move(testKey), std::move(groupKey), std::move(callback), useCachedData,
-                             preventDuplicateSends));
+    target_->send(
+        batch, std::make_shared<ABTestAssignUserToGroupNetworkCall>(
+                   std::move(testKey), std::move(groupKey), std::move(callback), useCachedData, preventDuplicateSends));
 }
 
 void ABTestCluster::callABTestGetListNetworkCall(bool batch, calls::CallCallback callback, bool useCachedData,
                                                  bool preventDuplicateSends) {
-    target_->send(batch,
-                  std::make_shared<ABTestGetListNetworkCall>(std::move(callback), useCachedData, preventDuplicateSends));
+    target_->send(
+        batch, std::make_shared<ABTestGetListNetworkCall>(std::move(callback), useCachedData, preventDuplicateSends));
 }
 
 void ABTestCluster::callABTestGetNetworkCall(bool batch, Text key, calls::CallCallback callback, bool useCachedData,
@@ -33,9 +33,9 @@ void ABTestCluster::callABTestGetNetworkCall(bool batch, Text key, calls::CallCa
 void ABTestCluster::callABTestUserGroupGetNetworkCall(bool batch, Text testKey, bool autoAssign,
                                                       calls::CallCallback callback, bool useCachedData,
                                                       bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<ABTestUserGroupGetNetworkCall>(std::move(testKey), autoAssign,
-                                                                         std::move(callback), useCachedData,
-                                                                         preventDuplicateSends));
+    target_->send(batch,
+                  std::make_shared<ABTestUserGroupGetNetworkCall>(std::move(testKey), autoAssign, std::move(callback),
+                                                                  useCachedData, preventDuplicateSends));
 }
 
 void ABTestCluster::callABTestUserTestGetListNetworkCall(bool batch, calls::CallCallback callback, bool useCachedData,

@@ -20,11 +20,11 @@ public:
                                       bool preventDuplicateSends = true) override;
     void callABTestGetNetworkCall(bool batch, Text key, calls::CallCallback callback = {}, bool useCachedData = true,
                                   bool preventDuplicateSends = true) override;
-    void callABTestUserGroupGetNetworkCall(bool batch, Text testKey, bool autoAssign,
-                                           calls::CallCallback callback = {}, bool useCachedData = true,
-                                           bool preventDuplicateSends = true) override;
-    void callABTestUserTestGetListNetworkCall(bool batch, calls::CallCallback callback = {},
-                                              bool useCachedData = true, bool preventDuplicateSends = true) override;
+    void callABTestUserGroupGetNetworkCall(bool batch, Text testKey, bool autoAssign, calls::CallCallback callback = {},
+                                           bool useCachedData = true, bool preventDuplicateSends = true) override;
+    void callABTestUserTestGetListNetworkCall(bool batch, calls::CallCallback callback = {}, bool useCachedData = true,
+                                              bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

@@ -17,6 +17,7 @@ public:
                          bool useCachedData = true, bool preventDuplicateSends = true) override;
     void callGameDataGetList(bool batch, Text gameDivision, Text keys, calls::CallCallback callback = {},
                              bool useCachedData = true, bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

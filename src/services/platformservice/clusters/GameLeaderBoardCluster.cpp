@@ -20,9 +20,9 @@ void GameLeaderBoardCluster::callGameLeaderboardGetPageNetworkCall(bool batch, T
 void GameLeaderBoardCluster::callGameLeaderboardSave(bool batch, Text gameKey, Text gameDivision, double value,
                                                      bool isReplaceValue, calls::CallCallback callback,
                                                      bool useCachedData, bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<GameLeaderboardSaveNetworkCall>(
-                             std::move(gameKey), std::move(gameDivision), value, isReplaceValue, std::move(callback),
-                             useCachedData, preventDuplicateSends));
+    target_->send(batch, std::make_shared<GameLeaderboardSaveNetworkCall>(std::move(gameKey), std::move(gameDivision),
+                                                                          value, isReplaceValue, std::move(callback),
+                                                                          useCachedData, preventDuplicateSends));
 }
 
 }  // namespace services::platformservice::clusters

@@ -21,6 +21,7 @@ public:
     void callGameLeaderboardSave(bool batch, Text gameKey, Text gameDivision, double value, bool isReplaceValue,
                                  calls::CallCallback callback = {}, bool useCachedData = true,
                                  bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

@@ -15,16 +15,15 @@ public:
     virtual void callABTestAssignUserToGroupNetworkCall(bool batch, Text testKey, Text groupKey,
                                                         calls::CallCallback callback = {}, bool useCachedData = true,
                                                         bool preventDuplicateSends = true) = 0;
-    virtual void callABTestGetListNetworkCall(bool batch, calls::CallCallback callback = {},
-                                              bool useCachedData = true, bool preventDuplicateSends = true) = 0;
+    virtual void callABTestGetListNetworkCall(bool batch, calls::CallCallback callback = {}, bool useCachedData = true,
+                                              bool preventDuplicateSends = true) = 0;
     virtual void callABTestGetNetworkCall(bool batch, Text key, calls::CallCallback callback = {},
                                           bool useCachedData = true, bool preventDuplicateSends = true) = 0;
     virtual void callABTestUserGroupGetNetworkCall(bool batch, Text testKey, bool autoAssign,
                                                    calls::CallCallback callback = {}, bool useCachedData = true,
                                                    bool preventDuplicateSends = true) = 0;
     virtual void callABTestUserTestGetListNetworkCall(bool batch, calls::CallCallback callback = {},
-                                                      bool useCachedData = true,
-                                                      bool preventDuplicateSends = true) = 0;
+                                                      bool useCachedData = true, bool preventDuplicateSends = true) = 0;
 };
 
 }  // namespace services::platformservice::clusters

@@ -18,9 +18,9 @@ public:
                                                        std::int32_t offset, Text logins,
                                                        calls::CallCallback callback = {}, bool useCachedData = true,
                                                        bool preventDuplicateSends = true) = 0;
-    virtual void callGameLeaderboardSave(bool batch, Text gameKey, Text gameDivision, double value,
-                                         bool isReplaceValue, calls::CallCallback callback = {},
-                                         bool useCachedData = true, bool preventDuplicateSends = true) = 0;
+    virtual void callGameLeaderboardSave(bool batch, Text gameKey, Text gameDivision, double value, bool isReplaceValue,
+                                         calls::CallCallback callback = {}, bool useCachedData = true,
+                                         bool preventDuplicateSends = true) = 0;
 };
 
 }  // namespace services::platformservice::clusters

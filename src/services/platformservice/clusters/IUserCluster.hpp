@@ -13,9 +13,9 @@ public:
     virtual ~IUserCluster() = default;
 
     /// Always executed at once, never batched.
-    virtual void callUserAuthenticateLogin(Text login, Text password, Text IP, Text location, Text rs,
-                                           bool forceCreate, calls::CallCallback callback = {},
-                                           bool useCachedData = true, bool preventDuplicateSends = true) = 0;
+    virtual void callUserAuthenticateLogin(Text login, Text password, Text IP, Text location, Text rs, bool forceCreate,
+                                           calls::CallCallback callback = {}, bool useCachedData = true,
+                                           bool preventDuplicateSends = true) = 0;
 };
 
 }  // namespace services::platformservice::clusters

@@ -9,12 +9,11 @@ namespace services::platformservice::clusters {
 
 using namespace catalogue;
 
-void InventoryCluster::callUserInventoryGetAll(bool batch, Text userId, bool includeEmpty,
-                                               calls::CallCallback callback, bool useCachedData,
-                                               bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<UserInventoryGetAllNetworkCall>(std::move(userId), includeEmpty,
-                                                                          std::move(callback), useCachedData,
-                                                                          preventDuplicateSends));
+void InventoryCluster::callUserInventoryGetAll(bool batch, Text userId, bool includeEmpty, calls::CallCallback callback,
+                                               bool useCachedData, bool preventDuplicateSends) {
+    target_->send(batch,
+                  std::make_shared<UserInventoryGetAllNetworkCall>(std::move(userId), includeEmpty, std::move(callback),
+                                                                   useCachedData, preventDuplicateSends));
 }
 
 void InventoryCluster::callUserInventorySaveList(bool batch, Text keyAndQuantityList, Text transactionType,
@@ -35,9 +34,9 @@ void InventoryCluster::callUserInventoryGetCategory(bool batch, Text userId, Tex
 
 void InventoryCluster::callUserInventoryGet(bool batch, Text key, Text userId, calls::CallCallback callback,
                                             bool useCachedData, bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<UserInventoryGetNetworkCall>(std::move(key), std::move(userId),
-                                                                       std::move(callback), useCachedData,
-                                                                       preventDuplicateSends));
+    target_->send(batch,
+                  std::make_shared<UserInventoryGetNetworkCall>(std::move(key), std::move(userId), std::move(callback),
+                                                                useCachedData, preventDuplicateSends));
 }
 
 }  // namespace services::platformservice::clusters

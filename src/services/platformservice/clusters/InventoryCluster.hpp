@@ -15,14 +15,15 @@ public:
 
     void callUserInventoryGetAll(bool batch, Text userId, bool includeEmpty, calls::CallCallback callback = {},
                                  bool useCachedData = true, bool preventDuplicateSends = true) override;
-    void callUserInventorySaveList(bool batch, Text keyAndQuantityList, Text transactionType,
-                                   Text transactionComment, calls::CallCallback callback = {},
-                                   bool useCachedData = true, bool preventDuplicateSends = true) override;
+    void callUserInventorySaveList(bool batch, Text keyAndQuantityList, Text transactionType, Text transactionComment,
+                                   calls::CallCallback callback = {}, bool useCachedData = true,
+                                   bool preventDuplicateSends = true) override;
     void callUserInventoryGetCategory(bool batch, Text userId, Text categoryKey, bool recursive = true,
                                       calls::CallCallback callback = {}, bool useCachedData = true,
                                       bool preventDuplicateSends = true) override;
     void callUserInventoryGet(bool batch, Text key, Text userId = "me", calls::CallCallback callback = {},
                               bool useCachedData = true, bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

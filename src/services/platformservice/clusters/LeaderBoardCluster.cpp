@@ -12,10 +12,10 @@ void LeaderBoardCluster::callUniversalLeaderboardGetPage(bool batch, Text leader
                                                          std::int32_t offset, Text userIds, Text userDataKeys,
                                                          calls::CallCallback callback, bool useCachedData,
                                                          bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<UniversalLeaderboardGetPageNetworkCall>(
-                             std::move(leaderboardKey), std::move(timeFrame), pageSize, pageNumber, offset,
-                             std::move(userIds), std::move(userDataKeys), std::move(callback), useCachedData,
-                             preventDuplicateSends));
+    target_->send(batch,
+                  std::make_shared<UniversalLeaderboardGetPageNetworkCall>(
+                      std::move(leaderboardKey), std::move(timeFrame), pageSize, pageNumber, offset, std::move(userIds),
+                      std::move(userDataKeys), std::move(callback), useCachedData, preventDuplicateSends));
 }
 
 void LeaderBoardCluster::callUniversalLeaderboardSavePoints(bool batch, Text leaderboardKey, double value,

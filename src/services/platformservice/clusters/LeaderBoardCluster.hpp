@@ -15,12 +15,13 @@ public:
     explicit LeaderBoardCluster(ClusterTargetPtr target) : target_(std::move(target)) {}
 
     void callUniversalLeaderboardGetPage(bool batch, Text leaderboardKey, Text timeFrame, std::int32_t pageSize,
-                                         std::int32_t pageNumber, std::int32_t offset, Text userIds,
-                                         Text userDataKeys, calls::CallCallback callback = {},
-                                         bool useCachedData = true, bool preventDuplicateSends = true) override;
+                                         std::int32_t pageNumber, std::int32_t offset, Text userIds, Text userDataKeys,
+                                         calls::CallCallback callback = {}, bool useCachedData = true,
+                                         bool preventDuplicateSends = true) override;
     void callUniversalLeaderboardSavePoints(bool batch, Text leaderboardKey, double value, bool isReplaceValue,
                                             calls::CallCallback callback = {}, bool useCachedData = true,
                                             bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

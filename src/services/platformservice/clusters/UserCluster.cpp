@@ -9,8 +9,8 @@ void UserCluster::callUserAuthenticateLogin(Text login, Text password, Text IP, 
                                             bool preventDuplicateSends) {
     // A login never waits for a batch.
     target_->send(false, std::make_shared<catalogue::UserAuthenticateLoginNetworkCall>(
-                             std::move(login), std::move(password), std::move(IP), std::move(location),
-                             std::move(rs), forceCreate, std::move(callback), useCachedData, preventDuplicateSends));
+                             std::move(login), std::move(password), std::move(IP), std::move(location), std::move(rs),
+                             forceCreate, std::move(callback), useCachedData, preventDuplicateSends));
 }
 
 }  // namespace services::platformservice::clusters

@@ -16,6 +16,7 @@ public:
     void callUserAuthenticateLogin(Text login, Text password, Text IP, Text location, Text rs, bool forceCreate,
                                    calls::CallCallback callback = {}, bool useCachedData = true,
                                    bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

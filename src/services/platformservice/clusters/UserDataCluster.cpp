@@ -9,9 +9,9 @@ using namespace catalogue;
 
 void UserDataCluster::callUserOrvenaDataGetList(bool batch, Text keys, Text logins, calls::CallCallback callback,
                                                 bool useCachedData, bool preventDuplicateSends) {
-    target_->send(batch, std::make_shared<UserOrvenaDataGetListNetworkCall>(std::move(keys), std::move(logins),
-                                                                            std::move(callback), useCachedData,
-                                                                            preventDuplicateSends));
+    target_->send(batch,
+                  std::make_shared<UserOrvenaDataGetListNetworkCall>(
+                      std::move(keys), std::move(logins), std::move(callback), useCachedData, preventDuplicateSends));
 }
 
 void UserDataCluster::callUserOrvenaDataSave(bool batch, Text key, Text value,

@@ -20,6 +20,7 @@ public:
     void callUserOrvenaDataSave(bool batch, Text key, Text value, std::optional<std::int64_t> expirationDate,
                                 Text referralUserLogin, Text access, calls::CallCallback callback = {},
                                 bool useCachedData = true, bool preventDuplicateSends = true) override;
+
 private:
     ClusterTargetPtr target_;
 };

@@ -1,7 +1,6 @@
 #include "services/platformservice/platform7/Auth7Service.hpp"
 
 #include <memory>
-
 #include <nlohmann/json.hpp>
 
 #include "core/common/Logger.hpp"

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "services/platformservice/calls/JsonReply.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
