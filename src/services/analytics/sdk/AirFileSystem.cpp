@@ -82,6 +82,11 @@ std::vector<EventMessagePtr> AirFileSystem::loadStorage() {
             quarantine(name, "its eventId does not name the file");
             continue;
         }
+        // The senders refuse a message without a name, so it would stay at the head of the queue for good.
+        if (!message->eventName || message->eventName->empty()) {
+            quarantine(name, "it has no eventName");
+            continue;
+        }
         messages.push_back(std::make_shared<EventMessage>(std::move(*message)));
     }
     Logger::log("AirFileSystem => loadStorage:: messages.length=" + std::to_string(messages.size()));

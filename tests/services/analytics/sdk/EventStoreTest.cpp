@@ -181,12 +181,16 @@ TEST_F(EventStoreTest, QuarantinesWhatCannotBeLoadedAndLoadsTheRest) {
         writeRaw(store() / "WIDE.txt",
                  platform::amf::encode(platform::amf::Value(std::shared_ptr<const platform::amf::Object>(object))));
     }
+    auto nameless = message("NAMELESS", 7);
+    nameless->eventName.reset();  // no sender takes it: it would hold the head of the queue for good
+    writeMessage(*nameless);
     platform::trace::TraceCapture trace;
 
     auto queue = open();
 
     EXPECT_EQ(ids(*queue), (std::vector<std::string>{"GOOD"}));
-    for (const char* name : {"BAD.txt", "HUGE.txt", "KIND.txt", "OTHER-NAME.txt", "UTF.txt", "WIDE.txt"}) {
+    for (const char* name :
+         {"BAD.txt", "HUGE.txt", "KIND.txt", "OTHER-NAME.txt", "UTF.txt", "WIDE.txt", "NAMELESS.txt"}) {
         EXPECT_TRUE(fs::exists(quarantine() / name)) << name;
         EXPECT_FALSE(fs::exists(store() / name)) << name;
         EXPECT_TRUE(anyLineHas(trace, std::string("quarantined ") + name)) << name;
