@@ -21,8 +21,7 @@ public:
                                                                  "screenOrientation", "locale"};
 
     /// Reads and remembers every watched value at once.
-    EnvironmentWatcher(std::shared_ptr<IEnvironment> environment, std::unique_ptr<ITimer> timer,
-                       TimeSpan checkPeriod);
+    EnvironmentWatcher(std::shared_ptr<IEnvironment> environment, std::unique_ptr<ITimer> timer, TimeSpan checkPeriod);
 
     /// Starts the checks, then reports every watched value; a failed report reaches the caller.
     void initialize(std::shared_ptr<IComponentTarget> trackingManager) override;

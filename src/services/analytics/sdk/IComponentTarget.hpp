@@ -1,10 +1,9 @@
 // What the SDK's timed components call on the tracking manager; the manager realises it.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 namespace services::analytics::sdk {
 
@@ -16,8 +15,7 @@ public:
     /// Hands the queued events to the queue worker unless it is waiting.
     virtual void flushEvents() = 0;
     /// Reports a custom event with the payload.
-    virtual void customEvent(const std::string& eventName, const nlohmann::ordered_json& payload,
-                             bool important) = 0;
+    virtual void customEvent(const std::string& eventName, const nlohmann::ordered_json& payload, bool important) = 0;
     /// When the last event was made (or activity noted), in ms since 1970-01-01 UTC.
     [[nodiscard]] virtual double lastEventTime() const = 0;
 };

@@ -17,8 +17,7 @@ public:
     static constexpr double kCheckPeriodMs = 5000;
 
     /// `nowEpochMs` gives the current time in ms since 1970-01-01 UTC.
-    IdleDetectionWorker(std::int32_t idleTimeoutMs, std::unique_ptr<ITimer> timer,
-                        std::function<double()> nowEpochMs);
+    IdleDetectionWorker(std::int32_t idleTimeoutMs, std::unique_ptr<ITimer> timer, std::function<double()> nowEpochMs);
 
     void initialize(std::shared_ptr<IComponentTarget> trackingManager) override;
     void dispose() override;

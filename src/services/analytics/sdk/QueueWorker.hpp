@@ -39,7 +39,7 @@ public:
     /// One delivery step. A corrupt message met on a resend is removed with its file; other errors a send
     /// raises at once are rethrown, after rolling back.
     void sendEvents();
-    /// From a send or batch until its answer.
+    /// From a send or batch until its answer, and while resends are unanswered.
     [[nodiscard]] bool isWaiting() const { return waiting_ || resendsInFlight_ > 0; }
     /// Whether a reachability ping is scheduled.
     [[nodiscard]] bool checkPending() const;
