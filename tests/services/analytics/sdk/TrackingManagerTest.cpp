@@ -9,6 +9,7 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/files/PrivateFiles.hpp"
@@ -75,18 +76,26 @@ private:
     std::vector<std::shared_ptr<HeldAction>> held_;
 };
 
-// Answers nothing; a test may make send throw.
+// Answers only when told; a test may make the next send throw.
 class QuietSender final : public IEventSender {
 public:
     void send(const EventMessage& message, Callback) override {
         sent.push_back(message.eventId.value_or(""));
-        if (throwOnSend) throwOnSend();
+        if (throwOnSend) std::exchange(throwOnSend, nullptr)();
     }
-    void sendBatch(const EventMessageBatch&, Callback) override { ++batches; }
+    void sendBatch(const EventMessageBatch&, Callback callback) override {
+        ++batches;
+        batchAnswer = std::move(callback);
+    }
     void sendPing(Callback) override {}
+    void answerBatch(const std::string& word) {
+        auto answer = std::move(batchAnswer);
+        answer(word);
+    }
 
     std::vector<std::string> sent;
     int batches = 0;
+    Callback batchAnswer;
     std::function<void()> throwOnSend;
 };
 
@@ -103,8 +112,12 @@ protected:
         environment_ = std::make_shared<AirEnvironment>(
             SessionInfo("1.0.37", "APP-ID", "HOST-ID", "session-1"), *files_, world_.runtime->ids(),
             AirEnvironment::DeviceFacts{"Android 13", "1080x2400", "de", "AndroidPlayer version=AND 1,0"});
+        rebuild(Settings(100, 1, 1000, std::nullopt));
+    }
+    void rebuild(const Settings& settings) {
+        manager_.reset();
         manager_ = std::make_unique<TrackingManager>(*world_.runtime, environment_, important_, other_, sender_,
-                                                     dispatcher_, Settings(100, 1, 1000, std::nullopt));
+                                                     dispatcher_, settings);
     }
     void TearDown() override {
         manager_.reset();
@@ -309,7 +322,8 @@ TEST_F(TrackingManagerTest, MessageCarriesTheCommonKeysInOrderOverACopyOfTheCall
         << *message->eventId;
 
     std::vector<std::string> order;
-    for (const auto& [key, value] : manager_->createEventMessage("Bare")->payload.items()) order.push_back(key);
+    const auto bare = manager_->createEventMessage("Bare");
+    for (const auto& [key, value] : bare->payload.items()) order.push_back(key);
     EXPECT_EQ(order, (std::vector<std::string>{"UserId", "DeviceId", "AppVersion", "AppInstanceId", "SessionId",
                                                "IsOffline", "EventNumber", "GamePlayId", "GameMode"}));
 }
@@ -559,30 +573,46 @@ TEST_F(TrackingManagerTest, FlushSendsOnceUntilAnswered) {
     EXPECT_EQ(sender_->sent.size(), 1U) << "waiting for the first answer";
 }
 
-TEST_F(TrackingManagerTest, FlushDropsOnlyAMessageThatIsReallyCorrupt) {
-    auto broken = std::make_shared<EventMessage>();
-    broken->eventName = "Broken";
-    important_->enqueue(broken);
-    sender_->throwOnSend = [] { throw EventCorruptedException("EventMessage must be not empty."); };
-    platform::trace::TraceCapture trace;
-    EXPECT_NO_THROW(manager_->flushEvents());
-    EXPECT_EQ(important_->count(), 0);
-    ASSERT_FALSE(trace.lines().empty());
-    EXPECT_NE(trace.lines().back().find("TrackingManager => flushEvents :: EventMessage must be not empty."),
-              std::string::npos);
+// A declined batch leaves its messages for resends one by one; what those resends raise decides the rest.
+TEST_F(TrackingManagerTest, FlushAfterADeclinedBatch) {
+    struct Row {
+        const char* what;
+        std::function<void()> resendFails;
+        bool passesOn;
+        int left;
+    };
+    const std::vector<Row> rows = {
+        {"a corrupt resend is dropped by itself",
+         [] { throw EventCorruptedException("EventMessage must be not empty."); }, false, 1},
+        {"another error reaches the caller and keeps the message", [] { throw std::runtime_error("wire"); }, true,
+         2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        rebuild(Settings(100, 20, 1000, std::nullopt));
+        sender_->batches = 0;
+        manager_->pageView("A");
+        manager_->pageView("B");
+        dispatcher_->runAll();
+        manager_->flushEvents();
+        ASSERT_EQ(sender_->batches, 1);
+        sender_->answerBatch("server_decline");
+        EXPECT_EQ(important_->count(), 2);
 
-    manager_->pageView("Sound");
-    dispatcher_->runAll();
-    EXPECT_NO_THROW(manager_->flushEvents());
-    EXPECT_EQ(important_->count(), 1) << "a message with its id and name stays";
-}
-
-TEST_F(TrackingManagerTest, FlushPassesOtherErrorsOn) {
-    manager_->pageView("B");
-    dispatcher_->runAll();
-    sender_->throwOnSend = [] { throw std::runtime_error("wire"); };
-    EXPECT_THROW(manager_->flushEvents(), std::runtime_error);
-    EXPECT_EQ(important_->count(), 1);
+        sender_->throwOnSend = row.resendFails;
+        if (row.passesOn) {
+            EXPECT_THROW(manager_->flushEvents(), std::runtime_error);
+        } else {
+            EXPECT_NO_THROW(manager_->flushEvents());
+        }
+        EXPECT_EQ(important_->count(), row.left);
+        if (row.left == 1) {
+            EXPECT_EQ(important_->take(0)->payload["PageName"], "B") << "the head went, alone";
+        }
+        sender_->throwOnSend = nullptr;
+        while (important_->dequeue()) {
+        }
+    }
 }
 
 }  // namespace
