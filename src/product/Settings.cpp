@@ -30,6 +30,7 @@ const std::vector<Field>& fields() {
         {"analytics.appId", &Settings::analyticsAppId},
         {"analytics.hostId", &Settings::analyticsHostId},
         {"analytics.serverUrl", &Settings::analyticsServerUrl},
+        {"analytics.defaultServerUrl", &Settings::analyticsDefaultServerUrl},
         {"analytics.trackingId", &Settings::analyticsTrackingId},
         {"crossPromotion.host", &Settings::crossPromotionHost},
         {"platformService.signingSalt", &Settings::platformSigningSalt},
@@ -221,7 +222,8 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
         if (field.key.ends_with(".standInAnswer") && given != "accept" && given != "cancel")
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be \"accept\" or \"cancel\"");
-        if ((field.key == "platformService.url" || field.key == "platformService.defaultPingUrl") &&
+        if ((field.key == "platformService.url" || field.key == "platformService.defaultPingUrl" ||
+             field.key == "analytics.defaultServerUrl") &&
             !isHttpsLink(given))
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be an https address");

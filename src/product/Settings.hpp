@@ -31,6 +31,9 @@ struct Settings {
     std::optional<std::string> analyticsHostId;
     /// "analytics.serverUrl": the base address of the maker's analytics server.
     std::optional<std::string> analyticsServerUrl;
+    /// "analytics.defaultServerUrl": the analytics SDK's default collector address (https, ending with "/"), for
+    /// the SDK's own sender when it is started without an event-server address; the game never uses it.
+    std::optional<std::string> analyticsDefaultServerUrl;
     /// "analytics.trackingId": the mobile web-analytics tracking id.
     std::optional<std::string> analyticsTrackingId;
     /// "crossPromotion.host": the content-delivery host of the cross-promotion manifest ("https://host").

@@ -214,10 +214,11 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
         EXPECT_EQ(configurator->getModulesParameteres()->count(key), 0u) << key;
     for (const auto key : product::Settings::keys()) {
         // An absent link leaves the built-in one, an absent authority file the system's, an absent answer
-        // "accept", absent platform keys and ping address the product's own: nothing off.
+        // "accept", absent platform keys and ping address the product's own: nothing off. The SDK's default
+        // collector is not the game's.
         if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer" ||
-            key == "platformService.defaultPingUrl" || key == "platformService.orvenaKey" ||
-            key == "platformService.gameKey")
+            key == "analytics.defaultServerUrl" || key == "platformService.defaultPingUrl" ||
+            key == "platformService.orvenaKey" || key == "platformService.gameKey")
             continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;

@@ -28,7 +28,8 @@ using ::testing::HasSubstr;
 TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     const Settings s = Settings::parse(R"({
         "socialNetwork": {"appId": "fb"}, "ads": {"publisherKey": "k"},
-        "analytics": {"appId": "a", "hostId": "h", "serverUrl": "https://x", "trackingId": ""},
+        "analytics": {"appId": "a", "hostId": "h", "serverUrl": "https://x", "trackingId": "",
+                      "defaultServerUrl": "https://collector.test/"},
         "crossPromotion": {"host": "https://cdn"},
         "platformService": {"signingSalt": "s", "url": "https://platform.test", "defaultPingUrl": "https://p.test/ping",
                             "orvenaKey": "Other", "gameKey": "other"},
@@ -40,6 +41,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.analyticsAppId, "a");
     EXPECT_EQ(s.analyticsHostId, "h");
     EXPECT_EQ(s.analyticsServerUrl, "https://x");
+    EXPECT_EQ(s.analyticsDefaultServerUrl, "https://collector.test/");
     EXPECT_FALSE(s.analyticsTrackingId.has_value());
     EXPECT_EQ(s.crossPromotionHost, "https://cdn");
     EXPECT_EQ(s.platformSigningSalt, "s");
@@ -49,7 +51,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformGameKeyOrDefault(), "other");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 28u);
+    EXPECT_EQ(Settings::keys().size(), 29u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -85,6 +87,10 @@ TEST(SettingsFile, BadFilesNameTheFileAndTheKey) {
                   R"("platformService.url" must be an https address)"},
              Case{R"({"platformService": {"defaultPingUrl": "ftp://p.example.com/ping"}})",
                   R"("platformService.defaultPingUrl" must be an https address)"},
+             Case{R"({"analytics": {"defaultServerUrl": "http://collector.example.com/"}})",
+                  R"(settings file bad.json: "analytics.defaultServerUrl" must be an https address)"},
+             Case{R"({"analytics": {"defaultServerUrl": "collector.example.com/"}})",
+                  R"("analytics.defaultServerUrl" must be an https address)"},
              Case{R"({"platformService": {"orvenaKey": 7}})",
                   R"("platformService.orvenaKey" must be a text, not a number)"},
              Case{R"({"platformService": {"gameKey": ["soliva"]}})",

@@ -50,6 +50,13 @@ Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
 void Fakes::mountOn(kit::KitServer& server) const {
     for (const kit::StandInRoute& route : routes_) route.mountOn(server);
     platform_.mountOn(server);
+    collector_.mountOn(server);
+}
+
+bool Fakes::declineEvent(const std::string& eventId, int status) {
+    if (status != 400 && status != 500) return false;
+    collector_.decline(eventId, status);
+    return true;
 }
 
 bool Fakes::planPlatformFault(const std::string& method, const std::string& fault, int times) {
@@ -76,6 +83,11 @@ void Fakes::queuePushMessage(const std::string& text) {
 }
 
 bool Fakes::planFault(kit::KitServer& server, const std::string& path, int status, int times) const {
+    for (const auto endpoint : {kit::CollectorFake::kTrack, kit::CollectorFake::kBatch, kit::CollectorFake::kPing})
+        if (path == collector_.pathOf(endpoint)) {
+            server.plan(path, kit::Fault::withStatus(status), times);
+            return true;
+        }
     if (path.starts_with(platform_.key())) {
         server.plan(path, kit::Fault::withStatus(status), times);
         return true;
@@ -131,6 +143,8 @@ Json Fakes::settings(const std::string& origin) const {
           {"signingSalt", platformSalt_},
           {"orvenaKey", "Soliva"},
           {"gameKey", "soliva"}}},
+        {"analytics",
+         {{"serverUrl", origin + collector_.basePath()}, {"defaultServerUrl", origin + collector_.basePath()}}},
     };
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/time/Clock.hpp"
+#include "support/kit/CollectorFake.hpp"
 #include "support/kit/KitServer.hpp"
 #include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
@@ -39,6 +40,10 @@ public:
     /// Plans `times` reply faults ("wrong-sign", "missing-sign", "ts-zero", "no-wrapper") on a platform method
     /// ("GameData/Get"). False for another fault name.
     bool planPlatformFault(const std::string& method, const std::string& fault, int times);
+    /// Answers a track or batch that carries `eventId` with `status` (400 or 500); false for another status.
+    bool declineEvent(const std::string& eventId, int status);
+    /// The analytics collector fake (its record, for tests).
+    [[nodiscard]] kit::CollectorFake& collector() { return collector_; }
     /// The platform fake (its state, for tests).
     [[nodiscard]] kit::PlatformFake& platform() { return platform_; }
     /// Tells the game-services fake of a request the server answered with a planned fault (the request log's
@@ -56,6 +61,7 @@ private:
     std::shared_ptr<platform::ext::standin::GameServicesStandInService> gameServices_;
     std::vector<kit::StandInRoute> routes_;
     kit::PlatformFake platform_;
+    kit::CollectorFake collector_;
     std::string platformSalt_;
 };
 

@@ -4,7 +4,8 @@
 // service's fake serves beside them (platform.jsonl: the error code it answered each method with); its signing
 // salt is a test value unless --platform-salt gives one.
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
-//                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...
+//                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]... [--decline-event ID,STATUS]...
+// The analytics collector's fake serves below /collector/; its requests are in the request log.
 #include <signal.h>
 
 #include <algorithm>
@@ -48,6 +49,7 @@ struct Options {
     int port = 0;
     std::vector<std::string> queuedMessages;
     std::vector<PlannedFault> faults;
+    std::vector<std::pair<std::string, int>> declinedEvents;
 };
 
 int usage(const char* why) {
@@ -57,6 +59,7 @@ int usage(const char* why) {
         "usage: soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... "
         "[--fault PATH,STATUS,N]...\n"
         "                            [--platform-salt SALT] [--platform-fault METHOD,KIND,N]...\n"
+        "                            [--decline-event ID,STATUS]...\n"
         "  --dir DIR              where settings.json, ca.pem, requests.jsonl, gameServices.json\n"
         "                         (the game-services fake's requests and state) and platform.jsonl\n"
         "                         (the platform fake's answers) are written\n"
@@ -69,7 +72,10 @@ int usage(const char* why) {
         "  --platform-salt SALT   the platform fake's signing salt, letters and digits (default: the\n"
         "                         test value TestSalt0123456789); it goes into settings.json only\n"
         "  --platform-fault METHOD,KIND,N  the next N replies of the platform METHOD (GameData/Get)\n"
-        "                         carry KIND: wrong-sign, missing-sign, ts-zero or no-wrapper; repeatable\n",
+        "                         carry KIND: wrong-sign, missing-sign, ts-zero or no-wrapper; repeatable\n"
+        "  --decline-event ID,STATUS  the analytics collector (/collector/api/event/track, .../batch,\n"
+        "                         .../ping) answers a request carrying event ID with STATUS (400 or 500);\n"
+        "                         repeatable\n",
         why);
     return 2;
 }
@@ -131,6 +137,15 @@ bool parse(int argc, char** argv, Options& options, std::string& error) {
             fault.method = std::string(value.substr(0, first));
             fault.kind = std::string(value.substr(first + 1, second - first - 1));
             options.replyFaults.push_back(std::move(fault));
+        } else if (flag == "--decline-event") {
+            const auto comma = value.rfind(',');
+            int status = 0;
+            if (comma == std::string_view::npos || comma == 0 || !wholeIn(value.substr(comma + 1), 400, 500, status) ||
+                (status != 400 && status != 500)) {
+                error = "--decline-event takes ID,STATUS: an event id and 400 or 500";
+                return false;
+            }
+            options.declinedEvents.emplace_back(std::string(value.substr(0, comma)), status);
         } else if (flag == "--fault") {
             PlannedFault fault;
             if (!parseFault(value, fault)) {
@@ -201,6 +216,7 @@ int main(int argc, char** argv) {
         if (!fakes.planFault(server, fault.path, fault.status, fault.times))
             return usage(("no fake serves " + fault.path).c_str());
     }
+    for (const auto& [id, status] : options.declinedEvents) fakes.declineEvent(id, status);
     for (const PlannedReplyFault& fault : options.replyFaults) {
         if (!fakes.planPlatformFault(fault.method, fault.kind, fault.times))
             return usage(("no platform reply fault is called " + fault.kind).c_str());
