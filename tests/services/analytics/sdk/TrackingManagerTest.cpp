@@ -584,8 +584,7 @@ TEST_F(TrackingManagerTest, FlushAfterADeclinedBatch) {
     const std::vector<Row> rows = {
         {"a corrupt resend is dropped by itself",
          [] { throw EventCorruptedException("EventMessage must be not empty."); }, false, 1},
-        {"another error reaches the caller and keeps the message", [] { throw std::runtime_error("wire"); }, true,
-         2},
+        {"another error reaches the caller and keeps the message", [] { throw std::runtime_error("wire"); }, true, 2},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
