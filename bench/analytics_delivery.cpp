@@ -110,8 +110,8 @@ void BM_HundredReportsDelivered(benchmark::State& state) {
         worst.meanReportUs = std::max(worst.meanReportUs, f.meanReportUs);
         worst.longestReportUs = std::max(worst.longestReportUs, f.longestReportUs);
         worst.longestFrameMs = std::max(worst.longestFrameMs, f.longestFrameMs);
-        worst.eventsPerSecond = worst.eventsPerSecond == 0 ? f.eventsPerSecond
-                                                           : std::min(worst.eventsPerSecond, f.eventsPerSecond);
+        worst.eventsPerSecond =
+            worst.eventsPerSecond == 0 ? f.eventsPerSecond : std::min(worst.eventsPerSecond, f.eventsPerSecond);
         if (!f.delivered) ++undelivered;
         state.SetIterationTime(f.meanReportUs / 1e6);
     }

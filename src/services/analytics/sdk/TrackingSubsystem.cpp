@@ -87,6 +87,10 @@ void TrackingSubsystem::initialize(ITrackingFactory& factory, std::optional<Sett
             core::common::Logger::log(std::string("Can't initialize components. Because of : ") + e.what());
             components_.push_back(component);
             break;
+        } catch (...) {
+            core::common::Logger::log("Can't initialize components. Because of : unknown error");
+            components_.push_back(component);
+            break;
         }
     }
 }
