@@ -365,4 +365,20 @@ TEST_F(SocialStandIn, NothingRunsAfterTheExtensionHasGone) {
     EXPECT_TRUE(heard.types.empty());
 }
 
+TEST_F(SocialStandIn, TheRuntimesSetMakesTheStandInOnlyWithAMaker) {
+    auto& set = loop.runtime.extensions();
+    EXPECT_FALSE(set.socialNetwork().isSupported()) << "unsupported without a maker";
+    EXPECT_FALSE(set.socialNetwork().isAuthenticated());
+    int made = 0;
+    set.setSocialNetwork([&](platform::runtime::Runtime& runtime) -> std::shared_ptr<ISocialNetworkExtension> {
+        ++made;
+        return std::make_shared<StandInSocialNetworkExtension>(
+            runtime, server.origin(), StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph")});
+    });
+    EXPECT_TRUE(set.socialNetwork().isSupported());
+    EXPECT_EQ(&set.socialNetwork(), set.socialNetworkRef().get()) << "made once";
+    EXPECT_EQ(made, 1);
+    set.setSocialNetwork({});
+}
+
 }  // namespace

@@ -1,0 +1,292 @@
+// The social login and the platform login over the real curl transport against the kit: the stand-in's login
+// issues the token, the fake graph and the platform fake take it, and under each of the kit's faults every call
+// answers its caller once, on a later turn, in its usual shape; no log line holds a token.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/events/Event.hpp"
+#include "platform/ext/standin/SocialNetworkStandInService.hpp"
+#include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
+#include "services/platformservice/calls/AbstractNetworkCall.hpp"
+#include "services/platformservice/calls/PlatformCallResult.hpp"
+#include "services/platformservice/calls/ServiceErrorCodes.hpp"
+#include "services/platformservice/calls/ServiceParams.hpp"
+#include "services/platformservice/catalogue/UserAuthenticateNetworkCall.hpp"
+#include "services/platformservice/service/BaseNetworkService.hpp"
+#include "services/platformservice/service/NetworkManagerEvent.hpp"
+#include "support/kit/ClientFaults.hpp"
+#include "support/kit/GraphFake.hpp"
+#include "support/kit/KitServer.hpp"
+#include "support/kit/PlatformFake.hpp"
+#include "support/kit/StandInRoute.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Json = nlohmann::ordered_json;
+using Steady = std::chrono::steady_clock;
+using platform::ext::ISocialNetworkExtension;
+using platform::ext::SocialNetworkExtensionEvent;
+using platform::ext::standin::SocialNetworkStandInService;
+using platform::ext::standin::StandInOverlay;
+using platform::ext::standin::StandInSocialNetworkExtension;
+using services::platformservice::calls::PlatformCallResult;
+using services::platformservice::calls::ResultData;
+using services::platformservice::calls::ServiceErrorCodes;
+using services::platformservice::calls::ServiceParams;
+using services::platformservice::calls::ServiceParamsPtr;
+using services::platformservice::service::BaseNetworkService;
+namespace catalogue = services::platformservice::catalogue;
+
+constexpr const char* kSalt = "TestSalt0123456789";
+constexpr long kShortTimeoutMs = 300;
+constexpr long kRoomyTimeoutMs = 3000;
+
+/// One runtime (manual clock, the real transport trusting the kit) with the social stand-in and a platform
+/// service on it.
+class World {
+public:
+    World(kit::KitServer& server, long timeoutMs) : server_(server), loop_(server, timeoutMs), timeoutMs_(timeoutMs) {
+        loop_.runtime.stage().setSize(480, 762);
+        social_ = std::make_unique<StandInSocialNetworkExtension>(
+            loop_.runtime, server.origin(), StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph")});
+        for (const auto type : {ISocialNetworkExtension::LOGGED_IN, ISocialNetworkExtension::LOGIN_FAILED,
+                                ISocialNetworkExtension::RAW_RESPONSE, ISocialNetworkExtension::REQUEST_FAILED,
+                                ISocialNetworkExtension::LOGGED_OUT})
+            social_->addEventListener(type, [this](platform::events::Event& e) {
+                heard_.emplace_back(e.type(), static_cast<SocialNetworkExtensionEvent&>(e).data());
+            });
+        params_ = std::make_shared<ServiceParams>(&loop_.runtime);
+        params_->setData(ServiceParams::ORVENA_COMMON_SERVICE,
+                         server.origin() + "/service/6.27/Service.Api/OrvenaCommon.svc");
+        params_->setData(ServiceParams::ORVENA_KEY, "Soliva");
+        params_->setData(ServiceParams::GAME_KEY, "soliva");
+        params_->setData(ServiceParams::MD_5_SIGN, kSalt);
+        service_ = std::make_shared<BaseNetworkService>(server.origin() + "/ping");
+    }
+    ~World() {
+        service_->destroy();
+        social_.reset();
+    }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds real) {
+        return server_.waitFor(done, Steady::now() + real, [&] { loop_.frame(); });
+    }
+    /// The social login through the stand-in's overlay; the token it issued.
+    std::string socialLogin() {
+        social_->authenticate("public_profile,user_friends");
+        const auto overlays = social_->overlays();
+        if (overlays.empty()) return {};
+        overlays.back()->press(StandInOverlay::ACCEPT);
+        pumpUntil([&] { return !heard_.empty(); }, 3s);
+        heard_.clear();
+        return social_->accessToken();
+    }
+    /// The platform service started (no watch) with the social token in the bag, as the manager writes it.
+    bool startPlatform(const std::string& socialToken) {
+        params_->setData(ServiceParams::AUTHORIZATION_KEY, "fb");
+        params_->setData(ServiceParams::FB_APP_ACCESSTOKEN, socialToken);
+        bool initiated = false;
+        bool ok = false;
+        service_->addEventListener(services::platformservice::service::NetworkManagerEvent::NETWORK_MANAGER_INITIATED,
+                                   [&](platform::events::Event& e) {
+                                       initiated = true;
+                                       if (const auto* sent =
+                                               e.as<services::platformservice::service::NetworkManagerEvent>())
+                                           ok = sent->data.value("state", false);
+                                   });
+        service_->initialize(true, 120, params_, false, 0);
+        pumpUntil([&] { return initiated; }, 5s);
+        return ok;
+    }
+
+    /// One platform login: how many answers, the code of the last, whether one came inside the call.
+    struct Answered {
+        int calls = 0;
+        int code = -1;
+        bool inside = false;
+        Json result;
+    };
+    Answered platformLogin() {
+        Answered out;
+        auto call = std::make_shared<catalogue::UserAuthenticateNetworkCall>(
+            "", std::nullopt, std::nullopt, [&out](const ResultData& result) {
+                ++out.calls;
+                if (const auto* r = dynamic_cast<const PlatformCallResult*>(result.get())) {
+                    out.code = r->ErrorCode;
+                    if (r->Result) out.result = *r->Result;
+                }
+            });
+        service_->executeCall(std::move(call));
+        out.inside = out.calls > 0;
+        pumpUntil([&] { return out.calls > 0; }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        pumpUntil([] { return false; }, 40ms);  // a second answer would come now
+        return out;
+    }
+    /// requestMe: the notification types it gave.
+    std::vector<std::string> profile() {
+        heard_.clear();
+        social_->requestMe();
+        std::vector<std::string> types;
+        const bool inside = !heard_.empty();
+        pumpUntil([&] { return !heard_.empty(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        pumpUntil([] { return false; }, 40ms);
+        for (const auto& [type, data] : heard_) types.push_back(type);
+        if (inside) types.insert(types.begin(), "inside the call");
+        return types;
+    }
+    [[nodiscard]] const std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>>& heard() const {
+        return heard_;
+    }
+
+private:
+    kit::KitServer& server_;
+    kit::LoopbackRuntime loop_;
+    long timeoutMs_;
+    std::unique_ptr<StandInSocialNetworkExtension> social_;
+    std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>> heard_;
+    ServiceParamsPtr params_;
+    std::shared_ptr<BaseNetworkService> service_;
+};
+
+class SocialOverHttps : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { server_ = new kit::KitServer(); }
+    static void TearDownTestSuite() {
+        delete server_;
+        server_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_TRUE(server_ != nullptr && server_->ok());
+        route_.mountOn(*server_);
+        graph_.mountOn(*server_);
+        platform_.mountOn(*server_);
+    }
+    void TearDown() override {
+        for (const auto& line : traces_.lines())
+            for (const auto& token : tokens_) EXPECT_EQ(line.find(token), std::string::npos) << line;
+    }
+    /// Remembers a token that no log line may hold.
+    std::string secret(std::string token) {
+        EXPECT_FALSE(token.empty());
+        tokens_.push_back(token);
+        return token;
+    }
+
+    static kit::KitServer* server_;
+    platform::trace::TraceCapture traces_;
+    std::vector<std::string> tokens_;
+    platform::time::SystemClock clock_;
+    platform::time::ManualClock platformClock_;
+    std::shared_ptr<SocialNetworkStandInService> service_ = std::make_shared<SocialNetworkStandInService>(clock_);
+    kit::StandInRoute route_{service_};
+    kit::GraphFake graph_{kit::GraphFake::sample(), [this](std::string_view token) {
+                              return route_.withService([&](platform::ext::standin::StandInService&) {
+                                  return service_->acceptsAccessToken(token);
+                              });
+                          }};
+    kit::PlatformFake platform_{platformClock_, kit::PlatformFake::Config{.salt = kSalt}};
+};
+kit::KitServer* SocialOverHttps::server_ = nullptr;
+
+/// The kit's faults with the failure each caller must see.
+struct FaultCase {
+    kit::ClientFault fault;
+    int platformCode;
+};
+
+std::vector<FaultCase> faultCases() {
+    using Kind = kit::Fault::Kind;
+    std::vector<FaultCase> out;
+    for (const kit::ClientFault& c : kit::clientFaults(1500ms)) {
+        int code = ServiceErrorCodes::IO_ERROR;
+        switch (c.fault.kind) {
+            case Kind::Status:
+                code = ServiceErrorCodes::DEFAULT_ERROR;
+                break;
+            case Kind::HtmlPage:
+            case Kind::RandomBytes:
+            case Kind::TruncatedJson:
+                code = ServiceErrorCodes::BAD_RESULT;
+                break;
+            case Kind::EmptyBody:
+            case Kind::WrongJson:
+                code = ServiceErrorCodes::DEFAULT_ERROR;
+                break;
+            default:
+                break;
+        }
+        out.push_back({c, code});
+    }
+    return out;
+}
+
+TEST_F(SocialOverHttps, ThePlatformLoginTakesTheIssuedTokenAndAnswersOnceUnderEachFault) {
+    World roomy(*server_, kRoomyTimeoutMs);
+    World quick(*server_, kShortTimeoutMs);
+    const std::string token = secret(roomy.socialLogin());
+    ASSERT_EQ(secret(quick.socialLogin()).empty(), false);
+    platform_.setLogin(token, "10001");
+    ASSERT_TRUE(roomy.startPlatform(token));
+    ASSERT_TRUE(quick.startPlatform(token));
+
+    const auto held = roomy.platformLogin();
+    EXPECT_EQ(held.calls, 1);
+    EXPECT_FALSE(held.inside);
+    ASSERT_EQ(held.code, ServiceErrorCodes::SUCCESS);
+    secret(held.result["AuthToken"].get<std::string>());
+
+    const std::string path = platform_.pathOf("User/Authenticate");
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.fault.name);
+        server_->clearPlan(path);
+        server_->plan(path, c.fault.fault);
+        const auto answered = (c.fault.endsByTimeOut ? quick : roomy).platformLogin();
+        EXPECT_EQ(answered.calls, 1);
+        EXPECT_FALSE(answered.inside);
+        EXPECT_EQ(answered.code, c.platformCode);
+    }
+    server_->clearPlan(path);
+
+    server_->takeDown();
+    const auto down = roomy.platformLogin();
+    server_->bringUp();
+    EXPECT_EQ(down.calls, 1);
+    EXPECT_NE(down.code, ServiceErrorCodes::SUCCESS);
+}
+
+TEST_F(SocialOverHttps, TheProfileAnswersOnceUnderEachGraphFaultAndAnExpiredToken) {
+    World roomy(*server_, kRoomyTimeoutMs);
+    World quick(*server_, kShortTimeoutMs);
+    secret(roomy.socialLogin());
+    secret(quick.socialLogin());
+    const std::vector<std::string> ok = {std::string(ISocialNetworkExtension::RAW_RESPONSE)};
+    const std::vector<std::string> failed = {std::string(ISocialNetworkExtension::REQUEST_FAILED)};
+    EXPECT_EQ(roomy.profile(), ok);
+    for (const FaultCase& c : faultCases()) {
+        SCOPED_TRACE(c.fault.name);
+        server_->clearPlan("/graph/me");
+        server_->plan("/graph/me", c.fault.fault);
+        EXPECT_EQ((c.fault.endsByTimeOut ? quick : roomy).profile(), failed);
+    }
+    server_->clearPlan("/graph/me");
+    EXPECT_EQ(roomy.profile(), ok) << "the faults are over";
+
+    graph_.expireTokens(1);
+    EXPECT_EQ(roomy.profile(), (std::vector<std::string>{std::string(ISocialNetworkExtension::REQUEST_FAILED),
+                                                          std::string(ISocialNetworkExtension::LOGGED_OUT)}));
+    EXPECT_EQ(roomy.heard().front().second.errorMessage, kit::GraphFake::kExpiredMessage);
+}
+
+}  // namespace
