@@ -123,8 +123,8 @@ struct Settings {
     /// value of a known key that is not a text, a network.timeoutMs that is not a whole number from kMinTimeoutMs to
     /// kMaxTimeoutMs, a standIn that is neither "local" nor an https address, a platformService address that is not
     /// an https address, a socialNetwork.standIn or graphUrl that is not an https address (a standIn of
-    /// "local" is left unset with one log line), or a standInAnswer that is neither "accept" nor "cancel". A link that is not an https address
-    /// is left unset, with one log line naming its key (never its value).
+    /// "local" is left unset with one log line), or a standInAnswer that is neither "accept" nor "cancel". A link that
+    /// is not an https address is left unset, with one log line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 
     /// The certificates of a network.caFile, as PEM text. Throws SettingsError naming the file when it is not a

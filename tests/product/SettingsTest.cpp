@@ -295,8 +295,7 @@ TEST(SettingsFile, TheSocialNetworkStandInAndGraphAreHttpsOnly) {
             EXPECT_EQ(s.value(std::string("socialNetwork.") + c.key).has_value(), c.kept);
             EXPECT_EQ(s.socialNetworkAppId, "fb");
             ASSERT_EQ(lines.size(), c.refusedWithALine ? 1u : 0u);
-            if (c.refusedWithALine)
-                EXPECT_THAT(lines.front(), HasSubstr("socialNetwork.standIn \"local\" is refused"));
+            if (c.refusedWithALine) EXPECT_THAT(lines.front(), HasSubstr("socialNetwork.standIn \"local\" is refused"));
         } catch (const SettingsError& e) {
             platform::trace::Trace::setSink(std::move(previous));
             EXPECT_FALSE(c.kept || c.refusedWithALine) << e.what();

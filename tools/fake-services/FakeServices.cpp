@@ -51,9 +51,8 @@ Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
     routes_.emplace_back(gameServices_);
     graph_ = std::make_unique<kit::GraphFake>(
         kit::GraphFake::sample(), [route = socialRoute_, social = social_](std::string_view token) {
-            return route.withService([&](platform::ext::standin::StandInService&) {
-                return social->acceptsAccessToken(token);
-            });
+            return route.withService(
+                [&](platform::ext::standin::StandInService&) { return social->acceptsAccessToken(token); });
         });
 }
 

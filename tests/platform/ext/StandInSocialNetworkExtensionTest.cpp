@@ -31,9 +31,9 @@ using platform::ext::standin::StandInOverlay;
 using platform::ext::standin::StandInSocialNetworkExtension;
 using Ext = ISocialNetworkExtension;
 
-constexpr std::string_view kTypes[] = {Ext::DIALOG_CANCELLED, Ext::DIALOG_FAILED,    Ext::DIALOG_FINISHED,
-                                       Ext::LOGGED_IN,        Ext::LOGGED_OUT,       Ext::LOGIN_CANCELLED,
-                                       Ext::LOGIN_FAILED,     Ext::RAW_RESPONSE,     Ext::REQUEST_FAILED};
+constexpr std::string_view kTypes[] = {Ext::DIALOG_CANCELLED, Ext::DIALOG_FAILED, Ext::DIALOG_FINISHED,
+                                       Ext::LOGGED_IN,        Ext::LOGGED_OUT,    Ext::LOGIN_CANCELLED,
+                                       Ext::LOGIN_FAILED,     Ext::RAW_RESPONSE,  Ext::REQUEST_FAILED};
 
 /// Every notification the extension sent, in order.
 struct Heard {
@@ -58,8 +58,9 @@ struct SocialStandIn : ::testing::Test {
     kit::StandInRoute route{service};
     kit::KitServer server;
     kit::GraphFake graph{kit::GraphFake::sample(), [this](std::string_view token) {
-                             return route.withService(
-                                 [&](platform::ext::standin::StandInService&) { return service->acceptsAccessToken(token); });
+                             return route.withService([&](platform::ext::standin::StandInService&) {
+                                 return service->acceptsAccessToken(token);
+                             });
                          }};
     kit::LoopbackRuntime loop{server, 3000};
     platform::trace::TraceCapture traces;
@@ -77,8 +78,8 @@ struct SocialStandIn : ::testing::Test {
         ext.reset();
         heard.clear();
         if (options.graphUrl.empty()) options.graphUrl = server.url("/graph");
-        ext = std::make_unique<StandInSocialNetworkExtension>(
-            loop.runtime, address.empty() ? server.origin() : address, std::move(options));
+        ext = std::make_unique<StandInSocialNetworkExtension>(loop.runtime, address.empty() ? server.origin() : address,
+                                                              std::move(options));
         heard.listen(*ext);
     }
     /// Frames until `n` notifications came (3 s at most), then a few more, in which a second answer would come.
@@ -161,9 +162,9 @@ TEST_F(SocialStandIn, TheLoginEndsAsTheServiceOrThePlayerSaysOnALaterTurn) {
         }
         if (in) {
             const auto expiry = ext->accessTokenExpiry();
-            const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
+            const auto now =
+                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+                    .count();
             EXPECT_GT(expiry, now + 3600);
             expectNoTokenLogged(ext->accessToken());
         }
@@ -208,8 +209,7 @@ TEST_F(SocialStandIn, TheProfileComesFromTheGraphWithTheIssuedToken) {
     route.withService([&](platform::ext::standin::StandInService&) { service->expireAccessTokens(); });
     ext->requestMe();
     ASSERT_TRUE(waitHeard(2));
-    ASSERT_EQ(heard.types,
-              (std::vector<std::string>{std::string(Ext::REQUEST_FAILED), std::string(Ext::LOGGED_OUT)}));
+    ASSERT_EQ(heard.types, (std::vector<std::string>{std::string(Ext::REQUEST_FAILED), std::string(Ext::LOGGED_OUT)}));
     EXPECT_EQ(heard.data[0].errorMessage, kit::GraphFake::kExpiredMessage);
     EXPECT_FALSE(ext->isAuthenticated());
     expectNoTokenLogged(token);
@@ -310,8 +310,19 @@ TEST_F(SocialStandIn, ADialogFailsWithoutALoginOrWhenTheGraphRefuses) {
 
 TEST_F(SocialStandIn, AGraphRequestTakesOnlyAGraphPathAndEncodesItsParameters) {
     logIn();
-    const char* refused[] = {"", "/me", "me/", "../me", "me/../x", "me/./x", "me?fields=id", "me#x", "me x",
-                             "me//x", "https://evil.example.com/me", "me\n", "m%65"};
+    const char* refused[] = {"",
+                             "/me",
+                             "me/",
+                             "../me",
+                             "me/../x",
+                             "me/./x",
+                             "me?fields=id",
+                             "me#x",
+                             "me x",
+                             "me//x",
+                             "https://evil.example.com/me",
+                             "me\n",
+                             "m%65"};
     for (const char* path : refused) {
         SCOPED_TRACE(path);
         const std::size_t before = graphHits();
@@ -342,8 +353,11 @@ TEST_F(SocialStandIn, AGraphRequestTakesOnlyAGraphPathAndEncodesItsParameters) {
     const struct {
         const char* text;
         const char* encoded;
-    } encodings[] = {{"AZaz09-._~", "AZaz09-._~"}, {"a b", "a%20b"}, {"&=#/?+%", "%26%3D%23%2F%3F%2B%25"},
-                     {"é", "%C3%A9"},              {"😀", "%F0%9F%98%80"}};
+    } encodings[] = {{"AZaz09-._~", "AZaz09-._~"},
+                     {"a b", "a%20b"},
+                     {"&=#/?+%", "%26%3D%23%2F%3F%2B%25"},
+                     {"é", "%C3%A9"},
+                     {"😀", "%F0%9F%98%80"}};
     for (const auto& e : encodings) EXPECT_EQ(StandInSocialNetworkExtension::percentEncoded(e.text), e.encoded);
 }
 

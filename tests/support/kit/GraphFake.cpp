@@ -22,8 +22,7 @@ std::string decoded(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (text[i] == '+') {
             out.push_back(' ');
-        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
+        } else if (text[i] == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2])));
             i += 2;
         } else {
@@ -174,8 +173,11 @@ Reply GraphFake::answer(State& state, const std::string& origin, const Recorded&
         return Json{{"data", {{"url", origin + "/pictures/" + id + ".png"}, {"is_silhouette", false}}}};
     };
     const auto userJson = [&](const User& user, bool withPicture) {
-        Json out = {{"id", user.id}, {"name", user.name}, {"first_name", user.firstName},
-                    {"last_name", user.lastName}, {"locale", user.locale}};
+        Json out = {{"id", user.id},
+                    {"name", user.name},
+                    {"first_name", user.firstName},
+                    {"last_name", user.lastName},
+                    {"locale", user.locale}};
         if (!user.gender.empty()) out["gender"] = user.gender;
         if (withPicture) out["picture"] = pictureOf(user.id);
         return out;

@@ -65,8 +65,8 @@ StandInSocialNetworkExtension::StandInSocialNetworkExtension(runtime::Runtime& r
     standIn = withoutTrailingSlash(std::move(standIn));
     if (options_.graphUrl.empty()) options_.graphUrl = standIn + "/graph";
     options_.graphUrl = withoutTrailingSlash(std::move(options_.graphUrl));
-    client_ = std::make_unique<StandInClient>(runtime, std::string(SocialNetworkStandInService::NAME),
-                                              std::move(standIn));
+    client_ =
+        std::make_unique<StandInClient>(runtime, std::string(SocialNetworkStandInService::NAME), std::move(standIn));
 }
 
 StandInSocialNetworkExtension::StandInSocialNetworkExtension(runtime::Runtime& runtime,
@@ -224,7 +224,7 @@ std::string StandInSocialNetworkExtension::graphError(const net::HttpResponse& r
     }
     const auto message = error->find("message");
     return message != error->end() && message->is_string() ? oneLine(message->get<std::string>())
-                                                            : std::string("graph error");
+                                                           : std::string("graph error");
 }
 
 void StandInSocialNetworkExtension::graph(const std::string& path, net::HttpMethod method, const Json& params,
@@ -295,8 +295,8 @@ void StandInSocialNetworkExtension::requestMe() {
     graphRequest(std::string(ME_PATH), "GET", Json{{"fields", kMeFields}}, {});
 }
 
-void StandInSocialNetworkExtension::graphRequest(const std::string& path, const std::string& method,
-                                                 const Json& params, const std::string&) {
+void StandInSocialNetworkExtension::graphRequest(const std::string& path, const std::string& method, const Json& params,
+                                                 const std::string&) {
     Data failed;
     failed.kind = path;
     const auto verb = methodOf(method);
@@ -386,8 +386,8 @@ void StandInSocialNetworkExtension::openDialog(const std::string& message, const
                     done.errorMessage = graphError(response, &code);
                     if (done.errorMessage.empty()) done.errorMessage = "status " + std::to_string(response.status);
                 } else {
-                    done.errorMessage = response.errorText.empty() ? std::string("no reply")
-                                                                   : oneLine(response.errorText);
+                    done.errorMessage =
+                        response.errorText.empty() ? std::string("no reply") : oneLine(response.errorText);
                 }
                 trace::Trace::write("SocialNetwork: the request could not be sent: " + done.errorMessage);
                 done.data = nullptr;

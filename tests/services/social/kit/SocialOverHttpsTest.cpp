@@ -99,13 +99,13 @@ public:
         params_->setData(ServiceParams::FB_APP_ACCESSTOKEN, socialToken);
         bool initiated = false;
         bool ok = false;
-        service_->addEventListener(services::platformservice::service::NetworkManagerEvent::NETWORK_MANAGER_INITIATED,
-                                   [&](platform::events::Event& e) {
-                                       initiated = true;
-                                       if (const auto* sent =
-                                               e.as<services::platformservice::service::NetworkManagerEvent>())
-                                           ok = sent->data.value("state", false);
-                                   });
+        service_->addEventListener(
+            services::platformservice::service::NetworkManagerEvent::NETWORK_MANAGER_INITIATED,
+            [&](platform::events::Event& e) {
+                initiated = true;
+                if (const auto* sent = e.as<services::platformservice::service::NetworkManagerEvent>())
+                    ok = sent->data.value("state", false);
+            });
         service_->initialize(true, 120, params_, false, 0);
         pumpUntil([&] { return initiated; }, 5s);
         return ok;
@@ -285,7 +285,7 @@ TEST_F(SocialOverHttps, TheProfileAnswersOnceUnderEachGraphFaultAndAnExpiredToke
 
     graph_.expireTokens(1);
     EXPECT_EQ(roomy.profile(), (std::vector<std::string>{std::string(ISocialNetworkExtension::REQUEST_FAILED),
-                                                          std::string(ISocialNetworkExtension::LOGGED_OUT)}));
+                                                         std::string(ISocialNetworkExtension::LOGGED_OUT)}));
     EXPECT_EQ(roomy.heard().front().second.errorMessage, kit::GraphFake::kExpiredMessage);
 }
 
