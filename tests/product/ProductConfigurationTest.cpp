@@ -151,6 +151,9 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.pushNotificationsProjectNumber = "7";
     settings.pushNotificationsStandIn = "local";
     settings.gameServicesStandIn = "local";
+    settings.socialNetworkStandIn = "https://social.test";
+    settings.socialNetworkGraphUrl = "https://graph.test";
+    settings.socialNetworkOpenGraphNamespace = "soliva-test";
     settings.leaderboardEgg = "board-8";
     settings.leaderboardCaterpillar = "board-9";
     settings.leaderboardChrysalis = "board-10";
@@ -216,8 +219,8 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
         // An absent link leaves the built-in one, an absent authority file the system's, an absent answer
         // "accept", absent platform keys and ping address the product's own: nothing off.
         if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer" ||
-            key == "platformService.defaultPingUrl" || key == "platformService.orvenaKey" ||
-            key == "platformService.gameKey")
+            key == "socialNetwork.standInAnswer" || key == "platformService.defaultPingUrl" ||
+            key == "platformService.orvenaKey" || key == "platformService.gameKey")
             continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {
             return line.find("Settings: " + std::string(key) + " is not set") != std::string::npos;

@@ -49,7 +49,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformGameKeyOrDefault(), "other");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 28u);
+    EXPECT_EQ(Settings::keys().size(), 32u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -295,7 +295,9 @@ TEST(SettingsFile, TheSocialNetworkStandInAndGraphAreHttpsOnly) {
             EXPECT_EQ(s.value(std::string("socialNetwork.") + c.key).has_value(), c.kept);
             EXPECT_EQ(s.socialNetworkAppId, "fb");
             ASSERT_EQ(lines.size(), c.refusedWithALine ? 1u : 0u);
-            if (c.refusedWithALine) EXPECT_THAT(lines.front(), HasSubstr("socialNetwork.standIn \"local\" is refused"));
+            if (c.refusedWithALine) {
+                EXPECT_THAT(lines.front(), HasSubstr("socialNetwork.standIn \"local\" is refused"));
+            }
         } catch (const SettingsError& e) {
             platform::trace::Trace::setSink(std::move(previous));
             EXPECT_FALSE(c.kept || c.refusedWithALine) << e.what();

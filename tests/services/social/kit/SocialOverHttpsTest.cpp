@@ -28,6 +28,7 @@
 #include "support/kit/KitServer.hpp"
 #include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
+#include "FakeServices.hpp"
 
 namespace {
 
@@ -287,6 +288,35 @@ TEST_F(SocialOverHttps, TheProfileAnswersOnceUnderEachGraphFaultAndAnExpiredToke
     EXPECT_EQ(roomy.profile(), (std::vector<std::string>{std::string(ISocialNetworkExtension::REQUEST_FAILED),
                                                          std::string(ISocialNetworkExtension::LOGGED_OUT)}));
     EXPECT_EQ(roomy.heard().front().second.errorMessage, kit::GraphFake::kExpiredMessage);
+}
+
+TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
+    kit::KitServer server;
+    ASSERT_TRUE(server.ok());
+    platform::time::SystemClock clock;
+    fake_services::Fakes fakes(clock);
+    fakes.mountOn(server);
+    const Json section = fakes.settings(server.origin())["socialNetwork"];
+    EXPECT_EQ(section["standIn"], server.origin());
+    EXPECT_EQ(section["graphUrl"], server.url("/graph"));
+    EXPECT_FALSE(fakes.planFault(server, "/socialNetwork/a/b", 503, 1));
+    ASSERT_TRUE(fakes.planFault(server, "/graph/me", 503, 1));
+
+    World world(server, kRoomyTimeoutMs);
+    platform::trace::TraceCapture traces;
+    const std::string token = world.socialLogin();
+    ASSERT_FALSE(token.empty());
+    EXPECT_EQ(world.profile(), std::vector<std::string>{std::string(ISocialNetworkExtension::REQUEST_FAILED)});
+    EXPECT_EQ(world.profile(), std::vector<std::string>{std::string(ISocialNetworkExtension::RAW_RESPONSE)});
+    EXPECT_EQ(world.heard().front().second.data["id"], kit::GraphFake::sample().me.id);
+    bool read = false;
+    for (const auto& r : server.requests()) {
+        if (r.path != "/graph/me") continue;
+        read = true;
+        EXPECT_EQ(r.logLine().find(token), std::string::npos) << "the request log hides the token";
+    }
+    EXPECT_TRUE(read);
+    for (const auto& line : traces.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
 }
 
 }  // namespace
