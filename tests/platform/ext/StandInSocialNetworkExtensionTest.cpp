@@ -10,6 +10,7 @@
 
 #include "platform/events/Event.hpp"
 #include "platform/events/InputEvents.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
 #include "platform/time/Clock.hpp"
@@ -162,9 +163,7 @@ TEST_F(SocialStandIn, TheLoginEndsAsTheServiceOrThePlayerSaysOnALaterTurn) {
         }
         if (in) {
             const auto expiry = ext->accessTokenExpiry();
-            const auto now =
-                std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                    .count();
+            const auto now = loop.runtime.clock().wallClockMs() / 1000;
             EXPECT_GT(expiry, now + 3600);
             expectNoTokenLogged(ext->accessToken());
         }
@@ -253,16 +252,10 @@ TEST_F(SocialStandIn, ARequestDialogIsAnsweredByATouchOrHeadlessByTheSetting) {
     const std::string windowed = loop.runtime.capabilities.playerType;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        loop.runtime.capabilities.playerType = c.headless ? std::string("Headless") : windowed;
+        loop.runtime.capabilities.playerType = windowed;
         make({.graphUrl = {}, .standInAnswer = c.answer});
-        if (c.headless) {
-            ext->authenticate("public_profile");
-            for (int i = 0; i < 70; ++i) loop.frame();  // the headless answer comes after 1 s
-            ASSERT_TRUE(waitHeard(1));
-            heard.clear();
-        } else {
-            logIn();
-        }
+        logIn();
+        loop.runtime.capabilities.playerType = c.headless ? std::string("Headless") : windowed;
         const std::size_t sentBefore = graph.sentRequests().size();
         ext->showGameRequestDialog("Come and play", "Soliva", "u=ABCDEF0123456789;type=invite;", std::nullopt,
                                    std::string("10002,10003"), std::nullopt);

@@ -47,7 +47,7 @@ StandInReply SocialNetworkStandInService::serve(std::string_view op, const Json&
         const double expiry = clock().nowMs() + kAccessTokenLifetimeMs;
         accessTokens_[token] = expiry;
         reply.body["accessToken"] = std::move(token);
-        reply.body["expiresAt"] = static_cast<long long>(std::floor(expiry / 1000.0));
+        reply.body["expiresIn"] = static_cast<long long>(std::floor(kAccessTokenLifetimeMs / 1000.0));
     } else if (outcome_.outcome == FAILURE) {
         reply.body["errorMessage"] = outcome_.errorMessage;
         reply.body["userErrorMessage"] = outcome_.userErrorMessage;
@@ -64,7 +64,9 @@ std::string SocialNetworkStandInService::wrongReplyField(std::string_view op, co
         if (!isText(body, "accessToken") || body["accessToken"].get_ref<const std::string&>().empty() ||
             body["accessToken"].get_ref<const std::string&>().size() > kMaxTokenChars)
             return "accessToken";
-        if (!body.contains("expiresAt") || !body["expiresAt"].is_number_integer()) return "expiresAt";
+        if (!body.contains("expiresIn") || !body["expiresIn"].is_number_integer() ||
+            body["expiresIn"].get<long long>() <= 0)
+            return "expiresIn";
         return {};
     }
     if (outcome == CANCEL) return {};

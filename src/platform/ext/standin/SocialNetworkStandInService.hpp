@@ -12,7 +12,7 @@
 namespace platform::ext::standin {
 
 /// Ops: signIn (the protocol's), login {"permissions": text} ->
-/// {"outcome": "success", "accessToken", "expiresAt"} | {"outcome": "cancel"} |
+/// {"outcome": "success", "accessToken", "expiresIn" (seconds)} | {"outcome": "cancel"} |
 /// {"outcome": "failure", "errorMessage", "userErrorMessage", "shouldNotify"}.
 class SocialNetworkStandInService final : public StandInService {
 public:

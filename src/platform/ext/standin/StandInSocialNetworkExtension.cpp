@@ -29,6 +29,18 @@ std::string oneLine(std::string text) {
     return text;
 }
 
+/// A transport's reason as one short line, every address in it without its query (the token rides there).
+std::string withoutQueries(const std::string& text) {
+    std::string out;
+    bool inQuery = false;
+    for (const char c : text) {
+        if (c == '?') inQuery = true;
+        if (c == ' ') inQuery = false;
+        if (!inQuery) out.push_back(c);
+    }
+    return oneLine(std::move(out));
+}
+
 std::optional<std::string> joined(const std::vector<std::string>& parts) {
     if (parts.empty()) return std::nullopt;
     std::string out;
@@ -107,7 +119,7 @@ void StandInSocialNetworkExtension::init(const std::string& appId, const std::st
 }
 
 bool StandInSocialNetworkExtension::isAuthenticated() const {
-    return !token_.empty() && static_cast<double>(expiry_) * 1000.0 > runtime_.clock().nowMs();
+    return !token_.empty() && deadlineMs_ > runtime_.clock().nowMs();
 }
 
 std::string StandInSocialNetworkExtension::accessToken() const {
@@ -163,7 +175,9 @@ void StandInSocialNetworkExtension::finishLogin(const StandInResult& result) {
     const auto& outcome = result.body["outcome"].get_ref<const std::string&>();
     if (outcome == SocialNetworkStandInService::SUCCESS) {
         token_ = result.body["accessToken"].get<std::string>();
-        expiry_ = result.body["expiresAt"].get<long long>();
+        const auto seconds = result.body["expiresIn"].get<long long>();
+        expiry_ = runtime_.clock().wallClockMs() / 1000 + seconds;
+        deadlineMs_ = runtime_.clock().nowMs() + static_cast<double>(seconds) * 1000.0;
         send(LOGGED_IN, {});
     } else if (outcome == SocialNetworkStandInService::CANCEL) {
         send(LOGIN_CANCELLED, {});
@@ -264,14 +278,13 @@ void StandInSocialNetworkExtension::answerGraph(const std::string& path, const n
     std::string reason;
     int code = 0;
     if (response.outcome != net::HttpOutcome::Completed) {
-        reason = response.errorText.empty() ? std::string("no reply") : oneLine(response.errorText);
+        reason = response.errorText.empty() ? std::string("no reply") : withoutQueries(response.errorText);
     } else if (response.status != 200) {
         reason = graphError(response, &code);
         if (reason.empty()) reason = "status " + std::to_string(response.status);
     } else {
         data.data = Json::parse(response.body, nullptr, false);
-        if (data.data.is_discarded() || !(data.data.is_object() || data.data.is_array() || data.data.is_boolean()))
-            reason = "the graph's reply is not JSON";
+        if (data.data.is_discarded() || !data.data.is_object()) reason = "the graph's reply is not a JSON object";
     }
     if (reason.empty()) {
         send(RAW_RESPONSE, std::move(data));
@@ -287,6 +300,7 @@ void StandInSocialNetworkExtension::answerGraph(const std::string& path, const n
     if (expired && !alive.expired() && !token_.empty()) {
         token_.clear();
         expiry_ = 0;
+        deadlineMs_ = 0;
         send(LOGGED_OUT, {});
     }
 }
@@ -387,7 +401,7 @@ void StandInSocialNetworkExtension::openDialog(const std::string& message, const
                     if (done.errorMessage.empty()) done.errorMessage = "status " + std::to_string(response.status);
                 } else {
                     done.errorMessage =
-                        response.errorText.empty() ? std::string("no reply") : oneLine(response.errorText);
+                        response.errorText.empty() ? std::string("no reply") : withoutQueries(response.errorText);
                 }
                 trace::Trace::write("SocialNetwork: the request could not be sent: " + done.errorMessage);
                 done.data = nullptr;

@@ -86,7 +86,8 @@ private:
     std::string appId_;
     bool loggingIn_ = false;
     std::string token_;
-    long long expiry_ = 0;
+    long long expiry_ = 0;   ///< seconds since the epoch, on the runtime's wall clock
+    double deadlineMs_ = 0;  ///< the same, on the runtime's clock
     std::vector<std::unique_ptr<StandInOverlay>> overlays_;
     std::set<net::IHttpTransport::RequestId> inFlight_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
