@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeServices.hpp"
 #include "platform/events/Event.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
@@ -28,7 +29,6 @@
 #include "support/kit/KitServer.hpp"
 #include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
-#include "FakeServices.hpp"
 
 namespace {
 
@@ -210,7 +210,10 @@ struct FaultCase {
 std::vector<FaultCase> faultCases() {
     using Kind = kit::Fault::Kind;
     std::vector<FaultCase> out;
-    for (const kit::ClientFault& c : kit::clientFaults(1500ms)) {
+    for (kit::ClientFault c : kit::clientFaults(1500ms)) {
+        // Past both caps (the graph's 1 MiB and the platform's).
+        if (c.fault.kind == Kind::OversizedDeclared || c.fault.kind == Kind::OversizedChunked)
+            c.fault.bytes = (std::size_t{1} << 20) + 64 * 1024;
         int code = ServiceErrorCodes::IO_ERROR;
         switch (c.fault.kind) {
             case Kind::Status:
@@ -234,35 +237,35 @@ std::vector<FaultCase> faultCases() {
 }
 
 TEST_F(SocialOverHttps, ThePlatformLoginTakesTheIssuedTokenAndAnswersOnceUnderEachFault) {
-    World roomy(*server_, kRoomyTimeoutMs);
-    World quick(*server_, kShortTimeoutMs);
-    const std::string token = secret(roomy.socialLogin());
-    ASSERT_EQ(secret(quick.socialLogin()).empty(), false);
-    platform_.setLogin(token, "10001");
-    ASSERT_TRUE(roomy.startPlatform(token));
-    ASSERT_TRUE(quick.startPlatform(token));
-
-    const auto held = roomy.platformLogin();
+    const std::string path = platform_.pathOf("User/Authenticate");
+    // A fresh service for each case: a held login answers from the service's cache.
+    const auto login = [&](long timeoutMs, const std::optional<kit::Fault>& fault, bool down = false) {
+        World world(*server_, timeoutMs);
+        const std::string token = secret(world.socialLogin());
+        platform_.setLogin(token, "10001");
+        EXPECT_TRUE(world.startPlatform(token));
+        server_->clearPlan(path);
+        if (fault) server_->plan(path, *fault);
+        if (down) server_->takeDown();
+        auto answered = world.platformLogin();
+        if (down) server_->bringUp();
+        server_->clearPlan(path);
+        return answered;
+    };
+    const auto held = login(kRoomyTimeoutMs, std::nullopt);
     EXPECT_EQ(held.calls, 1);
     EXPECT_FALSE(held.inside);
     ASSERT_EQ(held.code, ServiceErrorCodes::SUCCESS);
     secret(held.result["AuthToken"].get<std::string>());
 
-    const std::string path = platform_.pathOf("User/Authenticate");
     for (const FaultCase& c : faultCases()) {
         SCOPED_TRACE(c.fault.name);
-        server_->clearPlan(path);
-        server_->plan(path, c.fault.fault);
-        const auto answered = (c.fault.endsByTimeOut ? quick : roomy).platformLogin();
+        const auto answered = login(c.fault.endsByTimeOut ? kShortTimeoutMs : kRoomyTimeoutMs, c.fault.fault);
         EXPECT_EQ(answered.calls, 1);
         EXPECT_FALSE(answered.inside);
         EXPECT_EQ(answered.code, c.platformCode);
     }
-    server_->clearPlan(path);
-
-    server_->takeDown();
-    const auto down = roomy.platformLogin();
-    server_->bringUp();
+    const auto down = login(kRoomyTimeoutMs, std::nullopt, true);
     EXPECT_EQ(down.calls, 1);
     EXPECT_NE(down.code, ServiceErrorCodes::SUCCESS);
 }
