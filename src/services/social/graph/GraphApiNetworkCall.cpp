@@ -78,9 +78,8 @@ GraphApiNetworkCall::GraphApiNetworkCall(std::string methodName, CallCallback ca
       methodName_(std::move(methodName)),
       httpMethod_(std::move(httpMethod)) {}
 
-GraphApiNetworkCall::~GraphApiNetworkCall() {
-    release();
-}
+// A call in flight is owned by its transport, so it only goes once the transport has let its request go.
+GraphApiNetworkCall::~GraphApiNetworkCall() = default;
 
 void GraphApiNetworkCall::setParamValue(std::string_view key, nlohmann::ordered_json value) {
     if (destroyed() || value.is_null()) return;
