@@ -16,6 +16,7 @@
 #include "services/analytics/AnalyticModule.hpp"
 #include "services/crosspromo/CrossPromoModule.hpp"
 #include "services/gameservices/GameServicesModule.hpp"
+#include "services/platformservice/NetworkServiceModule.hpp"
 #include "services/social/FacebookModule.hpp"
 
 namespace product {
@@ -68,6 +69,8 @@ void AndroidApplicationConfigurator::initialize() {
     const auto put = [&params](std::string_view key, const std::optional<std::string>& value) {
         if (value) params[std::string(key)] = *value;
     };
+
+    put(services::platformservice::NetworkServiceModule::PARAM_DEFAULT_PING_URL, settings_.platformDefaultPingUrl);
 
     modules_.push_back(std::make_shared<services::social::FacebookModule>());
     put(services::social::FacebookModule::PARAM_APP_ID, settings_.socialNetworkAppId);

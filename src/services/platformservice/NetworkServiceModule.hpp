@@ -15,11 +15,14 @@ class NetworkServiceModule : public core::modules::BaseModule {
 public:
     static constexpr std::string_view MODULE_NAME = "NetworkServiceModule";
     static constexpr std::string_view INTERFACE_NETWORK_SERVICE_CREATOR = INetworkServiceCreator::kQualifiedName;
+    /// Module parameter (text): the address the services' connection watch pings when the settings name none.
+    static constexpr std::string_view PARAM_DEFAULT_PING_URL = "networkService.defaultPingUrl";
 
     NetworkServiceModule();
-    /// Makes the creator and reports ready at once; reads no parameter.
+    /// Makes the creator (with PARAM_DEFAULT_PING_URL when given) and reports ready at once.
     void initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) override;
-    /// std::shared_ptr<INetworkServiceCreator> for its interface once initialised; empty otherwise.
+    /// std::shared_ptr<INetworkServiceCreator> for its interface once initialised; empty before. Any other name
+    /// reports "interface not registred" through ErrorLog.add and gives nothing.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
     void destroy() override;
 

@@ -32,7 +32,8 @@ struct ServiceEngine {
 
 }  // namespace network_ns
 
-class BaseNetworkService : public IBaseNetworkService, public std::enable_shared_from_this<BaseNetworkService> {
+class BaseNetworkService : public virtual IBaseNetworkService,
+                           public std::enable_shared_from_this<BaseNetworkService> {
 public:
     static constexpr int version = 10;
 
