@@ -166,7 +166,7 @@ TEST(GraphCall, EveryQueryValueIsPercentEncodedOnce) {
 
 TEST(GraphCall, PictureIdsAndUserIdsAreEscapedExactlyOnce) {
     SocialWorld w;
-    UserCluster cluster(w.params);
+    UserCluster cluster(nullptr, w.params);
     cluster.callGetUsersPictureNetworkCall({"1", "2 3"}, nullptr, "large");
     EXPECT_EQ(w.lastUrl(),
               "https://graph.test/v2.1/picture?access_token=TOKEN&ids=1%2C2%203&type=large&format=json&method=get"
@@ -182,7 +182,7 @@ TEST(GraphCall, PictureIdsAndUserIdsAreEscapedExactlyOnce) {
 TEST(GraphCall, HostilePathIdsAreRefusedWithoutRequest) {
     for (const std::string id : {"", "../me", "me/friends", "1?x=1", "a b", "%2e%2e", "1#x", "me&x", "é", "a.b"}) {
         SocialWorld w;
-        UserCluster users(w.params);
+        UserCluster users(nullptr, w.params);
         RequestCluster requests(w.params);
         Answer profile, friends, invitable, read, deleted;
         users.callGetUserInfoNetworkCall(id, profile.callback());

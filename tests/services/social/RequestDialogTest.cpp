@@ -183,7 +183,7 @@ TEST(RequestCluster, ListAndReadHandTheReplyOn) {
 
 TEST(UserCluster, AccessTokenGoesToTheBagAndTheCallback) {
     SocialWorld w;
-    services::social::clusters::UserCluster cluster(w.params);
+    services::social::clusters::UserCluster cluster(nullptr, w.params);
     std::string token;
     long long expiry = 0;
     cluster.callGetUserAccessToken([&](const std::string& t, long long e) {
@@ -200,7 +200,7 @@ TEST(UserCluster, OpenGraphSaveAndTheInertActionCalls) {
     SocialWorld w;
     w.params->setData("openGraphNamespace", "soliva");
     w.params->setData(services::platformservice::calls::ServiceParams::OPEN_GRAPH_PAGE, "https://page.test/og");
-    services::social::clusters::UserCluster cluster(w.params);
+    services::social::clusters::UserCluster cluster(nullptr, w.params);
     int answers = 0;
     const auto count = [&](const ResultData&) { ++answers; };
     cluster.callUserActionObjectSave("reach", "level", "s9", R"({"score":120,"mode":"x"})", count);

@@ -218,7 +218,7 @@ TEST(UserCluster, CallsOverTheWireShapeWithTheBagsLogin) {
     social_test::SocialWorld w;
     w.reply("/v2.1/1001/friends", R"({"data":[{"id":"5","name":"Five"},{"id":"1001"}]})");
     w.reply("/v2.1/me?fields", R"({"id":"1001","picture":{"data":{"url":"https://p/me"}}})");
-    services::social::clusters::UserCluster cluster(w.params);
+    services::social::clusters::UserCluster cluster(nullptr, w.params);
     std::shared_ptr<SocialUserDataList> friends;
     std::shared_ptr<ISocialUserData> profile;
     int answers = 0;

@@ -5,6 +5,7 @@
 #include "core/common/Logger.hpp"
 #include "platform/ext/Extensions.hpp"
 #include "platform/runtime/Runtime.hpp"
+#include "services/platformservice/ICommonService.hpp"
 #include "services/platformservice/calls/ValueText.hpp"
 #include "services/social/clusters/GetUserAccessToken.hpp"
 #include "services/social/graph/GetAppFriendsNetworkCall.hpp"
@@ -29,7 +30,8 @@ void run(const ServiceParamsPtr& params, const std::shared_ptr<platform::ext::IS
 
 }  // namespace
 
-UserCluster::UserCluster(ServiceParamsPtr serviceParams) : serviceParams_(std::move(serviceParams)) {}
+UserCluster::UserCluster(std::shared_ptr<platformservice::ICommonService> service, ServiceParamsPtr serviceParams)
+    : service_(std::move(service)), serviceParams_(std::move(serviceParams)) {}
 
 std::shared_ptr<platform::ext::ISocialNetworkExtension> UserCluster::extension() const {
     platform::runtime::Runtime* runtime = serviceParams_ ? serviceParams_->runtime() : nullptr;

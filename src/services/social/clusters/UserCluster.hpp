@@ -11,6 +11,10 @@ namespace platform::ext {
 class ISocialNetworkExtension;
 }
 
+namespace services::platformservice {
+class ICommonService;
+}
+
 namespace services::social::clusters {
 
 class UserCluster final : public IUserCluster {
@@ -18,7 +22,9 @@ public:
     /// The bag's key for the app's open-graph namespace (the setting socialNetwork.openGraphNamespace).
     static constexpr std::string_view OPEN_GRAPH_NAMESPACE_KEY = "openGraphNamespace";
 
-    explicit UserCluster(platformservice::calls::ServiceParamsPtr serviceParams);
+    /// The common service is kept and plays no part in any operation.
+    UserCluster(std::shared_ptr<platformservice::ICommonService> service,
+                platformservice::calls::ServiceParamsPtr serviceParams);
 
     void callGetUserAccessToken(TokenCallback callback) override;
     void callGetUserInfoNetworkCall(const std::string& userId, Callback callback,
@@ -42,6 +48,7 @@ private:
     /// The runtime's social network; none without a runtime.
     [[nodiscard]] std::shared_ptr<platform::ext::ISocialNetworkExtension> extension() const;
 
+    std::shared_ptr<platformservice::ICommonService> service_;
     platformservice::calls::ServiceParamsPtr serviceParams_;
 };
 
