@@ -13,17 +13,23 @@
 
 #include "FakeServices.hpp"
 #include "platform/events/Event.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/platformservice/calls/AbstractNetworkCall.hpp"
+#include "services/platformservice/calls/JsonReply.hpp"
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
 #include "services/platformservice/catalogue/UserAuthenticateNetworkCall.hpp"
 #include "services/platformservice/service/BaseNetworkService.hpp"
 #include "services/platformservice/service/NetworkManagerEvent.hpp"
+#include "services/social/clusters/RequestCluster.hpp"
+#include "services/social/clusters/UserCluster.hpp"
+#include "services/social/graph/SocialUserData.hpp"
+#include "services/social/graph/SocialUserDataList.hpp"
 #include "support/kit/ClientFaults.hpp"
 #include "support/kit/GraphFake.hpp"
 #include "support/kit/KitServer.hpp"
@@ -58,7 +64,7 @@ class World {
 public:
     World(kit::KitServer& server, long timeoutMs) : server_(server), loop_(server, timeoutMs), timeoutMs_(timeoutMs) {
         loop_.runtime.stage().setSize(480, 762);
-        social_ = std::make_unique<StandInSocialNetworkExtension>(
+        social_ = std::make_shared<StandInSocialNetworkExtension>(
             loop_.runtime, server.origin(), StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph")});
         for (const auto type : {ISocialNetworkExtension::LOGGED_IN, ISocialNetworkExtension::LOGIN_FAILED,
                                 ISocialNetworkExtension::RAW_RESPONSE, ISocialNetworkExtension::REQUEST_FAILED,
@@ -73,9 +79,17 @@ public:
         params_->setData(ServiceParams::GAME_KEY, "soliva");
         params_->setData(ServiceParams::MD_5_SIGN, kSalt);
         service_ = std::make_shared<BaseNetworkService>(server.origin() + "/ping");
+        loop_.runtime.extensions().setSocialNetwork(
+            [social = social_](platform::runtime::Runtime&) -> std::shared_ptr<ISocialNetworkExtension> {
+                return social;
+            });
+        params_->setData("graphUrl", server.url("/graph"));
+        params_->setData("fbApiVersion", "v2.5");
+        params_->setData(ServiceParams::LOGIN, "10001");
     }
     ~World() {
         service_->destroy();
+        loop_.runtime.extensions().setSocialNetwork({});
         social_.reset();
     }
     World(const World&) = delete;
@@ -147,6 +161,19 @@ public:
         if (inside) types.insert(types.begin(), "inside the call");
         return types;
     }
+    /// One cluster call: its results, and whether one came inside the call.
+    std::pair<std::vector<ResultData>, bool> graphCall(
+        const std::function<void(services::social::clusters::UserCluster&, services::social::clusters::RequestCluster&,
+                                 const services::platformservice::calls::CallCallback&)>& run) {
+        services::social::clusters::UserCluster users(nullptr, params_);
+        services::social::clusters::RequestCluster requests(params_);
+        std::vector<ResultData> results;
+        run(users, requests, [&results](const ResultData& result) { results.push_back(result); });
+        const bool inside = !results.empty();
+        pumpUntil([&] { return !results.empty(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        pumpUntil([] { return false; }, 40ms);
+        return {results, inside};
+    }
     [[nodiscard]] const std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>>& heard() const {
         return heard_;
     }
@@ -155,7 +182,7 @@ private:
     kit::KitServer& server_;
     kit::LoopbackRuntime loop_;
     long timeoutMs_;
-    std::unique_ptr<StandInSocialNetworkExtension> social_;
+    std::shared_ptr<StandInSocialNetworkExtension> social_;
     std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>> heard_;
     ServiceParamsPtr params_;
     std::shared_ptr<BaseNetworkService> service_;
@@ -291,6 +318,118 @@ TEST_F(SocialOverHttps, TheProfileAnswersOnceUnderEachGraphFaultAndAnExpiredToke
     EXPECT_EQ(roomy.profile(), (std::vector<std::string>{std::string(ISocialNetworkExtension::REQUEST_FAILED),
                                                          std::string(ISocialNetworkExtension::LOGGED_OUT)}));
     EXPECT_EQ(roomy.heard().front().second.errorMessage, kit::GraphFake::kExpiredMessage);
+}
+
+/// A result as a short text: "user <id>", "users <n>", "none", "json <ErrorCode or id>".
+std::string shapeOf(const ResultData& result) {
+    using services::social::graph::SocialUserData;
+    using services::social::graph::SocialUserDataList;
+    if (!result) return "none";
+    if (const auto* user = dynamic_cast<const SocialUserData*>(result.get()))
+        return "user " + user->id().value_or("none");
+    if (const auto* list = dynamic_cast<const SocialUserDataList*>(result.get()))
+        return "users " + std::to_string(list->users.size());
+    if (const auto* reply = dynamic_cast<const services::platformservice::calls::JsonReply*>(result.get())) {
+        const Json& v = reply->value;
+        if (v.is_object() && v.contains("ErrorCode")) return "json " + v["ErrorCode"].dump();
+        if (v.is_object() && v.contains("id") && v["id"].is_string()) return "json " + v["id"].get<std::string>();
+        if (v.is_object() && v.contains("data") && v["data"].is_array())
+            return "json list " + std::to_string(v["data"].size());
+        return "json";
+    }
+    if (const auto* platform = dynamic_cast<const PlatformCallResult*>(result.get()))
+        return "json " + std::to_string(platform->ErrorCode);
+    return "other";
+}
+
+TEST_F(SocialOverHttps, EveryGraphCallAnswersOnceInItsShapeUnderEachFault) {
+    using services::platformservice::calls::CallCallback;
+    using services::social::clusters::RequestCluster;
+    using services::social::clusters::UserCluster;
+    const std::string request = "1000_10001";  // the sample's incoming request
+    const struct {
+        const char* name;
+        std::function<void(UserCluster&, RequestCluster&, const CallCallback&)> run;
+        std::string held;
+        std::string failed;
+        /// After a 200 whose body is readable but empty or of the wrong kind, and after one that is not
+        /// readable; empty: `failed`.
+        std::string readable200 = {};
+        std::string unreadable200 = {};
+    } calls[] = {
+        {"profile",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) { u.callGetUserInfoNetworkCall("10001", cb); },
+         "user 10001", "user none"},
+        {"friends",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) {
+             u.callGetAppFriends("10001", cb, false, 100, 0);
+         },
+         "users 3", "none"},
+        {"friends with the player",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) { u.callGetAppFriends("me", cb, true, 100, 0); },
+         "users 4", "users 1"},
+        {"invitable friends",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) {
+             u.callGetInvitableFriends("10001", cb, 5000, 0);
+         },
+         "users 2", "none"},
+        {"users by id",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) {
+             u.callGetUsersInfoNetworkCall({"10002", "10003"}, cb);
+         },
+         "users 2", "users 0"},
+        {"pictures",
+         [](UserCluster& u, RequestCluster&, const CallCallback& cb) {
+             u.callGetUsersPictureNetworkCall({"10002"}, cb);
+         },
+         "users 1", "users 0"},
+        {"request list", [](UserCluster&, RequestCluster& r, const CallCallback& cb) { r.callAppRequestsList(cb); },
+         "json list 1", "json 1006", "json"},
+        {"request read",
+         [&](UserCluster&, RequestCluster& r, const CallCallback& cb) { r.callAppGetRequest(request, cb); },
+         "json " + request, "json 1006", "json"},
+        {"request delete",
+         [&](UserCluster&, RequestCluster& r, const CallCallback& cb) { r.callAppRequestDelete(request, cb); },
+         "json 0", "json 1006", "json 0", "json 0"},
+    };
+    World roomy(*server_, kRoomyTimeoutMs);
+    World quick(*server_, kShortTimeoutMs);
+    secret(roomy.socialLogin());
+    secret(quick.socialLogin());
+    const std::string key(kit::GraphFake::kKey);
+    using Kind = kit::Fault::Kind;
+    const auto expected = [](const auto& call, Kind kind) {
+        if (!call.readable200.empty() && (kind == Kind::EmptyBody || kind == Kind::WrongJson)) return call.readable200;
+        if (!call.unreadable200.empty() &&
+            (kind == Kind::HtmlPage || kind == Kind::TruncatedJson || kind == Kind::RandomBytes))
+            return call.unreadable200;
+        return call.failed;
+    };
+    for (const auto& call : calls) {
+        SCOPED_TRACE(call.name);
+        for (const FaultCase& c : faultCases()) {
+            SCOPED_TRACE(c.fault.name);
+            server_->clearPlan(key);
+            server_->plan(key, c.fault.fault);
+            const auto [results, inside] = (c.fault.endsByTimeOut ? quick : roomy).graphCall(call.run);
+            server_->clearPlan(key);
+            EXPECT_FALSE(inside);
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(shapeOf(results[0]), expected(call, c.fault.fault.kind));
+        }
+        graph_.expireTokens(1);
+        {
+            SCOPED_TRACE("an expired token");
+            const auto [results, inside] = roomy.graphCall(call.run);
+            ASSERT_EQ(results.size(), 1u);
+            EXPECT_EQ(shapeOf(results[0]), call.failed);
+        }
+        const auto [results, inside] = roomy.graphCall(call.run);
+        EXPECT_FALSE(inside);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(shapeOf(results[0]), call.held);
+    }
+    EXPECT_EQ(graph_.deletedRequests(), std::vector<std::string>{request});
 }
 
 TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
