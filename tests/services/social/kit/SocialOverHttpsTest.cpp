@@ -171,7 +171,7 @@ public:
         run(users, requests, [&results](const ResultData& result) { results.push_back(result); });
         const bool inside = !results.empty();
         pumpUntil([&] { return !results.empty(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
-        pumpUntil([] { return false; }, 40ms);
+        pumpUntil([] { return false; }, 20ms);
         return {results, inside};
     }
     [[nodiscard]] const std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>>& heard() const {
