@@ -30,6 +30,9 @@ struct SettingUse {
 };
 constexpr SettingUse kSettingUses[] = {
     {"socialNetwork.appId", "the social network"},
+    {"socialNetwork.standIn", "the social network's stand-in"},
+    {"socialNetwork.graphUrl", "the social graph"},
+    {"socialNetwork.openGraphNamespace", "saving open-graph actions"},
     {"ads.publisherKey", "the ad mediation"},
     {"analytics.appId", "the analytics session"},
     {"analytics.hostId", "the analytics session"},

@@ -151,6 +151,9 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.pushNotificationsProjectNumber = "7";
     settings.pushNotificationsStandIn = "local";
     settings.gameServicesStandIn = "local";
+    settings.socialNetworkStandIn = "https://social.test";
+    settings.socialNetworkGraphUrl = "https://graph.test";
+    settings.socialNetworkOpenGraphNamespace = "soliva-test";
     settings.leaderboardEgg = "board-8";
     settings.leaderboardCaterpillar = "board-9";
     settings.leaderboardChrysalis = "board-10";
@@ -217,7 +220,8 @@ TEST_F(Product, AbsentSettingsLeaveTheirParametersOutAndAreLoggedOnceEach) {
         // "accept", absent platform keys and ping address the product's own: nothing off. The SDK's default
         // collector is not the game's.
         if (key.starts_with("links.") || key.starts_with("network.") || key == "gameServices.standInAnswer" ||
-            key == "analytics.defaultServerUrl" || key == "platformService.defaultPingUrl" ||
+            key == "analytics.defaultServerUrl" || key == "socialNetwork.standInAnswer" ||
+            key == "platformService.defaultPingUrl" ||
             key == "platformService.orvenaKey" || key == "platformService.gameKey")
             continue;
         const auto count = std::count_if(trace.lines().begin(), trace.lines().end(), [&](const std::string& line) {

@@ -2,11 +2,13 @@
 
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
+#include "platform/ext/standin/SocialNetworkStandInService.hpp"
 
 namespace fake_services {
 
 using platform::ext::standin::GameServicesStandInService;
 using platform::ext::standin::PushNotificationStandInService;
+using platform::ext::standin::SocialNetworkStandInService;
 
 namespace {
 
@@ -41,14 +43,23 @@ Json recordOf(const GameServicesStandInService& service) {
 Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
     : push_(std::make_shared<PushNotificationStandInService>(clock)),
       gameServices_(std::make_shared<GameServicesStandInService>(clock, gameServicesConfig())),
+      social_(std::make_shared<SocialNetworkStandInService>(clock)),
+      socialRoute_(social_),
       platform_(clock, kit::PlatformFake::Config{.salt = platformSalt}),
       platformSalt_(std::move(platformSalt)) {
     routes_.emplace_back(push_);
     routes_.emplace_back(gameServices_);
+    graph_ = std::make_unique<kit::GraphFake>(
+        kit::GraphFake::sample(), [route = socialRoute_, social = social_](std::string_view token) {
+            return route.withService(
+                [&](platform::ext::standin::StandInService&) { return social->acceptsAccessToken(token); });
+        });
 }
 
 void Fakes::mountOn(kit::KitServer& server) const {
     for (const kit::StandInRoute& route : routes_) route.mountOn(server);
+    socialRoute_.mountOn(server);
+    graph_->mountOn(server);
     platform_.mountOn(server);
     collector_.mountOn(server);
 }
@@ -88,11 +99,15 @@ bool Fakes::planFault(kit::KitServer& server, const std::string& path, int statu
             server.plan(path, kit::Fault::withStatus(status), times);
             return true;
         }
-    if (path.starts_with(platform_.key())) {
+    if (path.starts_with(platform_.key()) || path.starts_with(kit::GraphFake::kKey)) {
         server.plan(path, kit::Fault::withStatus(status), times);
         return true;
     }
-    for (const kit::StandInRoute& route : routes_) {
+    std::vector<const kit::StandInRoute*> all;
+    for (const kit::StandInRoute& route : routes_) all.push_back(&route);
+    all.push_back(&socialRoute_);
+    for (const kit::StandInRoute* standIn : all) {
+        const kit::StandInRoute& route = *standIn;
         const std::string key = route.key();
         if (!path.starts_with(key)) continue;
         const std::string op = path.substr(key.size());
@@ -137,6 +152,11 @@ Json Fakes::settings(const std::string& origin) const {
           {"appId", "1:123456789012:android:5ee1fa4e0f1cbd27"},
           {"projectNumber", "123456789012"}}},
         {"gameServices", std::move(gameServices)},
+        {"socialNetwork",
+         {{"appId", "fake-social-app"},
+          {"standIn", origin},
+          {"graphUrl", origin + "/graph"},
+          {"openGraphNamespace", "soliva-fake"}}},
         {"platformService",
          {{"url", origin},
           {"defaultPingUrl", origin + "/ping"},

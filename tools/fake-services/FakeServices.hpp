@@ -12,6 +12,7 @@
 
 #include "platform/time/Clock.hpp"
 #include "support/kit/CollectorFake.hpp"
+#include "support/kit/GraphFake.hpp"
 #include "support/kit/KitServer.hpp"
 #include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
@@ -19,6 +20,7 @@
 namespace platform::ext::standin {
 class GameServicesStandInService;
 class PushNotificationStandInService;
+class SocialNetworkStandInService;
 }  // namespace platform::ext::standin
 
 namespace fake_services {
@@ -53,6 +55,8 @@ public:
     [[nodiscard]] nlohmann::ordered_json gameServicesRecord() const;
     /// `changed` gets the record after each request the game-services fake records, on the server thread.
     void onGameServicesChange(std::function<void(const nlohmann::ordered_json&)> changed) const;
+    /// The fake social graph, which takes only the access tokens the social stand-in's login issued.
+    [[nodiscard]] const kit::GraphFake& graph() const { return *graph_; }
     /// The settings sections for the game, with `origin` as each stand-in's address.
     [[nodiscard]] nlohmann::ordered_json settings(const std::string& origin) const;
 
@@ -60,6 +64,9 @@ private:
     std::shared_ptr<platform::ext::standin::PushNotificationStandInService> push_;
     std::shared_ptr<platform::ext::standin::GameServicesStandInService> gameServices_;
     std::vector<kit::StandInRoute> routes_;
+    std::shared_ptr<platform::ext::standin::SocialNetworkStandInService> social_;
+    kit::StandInRoute socialRoute_;
+    std::unique_ptr<kit::GraphFake> graph_;
     kit::PlatformFake platform_;
     kit::CollectorFake collector_;
     std::string platformSalt_;

@@ -2,7 +2,8 @@
 // settings file that points the game at them, the authority's PEM, a request log (one JSON line each) and the
 // game-services fake's requests and state (gameServices.json, rewritten after each of its requests). The platform
 // service's fake serves beside them (platform.jsonl: the error code it answered each method with); its signing
-// salt is a test value unless --platform-salt gives one.
+// salt is a test value unless --platform-salt gives one. The social stand-in's login and the fake social graph
+// serve there too (/socialNetwork/, /graph/); the graph's reads show in the request log, tokens redacted.
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
 //                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]... [--decline-event ID,STATUS]...
 // The analytics collector's fake serves below /collector/; its requests are in the request log.
@@ -67,7 +68,8 @@ int usage(const char* why) {
         "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
         "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
         "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
-        "                         ops (/gameServices/submitScore), or the platform fake's path\n"
+        "                         ops (/gameServices/submitScore), the fake graph's (/graph/ or\n"
+        "                         /graph/me/friends), or the platform fake's path\n"
         "                         (/service/6.27/Service.Api/OrvenaCommon.svc/Soliva/GameData/Get); repeatable\n"
         "  --platform-salt SALT   the platform fake's signing salt, letters and digits (default: the\n"
         "                         test value TestSalt0123456789); it goes into settings.json only\n"

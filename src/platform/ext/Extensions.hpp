@@ -8,6 +8,7 @@
 #include "platform/ext/IGameServicesExtension.hpp"
 #include "platform/ext/ILocalNotificationExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
+#include "platform/ext/ISocialNetworkExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -28,14 +29,17 @@ public:
     void setLocalNotifications(Maker<ILocalNotificationExtension> maker);
     void setPushNotifications(Maker<IPushNotificationExtension> maker);
     void setGameServices(Maker<IGameServicesExtension> maker);
+    void setSocialNetwork(Maker<ISocialNetworkExtension> maker);
 
     [[nodiscard]] ILocalNotificationExtension& localNotifications();
     [[nodiscard]] IPushNotificationExtension& pushNotifications();
     [[nodiscard]] IGameServicesExtension& gameServices();
+    [[nodiscard]] ISocialNetworkExtension& socialNetwork();
     /// The same, shared, for holders that keep it.
     [[nodiscard]] std::shared_ptr<ILocalNotificationExtension> localNotificationsRef();
     [[nodiscard]] std::shared_ptr<IPushNotificationExtension> pushNotificationsRef();
     [[nodiscard]] std::shared_ptr<IGameServicesExtension> gameServicesRef();
+    [[nodiscard]] std::shared_ptr<ISocialNetworkExtension> socialNetworkRef();
 
 private:
     friend class runtime::Runtime;
@@ -49,6 +53,8 @@ private:
     std::shared_ptr<IPushNotificationExtension> pushNotifications_;
     Maker<IGameServicesExtension> makeGameServices_;
     std::shared_ptr<IGameServicesExtension> gameServices_;
+    Maker<ISocialNetworkExtension> makeSocialNetwork_;
+    std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
 };
 
 }  // namespace platform::ext

@@ -13,7 +13,7 @@
 
 #include "puzzle/screens/PopupWorld.hpp"
 #include "services/gameservices/EmptyGameServicesManager.hpp"
-#include "services/social/IFacebookManager.hpp"
+#include "services/social/FacebookManager.hpp"
 #include "services/social/LeaderboardData.hpp"
 
 namespace messages_test {
@@ -40,7 +40,8 @@ struct RecordingGameServices : services::gameservices::EmptyGameServicesManager 
 };
 
 /// A social-network manager that never logs in by itself; the test sends its failures.
-struct FakeFacebookManager : services::social::IFacebookManager {
+struct FakeFacebookManager : services::social::FacebookManager {
+    FakeFacebookManager() : FacebookManager("app", "", "", "1") {}
     std::string version = "v1";
     void initialize() override {}
     [[nodiscard]] bool isEnabled() const override { return true; }
