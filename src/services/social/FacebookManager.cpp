@@ -21,7 +21,8 @@ void FacebookManager::initialize() {
 
 void FacebookManager::logInToFB() {
     if (destroyed_) return;
-    FacebookManagerEvent event(std::string(FacebookManagerEvent::LOGGED_IN_FB_FAILED), nlohmann::ordered_json::object());
+    FacebookManagerEvent event(std::string(FacebookManagerEvent::LOGGED_IN_FB_FAILED),
+                               nlohmann::ordered_json::object());
     dispatchEvent(event);
 }
 

@@ -40,9 +40,7 @@ public:
     [[nodiscard]] bool isAuthenticated() const override { return false; }
     [[nodiscard]] std::shared_ptr<clusters::IAchievementCluster> achievementCluster() const override { return {}; }
     [[nodiscard]] std::shared_ptr<clusters::IUserCluster> userCluster() const override { return userCluster_; }
-    [[nodiscard]] std::shared_ptr<clusters::IRequestCluster> requestCluster() const override {
-        return requestCluster_;
-    }
+    [[nodiscard]] std::shared_ptr<clusters::IRequestCluster> requestCluster() const override { return requestCluster_; }
     [[nodiscard]] bool isEnabled() const override { return !appId_.empty() && !destroyed_; }
     [[nodiscard]] bool isLoggedIn() const override { return false; }
     [[nodiscard]] const std::string& apiVersion() const override { return apiVersion_; }

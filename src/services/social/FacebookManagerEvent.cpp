@@ -4,8 +4,7 @@
 
 namespace services::social {
 
-FacebookManagerEvent::FacebookManagerEvent(std::string type, nlohmann::ordered_json data, bool bubbles,
-                                           bool cancelable)
+FacebookManagerEvent::FacebookManagerEvent(std::string type, nlohmann::ordered_json data, bool bubbles, bool cancelable)
     : Event(std::move(type), bubbles, cancelable), data_(std::move(data)) {}
 
 std::shared_ptr<platform::events::Event> FacebookManagerEvent::clone() const {

@@ -19,7 +19,8 @@ TEST(FacebookManager, LeastFormSendsItsOutcomesOnItself) {
     std::vector<platform::events::Subscription> subscriptions;
     for (const auto type : {FacebookManagerEvent::MANAGER_INITIATED, FacebookManagerEvent::LOGGED_IN_FB_FAILED,
                             FacebookManagerEvent::PLATFROM_AUTHENTIFICATED_FAIL})
-        subscriptions.push_back(manager.subscribe(type, [&](platform::events::Event& e) { heard.push_back(e.type()); }));
+        subscriptions.push_back(
+            manager.subscribe(type, [&](platform::events::Event& e) { heard.push_back(e.type()); }));
     manager.initialize();
     manager.logInToFB();
     manager.loginToPlatform(nullptr, nullptr);

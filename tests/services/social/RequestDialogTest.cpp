@@ -117,6 +117,12 @@ TEST(RequestDialog, WithoutRuntimeFailsAtOnce) {
     ordered_json result;
     cluster.callAppRequest(invitation(), [&](const ResultData& r) { result = social_test::jsonOf(r); });
     EXPECT_EQ(result, ordered_json({{"error_code", 400}, {"toUsers", {"11", "22"}}}));
+
+    DialogWorld w;
+    w.send(nullptr);
+    EXPECT_EQ(w.answers, 1) << "a request without content fails at once";
+    EXPECT_EQ(w.result["error_code"], 400);
+    EXPECT_TRUE(w.social->dialogs.empty());
 }
 
 TEST(RequestDialog, TitleAndMessagePassTheSubstitution) {

@@ -39,8 +39,13 @@ AppRequestNetworkCall::AppRequestNetworkCall(std::shared_ptr<const IRequestSendD
 }
 
 void AppRequestNetworkCall::start(platform::ext::ISocialNetworkExtension& extension) {
-    if (!requestData_ || self_) return;
+    if (self_) return;
     self_ = shared_from_this();
+    if (!requestData_) {
+        answer(platform::ext::SocialNetworkExtensionEvent(
+            std::string(platform::ext::ISocialNetworkExtension::DIALOG_FAILED), {}));
+        return;
+    }
     const std::string message = substituted(requestData_->message());
     const std::string title = substituted(requestData_->title());
     const auto filters = joined(requestData_->filters());
@@ -78,7 +83,8 @@ void AppRequestNetworkCall::answer(const platform::events::Event& event) {
         social != nullptr && social->data().data.is_object())
         result = social->data().data;
     nlohmann::ordered_json recipients = nlohmann::ordered_json::array();
-    for (const auto& user : requestData_->toUsers()) recipients.push_back(user);
+    if (requestData_)
+        for (const auto& user : requestData_->toUsers()) recipients.push_back(user);
     if (event.type() == platform::ext::ISocialNetworkExtension::DIALOG_CANCELLED) {
         result["toUsers"] = std::move(recipients);
         result["error_code"] = kCancelledCode;

@@ -32,34 +32,35 @@ GetAppFriendsNetworkCall::GetAppFriendsNetworkCall(const std::string& userId,
 std::shared_ptr<SocialUserDataList> GetAppFriendsNetworkCall::shape(const nlohmann::ordered_json& reply,
                                                                     const std::optional<std::string>& login,
                                                                     bool includeMe) {
-    std::vector<nlohmann::ordered_json> entries;
+    static const nlohmann::ordered_json kNoEntries = nlohmann::ordered_json::array();
+    const nlohmann::ordered_json* entries = &kNoEntries;
     if (reply.is_object()) {
         const auto data = reply.find("data");
-        if (data != reply.end() && data->is_array()) {
-            entries.reserve(data->size() + 1);
-            for (const auto& item : *data) {
-                if (!item.is_object()) continue;
-                nlohmann::ordered_json entry = item;
-                const auto id = textMember(entry, "id");
-                entry["uid"] = id ? nlohmann::ordered_json(*id) : nlohmann::ordered_json(nullptr);
-                entry["is_app_user"] = true;
-                entries.push_back(std::move(entry));
-            }
+        if (data != reply.end() && data->is_array()) entries = &*data;
+    }
+    auto result = std::make_shared<SocialUserDataList>();
+    result->users.reserve(entries->size() + 1);
+    // Each entry is read through the members the call completes it with, without copying it.
+    for (const auto& entry : *entries) {
+        if (!entry.is_object()) continue;
+        const auto id = textMember(entry, "id");
+        nlohmann::ordered_json completed = nlohmann::ordered_json::object();
+        completed["uid"] = id ? nlohmann::ordered_json(*id) : nlohmann::ordered_json(nullptr);
+        completed["is_app_user"] = true;
+        if (const auto pic = pictureAddress(entry)) completed["pic_square"] = *pic;
+        const bool own = login && id == login;
+        if (own) {
+            if (!includeMe) continue;
+            completed["isMine"] = true;
         }
+        auto user = std::make_shared<SocialUserData>();
+        user->parseCompleted(entry, completed);
+        result->users.push_back(std::move(user));
     }
     if (includeMe) {
         const nlohmann::ordered_json own = login ? nlohmann::ordered_json(*login) : nlohmann::ordered_json(nullptr);
-        entries.push_back({{"id", own}, {"uid", own}});
-    }
-    if (entries.empty()) return nullptr;
-
-    auto result = std::make_shared<SocialUserDataList>();
-    result->users.reserve(entries.size());
-    for (auto& entry : entries) {
-        if (const auto pic = pictureAddress(entry)) entry["pic_square"] = *pic;
-        const bool own = login && textMember(entry, "uid") == login;
-        if (own) entry["isMine"] = true;
-        if (!includeMe && own) continue;
+        nlohmann::ordered_json entry = {{"id", own}, {"uid", own}};
+        if (login) entry["isMine"] = true;
         result->users.push_back(std::make_shared<SocialUserData>(entry));
     }
     if (result->users.empty()) return nullptr;

@@ -31,7 +31,9 @@ std::shared_ptr<SocialUserDataList> GetUsersPicturesNetworkCall::shape(const nlo
                                                                        std::shared_ptr<SocialUserDataList> friends) {
     if (!friends) friends = std::make_shared<SocialUserDataList>();
     if (!reply.is_object()) return friends;
-    for (const auto& [name, value] : reply.items()) {
+    for (const auto& item : reply.items()) {
+        const std::string name = item.key();
+        const auto& value = item.value();
         if (!value.is_object()) continue;
         nlohmann::ordered_json entry = value;
         entry["id"] = name;

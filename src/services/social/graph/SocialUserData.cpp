@@ -4,22 +4,36 @@ namespace services::social::graph {
 
 namespace {
 
+/// An entry read through its completed members: those of `over` stand over those of `base`.
+struct Members {
+    const nlohmann::ordered_json& base;
+    const nlohmann::ordered_json* over;
+
+    [[nodiscard]] const nlohmann::ordered_json* find(const char* name) const {
+        if (over != nullptr && over->is_object()) {
+            const auto it = over->find(name);
+            if (it != over->end()) return &*it;
+        }
+        if (!base.is_object()) return nullptr;
+        const auto it = base.find(name);
+        return it != base.end() ? &*it : nullptr;
+    }
+};
+
 /// The member's text; none when it is missing or null.
-ISocialUserData::Text textOf(const nlohmann::ordered_json& object, const char* name) {
-    if (!object.is_object()) return std::nullopt;
-    const auto it = object.find(name);
-    if (it == object.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) return it->get<std::string>();
-    return it->dump();
+ISocialUserData::Text textOf(const Members& object, const char* name) {
+    const auto* value = object.find(name);
+    if (value == nullptr || value->is_null()) return std::nullopt;
+    if (value->is_string()) return value->get<std::string>();
+    return value->dump();
 }
 
-bool flagOf(const nlohmann::ordered_json& object, const char* name) {
-    if (!object.is_object()) return false;
-    const auto it = object.find(name);
-    if (it == object.end()) return false;
-    if (it->is_boolean()) return it->get<bool>();
-    if (it->is_string()) return it->get<std::string>() == "true";
-    if (it->is_number()) return it->get<double>() != 0;
+bool flagOf(const Members& object, const char* name) {
+    const auto* value = object.find(name);
+    if (value == nullptr) return false;
+    if (value->is_boolean()) return value->get<bool>();
+    if (value->is_string()) return value->get<std::string>() == "true";
+    if (value->is_number()) return value->get<double>() != 0;
     return false;
 }
 
@@ -33,7 +47,12 @@ ISocialUserData::Text orElse(ISocialUserData::Text text, const ISocialUserData::
 
 }  // namespace
 
-void SocialUserData::parseSocialData(const nlohmann::ordered_json& object) {
+void SocialUserData::parseSocialData(const nlohmann::ordered_json& entry) {
+    parseCompleted(entry, nullptr);
+}
+
+void SocialUserData::parseCompleted(const nlohmann::ordered_json& entry, const nlohmann::ordered_json& completed) {
+    const Members object{entry, &completed};
     if (auto first = textOf(object, "first_name"); !blank(first)) first_name_ = std::move(first);
     id_ = textOf(object, "id");
     is_app_user_ = flagOf(object, "is_app_user");

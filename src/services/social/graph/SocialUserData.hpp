@@ -13,6 +13,8 @@ public:
     /// first_name keeps the earlier value, and pic_big, pic_small, pic_square and uid fall back to the new pic or
     /// id, when their member is missing, null or ""; every other field takes its member or none.
     void parseSocialData(const nlohmann::ordered_json& object) override;
+    /// parseSocialData of `entry` completed by `completed`, whose members stand over the entry's (no copy).
+    void parseCompleted(const nlohmann::ordered_json& entry, const nlohmann::ordered_json& completed);
     [[nodiscard]] const Text& firstName() const override { return first_name_; }
     [[nodiscard]] const Text& id() const override { return id_; }
     [[nodiscard]] bool isAppUser() const override { return is_app_user_; }
