@@ -3,6 +3,8 @@
 #include "platform/ext/UnsupportedGameServicesExtension.hpp"
 #include "platform/ext/UnsupportedLocalNotificationExtension.hpp"
 #include "platform/ext/UnsupportedPushNotificationExtension.hpp"
+// page bridge
+#include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {
@@ -64,6 +66,20 @@ ILocalNotificationExtension& Extensions::localNotifications() {
 
 IPushNotificationExtension& Extensions::pushNotifications() {
     return *pushNotificationsRef();
+}
+
+// The hosting-page bridge.
+void Extensions::setPageBridge(Maker<IPageBridgeExtension> maker) {
+    makePageBridge_ = std::move(maker);
+    pageBridge_.reset();
+}
+
+std::shared_ptr<IPageBridgeExtension> Extensions::pageBridgeRef() {
+    return made<IPageBridgeExtension, UnsupportedPageBridgeExtension>(pageBridge_, makePageBridge_, runtime_);
+}
+
+IPageBridgeExtension& Extensions::pageBridge() {
+    return *pageBridgeRef();
 }
 
 }  // namespace platform::ext

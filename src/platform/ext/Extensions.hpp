@@ -8,6 +8,8 @@
 #include "platform/ext/IGameServicesExtension.hpp"
 #include "platform/ext/ILocalNotificationExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
+// page bridge
+#include "platform/ext/IPageBridgeExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -37,6 +39,11 @@ public:
     [[nodiscard]] std::shared_ptr<IPushNotificationExtension> pushNotificationsRef();
     [[nodiscard]] std::shared_ptr<IGameServicesExtension> gameServicesRef();
 
+    // The hosting-page bridge (no page on desktop).
+    void setPageBridge(Maker<IPageBridgeExtension> maker);
+    [[nodiscard]] IPageBridgeExtension& pageBridge();
+    [[nodiscard]] std::shared_ptr<IPageBridgeExtension> pageBridgeRef();
+
 private:
     friend class runtime::Runtime;
     /// Called by the runtime when it hands the set out; the makers run with it.
@@ -49,6 +56,8 @@ private:
     std::shared_ptr<IPushNotificationExtension> pushNotifications_;
     Maker<IGameServicesExtension> makeGameServices_;
     std::shared_ptr<IGameServicesExtension> gameServices_;
+    Maker<IPageBridgeExtension> makePageBridge_;
+    std::shared_ptr<IPageBridgeExtension> pageBridge_;
 };
 
 }  // namespace platform::ext
