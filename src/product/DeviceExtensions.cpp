@@ -7,6 +7,7 @@
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
+#include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
 
 namespace product {
 
@@ -40,6 +41,15 @@ std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings
         set->setGameServices([standIn = *settings.gameServicesStandIn, options = std::move(options)](
                                  platform::runtime::Runtime& runtime) -> std::shared_ptr<IGameServicesExtension> {
             return std::make_shared<standin::StandInGameServicesExtension>(runtime, standIn, options);
+        });
+    }
+    if (settings.socialNetworkStandIn) {
+        standin::StandInSocialNetworkExtension::Options options;
+        options.graphUrl = settings.socialNetworkGraphUrl.value_or("");
+        if (settings.socialNetworkStandInAnswer) options.standInAnswer = *settings.socialNetworkStandInAnswer;
+        set->setSocialNetwork([standIn = *settings.socialNetworkStandIn, options = std::move(options)](
+                                  platform::runtime::Runtime& runtime) -> std::shared_ptr<ISocialNetworkExtension> {
+            return std::make_shared<standin::StandInSocialNetworkExtension>(runtime, standIn, options);
         });
     }
     return set;

@@ -13,7 +13,8 @@ class DeviceExtensions {
 public:
     /// Local notifications when localNotifications.standIn is set; push notifications when pushNotifications has
     /// its standIn, appId and projectNumber; game services when gameServices.standIn is set, with the board ids
-    /// that are set as the local service's boards.
+    /// that are set as the local service's boards; the social network when socialNetwork.standIn is set, with
+    /// socialNetwork.graphUrl as its graph (else the stand-in's address + "/graph").
     [[nodiscard]] static std::shared_ptr<platform::ext::Extensions> make(const Settings& settings);
 };
 

@@ -26,6 +26,10 @@ struct Field {
 const std::vector<Field>& fields() {
     static const std::vector<Field> table = {
         {"socialNetwork.appId", &Settings::socialNetworkAppId},
+        {"socialNetwork.standIn", &Settings::socialNetworkStandIn},
+        {"socialNetwork.standInAnswer", &Settings::socialNetworkStandInAnswer},
+        {"socialNetwork.graphUrl", &Settings::socialNetworkGraphUrl},
+        {"socialNetwork.openGraphNamespace", &Settings::socialNetworkOpenGraphNamespace},
         {"ads.publisherKey", &Settings::adsPublisherKey},
         {"analytics.appId", &Settings::analyticsAppId},
         {"analytics.hostId", &Settings::analyticsHostId},
@@ -215,6 +219,15 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
                                 ": \"network.timeoutMs\" must be a whole number of "
                                 "milliseconds from " +
                                 std::to_string(kMinTimeoutMs) + " to " + std::to_string(kMaxTimeoutMs));
+        if (field.key == "socialNetwork.standIn" && given == "local") {
+            core::common::Logger::log(
+                "Settings: socialNetwork.standIn \"local\" is refused: the social graph is remote, so the social "
+                "network stays off");
+            continue;
+        }
+        if ((field.key == "socialNetwork.standIn" || field.key == "socialNetwork.graphUrl") && !isHttpsLink(given))
+            throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
+                                "\" must be an https address");
         if (field.key.ends_with(".standIn") && !isStandIn(given))
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be \"local\" or an https address");

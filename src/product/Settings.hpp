@@ -24,6 +24,15 @@ public:
 struct Settings {
     /// "socialNetwork.appId": the social network's application id.
     std::optional<std::string> socialNetworkAppId;
+    /// "socialNetwork.standIn": the https address of the social network's stand-in login service; "local" is
+    /// refused (the graph is remote), with one log line, and leaves the social network off.
+    std::optional<std::string> socialNetworkStandIn;
+    /// "socialNetwork.standInAnswer": "accept" (when absent) or "cancel", what headless runs answer its dialogs.
+    std::optional<std::string> socialNetworkStandInAnswer;
+    /// "socialNetwork.graphUrl": the social graph's https base.
+    std::optional<std::string> socialNetworkGraphUrl;
+    /// "socialNetwork.openGraphNamespace": the app's open-graph namespace, in the actions it saves.
+    std::optional<std::string> socialNetworkOpenGraphNamespace;
     /// "ads.publisherKey": the ad mediation's publisher key.
     std::optional<std::string> adsPublisherKey;
     /// "analytics.appId", "analytics.hostId": the analytics application and host ids.
@@ -113,7 +122,8 @@ struct Settings {
     /// messages. Throws SettingsError for text that is not JSON, a root or section that is not an object, or a
     /// value of a known key that is not a text, a network.timeoutMs that is not a whole number from kMinTimeoutMs to
     /// kMaxTimeoutMs, a standIn that is neither "local" nor an https address, a platformService address that is not
-    /// an https address, or a standInAnswer that is neither "accept" nor "cancel". A link that is not an https address
+    /// an https address, a socialNetwork.standIn or graphUrl that is not an https address (a standIn of
+    /// "local" is left unset with one log line), or a standInAnswer that is neither "accept" nor "cancel". A link that is not an https address
     /// is left unset, with one log line naming its key (never its value).
     [[nodiscard]] static Settings parse(std::string_view text, const std::string& fileName);
 

@@ -264,6 +264,47 @@ TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
     EXPECT_EQ(push.pushNotificationsStandIn, "local");
 }
 
+TEST(SettingsFile, TheSocialNetworkStandInAndGraphAreHttpsOnly) {
+    const struct {
+        const char* key;
+        const char* value;
+        bool kept;
+        bool refusedWithALine;  // else a value not kept stops the start-up
+    } cases[] = {
+        {"standIn", "https://127.0.0.1:4431", true, false},
+        {"standIn", "local", false, true},
+        {"standIn", "http://127.0.0.1:4431", false, false},
+        {"standIn", "Local", false, false},
+        {"standIn", "https://a b", false, false},
+        {"graphUrl", "https://graph.example.com", true, false},
+        {"graphUrl", "http://graph.example.com", false, false},
+        {"graphUrl", "local", false, false},
+        {"openGraphNamespace", "soliva-game", true, false},
+        {"standInAnswer", "cancel", true, false},
+        {"standInAnswer", "no", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " " + c.value);
+        const nlohmann::json file = {{"socialNetwork", {{"appId", "fb"}, {c.key, c.value}}}};
+        std::vector<std::string> lines;
+        auto previous = platform::trace::Trace::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+        try {
+            const Settings s = Settings::parse(file.dump(), "s.json");
+            platform::trace::Trace::setSink(std::move(previous));
+            EXPECT_TRUE(c.kept || c.refusedWithALine) << "accepted";
+            EXPECT_EQ(s.value(std::string("socialNetwork.") + c.key).has_value(), c.kept);
+            EXPECT_EQ(s.socialNetworkAppId, "fb");
+            ASSERT_EQ(lines.size(), c.refusedWithALine ? 1u : 0u);
+            if (c.refusedWithALine)
+                EXPECT_THAT(lines.front(), HasSubstr("socialNetwork.standIn \"local\" is refused"));
+        } catch (const SettingsError& e) {
+            platform::trace::Trace::setSink(std::move(previous));
+            EXPECT_FALSE(c.kept || c.refusedWithALine) << e.what();
+            EXPECT_THAT(e.what(), HasSubstr(std::string("\"socialNetwork.") + c.key + "\" must be"));
+        }
+    }
+}
+
 TEST(SettingsFile, GameServicesAnswerAndBoardsReachThePlatformProperties) {
     using puzzle::constants::PlatformProperties;
     for (const char* answer : {"accept", "cancel"}) {

@@ -3,6 +3,7 @@
 #include "platform/ext/UnsupportedGameServicesExtension.hpp"
 #include "platform/ext/UnsupportedLocalNotificationExtension.hpp"
 #include "platform/ext/UnsupportedPushNotificationExtension.hpp"
+#include "platform/ext/UnsupportedSocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -48,6 +49,20 @@ std::shared_ptr<IGameServicesExtension> Extensions::gameServicesRef() {
 
 IGameServicesExtension& Extensions::gameServices() {
     return *gameServicesRef();
+}
+
+void Extensions::setSocialNetwork(Maker<ISocialNetworkExtension> maker) {
+    makeSocialNetwork_ = std::move(maker);
+    socialNetwork_.reset();
+}
+
+std::shared_ptr<ISocialNetworkExtension> Extensions::socialNetworkRef() {
+    return made<ISocialNetworkExtension, UnsupportedSocialNetworkExtension>(socialNetwork_, makeSocialNetwork_,
+                                                                            runtime_);
+}
+
+ISocialNetworkExtension& Extensions::socialNetwork() {
+    return *socialNetworkRef();
 }
 
 std::shared_ptr<ILocalNotificationExtension> Extensions::localNotificationsRef() {

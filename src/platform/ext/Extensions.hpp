@@ -8,6 +8,7 @@
 #include "platform/ext/IGameServicesExtension.hpp"
 #include "platform/ext/ILocalNotificationExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
+#include "platform/ext/ISocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/IPageBridgeExtension.hpp"
 
@@ -30,14 +31,17 @@ public:
     void setLocalNotifications(Maker<ILocalNotificationExtension> maker);
     void setPushNotifications(Maker<IPushNotificationExtension> maker);
     void setGameServices(Maker<IGameServicesExtension> maker);
+    void setSocialNetwork(Maker<ISocialNetworkExtension> maker);
 
     [[nodiscard]] ILocalNotificationExtension& localNotifications();
     [[nodiscard]] IPushNotificationExtension& pushNotifications();
     [[nodiscard]] IGameServicesExtension& gameServices();
+    [[nodiscard]] ISocialNetworkExtension& socialNetwork();
     /// The same, shared, for holders that keep it.
     [[nodiscard]] std::shared_ptr<ILocalNotificationExtension> localNotificationsRef();
     [[nodiscard]] std::shared_ptr<IPushNotificationExtension> pushNotificationsRef();
     [[nodiscard]] std::shared_ptr<IGameServicesExtension> gameServicesRef();
+    [[nodiscard]] std::shared_ptr<ISocialNetworkExtension> socialNetworkRef();
 
     // The hosting-page bridge (no page on desktop).
     void setPageBridge(Maker<IPageBridgeExtension> maker);
@@ -56,6 +60,8 @@ private:
     std::shared_ptr<IPushNotificationExtension> pushNotifications_;
     Maker<IGameServicesExtension> makeGameServices_;
     std::shared_ptr<IGameServicesExtension> gameServices_;
+    Maker<ISocialNetworkExtension> makeSocialNetwork_;
+    std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
     Maker<IPageBridgeExtension> makePageBridge_;
     std::shared_ptr<IPageBridgeExtension> pageBridge_;
 };

@@ -46,7 +46,8 @@ void writeFiller(httplib::DataSink& sink, std::size_t count) {
 bool isSecretName(std::string_view name) {
     static constexpr std::string_view kNames[] = {
         "userAuthToken",         "userSessionKey",     "sign",      "password",
-        "externalUserAuthToken", "fb_app_accesstoken", "AuthToken", "token"};
+        "externalUserAuthToken", "fb_app_accesstoken", "AuthToken", "token",
+        "access_token",          "accessToken"};
     return std::any_of(std::begin(kNames), std::end(kNames), [&](std::string_view n) { return sameText(n, name); });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/LocalNotificationStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
+#include "platform/ext/standin/SocialNetworkStandInService.hpp"
 
 namespace platform::ext::standin {
 
@@ -42,6 +43,7 @@ std::string wrongField(std::string_view service, std::string_view op, const Json
         return {};
     }
     if (service == GameServicesStandInService::NAME) return GameServicesStandInService::wrongReplyField(op, body);
+    if (service == SocialNetworkStandInService::NAME) return SocialNetworkStandInService::wrongReplyField(op, body);
     if (service == LocalNotificationStandInService::NAME) {
         if (op == "schedule") {
             if (!has(body, "id", &Json::is_number_integer)) return "id";

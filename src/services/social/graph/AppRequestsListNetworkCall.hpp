@@ -1,0 +1,24 @@
+// The player's pending app requests: the parsed reply as a JsonReply.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/social/graph/GraphApiNetworkCall.hpp"
+#include "services/social/graph/SocialUserData.hpp"
+#include "services/social/graph/SocialUserDataList.hpp"
+
+namespace services::social::graph {
+
+class AppRequestsListNetworkCall final : public GraphApiNetworkCall {
+public:
+    explicit AppRequestsListNetworkCall(platformservice::calls::CallCallback callback);
+
+protected:
+    [[nodiscard]] platformservice::calls::ResultData processData(const std::optional<std::string>& reply) override;
+};
+
+}  // namespace services::social::graph
