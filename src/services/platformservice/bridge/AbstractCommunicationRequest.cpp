@@ -106,7 +106,7 @@ void AbstractCommunicationRequest::completeRequest() {
     deactivateOwnCallback();
     const Completion completion = onCompleted_;
     if (completion) completion(*this);
-    RequestEvent event(std::string(RequestEvent::ON_COMPLETED_REQUEST));
+    RequestEvent event{std::string(RequestEvent::ON_COMPLETED_REQUEST)};
     dispatchEvent(event);
     destroy();
 }

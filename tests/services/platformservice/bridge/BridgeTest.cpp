@@ -15,6 +15,7 @@
 #include "core/records/PersistentDataManager.hpp"
 #include "core/storage/IStorageManager.hpp"
 #include "core/storage/StorageModule.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -505,6 +506,22 @@ TEST_F(MirrorTest, AnAnswerAfterDestroyTouchesNothing) {
     manager->answer(LoadDataRequest::CALLBACK_ID, loadAnswer(goodLoadBody(R"({"best":{"best":9}})")));
     EXPECT_EQ(record->best, 0);
     EXPECT_THAT(events(), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PageBridgeExtensionTest, ADesktopRunHasNoPageUnlessAMakerGivesOne) {
+    platform::runtime::Runtime runtime;
+    auto& none = runtime.extensions().pageBridge();
+    EXPECT_FALSE(none.isAvailable());
+    none.call("velPage.postMessage", "event=data_load");  // goes nowhere
+
+    auto page = std::make_shared<PageFake>();
+    runtime.extensions().setPageBridge([page](platform::runtime::Runtime&) { return page; });
+    EXPECT_EQ(runtime.extensions().pageBridgeRef(), page);
+    EXPECT_TRUE(runtime.extensions().pageBridge().isAvailable());
 }
 
 }  // namespace
