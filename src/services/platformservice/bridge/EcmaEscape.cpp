@@ -46,28 +46,58 @@ int hexRun(std::u16string_view units, std::size_t at, std::size_t count) {
 
 }  // namespace
 
+namespace {
+
+/// Writes the escaped form of one unit at `out`; returns the end. Room for 6 chars is needed.
+char* escapeUnit(char16_t unit, char* out) {
+    if (staysAsIs(unit)) {
+        *out++ = static_cast<char>(unit);
+    } else if (unit < 0x100) {
+        *out++ = '%';
+        *out++ = kHex[unit >> 4];
+        *out++ = kHex[unit & 0xF];
+    } else {
+        *out++ = '%';
+        *out++ = 'u';
+        *out++ = kHex[(unit >> 12) & 0xF];
+        *out++ = kHex[(unit >> 8) & 0xF];
+        *out++ = kHex[(unit >> 4) & 0xF];
+        *out++ = kHex[unit & 0xF];
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string EcmaEscape::escape(std::string_view text) {
-    return escape(core::common::util::Utf16::fromUtf8(text));
+    // ASCII bytes are one unit each; runs of other bytes go through the UTF-16 conversion (no UTF-8 sequence
+    // holds an ASCII byte, so the runs decode as the whole text would). A unit takes at most 6 chars and at least
+    // one byte of UTF-8.
+    std::string out(text.size() * 6, '\0');
+    char* end = out.data();
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            end = escapeUnit(byte, end);
+            ++i;
+            continue;
+        }
+        std::size_t j = i + 1;
+        while (j < text.size() && static_cast<unsigned char>(text[j]) >= 0x80) ++j;
+        for (const char16_t unit : core::common::util::Utf16::fromUtf8(text.substr(i, j - i)))
+            end = escapeUnit(unit, end);
+        i = j;
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
+    return out;
 }
 
 std::string EcmaEscape::escape(std::u16string_view units) {
-    std::string out;
-    out.reserve(units.size() * 3);
-    for (const char16_t unit : units) {
-        if (staysAsIs(unit)) {
-            out += static_cast<char>(unit);
-        } else if (unit < 0x100) {
-            out += '%';
-            out += kHex[unit >> 4];
-            out += kHex[unit & 0xF];
-        } else {
-            out += "%u";
-            out += kHex[(unit >> 12) & 0xF];
-            out += kHex[(unit >> 8) & 0xF];
-            out += kHex[(unit >> 4) & 0xF];
-            out += kHex[unit & 0xF];
-        }
-    }
+    std::string out(units.size() * 6, '\0');
+    char* end = out.data();
+    for (const char16_t unit : units) end = escapeUnit(unit, end);
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
 }
 
