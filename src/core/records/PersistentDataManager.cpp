@@ -68,16 +68,75 @@ void PersistentDataManager::initialize() {
             "PersistentDataManager.initialize: no IStorageManager in the context; records are not kept");
     jsonMap_.clear();
     recordMap_.clear();
+    if (mirror_) mirror_->stop();
+    mirror_ = context_ ? context_->getRealization<IRecordsMirror>() : nullptr;
+    alive_ = std::make_shared<PersistentDataManager*>(this);
     loadOnlineData();
 }
 
 void PersistentDataManager::loadOnlineData() {
-    // The mirror is on only with a hosting page's communication manager; this product has none.
+    if (!mirror_ || !mirror_->isMirroring()) return;
+    std::weak_ptr<PersistentDataManager*> alive = alive_;
+    mirror_->load([alive](const std::string& json) {
+        if (const auto self = alive.lock()) (*self)->onlineDataLoaded(json);
+    });
+}
+
+void PersistentDataManager::onlineDataLoaded(const std::string& json) {
+    nlohmann::ordered_json parsed;
+    try {
+        parsed = JsonText::read(json);
+    } catch (const std::exception& error) {
+        common::Logger::log(std::string("PersistentDataManager: the online data is not JSON (") + error.what() +
+                            "); no record changes");
+        return;
+    }
+    if (!parsed.is_object()) {
+        common::Logger::log("PersistentDataManager: the online data is not a JSON object; no record changes");
+        return;
+    }
+    for (const auto& [key, record] : recordMap_) {
+        const auto part = parsed.find(key);
+        if (part == parsed.end()) continue;
+        const nlohmann::ordered_json before = record->toJson();
+        try {
+            record->parseData(*part);
+        } catch (...) {
+            common::Logger::log("PersistentDataManager: the online data of \"" + key +
+                                "\" cannot be read; the record keeps its values");
+            try {
+                record->parseData(before);
+            } catch (...) {
+                record->buildDefault();
+            }
+            continue;
+        }
+        if (storeJson(key, record->toJson())) jsonMap_[key] = record;
+    }
+    saveOnline();
+}
+
+void PersistentDataManager::saveOnline() {
+    if (!mirror_ || !mirror_->isMirroring()) return;
+    nlohmann::ordered_json all = nlohmann::ordered_json::object();
+    for (const auto& [key, entry] : jsonMap_) {
+        if (const auto* record = std::get_if<std::shared_ptr<IPersistentData>>(&entry))
+            all[key] = (*record)->toJson();
+        else
+            all[key] = std::get<nlohmann::ordered_json>(entry);
+    }
+    try {
+        mirror_->save(JsonText::write(all));
+    } catch (const std::exception& error) {
+        common::Logger::log(std::string("PersistentDataManager: the records are not sent online: ") + error.what());
+    }
 }
 
 void PersistentDataManager::loadData(std::string_view dataKey,
                                      const std::shared_ptr<IPersistentData>& persistentDataObject) {
     if (!persistentDataObject) return;
+    // Known from here on, defaults or not: the online copy may fill it.
+    recordMap_[std::string(dataKey)] = persistentDataObject;
     std::optional<StoreValue> stored;
     if (storageManager_) stored = storageManager_->loadData(dataKey);
 
@@ -121,7 +180,6 @@ void PersistentDataManager::loadData(std::string_view dataKey,
         rebuildCorrupt(dataKey, persistentDataObject, *problem);
         return;
     }
-    recordMap_[std::string(dataKey)] = persistentDataObject;
     jsonMap_[std::string(dataKey)] = std::move(parsed);
 }
 
@@ -164,11 +222,15 @@ bool PersistentDataManager::storeJson(std::string_view dataKey, const nlohmann::
 
 void PersistentDataManager::saveData(std::string_view dataKey, const std::shared_ptr<IPersistentData>& value) {
     if (!value) return;
-    if (storeJson(dataKey, value->toJson())) jsonMap_[std::string(dataKey)] = value;
+    if (!storeJson(dataKey, value->toJson())) return;
+    jsonMap_[std::string(dataKey)] = value;
+    saveOnline();
 }
 
 void PersistentDataManager::saveData(std::string_view dataKey, const nlohmann::ordered_json& value) {
-    if (storeJson(dataKey, value)) jsonMap_[std::string(dataKey)] = value;
+    if (!storeJson(dataKey, value)) return;
+    jsonMap_[std::string(dataKey)] = value;
+    saveOnline();
 }
 
 void PersistentDataManager::clearData() {
@@ -177,6 +239,9 @@ void PersistentDataManager::clearData() {
 }
 
 void PersistentDataManager::destroy() {
+    if (mirror_) mirror_->stop();
+    mirror_.reset();
+    alive_.reset();
     jsonMap_.clear();
     recordMap_.clear();
     storageManager_.reset();

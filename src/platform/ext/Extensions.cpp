@@ -4,6 +4,8 @@
 #include "platform/ext/UnsupportedLocalNotificationExtension.hpp"
 #include "platform/ext/UnsupportedPushNotificationExtension.hpp"
 #include "platform/ext/UnsupportedSocialNetworkExtension.hpp"
+// page bridge
+#include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {
@@ -79,6 +81,20 @@ ILocalNotificationExtension& Extensions::localNotifications() {
 
 IPushNotificationExtension& Extensions::pushNotifications() {
     return *pushNotificationsRef();
+}
+
+// The hosting-page bridge.
+void Extensions::setPageBridge(Maker<IPageBridgeExtension> maker) {
+    makePageBridge_ = std::move(maker);
+    pageBridge_.reset();
+}
+
+std::shared_ptr<IPageBridgeExtension> Extensions::pageBridgeRef() {
+    return made<IPageBridgeExtension, UnsupportedPageBridgeExtension>(pageBridge_, makePageBridge_, runtime_);
+}
+
+IPageBridgeExtension& Extensions::pageBridge() {
+    return *pageBridgeRef();
 }
 
 }  // namespace platform::ext

@@ -9,6 +9,8 @@
 #include "platform/ext/ILocalNotificationExtension.hpp"
 #include "platform/ext/IPushNotificationExtension.hpp"
 #include "platform/ext/ISocialNetworkExtension.hpp"
+// page bridge
+#include "platform/ext/IPageBridgeExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -41,6 +43,11 @@ public:
     [[nodiscard]] std::shared_ptr<IGameServicesExtension> gameServicesRef();
     [[nodiscard]] std::shared_ptr<ISocialNetworkExtension> socialNetworkRef();
 
+    // The hosting-page bridge (no page on desktop).
+    void setPageBridge(Maker<IPageBridgeExtension> maker);
+    [[nodiscard]] IPageBridgeExtension& pageBridge();
+    [[nodiscard]] std::shared_ptr<IPageBridgeExtension> pageBridgeRef();
+
 private:
     friend class runtime::Runtime;
     /// Called by the runtime when it hands the set out; the makers run with it.
@@ -55,6 +62,8 @@ private:
     std::shared_ptr<IGameServicesExtension> gameServices_;
     Maker<ISocialNetworkExtension> makeSocialNetwork_;
     std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
+    Maker<IPageBridgeExtension> makePageBridge_;
+    std::shared_ptr<IPageBridgeExtension> pageBridge_;
 };
 
 }  // namespace platform::ext

@@ -34,7 +34,7 @@
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "services/crosspromo/ICrossPromotionManager.hpp"
 #include "services/gameservices/EmptyGameServicesManager.hpp"
-#include "services/platformservice/ICommunicationManager.hpp"
+#include "services/platformservice/bridge/ICommunicationManager.hpp"
 #include "services/splittest/SplitTestManager.hpp"
 
 namespace puzzle::game {
@@ -68,7 +68,7 @@ void GameManagers::make(CommonManagers& managers, const std::shared_ptr<core::IA
     managers.setAchievementManager(std::make_shared<connected::AchievementManager>(context));
     managers.setAdMediator(std::make_shared<services::ads::EmptyAdMediator>());
     managers.setAnalyticsManager(std::make_shared<services::analytics::EmptyAnalyticsManager>());
-    managers.setCommunicationManager(fetch<services::platformservice::ICommunicationManager>(ctx));
+    managers.setCommunicationManager(fetch<services::platformservice::bridge::ICommunicationManager>(ctx));
     managers.setCrossPromoManager(fetch<services::crosspromo::ICrossPromotionManager>(ctx));
     data::DataServices records;
     records.storage = fetch<core::storage::IStorageManager>(ctx);

@@ -17,7 +17,7 @@ class IAdMediator;
 namespace services::analytics {
 class IAnalyticManager;
 }
-namespace services::platformservice {
+namespace services::platformservice::bridge {
 class ICommunicationManager;
 }
 namespace services::crosspromo {
@@ -132,11 +132,11 @@ public:
         analyticsManager_ = std::move(value);
     }
     /// Null in this game: nothing registers a hosting-page bridge.
-    [[nodiscard]] const std::shared_ptr<services::platformservice::ICommunicationManager>& communicationManager()
-        const {
+    [[nodiscard]] const std::shared_ptr<services::platformservice::bridge::ICommunicationManager>&
+    communicationManager() const {
         return communicationManager_;
     }
-    void setCommunicationManager(std::shared_ptr<services::platformservice::ICommunicationManager> value) {
+    void setCommunicationManager(std::shared_ptr<services::platformservice::bridge::ICommunicationManager> value) {
         communicationManager_ = std::move(value);
     }
     /// Null when the context serves none.
@@ -259,7 +259,7 @@ private:
     std::shared_ptr<::puzzle::connected::AchievementManager> achievementManager_;
     std::shared_ptr<services::ads::IAdMediator> adMediator_;
     std::shared_ptr<services::analytics::IAnalyticManager> analyticsManager_;
-    std::shared_ptr<services::platformservice::ICommunicationManager> communicationManager_;
+    std::shared_ptr<services::platformservice::bridge::ICommunicationManager> communicationManager_;
     std::shared_ptr<services::crosspromo::ICrossPromotionManager> crossPromoManager_;
     std::shared_ptr<puzzle::data::DataManager> dataManager_;
     std::shared_ptr<puzzle::data::DataSyncManager> dataSyncManager_;
