@@ -118,7 +118,7 @@ void CatalogueNetworkCall::addValues(const std::vector<SendValue>& values, std::
                 break;
             case SendSource::LoginWhenMe: {
                 auto given = argument(value.name);
-                if (given == "me") {
+                if (given.is_string() && given.get_ref<const std::string&>() == "me") {
                     if (auto login = fromBag(value.key)) setParamValue(value.name, *login);
                 } else if (!given.is_null()) {
                     setParamValue(value.name, std::move(given));
