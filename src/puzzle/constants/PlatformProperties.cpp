@@ -2,29 +2,13 @@
 
 #include <pugixml.hpp>
 
+#include "platform/net/PercentEncode.hpp"
+
 namespace puzzle::constants {
 
 namespace {
 
-/// Every byte but the unreserved characters as %XX, so a locale text cannot add or change query parameters.
-std::string percentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                                (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' || byte == '_' ||
-                                byte == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
-    }
-    return out;
-}
+using platform::net::percentEncode;
 
 std::string withLanguage(const std::string& base, std::string_view language) {
     return base + (base.find('?') == std::string::npos ? "?" : "&") + "hl=" + percentEncode(language);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/net/PercentEncode.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
 
@@ -210,21 +211,7 @@ bool StandInSocialNetworkExtension::isGraphPath(std::string_view path) {
 }
 
 std::string StandInSocialNetworkExtension::percentEncoded(std::string_view text) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4U]);
-            out.push_back(kHex[c & 0xFU]);
-        }
-    }
-    return out;
+    return net::percentEncode(text);
 }
 
 std::string StandInSocialNetworkExtension::graphError(const net::HttpResponse& response, int* code) {

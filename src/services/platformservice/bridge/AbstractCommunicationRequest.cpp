@@ -1,14 +1,11 @@
 #include "services/platformservice/bridge/AbstractCommunicationRequest.hpp"
 
-#include <openssl/evp.h>
-
-#include <array>
-
 #include "platform/ext/IPageBridgeExtension.hpp"
 #include "platform/runtime/Timer.hpp"
 #include "services/platformservice/bridge/ICommunicationManager.hpp"
 #include "services/platformservice/bridge/IConfiguration.hpp"
 #include "services/platformservice/bridge/RequestEvent.hpp"
+#include "services/platformservice/calls/NetworkManagerUtil.hpp"
 
 namespace services::platformservice::bridge {
 
@@ -123,17 +120,7 @@ std::string AbstractCommunicationRequest::dataDigest(std::string_view escapedDat
     text += escapedData;
     text += '_';
     text += gameSecret;
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
+    return calls::NetworkManagerUtil::md5Hex(text);
 }
 
 }  // namespace services::platformservice::bridge

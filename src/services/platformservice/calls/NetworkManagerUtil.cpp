@@ -27,20 +27,6 @@ std::optional<std::int64_t> digitsValue(std::string_view digits) {
     return value;
 }
 
-std::string md5Hex(std::string_view text) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) return {};
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kHex[digest[i] >> 4];
-        hex += kHex[digest[i] & 0x0f];
-    }
-    return hex;
-}
-
 /// The first of the members that is set, as text; none when none is.
 std::optional<std::string> firstSet(const nlohmann::ordered_json& record, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
@@ -57,6 +43,20 @@ nlohmann::ordered_json member(const nlohmann::ordered_json& record, const char* 
 }
 
 }  // namespace
+
+std::string NetworkManagerUtil::md5Hex(std::string_view text) {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_Digest(text.data(), text.size(), digest.data(), &size, EVP_md5(), nullptr) != 1) return {};
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0x0f];
+    }
+    return hex;
+}
 
 std::string NetworkManagerUtil::createSignature(const std::vector<nlohmann::ordered_json>& values,
                                                 std::string_view salt) {

@@ -16,6 +16,8 @@ struct NetworkManagerUtil {
     /// booleans true/false; texts as their UTF-8 bytes), then the salt.
     [[nodiscard]] static std::string createSignature(const std::vector<nlohmann::ordered_json>& values,
                                                      std::string_view salt);
+    /// The MD5 digest of the bytes as 32 lowercase hex digits.
+    [[nodiscard]] static std::string md5Hex(std::string_view text);
     /// Milliseconds from a server date text: the first digit run, shifted by an optional ±HHMM offset.
     /// None for a text without digits or a run that does not fit.
     [[nodiscard]] static std::optional<std::int64_t> msFromServerTime(std::string_view text);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/common/Logger.hpp"
+#include "platform/net/PercentEncode.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "services/platformservice/calls/JsonReply.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
@@ -16,27 +17,6 @@ namespace services::platformservice::platform7 {
 using calls::ServiceErrorCodes;
 using calls::ServiceParams;
 using Json = nlohmann::ordered_json;
-
-namespace {
-
-/// Percent-encodes every byte but the unreserved ones of a URI component.
-void appendUrlEncoded(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '_' || c == '.' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
-    }
-}
-
-}  // namespace
 
 AbstractPlatformNetworkCall::AbstractPlatformNetworkCall(std::optional<std::string> moduleUrl, std::string methodPath,
                                                          std::vector<calls::KeyValuePair> params,
@@ -77,9 +57,9 @@ void AbstractPlatformNetworkCall::executeInternal() {
     std::string query;
     for (const auto& [name, value] : variables) {
         if (!query.empty()) query += '&';
-        appendUrlEncoded(query, name);
+        query += platform::net::percentEncode(name);
         query += '=';
-        appendUrlEncoded(query, value);
+        query += platform::net::percentEncode(value);
     }
     setBytesSent(
         static_cast<std::int32_t>(std::min<std::size_t>(query.size(), std::numeric_limits<std::int32_t>::max())));

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/common/Logger.hpp"
+#include "platform/net/PercentEncode.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "services/platformservice/calls/ValueText.hpp"
 
@@ -100,22 +101,7 @@ void GraphApiNetworkCall::destroy() {
 }
 
 std::string GraphApiNetworkCall::encode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                                c == '-' || c == '.' || c == '_' || c == '~';
-        if (unreserved) {
-            out += ch;
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0x0f];
-        }
-    }
-    return out;
+    return platform::net::percentEncode(text);
 }
 
 bool GraphApiNetworkCall::isSafePathId(std::string_view id) {
