@@ -74,6 +74,9 @@ protected:
         runFor(200);
         http_->clearRequests();
     }
+    // The creator answers what is still queued with null when it goes: before the answers do.
+    ~ClustersTest() override { creator_->destroy(); }
+
     /// An answer that lives as long as the test, since a late reply may still reach it.
     Answer& answer() { return answers_.emplace_back(); }
 

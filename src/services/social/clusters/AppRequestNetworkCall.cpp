@@ -39,8 +39,8 @@ AppRequestNetworkCall::AppRequestNetworkCall(std::shared_ptr<const IRequestSendD
 }
 
 void AppRequestNetworkCall::start(platform::ext::ISocialNetworkExtension& extension) {
-    if (self_) return;
-    self_ = shared_from_this();
+    if (started_) return;
+    started_ = true;
     if (!requestData_) {
         answer(platform::ext::SocialNetworkExtensionEvent(
             std::string(platform::ext::ISocialNetworkExtension::DIALOG_FAILED), {}));
@@ -64,17 +64,16 @@ void AppRequestNetworkCall::start(platform::ext::ISocialNetworkExtension& extens
         }
     }
     // The extension answers on a later loop turn, so subscribing after the show misses nothing.
-    const std::weak_ptr<AppRequestNetworkCall> weak = weak_from_this();
-    const auto listen = [weak](const platform::events::Event& event) {
-        if (const auto self = weak.lock()) self->answer(event);
-    };
+    // The extension's listeners keep the call until it is answered, and no longer than the extension lives.
+    const auto self = shared_from_this();
+    const auto listen = [self](const platform::events::Event& event) { self->answer(event); };
     finished_ = extension.subscribe(platform::ext::ISocialNetworkExtension::DIALOG_FINISHED, listen);
     cancelled_ = extension.subscribe(platform::ext::ISocialNetworkExtension::DIALOG_CANCELLED, listen);
     failed_ = extension.subscribe(platform::ext::ISocialNetworkExtension::DIALOG_FAILED, listen);
 }
 
 void AppRequestNetworkCall::answer(const platform::events::Event& event) {
-    const auto keepAlive = std::move(self_);
+    const auto keepAlive = weak_from_this().lock();
     finished_.reset();
     cancelled_.reset();
     failed_.reset();
@@ -106,7 +105,6 @@ void AppRequestNetworkCall::destroy() {
     cancelled_.reset();
     failed_.reset();
     callBack_ = {};
-    self_.reset();
 }
 
 }  // namespace services::social::clusters

@@ -36,7 +36,7 @@ private:
     std::shared_ptr<const IRequestSendData> requestData_;
     platformservice::calls::CallCallback callBack_;
     std::string dataText_;
-    std::shared_ptr<AppRequestNetworkCall> self_;
+    bool started_ = false;
     platform::events::Subscription finished_;
     platform::events::Subscription cancelled_;
     platform::events::Subscription failed_;
