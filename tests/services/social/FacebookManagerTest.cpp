@@ -442,6 +442,13 @@ TEST(FacebookManagerInvite, AfterTheClustersOneDialogOf49OpensAndItsCancelReache
     EXPECT_EQ(dialog.data.size(), std::string("u=;type=invite;").size() + 16) << dialog.data;
     EXPECT_EQ(dialog.data.substr(18), ";type=invite;");
 
+    // A new login while the dialog is open replaces the app-request manager; the open dialog still answers.
+    const auto* before = w.manager->socialRequests();
+    w.extension->notify(ISocialNetworkExtension::LOGGED_IN);
+    w.extension->answerProfile({{"id", "1001"}});
+    EXPECT_NE(w.manager->socialRequests(), before);
+    w.heard.clear();
+
     w.extension->notify(ISocialNetworkExtension::DIALOG_CANCELLED, {"", false, "", "apprequests", nullptr});
     EXPECT_EQ(w.heard, (Heard{"facebookmanagerevent.fbDialogFailed"}));
     ASSERT_EQ(answers.size(), 1U);
