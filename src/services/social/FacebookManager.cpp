@@ -36,7 +36,9 @@ FacebookManager::FacebookManager(std::string facebookAppId, std::string location
       _rs(std::move(rs)),
       extension_(std::move(extension)) {}
 
-FacebookManager::~FacebookManager() { dropRequests(); }
+FacebookManager::~FacebookManager() {
+    dropRequests();
+}
 
 void FacebookManager::dropRequests() {
     if (_socialRequests) _socialRequests->destroy();
