@@ -99,13 +99,22 @@ TEST(ConverterCustom, ConversionsWithNoneOneAndTwoParameters) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* name;
+        const char* category;
         std::vector<CustomEventConversionParam> params;
         json webLabel, webValue, offerWall1, offerWall2, mobileParams;
     };
     const Case cases[] = {
-        {"none", {}, nullptr, nullptr, nullptr, nullptr, json::object()},
-        {"one", {CustomEventConversionParam("first", 1)}, "first", nullptr, "first", nullptr, {{"param0", "first"}}},
+        {"none", "myCategory", {}, nullptr, nullptr, nullptr, nullptr, json::object()},
+        {"one",
+         "myCategory",
+         {CustomEventConversionParam("first", 1)},
+         "first",
+         nullptr,
+         "first",
+         nullptr,
+         {{"param0", "first"}}},
         {"two",
+         "myCategory",
          {CustomEventConversionParam("first", 1), CustomEventConversionParam("second", 2.5)},
          "first",
          2.5,
@@ -113,6 +122,7 @@ TEST(ConverterCustom, ConversionsWithNoneOneAndTwoParameters) {
          "second",
          {{"param0", "first"}, {"param1", "second"}}},
         {"two, the second without a number",
+         "purchase",
          {CustomEventConversionParam("first"), CustomEventConversionParam("second", kNaN)},
          "first",
          nullptr,
@@ -123,30 +133,31 @@ TEST(ConverterCustom, ConversionsWithNoneOneAndTwoParameters) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto custom = std::make_shared<ScriptedConverter>();
-        custom->answer = [&](std::string_view) { return conversion("myCategory", c.params); };
+        custom->answer = [&](std::string_view) { return conversion(c.category, c.params); };
         Payload payload = Payload::object();
         for (const auto& provider : makeProviders()) {
             provider.converter->setCustomEventConverter(custom);
             payload = provider.converter->customEvent("levelQuit", true, payload, 4);
         }
-        EXPECT_EQ(record(payload, "gaEvent"), json({{"category", "myCategory"},
+        EXPECT_EQ(record(payload, "gaEvent"), json({{"category", c.category},
                                                     {"action", "renamed"},
                                                     {"label", c.webLabel},
                                                     {"value", c.webValue},
                                                     {"importance", 4}}));
         EXPECT_EQ(record(payload, "tjEvent"), json({{"name", "renamed"},
-                                                    {"category", "myCategory"},
+                                                    {"category", c.category},
                                                     {"param1", c.offerWall1},
                                                     {"param2", c.offerWall2},
                                                     {"values", nullptr},
                                                     {"importance", 4}}));
-        EXPECT_EQ(record(payload, "gamEvent"), json({{"category", "myCategory"},
+        EXPECT_EQ(record(payload, "gamEvent"), json({{"category", c.category},
                                                      {"action", "renamed"},
                                                      {"label", nullptr},
                                                      {"value", nullptr},
                                                      {"importance", 4},
                                                      {"params", c.mobileParams}}));
-        EXPECT_FALSE(payload.contains("isPurchase"));
+        // A converted category "purchase" flags the payload, as a purchase does.
+        EXPECT_EQ(payload.contains("isPurchase"), std::string(c.category) == "purchase");
     }
 }
 
