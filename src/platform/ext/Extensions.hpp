@@ -11,6 +11,9 @@
 #include "platform/ext/ISocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/IPageBridgeExtension.hpp"
+// offer wall, web-tracker hits
+#include "platform/ext/offerwall/IOfferWallExtension.hpp"
+#include "platform/ext/webtracker/IHitSink.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -48,6 +51,12 @@ public:
     [[nodiscard]] IPageBridgeExtension& pageBridge();
     [[nodiscard]] std::shared_ptr<IPageBridgeExtension> pageBridgeRef();
 
+    // The offer wall and the web tracker's hit sink (neither on desktop).
+    void setOfferWall(Maker<offerwall::IOfferWallExtension> maker);
+    [[nodiscard]] std::shared_ptr<offerwall::IOfferWallExtension> offerWallRef();
+    void setWebTrackerHits(Maker<webtracker::IHitSink> maker);
+    [[nodiscard]] std::shared_ptr<webtracker::IHitSink> webTrackerHitsRef();
+
 private:
     friend class runtime::Runtime;
     /// Called by the runtime when it hands the set out; the makers run with it.
@@ -64,6 +73,10 @@ private:
     std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
     Maker<IPageBridgeExtension> makePageBridge_;
     std::shared_ptr<IPageBridgeExtension> pageBridge_;
+    Maker<offerwall::IOfferWallExtension> makeOfferWall_;
+    std::shared_ptr<offerwall::IOfferWallExtension> offerWall_;
+    Maker<webtracker::IHitSink> makeWebTrackerHits_;
+    std::shared_ptr<webtracker::IHitSink> webTrackerHits_;
 };
 
 }  // namespace platform::ext
