@@ -6,6 +6,7 @@
 #include "platform/ext/UnsupportedSocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
+#include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {
@@ -95,6 +96,20 @@ std::shared_ptr<IPageBridgeExtension> Extensions::pageBridgeRef() {
 
 IPageBridgeExtension& Extensions::pageBridge() {
     return *pageBridgeRef();
+}
+
+void Extensions::setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker) {
+    makeMobileAnalytics_ = std::move(maker);
+    mobileAnalytics_.reset();
+}
+
+std::shared_ptr<analytics::IMobileAnalyticsExtension> Extensions::mobileAnalyticsRef() {
+    return made<analytics::IMobileAnalyticsExtension, analytics::UnsupportedMobileAnalyticsExtension>(
+        mobileAnalytics_, makeMobileAnalytics_, runtime_);
+}
+
+analytics::IMobileAnalyticsExtension& Extensions::mobileAnalytics() {
+    return *mobileAnalyticsRef();
 }
 
 }  // namespace platform::ext

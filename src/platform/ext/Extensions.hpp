@@ -11,6 +11,8 @@
 #include "platform/ext/ISocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/IPageBridgeExtension.hpp"
+// mobile web analytics
+#include "platform/ext/analytics/IMobileAnalyticsExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -48,6 +50,11 @@ public:
     [[nodiscard]] IPageBridgeExtension& pageBridge();
     [[nodiscard]] std::shared_ptr<IPageBridgeExtension> pageBridgeRef();
 
+    // The mobile web analytics (a stand-in collector on desktop).
+    void setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker);
+    [[nodiscard]] analytics::IMobileAnalyticsExtension& mobileAnalytics();
+    [[nodiscard]] std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalyticsRef();
+
 private:
     friend class runtime::Runtime;
     /// Called by the runtime when it hands the set out; the makers run with it.
@@ -64,6 +71,8 @@ private:
     std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
     Maker<IPageBridgeExtension> makePageBridge_;
     std::shared_ptr<IPageBridgeExtension> pageBridge_;
+    Maker<analytics::IMobileAnalyticsExtension> makeMobileAnalytics_;
+    std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalytics_;
 };
 
 }  // namespace platform::ext
