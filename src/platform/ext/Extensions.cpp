@@ -9,6 +9,7 @@
 // offer wall, web-tracker hits
 #include "platform/ext/offerwall/UnsupportedOfferWallExtension.hpp"
 #include "platform/ext/webtracker/UnsupportedHitSink.hpp"
+#include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {
@@ -117,6 +118,18 @@ void Extensions::setWebTrackerHits(Maker<webtracker::IHitSink> maker) {
 
 std::shared_ptr<webtracker::IHitSink> Extensions::webTrackerHitsRef() {
     return made<webtracker::IHitSink, webtracker::UnsupportedHitSink>(webTrackerHits_, makeWebTrackerHits_, runtime_);
+void Extensions::setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker) {
+    makeMobileAnalytics_ = std::move(maker);
+    mobileAnalytics_.reset();
+}
+
+std::shared_ptr<analytics::IMobileAnalyticsExtension> Extensions::mobileAnalyticsRef() {
+    return made<analytics::IMobileAnalyticsExtension, analytics::UnsupportedMobileAnalyticsExtension>(
+        mobileAnalytics_, makeMobileAnalytics_, runtime_);
+}
+
+analytics::IMobileAnalyticsExtension& Extensions::mobileAnalytics() {
+    return *mobileAnalyticsRef();
 }
 
 }  // namespace platform::ext

@@ -14,6 +14,8 @@
 // offer wall, web-tracker hits
 #include "platform/ext/offerwall/IOfferWallExtension.hpp"
 #include "platform/ext/webtracker/IHitSink.hpp"
+// mobile web analytics
+#include "platform/ext/analytics/IMobileAnalyticsExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -56,6 +58,10 @@ public:
     [[nodiscard]] std::shared_ptr<offerwall::IOfferWallExtension> offerWallRef();
     void setWebTrackerHits(Maker<webtracker::IHitSink> maker);
     [[nodiscard]] std::shared_ptr<webtracker::IHitSink> webTrackerHitsRef();
+    // The mobile web analytics (a stand-in collector on desktop).
+    void setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker);
+    [[nodiscard]] analytics::IMobileAnalyticsExtension& mobileAnalytics();
+    [[nodiscard]] std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalyticsRef();
 
 private:
     friend class runtime::Runtime;
@@ -77,6 +83,8 @@ private:
     std::shared_ptr<offerwall::IOfferWallExtension> offerWall_;
     Maker<webtracker::IHitSink> makeWebTrackerHits_;
     std::shared_ptr<webtracker::IHitSink> webTrackerHits_;
+    Maker<analytics::IMobileAnalyticsExtension> makeMobileAnalytics_;
+    std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalytics_;
 };
 
 }  // namespace platform::ext
