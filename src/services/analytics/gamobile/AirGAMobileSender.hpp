@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ext/analytics/IMobileAnalyticsExtension.hpp"
 #include "services/analytics/ProviderEventReader.hpp"
 #include "services/analytics/sdk/IEventSender.hpp"
 
@@ -17,7 +18,8 @@ namespace services::analytics::gamobile {
 
 class AirGAMobileSender final : public sdk::IEventSender {
 public:
-    /// Creates the extension's service for `gamInfo`'s tracking id (invalid_argument without it).
+    /// Creates the extension's service for `gamInfo`'s tracking id (invalid_argument without it). Without a
+    /// supported extension its events are dropped, with one log line.
     AirGAMobileSender(platform::runtime::Runtime& runtime, std::shared_ptr<const AnalyticConfiguration> conf);
 
     void send(const sdk::EventMessage& eventMessage, Callback callback = {}) override;
@@ -32,6 +34,7 @@ private:
 
     platform::runtime::Runtime& runtime_;
     std::shared_ptr<const AnalyticConfiguration> conf_;
+    std::shared_ptr<platform::ext::analytics::IMobileAnalyticsExtension> extension_;
     std::string trackingId_;
     ProviderEventReader reader_;
 };
