@@ -118,6 +118,8 @@ void Extensions::setWebTrackerHits(Maker<webtracker::IHitSink> maker) {
 
 std::shared_ptr<webtracker::IHitSink> Extensions::webTrackerHitsRef() {
     return made<webtracker::IHitSink, webtracker::UnsupportedHitSink>(webTrackerHits_, makeWebTrackerHits_, runtime_);
+}
+
 void Extensions::setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker) {
     makeMobileAnalytics_ = std::move(maker);
     mobileAnalytics_.reset();
