@@ -283,4 +283,27 @@ TEST_F(DispatchTest, WhenTheOwnServiceFailsTheWorkerRetriesAndTheProvidersSeeThe
     EXPECT_EQ(queue->count(), 0);
 }
 
+TEST_F(DispatchTest, ABatchTheOwnServiceDeclinesIsResentMessageByMessageAndTheProvidersSeeThemAgain) {
+    const auto made = sender({.ta = true, .gam = true});
+    auto environment =
+        std::make_shared<sdk::AirEnvironment>(SessionInfo{"1.0", "app-1", "host-1"}, runtime->privateFiles(),
+                                              runtime->ids(), sdk::AirEnvironment::DeviceFacts{});
+    auto queue = std::make_shared<sdk::MemoryQueue>();
+    sdk::QueueWorker worker(*runtime, queue, made, environment, Settings(100, 20, 5, std::nullopt));
+    queue->enqueue(std::make_shared<EventMessage>(message("ID-1")));
+    queue->enqueue(std::make_shared<EventMessage>(message("ID-2")));
+    http->respond(std::string(kOwnServer) + "api/event/batch",
+                  platform::net::HttpResponse{platform::net::HttpOutcome::Completed, 400, {}, "{}"});
+    http->respond(std::string(kOwnServer) + "api/event/track",
+                  platform::net::HttpResponse{platform::net::HttpOutcome::Completed, 200, {}, "{}"});
+
+    worker.sendEvents();
+    EXPECT_EQ(mobile->hits.size(), 2u);
+    for (int i = 0; i < 3; ++i) runtime->pumpFrame();
+    worker.sendEvents();
+    EXPECT_EQ(mobile->hits.size(), 4u);
+    for (int i = 0; i < 3 && queue->count() > 0; ++i) runtime->pumpFrame();
+    EXPECT_EQ(queue->count(), 0);
+}
+
 }  // namespace
