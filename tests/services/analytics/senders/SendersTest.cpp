@@ -5,10 +5,12 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/ext/Extensions.hpp"
@@ -428,6 +430,26 @@ TEST_F(SendersTest, ASenderWithoutItsRecordIsRefused) {
     EXPECT_THROW(ga::GoogleAnalyticEventSender(*rt.runtime, bare), std::invalid_argument);
     EXPECT_THROW(gamobile::AirGAMobileSender(*rt.runtime, bare), std::invalid_argument);
     EXPECT_THROW(tapjoy::AirTapjoySender(*rt.runtime, bare), std::invalid_argument);
+}
+
+TEST(ProviderEventReader, ReadsNumbersAsECMAScriptDoes) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<ordered_json, double>> rows = {
+        {"3", 3},          {" 2.5 ", 2.5},      {"", 0},
+        {"1e3", 1000},     {"0x10", 16},        {"-0x10", nan},
+        {"abc", nan},      {"nan", nan},        {"inf", nan},
+        {"Infinity", inf}, {"-Infinity", -inf}, {"1e", nan},
+        {"2px", nan},      {"-", nan},          {nullptr, 0},
+        {true, 1},         {0.5, 0.5},          {ordered_json::object(), nan}};
+    for (const auto& [value, expected] : rows) {
+        const double got = ProviderEventReader::toNumber(value);
+        if (std::isnan(expected)) {
+            EXPECT_TRUE(std::isnan(got)) << value.dump();
+        } else {
+            EXPECT_EQ(got, expected) << value.dump();
+        }
+    }
 }
 
 }  // namespace
