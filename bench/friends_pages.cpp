@@ -55,8 +55,7 @@ void BM_FriendsPage(benchmark::State& state) {
         communicator.loadLeaderboardDataById("egg", handler);
         world.boards().reads.back().callback(answer);
         communicator.saveLeaderboard("egg", 100);
-        const double us =
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+        const double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
         if (got.size() != 1 || !got[0] || got[0]->items.size() != 7 || got[0]->separatorIndex != 3 ||
             world.boards().saves.size() != 1 || world.boards().saves[0].value != 5000)
             checked = false;

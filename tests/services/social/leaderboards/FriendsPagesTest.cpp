@@ -22,7 +22,9 @@ struct PageCase {
     std::int32_t separator;
 };
 
-std::string loginAt(int number, int playerAt) { return number == playerAt ? "me0" : "f" + std::to_string(number); }
+std::string loginAt(int number, int playerAt) {
+    return number == playerAt ? "me0" : "f" + std::to_string(number);
+}
 
 TEST(FriendsPage, BuildsSevenRowsAroundThePlayer) {
     const std::vector<PageCase> cases = {
@@ -110,8 +112,7 @@ TEST(FriendsPage, FewPlayersArePaddedWithRandomInvitableFriends) {
 
 TEST(FriendsPage, FillersAreDistinctAndLimitedByTheList) {
     World world({0.3, 0.7, 0.1, 0.9, 0.5});
-    auto& communicator = world.make(list({user("me0", true)}), list({invitable("a"), invitable("b"),
-                                                                      invitable("c")}));
+    auto& communicator = world.make(list({user("me0", true)}), list({invitable("a"), invitable("b"), invitable("c")}));
     auto page = communicator.buildPage(rows({"me0"}));
     ASSERT_EQ(page->items.size(), 4U);
     const std::set<std::string> fillers = {page->items[1]->uid(), page->items[2]->uid(), page->items[3]->uid()};

@@ -6,12 +6,11 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/runtime/RandomSource.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -56,14 +55,13 @@ public:
                                                std::int32_t pageSize, std::int32_t pageNumber, std::int32_t offset,
                                                Text logins, CallCallback callback, bool useCachedData,
                                                bool preventDuplicateSends) override {
-        reads.push_back({gameKey.value_or(""), gameDivision.value_or(""), timeFrame.value_or(""), pageSize,
-                         pageNumber, offset, logins.value_or(""), std::move(callback), useCachedData,
-                         preventDuplicateSends});
+        reads.push_back({gameKey.value_or(""), gameDivision.value_or(""), timeFrame.value_or(""), pageSize, pageNumber,
+                         offset, logins.value_or(""), std::move(callback), useCachedData, preventDuplicateSends});
     }
     void callGameLeaderboardSave(bool, Text gameKey, Text gameDivision, double value, bool isReplaceValue,
                                  CallCallback callback, bool useCachedData, bool preventDuplicateSends) override {
-        saves.push_back({gameKey.value_or(""), gameDivision.value_or(""), value, isReplaceValue,
-                         std::move(callback), useCachedData, preventDuplicateSends});
+        saves.push_back({gameKey.value_or(""), gameDivision.value_or(""), value, isReplaceValue, std::move(callback),
+                         useCachedData, preventDuplicateSends});
     }
     std::vector<Read> reads;
     std::vector<Save> saves;
@@ -134,8 +132,7 @@ public:
                          services::platformservice::calls::ServiceParamsPtr) override {}
     void initializeClusters(std::shared_ptr<services::platformservice::ICommonService>,
                             services::platformservice::calls::ServiceParamsPtr) override {}
-    void sendInvite(std::optional<Texts>, std::optional<std::string>, std::optional<std::string>,
-                    Callback) override {}
+    void sendInvite(std::optional<Texts>, std::optional<std::string>, std::optional<std::string>, Callback) override {}
     [[nodiscard]] bool isLoginInProgress() const override { return false; }
     [[nodiscard]] bool isPossibleToUse() const override { return true; }
     [[nodiscard]] std::optional<std::string> platformAuthToken() const override { return {}; }
@@ -145,8 +142,7 @@ public:
     [[nodiscard]] std::optional<std::string> userId() const override { return "me0"; }
     [[nodiscard]] std::optional<std::string> accessToken() const override { return {}; }
     [[nodiscard]] bool isAuthenticated() const override { return true; }
-    [[nodiscard]] std::shared_ptr<services::social::clusters::IAchievementCluster> achievementCluster()
-        const override {
+    [[nodiscard]] std::shared_ptr<services::social::clusters::IAchievementCluster> achievementCluster() const override {
         return {};
     }
     [[nodiscard]] std::shared_ptr<services::social::clusters::IUserCluster> userCluster() const override {
@@ -253,9 +249,8 @@ struct World {
 
     /// A handler that records each page (null included) into `got`.
     INetworkCommunicator::BoardHandler handler(std::vector<std::shared_ptr<LeaderboardData>>& got) {
-        return INetworkCommunicator::makeHandler([&got](std::shared_ptr<LeaderboardData> page) {
-            got.push_back(std::move(page));
-        });
+        return INetworkCommunicator::makeHandler(
+            [&got](std::shared_ptr<LeaderboardData> page) { got.push_back(std::move(page)); });
     }
 
     RecordingBoards& boards() { return *common->boards; }
