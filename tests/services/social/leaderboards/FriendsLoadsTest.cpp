@@ -62,7 +62,9 @@ TEST(FriendsLoad, OwnRowReadSendsOneLoginAndIsCachedApart) {
     World world;
     auto& communicator = world.make(list({user("f1"), user("me0", true)}));
     Pages own;
-    communicator.loadLeaderboardDataById("egg", world.handler(own), false, "all", 30, 0, false);
+    // Cached, with nothing cached yet: read at once, still the own row only.
+    communicator.loadLeaderboardDataById("egg", world.handler(own), true, "all", 30, 0, false);
+    EXPECT_TRUE(own.empty());
     ASSERT_EQ(world.boards().reads.size(), 1U);
     EXPECT_EQ(world.boards().reads[0].logins, "me0");
     EXPECT_EQ(world.boards().reads[0].pageSize, 30);
