@@ -5,12 +5,13 @@
 namespace services::social {
 
 std::string FacebookLeaderboardType::getLeaderboardName(std::string_view levelType, std::int32_t index) {
-    static constexpr std::array<std::string_view, 4> kStages = {"egg", "caterpillar", "chrysalis", "soliva"};
-    if (levelType == "DailyChallenge") return "flight";
+    static constexpr std::array<std::string_view, 4> kStages = {TYPE_EGG, TYPE_CATERPILLAR, TYPE_CHRYSALIS,
+                                                                TYPE_SOLIVA};
+    if (levelType == "DailyChallenge") return std::string(TYPE_FLIGHT);
     if (levelType != "Stage") return "";
     if (index >= 0 && index < static_cast<std::int32_t>(kStages.size()))
         return std::string(kStages[static_cast<std::size_t>(index)]);
-    return "combined";
+    return std::string(TYPE_COMBINED);
 }
 
 }  // namespace services::social

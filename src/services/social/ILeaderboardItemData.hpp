@@ -21,8 +21,11 @@ public:
     [[nodiscard]] virtual std::string picture() const { return {}; }
     /// As the service gave it.
     [[nodiscard]] virtual std::int32_t rank() const = 0;
-    /// As the leaderboard reported it; not checked.
+    /// As the leaderboard reported it; not checked. Not a number for a row without one.
     [[nodiscard]] virtual double score() const = 0;
+    /// Rows that cannot change (scripted ones) ignore these.
+    virtual void setScore(double /*value*/) {}
+    virtual void setIndex(std::int32_t /*value*/) {}
 };
 
 }  // namespace services::social
