@@ -22,8 +22,8 @@ public:
     static constexpr std::string_view PARAM_API_VERSION = "facebook.api.version";
 
     FacebookModule();
-    /// Makes the manager with the four texts (absent ones are empty), initialises it and reports ready at once;
-    /// a second call does nothing.
+    /// Makes the manager over the stage's social-network extension with the four texts (an absent one keeps the
+    /// manager's default), initialises it and reports ready at once; a second call does nothing.
     void initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) override;
     /// std::shared_ptr<IFacebookManager> for its interface once initialised; empty otherwise.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
