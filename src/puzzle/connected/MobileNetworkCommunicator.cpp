@@ -1,5 +1,6 @@
 #include "puzzle/connected/MobileNetworkCommunicator.hpp"
 
+#include <algorithm>
 #include <any>
 
 #include "core/CommonContextParams.hpp"
@@ -13,6 +14,7 @@
 #include "services/platformservice/IAuthService.hpp"
 #include "services/platformservice/ICommonService.hpp"
 #include "services/platformservice/INetworkServiceCreator.hpp"
+#include "services/platformservice/calls/JsonReply.hpp"
 #include "services/social/FacebookManagerEvent.hpp"
 #include "services/social/IFacebookManager.hpp"
 #include "services/social/clusters/IUserCluster.hpp"
@@ -42,6 +44,30 @@ constexpr std::int32_t kInvitableLimit = 5000;
 std::any dataOf(const BoardEvent& event) {
     if (const auto* data = event.dataAs<nlohmann::ordered_json>()) return *data;
     return {};
+}
+
+/// The ids a sent invitation reached; none for a failed or cancelled dialog.
+std::optional<std::vector<std::string>> invitedIds(const ResultData& result) {
+    const auto reply = std::dynamic_pointer_cast<services::platformservice::calls::JsonReply>(result);
+    if (!reply || !reply->value.is_object() || reply->value.contains("error_code")) return std::nullopt;
+    std::vector<std::string> ids;
+    for (const char* key : {"toUsers", "to"}) {
+        const auto found = reply->value.find(key);
+        if (found == reply->value.end()) continue;
+        if (found->is_array()) {
+            for (const auto& id : *found)
+                if (id.is_string()) ids.push_back(id.get<std::string>());
+        } else if (found->is_string()) {
+            std::string text = found->get<std::string>();
+            for (std::size_t from = 0; from <= text.size();) {
+                const auto comma = std::min(text.find(',', from), text.size());
+                if (comma > from) ids.push_back(text.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
+        if (!ids.empty()) break;
+    }
+    return ids;
 }
 
 }  // namespace
@@ -318,9 +344,7 @@ void MobileNetworkCommunicator::sendFBInvite(const std::vector<std::string>& to,
     services::social::IFacebookManager::Callback answer;
     if (callback) {
         answer = [callback = std::move(callback), alive = std::weak_ptr<int>(alive_)](const ResultData& result) {
-            if (!alive.lock()) return;
-            callback(std::nullopt);
-            (void)result;
+            if (alive.lock()) callback(invitedIds(result));
         };
     }
     facebookManager_->sendInvite(std::move(tokens), title, message, std::move(answer));
