@@ -82,8 +82,9 @@ private:
     using Key = std::pair<std::string, bool>;
 
     void takeFriends(const Friends& friends);
-    void onPageReply(const Key& key, const platformservice::calls::ResultData& data);
-    void onSaveReply(const platformservice::calls::ResultData& data);
+    void onPageReply(const Key& key, const std::string& board, const std::string& frame,
+                     const platformservice::calls::ResultData& data);
+    void onSaveReply(const std::string& board, const platformservice::calls::ResultData& data);
     [[nodiscard]] std::string ownLogin() const;
     [[nodiscard]] std::string gameKey() const;
 

@@ -32,7 +32,7 @@ public:
     void parseSocialData(const graph::ISocialUserData& record);
     /// A checked row {Login, Rank, Value} (see readServiceRow): rank, score; marks the row as playing.
     void parseServiceData(const nlohmann::ordered_json& row);
-    /// Whether a reply row is usable: an object whose Login is a text, Rank an integer that fits 32 bits and
+    /// Whether a reply row is usable: an object whose Login is a text, Rank a finite number within 32 bits and
     /// Value a finite number.
     [[nodiscard]] static bool isValidServiceRow(const nlohmann::ordered_json& row);
 
