@@ -339,7 +339,7 @@ void MobileNetworkCommunicator::sendFBInvite(const std::vector<std::string>& to,
     std::vector<std::string> tokens = to;
     if (tokens.empty() && invitableFriends_) {
         for (const auto& friendData : invitableFriends_->users)
-            if (friendData) tokens.push_back(friendData->invite_token());
+            if (friendData && friendData->invite_token()) tokens.push_back(*friendData->invite_token());
     }
     services::social::IFacebookManager::Callback answer;
     if (callback) {

@@ -67,12 +67,13 @@ public:
     /// The manager's login; without a manager, or one not initialised or not usable, LEADERBOARD_COMMUNICATOR_FAILED
     /// on a later loop turn (at once with no runtime).
     void loginToFB() override;
-    void loadLeaderboardDataById(std::string_view key, BoardHandler handler, bool usecached, std::string_view timeFrame,
-                                 int pageSize, int offset, bool useFriends) override;
+    void loadLeaderboardDataById(std::string_view key, BoardHandler handler, bool usecached = false,
+                                 std::string_view timeFrame = "all", int pageSize = 30, int offset = 0,
+                                 bool useFriends = true) override;
     void removeLoadingLeaderboardCallback(const BoardHandler& handler) override;
     void saveLeaderboard(std::string_view key, double score) override;
-    void sendFBInvite(const std::vector<std::string>& to, const std::optional<std::string>& title,
-                      const std::optional<std::string>& message, InviteCallback callback) override;
+    void sendFBInvite(const std::vector<std::string>& to = {}, const std::optional<std::string>& title = {},
+                      const std::optional<std::string>& message = {}, InviteCallback callback = {}) override;
     /// Stops listening; no reply or posted task runs after it.
     void destroy();
 

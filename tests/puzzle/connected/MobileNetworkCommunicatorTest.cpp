@@ -379,7 +379,7 @@ TEST(MobileNetworkCommunicator, FailedProfileAndFriendsRepliesStillEndReady) {
     world.manager->platformOutcome(true);
     world.manager->users->answer("me", nullptr);
     ASSERT_NE(world.communicator->userSocialData(), nullptr);
-    EXPECT_EQ(world.communicator->userSocialData()->id(), "");
+    EXPECT_FALSE(world.communicator->userSocialData()->id().has_value());
     world.manager->users->answer("app", nullptr);
     world.manager->users->answer("invitable", nullptr);
     // No playing friends: the leaderboard communicator asks for them itself before it is ready.
