@@ -179,8 +179,8 @@ void FacebookManager::loginToPlatform(std::shared_ptr<platformservice::IAuthServ
     _params = std::move(params);
     authService_ = std::move(authService);
     const auto handler = [this](platform::events::Event& event) { onAuth(event); };
-    authComplete_ = authService_->subscribe(platformservice::service::NetworkManagerEvent::SOCIAL_NETWORK_AUTH_COMPLETE,
-                                            handler);
+    authComplete_ =
+        authService_->subscribe(platformservice::service::NetworkManagerEvent::SOCIAL_NETWORK_AUTH_COMPLETE, handler);
     authFailed_ =
         authService_->subscribe(platformservice::service::NetworkManagerEvent::SOCIAL_NETWORK_AUTH_FAILED, handler);
     _params->setData(ServiceParams::FB_APP_ACCESSTOKEN, accessToken().value_or(""));
@@ -204,8 +204,8 @@ void FacebookManager::onAuth(const platform::events::Event& event) {
                 if (found != result->end() && !found->is_null()) token = &*found;
             }
         }
-        _platformAuthToken = token != nullptr ? std::optional<std::string>(platformservice::calls::valueText(*token))
-                                              : std::nullopt;
+        _platformAuthToken =
+            token != nullptr ? std::optional<std::string>(platformservice::calls::valueText(*token)) : std::nullopt;
         _platformLogged = true;
         send(FacebookManagerEvent::PLATFROM_AUTHENTIFICATED_SUCCESS);
     } else {
@@ -252,13 +252,15 @@ bool FacebookManager::isAuthenticated() const {
     return extension_ && _isInitialized && _isPossibleToUse && extension_->isAuthenticated();
 }
 
-requests::IRequestsManager* FacebookManager::socialRequests() const { return _socialRequests.get(); }
+requests::IRequestsManager* FacebookManager::socialRequests() const {
+    return _socialRequests.get();
+}
 
 void FacebookManager::destroy() {
     destroyed_ = true;
-    for (auto* subscription : {&dialogCancelled_, &dialogFailed_, &dialogFinished_, &loggedIn_, &loggedOut_,
-                               &loginCancelled_, &loginFailed_, &rawResponse_, &requestFailed_, &profileResponse_,
-                               &profileFailed_, &authComplete_, &authFailed_})
+    for (auto* subscription :
+         {&dialogCancelled_, &dialogFailed_, &dialogFinished_, &loggedIn_, &loggedOut_, &loginCancelled_, &loginFailed_,
+          &rawResponse_, &requestFailed_, &profileResponse_, &profileFailed_, &authComplete_, &authFailed_})
         subscription->reset();
     authService_.reset();
     if (_socialRequests) _socialRequests->destroy();

@@ -28,7 +28,8 @@ public:
     virtual void sendAppRequest(std::optional<std::string> title, std::optional<std::string> message, Texts toUsers,
                                 std::optional<Texts> filters, std::optional<Texts> exludeUsers, DataPtr data,
                                 std::optional<std::string> rs = std::nullopt,
-                                std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH, RequestCallbackPtr callbackFunc = {},
+                                std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH,
+                                RequestCallbackPtr callbackFunc = {},
                                 std::int32_t maxNumRequests = DEFAULT_MAX_NUM_REQUESTS) = 0;
     /// Forgets the callback for every sender and deleter it waits for.
     virtual void removeCallBack(const RequestCallbackPtr& callBack) = 0;
@@ -38,25 +39,22 @@ public:
     [[nodiscard]] virtual const std::vector<RequestResult>& receivedRequests() const = 0;
     virtual void sendGift(std::optional<Texts> gifts = std::nullopt, std::optional<Texts> toUsers = std::nullopt,
                           std::optional<std::string> title = std::nullopt,
-                          std::optional<std::string> message = std::nullopt, std::optional<Texts> filters = std::nullopt,
-                          std::optional<Texts> exludeUsers = std::nullopt, DataPtr data = {},
-                          std::optional<std::string> rs = std::nullopt,
+                          std::optional<std::string> message = std::nullopt,
+                          std::optional<Texts> filters = std::nullopt, std::optional<Texts> exludeUsers = std::nullopt,
+                          DataPtr data = {}, std::optional<std::string> rs = std::nullopt,
                           std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH, RequestCallbackPtr callbackFunc = {}) = 0;
     virtual void sendWish(std::optional<Texts> wishes = std::nullopt, std::optional<Texts> toUsers = std::nullopt,
                           std::optional<std::string> title = std::nullopt,
-                          std::optional<std::string> message = std::nullopt, std::optional<Texts> filters = std::nullopt,
-                          std::optional<Texts> exludeUsers = std::nullopt, DataPtr data = {},
-                          std::optional<std::string> rs = std::nullopt,
+                          std::optional<std::string> message = std::nullopt,
+                          std::optional<Texts> filters = std::nullopt, std::optional<Texts> exludeUsers = std::nullopt,
+                          DataPtr data = {}, std::optional<std::string> rs = std::nullopt,
                           std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH, RequestCallbackPtr callbackFunc = {}) = 0;
     /// Does nothing without a wish object.
-    virtual void sendRespond(DataPtr wishData, std::optional<Texts> toUsers = std::nullopt,
-                             std::optional<std::string> title = std::nullopt,
-                             std::optional<std::string> message = std::nullopt,
-                             std::optional<Texts> filters = std::nullopt,
-                             std::optional<Texts> exludeUsers = std::nullopt,
-                             std::optional<std::string> rs = std::nullopt,
-                             std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH,
-                             RequestCallbackPtr callbackFunc = {}) = 0;
+    virtual void sendRespond(
+        DataPtr wishData, std::optional<Texts> toUsers = std::nullopt, std::optional<std::string> title = std::nullopt,
+        std::optional<std::string> message = std::nullopt, std::optional<Texts> filters = std::nullopt,
+        std::optional<Texts> exludeUsers = std::nullopt, std::optional<std::string> rs = std::nullopt,
+        std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH, RequestCallbackPtr callbackFunc = {}) = 0;
     /// One dialog for the first 49 friends.
     virtual void sendInvite(std::optional<Texts> toFriends = std::nullopt,
                             std::optional<std::string> title = std::nullopt,

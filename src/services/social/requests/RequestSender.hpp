@@ -15,8 +15,7 @@ class IFacebookManager;
 
 namespace services::social::requests {
 
-class RequestSender : public platform::display::EventDispatcher,
-                      public std::enable_shared_from_this<RequestSender> {
+class RequestSender : public platform::display::EventDispatcher, public std::enable_shared_from_this<RequestSender> {
 public:
     /// `social` must outlive the sender (its app-request manager owns the sender).
     RequestSender(IFacebookManager* social, std::shared_ptr<const clusters::IRequestSendData> data,
@@ -39,6 +38,7 @@ protected:
     IFacebookManager* _social;
     std::shared_ptr<const clusters::IRequestSendData> _data;
     std::int32_t _id;
+    bool destroyed_ = false;
 };
 
 }  // namespace services::social::requests

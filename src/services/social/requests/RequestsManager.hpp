@@ -21,8 +21,8 @@ public:
     void initialize() override;
     void sendAppRequest(std::optional<std::string> title, std::optional<std::string> message, Texts toUsers,
                         std::optional<Texts> filters, std::optional<Texts> exludeUsers, DataPtr data,
-                        std::optional<std::string> rs = std::nullopt, std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH,
-                        RequestCallbackPtr callbackFunc = {},
+                        std::optional<std::string> rs = std::nullopt,
+                        std::int32_t usersInBatch = DEFAULT_USERS_IN_BATCH, RequestCallbackPtr callbackFunc = {},
                         std::int32_t maxNumRequests = DEFAULT_MAX_NUM_REQUESTS) override;
     void removeCallBack(const RequestCallbackPtr& callBack) override;
     void deleteRequest(const std::string& id, RequestCallbackPtr callBack = {}) override;
