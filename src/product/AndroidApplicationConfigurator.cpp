@@ -81,6 +81,14 @@ void AndroidApplicationConfigurator::initialize() {
         settings_.platformOrvenaKeyOrDefault();
     params[std::string(puzzle::connected::MobileNetworkCommunicator::PARAM_GAME_KEY)] =
         settings_.platformGameKeyOrDefault();
+    // The graph the social stand-in reads, so that no graph call reaches the real social network.
+    if (settings_.socialNetworkGraphUrl) {
+        put(puzzle::connected::MobileNetworkCommunicator::PARAM_GRAPH_URL, settings_.socialNetworkGraphUrl);
+    } else if (settings_.socialNetworkStandIn) {
+        std::string standIn = *settings_.socialNetworkStandIn;
+        while (!standIn.empty() && standIn.back() == '/') standIn.pop_back();
+        params[std::string(puzzle::connected::MobileNetworkCommunicator::PARAM_GRAPH_URL)] = standIn + "/graph";
+    }
 
     modules_.push_back(std::make_shared<services::social::FacebookModule>());
     put(services::social::FacebookModule::PARAM_APP_ID, settings_.socialNetworkAppId);

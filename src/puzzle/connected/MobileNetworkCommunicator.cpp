@@ -18,6 +18,7 @@
 #include "services/social/FacebookManagerEvent.hpp"
 #include "services/social/IFacebookManager.hpp"
 #include "services/social/clusters/IUserCluster.hpp"
+#include "services/social/graph/GraphApiNetworkCall.hpp"
 #include "services/social/graph/SocialUserData.hpp"
 #include "services/social/leaderboards/FacebookLeaderboardCommunicator.hpp"
 
@@ -118,6 +119,9 @@ void MobileNetworkCommunicator::initialize() {
     params_->setData(ServiceParams::GAME_KEY, gameKey);
     params_->setData(ServiceParams::LOGIN, "");
     params_->setData(ServiceParams::PING_URL, common + "/" + orvenaKey + "/misc/ping");
+    // Without it the graph calls would go to the real social network's graph.
+    if (const std::string graph = initText(PARAM_GRAPH_URL); !graph.empty())
+        params_->setData(services::social::graph::GraphApiNetworkCall::GRAPH_URL_KEY, graph);
 
     if (context_) facebookManager_ = context_->getRealization<services::social::IFacebookManager>();
     if (!facebookManager_) return;

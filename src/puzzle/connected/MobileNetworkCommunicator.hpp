@@ -43,6 +43,8 @@ public:
     static constexpr std::string_view PARAM_SIGNING_SALT = "networkCommunicator.signingSalt";
     static constexpr std::string_view PARAM_ORVENA_KEY = "networkCommunicator.orvenaKey";
     static constexpr std::string_view PARAM_GAME_KEY = "networkCommunicator.gameKey";
+    /// The social graph's https base the graph calls use (written to the bag as "graphUrl" when given).
+    static constexpr std::string_view PARAM_GRAPH_URL = "networkCommunicator.graphUrl";
     static constexpr std::string_view DEFAULT_ORVENA_KEY = "Soliva";
     static constexpr std::string_view DEFAULT_GAME_KEY = "soliva";
     /// The path after the platform root that every service address starts with.

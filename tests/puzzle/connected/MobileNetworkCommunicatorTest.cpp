@@ -2,6 +2,7 @@
 // the service parameters, the login chain's notices, repeated chains, and what passes through to the boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -452,15 +453,38 @@ TEST(MobileNetworkCommunicator, LoadsAnswerNoneUntilReadyAndPassThroughAfter) {
     world.manager->users->answer("invitable", list({}));
     ASSERT_EQ(world.notices, kReady);
 
-    // A ready communicator sends the read to the platform and does not answer at once.
-    const auto sentBefore = world.loop.http->requests().size();
-    world.communicator->loadLeaderboardDataById("egg", handler);
-    for (int i = 0; i < 3; ++i) world.turn();
+    std::vector<std::string> heard;
+    for (const auto type : {MobileNetworkCommunicator::LEADERBOARD_SCORE_LOADED,
+                            MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED,
+                            MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_FAILED})
+        world.bus->addDisplayEventListener(type, [&heard](platform::display::Event& e) {
+            const auto* data = e.dataAs<nlohmann::ordered_json>();
+            heard.push_back(e.type() + " " + (data != nullptr ? data->dump() : "-"));
+        });
+    const auto sent = [&](std::string_view method) {
+        int n = 0;
+        for (const auto& r : world.loop.http->requests()) n += r.url.find(method) != std::string::npos ? 1 : 0;
+        return n;
+    };
+
+    // A ready communicator hands the read on: it is answered from the platform's reply (here a failed one).
+    world.communicator->loadLeaderboardDataById("egg", handler, false, "week");
     EXPECT_EQ(answered, 1);
-    world.communicator->removeLoadingLeaderboardCallback(handler);
+    int dropped = 0;
+    const auto removed = INetworkCommunicator::makeHandler([&](auto) { ++dropped; });
+    world.communicator->loadLeaderboardDataById("egg", removed);
+    world.communicator->removeLoadingLeaderboardCallback(removed);
     world.communicator->saveLeaderboard("egg", 500);
     for (int i = 0; i < 3; ++i) world.turn();
-    EXPECT_GE(world.loop.http->requests().size(), sentBefore);
+    EXPECT_EQ(answered, 2);
+    EXPECT_EQ(dropped, 0);
+    EXPECT_GE(sent("GameLeaderboard/GetPage"), 2);
+    EXPECT_EQ(sent("GameLeaderboard/Save"), 1);
+    EXPECT_NE(std::find(heard.begin(), heard.end(),
+                        R"(leaderboard_score_loaded {"id":"egg","timeFrame":"week"})"),
+              heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_save_failed {"id":"egg"})"),
+              heard.end());
 }
 
 TEST(MobileNetworkCommunicator, NothingRunsAfterDestroy) {

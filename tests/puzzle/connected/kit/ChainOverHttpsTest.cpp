@@ -14,6 +14,7 @@
 #include "core/CommonContextParams.hpp"
 #include "core/eventbus/EventBusProxy.hpp"
 #include "platform/display/Event.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/StandInOverlay.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
 #include "platform/time/Clock.hpp"
@@ -49,12 +50,17 @@ public:
         social_ = std::make_shared<StandInSocialNetworkExtension>(
             loop_.runtime, server.origin(),
             StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph"), .standInAnswer = answer});
+        loop_.runtime.extensions().setSocialNetwork(
+            [social = social_](platform::runtime::Runtime&) -> std::shared_ptr<platform::ext::ISocialNetworkExtension> {
+                return social;
+            });
         manager_ = std::make_shared<services::social::FacebookManager>("fake-social-app", "Android", "Android_store",
                                                                         "2.5", social_);
         creator_ = std::make_shared<services::platformservice::NetworkServiceCreator>(server.url("/ping"));
         auto params = std::make_shared<core::modules::Parameters>();
         (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &loop_.runtime.stage();
         (*params)[std::string(MobileNetworkCommunicator::PARAM_PLATFORM_URL)] = server.origin();
+        (*params)[std::string(MobileNetworkCommunicator::PARAM_GRAPH_URL)] = server.url("/graph");
         (*params)[std::string(MobileNetworkCommunicator::PARAM_SIGNING_SALT)] =
             std::string(fake_services::Fakes::kTestPlatformSalt);
         (void)fakes;
@@ -84,6 +90,7 @@ public:
         creator_->destroy();
         // Let the transport end what is still in flight before the runtime goes.
         for (int i = 0; i < 3; ++i) loop_.frame();
+        loop_.runtime.extensions().setSocialNetwork({});
     }
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
@@ -211,11 +218,20 @@ TEST_F(ChainOverHttps, AFaultAtEachStepEndsTheChainInOneNotice) {
             const auto inject = [&, fault = fault] {
                 for (const auto& path : step.paths) plan(path, fault);
             };
+            const auto hit = [&] {
+                int n = 0;
+                for (const auto& r : server_->requests())
+                    for (const auto& path : step.paths)
+                        n += !r.fault.empty() && (r.path == path || (path.back() == '/' && r.path.starts_with(path)));
+                return n;
+            };
+            const int hitBefore = hit();
             Game game(*server_, *fakes_);
             if (!step.afterSocialLogin) inject();
             game.login(step.afterSocialLogin ? std::function<void()>(inject) : std::function<void()>());
             EXPECT_EQ(game.chainEnds(), 1);
             EXPECT_EQ(game.notices, std::vector<std::string>{step.end});
+            EXPECT_GT(hit(), hitBefore) << "the fault was served";
             for (const auto& path : step.paths) server_->clearPlan(path);
         }
     }
@@ -232,8 +248,7 @@ TEST_F(ChainOverHttps, PageReadsAndSavesAnswerOnceUnderEachFault) {
         std::vector<INetworkCommunicator::BoardHandler> handlers;
         for (int i = 0; i < 3; ++i)
             handlers.push_back(INetworkCommunicator::makeHandler([&answers, i](auto) { ++answers[i]; }));
-        plan(platformPath("GameLeaderboard/GetFriendsLeaderboard"), fault, 3);
-        plan(platformPath("GameLeaderboard/Get"), fault, 3);
+        plan(platformPath("GameLeaderboard/GetPage"), fault, 3);
         plan(platformPath("GameLeaderboard/Save"), fault, 1);
         game.communicator().loadLeaderboardDataById(kBoard, handlers[0]);
         game.communicator().loadLeaderboardDataById(kBoard, handlers[1], false, "week");
@@ -268,7 +283,8 @@ TEST_F(ChainOverHttps, AFailedSaveIsHealedAfterTheNextChain) {
         saved = true;
     });
     game.login();
-    ASSERT_EQ(game.notices, std::vector<std::string>{kReady});
+    ASSERT_EQ(game.count(kReady), 1);
+    ASSERT_EQ(game.chainEnds(), 1);
     EXPECT_TRUE(saved);
     game.pumpUntil([&] { return game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED) > 0; }, 3s);
     EXPECT_EQ(game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED), 1);
