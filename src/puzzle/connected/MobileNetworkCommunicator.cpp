@@ -28,10 +28,10 @@ namespace {
 
 using services::platformservice::calls::ResultData;
 using services::platformservice::calls::ServiceParams;
-using services::social::leaderboards::FacebookLeaderboardCommunicator;
 using services::social::FacebookManagerEvent;
 using services::social::graph::ISocialUserData;
 using services::social::graph::SocialUserDataList;
+using services::social::leaderboards::FacebookLeaderboardCommunicator;
 using Event = platform::events::Event;
 using BoardEvent = platform::display::Event;
 using lbEvent = services::social::leaderboards::LeaderboardCommunicatorEvent;
@@ -78,12 +78,14 @@ MobileNetworkCommunicator::MobileNetworkCommunicator(std::shared_ptr<core::IAppl
     if (!context_) return;
     eventBus_ = context_->getRealization<core::eventbus::IVelEventBus>();
     const auto params = context_->getInitParameters();
-    const auto* stage =
-        core::modules::parameterAs<platform::native::NativeStage*>(params.get(), core::CommonContextParams::PARAM_STAGE);
+    const auto* stage = core::modules::parameterAs<platform::native::NativeStage*>(
+        params.get(), core::CommonContextParams::PARAM_STAGE);
     if (stage != nullptr && *stage != nullptr) runtime_ = &(*stage)->runtime();
 }
 
-MobileNetworkCommunicator::~MobileNetworkCommunicator() { destroy(); }
+MobileNetworkCommunicator::~MobileNetworkCommunicator() {
+    destroy();
+}
 
 std::string MobileNetworkCommunicator::initText(std::string_view key) const {
     if (!context_) return {};
@@ -142,7 +144,9 @@ bool MobileNetworkCommunicator::isFBLoginInProgress() const {
     return facebookManager_ && facebookManager_->isLoginInProgress();
 }
 
-bool MobileNetworkCommunicator::isFBLogged() const { return facebookManager_ && facebookManager_->isFBLogged(); }
+bool MobileNetworkCommunicator::isFBLogged() const {
+    return facebookManager_ && facebookManager_->isFBLogged();
+}
 
 bool MobileNetworkCommunicator::isFBPossibleToUse() const {
     return facebookManager_ && facebookManager_->isPossibleToUse();

@@ -85,19 +85,18 @@ protected:
     }
 
     fs::path writeSettings() {
-        const nlohmann::json settings = {
-            {"network", {{"caFile", server_.caFile().string()}, {"timeoutMs", "1500"}}},
-            {"platformService",
-             {{"url", server_.origin()},
-              {"defaultPingUrl", server_.url("/ping")},
-              {"signingSalt", kSalt},
-              {"orvenaKey", "Soliva"},
-              {"gameKey", "soliva"}}},
-            {"socialNetwork",
-             {{"appId", "e2e-social-app"},
-              {"standIn", server_.origin()},
-              {"graphUrl", server_.url("/graph")},
-              {"openGraphNamespace", "soliva-e2e"}}}};
+        const nlohmann::json settings = {{"network", {{"caFile", server_.caFile().string()}, {"timeoutMs", "1500"}}},
+                                         {"platformService",
+                                          {{"url", server_.origin()},
+                                           {"defaultPingUrl", server_.url("/ping")},
+                                           {"signingSalt", kSalt},
+                                           {"orvenaKey", "Soliva"},
+                                           {"gameKey", "soliva"}}},
+                                         {"socialNetwork",
+                                          {{"appId", "e2e-social-app"},
+                                           {"standIn", server_.origin()},
+                                           {"graphUrl", server_.url("/graph")},
+                                           {"openGraphNamespace", "soliva-e2e"}}}};
         const fs::path file = dir_ / "settings.json";
         std::ofstream(file) << settings.dump(2);
         return file;
@@ -111,13 +110,12 @@ protected:
             script += std::to_string(ms + 50) + " up " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
         }
         std::ofstream(dir_ / "social.txt") << script;
-        auto result = e2e_test::runSoliva("--headless --frames " + std::to_string(untilMs * 60 / 1000) +
-                                              " --settings '" + writeSettings().string() + "' --data-dir '" +
-                                              (dir_ / "data").string() + "' --input '" +
-                                              (dir_ / "social.txt").string() + "' --screenshot '" +
-                                              (dir_ / "shot.png").string() + "' --screenshot-every " +
-                                              std::to_string(kShotEveryMs),
-                                          "TZ=UTC");
+        auto result = e2e_test::runSoliva(
+            "--headless --frames " + std::to_string(untilMs * 60 / 1000) + " --settings '" + writeSettings().string() +
+                "' --data-dir '" + (dir_ / "data").string() + "' --input '" + (dir_ / "social.txt").string() +
+                "' --screenshot '" + (dir_ / "shot.png").string() + "' --screenshot-every " +
+                std::to_string(kShotEveryMs),
+            "TZ=UTC");
         std::ofstream(dir_ / "log.txt") << result.out;
         return result;
     }
@@ -145,8 +143,8 @@ TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
     // The sync popup closes once the sync has ended; the social button then opens the stage leaderboard.
     constexpr long kLeaderboardMs = kSocialMs + 9000;
     constexpr long kUntilMs = kLeaderboardMs + 3500;
-    const auto r = play({{kIntroTapMs, kIntroPrompt}, {kSocialMs, kSocialButton}, {kLeaderboardMs, kSocialButton}},
-                        kUntilMs);
+    const auto r =
+        play({{kIntroTapMs, kIntroPrompt}, {kSocialMs, kSocialButton}, {kLeaderboardMs, kSocialButton}}, kUntilMs);
     const auto out = lines(r.out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(missingInOrder(out, {"Flow: open LevelSelectPanel", "Flow: event fb_login_button_clicked",
@@ -168,7 +166,8 @@ TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
     // The graph's player and friends were read from the fake graph.
     int graphReads = 0;
     for (const auto& request : server_.requests())
-        graphReads += request.path == "/graph/v2.5/10001/friends" || request.path == "/graph/v2.5/10001/invitable_friends";
+        graphReads +=
+            request.path == "/graph/v2.5/10001/friends" || request.path == "/graph/v2.5/10001/invitable_friends";
     EXPECT_EQ(graphReads, 2);
 }
 
@@ -186,7 +185,8 @@ TEST_F(FriendsRun, WithThePlatformStalledTheSyncPopupFailsAndClosesOnLevelSelect
     EXPECT_EQ(count(out, "Flow: open FacebookDataSyncPopup"), 1u);
     expectNoErrorLine(out);
     bool failureShown = false;
-    for (long ms = kSocialMs; ms < kUntilMs; ms += kShotEveryMs) failureShown = failureShown || showsSyncFailure(shot(ms));
+    for (long ms = kSocialMs; ms < kUntilMs; ms += kShotEveryMs)
+        failureShown = failureShown || showsSyncFailure(shot(ms));
     EXPECT_TRUE(failureShown);
     EXPECT_FALSE(showsSyncFailure(shot(kUntilMs - kShotEveryMs))) << shot(kUntilMs - kShotEveryMs);
 }

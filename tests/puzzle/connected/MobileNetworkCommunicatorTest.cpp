@@ -134,8 +134,7 @@ public:
         return fbLogged ? std::optional<std::string>("social-token") : std::nullopt;
     }
     [[nodiscard]] bool isAuthenticated() const override { return platformLogged; }
-    [[nodiscard]] std::shared_ptr<services::social::clusters::IAchievementCluster> achievementCluster()
-        const override {
+    [[nodiscard]] std::shared_ptr<services::social::clusters::IAchievementCluster> achievementCluster() const override {
         return nullptr;
     }
     [[nodiscard]] std::shared_ptr<services::social::clusters::IUserCluster> userCluster() const override {
@@ -152,7 +151,8 @@ public:
     /// The social login's outcome, sent as the manager sends it.
     void socialOutcome(bool ok) {
         fbLogged = ok;
-        dispatchEventType(ok ? FacebookManagerEvent::LOGGED_IN_FB_SUCCESSED : FacebookManagerEvent::LOGGED_IN_FB_FAILED);
+        dispatchEventType(ok ? FacebookManagerEvent::LOGGED_IN_FB_SUCCESSED
+                             : FacebookManagerEvent::LOGGED_IN_FB_FAILED);
     }
     void platformOutcome(bool ok) {
         platformLogged = ok;
@@ -175,11 +175,10 @@ private:
 
 /// A manual runtime, a context with its stage, a bus, the real service creator and (optionally) the manager.
 struct World {
-    explicit World(bool withManager = true, std::vector<std::pair<std::string, std::string>> texts = {
-                                                {std::string(MobileNetworkCommunicator::PARAM_PLATFORM_URL),
-                                                 "https://platform.test/"},
-                                                {std::string(MobileNetworkCommunicator::PARAM_SIGNING_SALT),
-                                                 "Salt0123456789abcd"}}) {
+    explicit World(bool withManager = true,
+                   std::vector<std::pair<std::string, std::string>> texts = {
+                       {std::string(MobileNetworkCommunicator::PARAM_PLATFORM_URL), "https://platform.test/"},
+                       {std::string(MobileNetworkCommunicator::PARAM_SIGNING_SALT), "Salt0123456789abcd"}}) {
         auto params = std::make_shared<core::modules::Parameters>();
         (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &loop.runtime->stage();
         for (auto& [key, value] : texts) (*params)[key] = value;
@@ -271,9 +270,9 @@ TEST(MobileNetworkCommunicator, WithoutAManagerAnswersNoneAndFailsALoginOnALater
     int boards = 0;
     int invites = 0;
     world.communicator->loadLeaderboardDataById("egg", INetworkCommunicator::makeHandler([&](auto board) {
-        EXPECT_EQ(board, nullptr);
-        ++boards;
-    }));
+                                                    EXPECT_EQ(board, nullptr);
+                                                    ++boards;
+                                                }));
     world.communicator->sendFBInvite({}, std::nullopt, std::nullopt, [&](auto invited) {
         EXPECT_FALSE(invited.has_value());
         ++invites;
@@ -480,11 +479,9 @@ TEST(MobileNetworkCommunicator, LoadsAnswerNoneUntilReadyAndPassThroughAfter) {
     EXPECT_EQ(dropped, 0);
     EXPECT_GE(sent("GameLeaderboard/GetPage"), 2);
     EXPECT_EQ(sent("GameLeaderboard/Save"), 1);
-    EXPECT_NE(std::find(heard.begin(), heard.end(),
-                        R"(leaderboard_score_loaded {"id":"egg","timeFrame":"week"})"),
+    EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_loaded {"id":"egg","timeFrame":"week"})"),
               heard.end());
-    EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_save_failed {"id":"egg"})"),
-              heard.end());
+    EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_save_failed {"id":"egg"})"), heard.end());
 }
 
 TEST(MobileNetworkCommunicator, NothingRunsAfterDestroy) {

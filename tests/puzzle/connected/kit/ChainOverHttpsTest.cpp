@@ -44,18 +44,16 @@ const std::string kBoard = "egg";
 /// creator and the communicator, with the bus notices it heard.
 class Game {
 public:
-    Game(kit::KitServer& server, const fake_services::Fakes& fakes, std::string answer = "accept")
-        : server_(server), loop_(server, kTimeoutMs) {
+    explicit Game(kit::KitServer& server) : server_(server), loop_(server, kTimeoutMs) {
         loop_.runtime.stage().setSize(480, 762);
         social_ = std::make_shared<StandInSocialNetworkExtension>(
-            loop_.runtime, server.origin(),
-            StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph"), .standInAnswer = answer});
+            loop_.runtime, server.origin(), StandInSocialNetworkExtension::Options{.graphUrl = server.url("/graph")});
         loop_.runtime.extensions().setSocialNetwork(
             [social = social_](platform::runtime::Runtime&) -> std::shared_ptr<platform::ext::ISocialNetworkExtension> {
                 return social;
             });
         manager_ = std::make_shared<services::social::FacebookManager>("fake-social-app", "Android", "Android_store",
-                                                                        "2.5", social_);
+                                                                       "2.5", social_);
         creator_ = std::make_shared<services::platformservice::NetworkServiceCreator>(server.url("/ping"));
         auto params = std::make_shared<core::modules::Parameters>();
         (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &loop_.runtime.stage();
@@ -63,16 +61,15 @@ public:
         (*params)[std::string(MobileNetworkCommunicator::PARAM_GRAPH_URL)] = server.url("/graph");
         (*params)[std::string(MobileNetworkCommunicator::PARAM_SIGNING_SALT)] =
             std::string(fake_services::Fakes::kTestPlatformSalt);
-        (void)fakes;
         context_->initialize(params);
         bus_ = std::make_shared<core::eventbus::EventBusProxy>(*context_, nullptr);
         context_->put<core::eventbus::IVelEventBus>(bus_);
         context_->put<services::platformservice::INetworkServiceCreator>(creator_);
         context_->put<services::social::IFacebookManager>(manager_);
-        for (const auto type :
-             {INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY, INetworkCommunicator::LEADERBOARD_COMMUNICATOR_FAILED,
-              MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED,
-              MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_FAILED})
+        for (const auto type : {INetworkCommunicator::LEADERBOARD_COMMUNICATOR_IS_READY,
+                                INetworkCommunicator::LEADERBOARD_COMMUNICATOR_FAILED,
+                                MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED,
+                                MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_FAILED})
             bus_->addDisplayEventListener(type,
                                           [this, type](platform::display::Event&) { notices.emplace_back(type); });
         bool started = false;
@@ -163,9 +160,7 @@ protected:
         planned_.push_back(key);
         server_->plan(key, fault, times);
     }
-    [[nodiscard]] std::string platformPath(std::string_view method) const {
-        return fakes_->platform().pathOf(method);
-    }
+    [[nodiscard]] std::string platformPath(std::string_view method) const { return fakes_->platform().pathOf(method); }
 
     static kit::KitServer* server_;
     platform::time::SystemClock clock_;
@@ -207,7 +202,7 @@ TEST_F(ChainOverHttps, AFaultAtEachStepEndsTheChainInOneNotice) {
         {"invitable friends", {graph + "10001/invitable_friends", graph + "v2.5/10001/invitable_friends"}, kReady},
     };
     {
-        Game game(*server_, *fakes_);
+        Game game(*server_);
         game.login();
         EXPECT_EQ(game.notices, std::vector<std::string>{kReady}) << "no fault";
         EXPECT_TRUE(game.communicator().isFbLeaderBoardCommunicatorReady());
@@ -226,7 +221,7 @@ TEST_F(ChainOverHttps, AFaultAtEachStepEndsTheChainInOneNotice) {
                 return n;
             };
             const int hitBefore = hit();
-            Game game(*server_, *fakes_);
+            Game game(*server_);
             if (!step.afterSocialLogin) inject();
             game.login(step.afterSocialLogin ? std::function<void()>(inject) : std::function<void()>());
             EXPECT_EQ(game.chainEnds(), 1);
@@ -240,7 +235,7 @@ TEST_F(ChainOverHttps, AFaultAtEachStepEndsTheChainInOneNotice) {
 TEST_F(ChainOverHttps, PageReadsAndSavesAnswerOnceUnderEachFault) {
     for (const auto& [name, fault] : faults()) {
         SCOPED_TRACE(name);
-        Game game(*server_, *fakes_);
+        Game game(*server_);
         game.login();
         ASSERT_TRUE(game.communicator().isFbLeaderBoardCommunicatorReady());
 
@@ -266,7 +261,7 @@ TEST_F(ChainOverHttps, PageReadsAndSavesAnswerOnceUnderEachFault) {
 TEST_F(ChainOverHttps, AFailedSaveIsHealedAfterTheNextChain) {
     const std::string save = platformPath("GameLeaderboard/Save");
     {
-        Game game(*server_, *fakes_);
+        Game game(*server_);
         game.login();
         ASSERT_EQ(game.notices, std::vector<std::string>{kReady});
         plan(save, kit::Fault::withStatus(503));
@@ -276,7 +271,7 @@ TEST_F(ChainOverHttps, AFailedSaveIsHealedAfterTheNextChain) {
         EXPECT_FALSE(fakes_->platform().best("soliva", kBoard, "player-1").has_value());
     }
     // The next chain's ready notice is where the score sync saves the local best above the online one again.
-    Game game(*server_, *fakes_);
+    Game game(*server_);
     bool saved = false;
     game.onReady([&] {
         game.communicator().saveLeaderboard(kBoard, 4321);
