@@ -66,6 +66,16 @@ protected:
         route_.mountOn(server_);
         graph_.mountOn(server_);
         platform_.mountOn(server_);
+        // The platform knows the stand-in's player by its social id, with an egg score below the local best; two
+        // friends have egg scores: a rival above the player and one below.
+        platform_.setLoginOf([this](const std::string& token) -> std::optional<std::string> {
+            const bool issued = route_.withService(
+                [&](platform::ext::standin::StandInService&) { return service_->acceptsAccessToken(token); });
+            return issued ? std::optional<std::string>(kit::GraphFake::sample().me.id) : std::nullopt;
+        });
+        platform_.putScore("soliva", "egg", "10001", 3000);
+        platform_.putScore("soliva", "egg", "10002", 9000);
+        platform_.putScore("soliva", "egg", "10003", 2500);
         // Tutorial played, the stage-0 lessons seen, a stage-0 best below egg's target.
         DataFolder store(dir_ / "data");
         store.countPlayed("Tutorial", 0);
@@ -154,15 +164,20 @@ TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
         << r.out;
     expectNoErrorLine(out);
     // The platform login took the stand-in's token; the score sync read the four stage boards and the leaderboard
-    // its page, each answered with success.
+    // its page, each answered with success (a refused signature answers 501).
     int logins = 0;
     int pages = 0;
+    int saves = 0;
     for (const auto& handled : platform_.handled()) {
         logins += handled.method == "User/Authenticate" && handled.errorCode == 0 ? 1 : 0;
         pages += handled.method == "GameLeaderboard/GetPage" && handled.errorCode == 0 ? 1 : 0;
+        saves += handled.method == "GameLeaderboard/Save" && handled.errorCode == 0 ? 1 : 0;
     }
     EXPECT_EQ(logins, 1);
     EXPECT_GE(pages, 5);
+    // The score sync found the local best above the online one and saved it again; the fake checked its signature.
+    EXPECT_EQ(saves, 1);
+    EXPECT_EQ(platform_.best("soliva", "egg", "10001"), 4000);
     // The graph's player and friends were read from the fake graph.
     int graphReads = 0;
     for (const auto& request : server_.requests())

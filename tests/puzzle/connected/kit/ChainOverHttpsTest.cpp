@@ -152,6 +152,9 @@ protected:
         ASSERT_TRUE(server_ != nullptr && server_->ok());
         fakes_ = std::make_unique<fake_services::Fakes>(clock_);
         fakes_->mountOn(*server_);
+        // Every sign-in is the graph's player, by its social id, as the boards' logins are.
+        fakes_->platform().setLoginOf(
+            [](const std::string&) -> std::optional<std::string> { return kit::GraphFake::sample().me.id; });
     }
     void TearDown() override {
         for (const auto& key : planned_) server_->clearPlan(key);
@@ -268,7 +271,7 @@ TEST_F(ChainOverHttps, AFailedSaveIsHealedAfterTheNextChain) {
         game.communicator().saveLeaderboard(kBoard, 4321);
         game.pumpUntil([&] { return game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_FAILED) > 0; }, 3s);
         EXPECT_EQ(game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_FAILED), 1);
-        EXPECT_FALSE(fakes_->platform().best("soliva", kBoard, "player-1").has_value());
+        EXPECT_FALSE(fakes_->platform().best("soliva", kBoard, "10001").has_value());
     }
     // The next chain's ready notice is where the score sync saves the local best above the online one again.
     Game game(*server_);
@@ -283,8 +286,7 @@ TEST_F(ChainOverHttps, AFailedSaveIsHealedAfterTheNextChain) {
     EXPECT_TRUE(saved);
     game.pumpUntil([&] { return game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED) > 0; }, 3s);
     EXPECT_EQ(game.count(MobileNetworkCommunicator::LEADERBOARD_SCORE_SAVE_COMPLETED), 1);
-    // The fake's logins: one per social token, in order.
-    EXPECT_EQ(fakes_->platform().best("soliva", kBoard, "player-2"), 4321);
+    EXPECT_EQ(fakes_->platform().best("soliva", kBoard, "10001"), 4321);
 }
 
 }  // namespace
