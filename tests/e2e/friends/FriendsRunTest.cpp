@@ -51,6 +51,10 @@ constexpr long kIntroTapMs = 4500;
 /// Level select has come in (5.4 s) and takes touches.
 constexpr long kSocialMs = 7000;
 constexpr long kShotEveryMs = 500;
+constexpr At kConnectNow = {158, 476};
+constexpr At kSyncBack = {240, 475};
+/// Game over shows this long after the last drag.
+constexpr long kGameOverInMs = 6000;
 constexpr const char* kSalt = "TestSalt0123456789";
 
 /// The sync popup's failure text: its message (0xFFFB8B) runs to three lines, where the progress text has one.
@@ -112,19 +116,20 @@ protected:
         return file;
     }
 
-    /// `taps` (time, place), then frames until `untilMs`, a shot every 500 ms.
-    e2e_test::RunResult play(const std::vector<std::pair<long, At>>& taps, long untilMs) {
-        std::string script;
+    /// The lines of `script`, then `taps` (time, place, later than those lines); frames until `untilMs`, a shot
+    /// every 500 ms.
+    e2e_test::RunResult play(const std::vector<std::pair<long, At>>& taps, long untilMs, std::string script = {},
+                             const std::string& flags = {}) {
         for (const auto& [ms, at] : taps) {
             script += std::to_string(ms) + " down " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
             script += std::to_string(ms + 50) + " up " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
         }
         std::ofstream(dir_ / "social.txt") << script;
         auto result = e2e_test::runSoliva(
-            "--headless --frames " + std::to_string(untilMs * 60 / 1000) + " --settings '" + writeSettings().string() +
-                "' --data-dir '" + (dir_ / "data").string() + "' --input '" + (dir_ / "social.txt").string() +
-                "' --screenshot '" + (dir_ / "shot.png").string() + "' --screenshot-every " +
-                std::to_string(kShotEveryMs),
+            "--headless --frames " + std::to_string(untilMs * 60 / 1000) + " " + flags + " --settings '" +
+                writeSettings().string() + "' --data-dir '" + (dir_ / "data").string() + "' --input '" +
+                (dir_ / "social.txt").string() + "' --screenshot '" + (dir_ / "shot.png").string() +
+                "' --screenshot-every " + std::to_string(kShotEveryMs),
             "TZ=UTC");
         std::ofstream(dir_ / "log.txt") << result.out;
         return result;
@@ -184,6 +189,41 @@ TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
         graphReads +=
             request.path == "/graph/v2.5/10001/friends" || request.path == "/graph/v2.5/10001/invitable_friends";
     EXPECT_EQ(graphReads, 2);
+}
+
+TEST_F(FriendsRun, ALevelEndsAndConnectNowRunsTheChainBackOnGameOver) {
+    // The recorded drags of the first stage, then CONNECT NOW on game over: the login and the sync, which raises
+    // nothing (the online best is lower); the popup closes back on game over.
+    std::string drags;
+    long lastMs = 0;
+    for (const std::string& line :
+         lines(e2e_test::readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-fast.txt"))) {
+        if (line.empty() || line[0] == '#') continue;
+        drags += line + "\n";
+        lastMs = std::stol(line);
+    }
+    const long connectMs = lastMs + kGameOverInMs;
+    const long untilMs = 40000;
+    ASSERT_LT(connectMs + 5000, untilMs);
+    // The popup's BACK once the chain has ended, to see the block before the run's 2400 frames are up.
+    const long backMs = untilMs - 2000;
+    const auto r = play({{connectMs, kConnectNow}, {backMs, kSyncBack}}, untilMs, drags, "--level Stage:0 --seed 7");
+    const auto out = lines(r.out);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(missingInOrder(out, {"Game: opening Stage:0 with seed 7", "Flow: open GameOverPopup",
+                                   "Flow: open FacebookDataSyncPopup", "Flow: closed FacebookDataSyncPopup"}),
+              "")
+        << r.out;
+    EXPECT_EQ(count(out, "Flow: closed GameOverPopup"), 0u);
+    expectNoErrorLine(out);
+    int logins = 0;
+    int pages = 0;
+    for (const auto& handled : platform_.handled()) {
+        logins += handled.method == "User/Authenticate" && handled.errorCode == 0 ? 1 : 0;
+        pages += handled.method == "GameLeaderboard/GetPage" && handled.errorCode == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(logins, 1);
+    EXPECT_GE(pages, 4) << "the score sync's four reads";
 }
 
 TEST_F(FriendsRun, WithThePlatformStalledTheSyncPopupFailsAndClosesOnLevelSelect) {
