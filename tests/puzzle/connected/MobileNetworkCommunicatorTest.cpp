@@ -13,6 +13,7 @@
 #include "platform/display/Event.hpp"
 #include "puzzle/connected/MobileNetworkCommunicator.hpp"
 #include "services/platformservice/NetworkServiceCreator.hpp"
+#include "services/platformservice/calls/JsonReply.hpp"
 #include "services/social/FacebookManagerEvent.hpp"
 #include "services/social/IFacebookManager.hpp"
 #include "services/social/clusters/IUserCluster.hpp"
@@ -115,10 +116,12 @@ public:
         clustersMade = true;
     }
     void sendInvite(std::optional<Texts> toFriends, std::optional<std::string>, std::optional<std::string>,
-                    Callback) override {
+                    Callback callBack) override {
         inviteAsked = true;
         invited = toFriends.value_or(Texts{});
+        inviteAnswer = std::move(callBack);
     }
+    Callback inviteAnswer;
     [[nodiscard]] bool isLoginInProgress() const override { return false; }
     [[nodiscard]] bool isPossibleToUse() const override { return possible; }
     [[nodiscard]] std::optional<std::string> platformAuthToken() const override {
@@ -482,6 +485,33 @@ TEST(MobileNetworkCommunicator, LoadsAnswerNoneUntilReadyAndPassThroughAfter) {
     EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_loaded {"id":"egg","timeFrame":"week"})"),
               heard.end());
     EXPECT_NE(std::find(heard.begin(), heard.end(), R"(leaderboard_score_save_failed {"id":"egg"})"), heard.end());
+}
+
+TEST(MobileNetworkCommunicator, TheInviteAnswerNamesTheInvitedOrNone) {
+    using Json = nlohmann::ordered_json;
+    struct Case {
+        const char* name;
+        ResultData reply;
+        std::optional<std::vector<std::string>> heard;
+    };
+    const auto reply = [](Json value) { return std::make_shared<services::platformservice::calls::JsonReply>(value); };
+    const std::vector<Case> cases{
+        {"sent, recipients as a list", reply({{"request", "1"}, {"to", {"a", "b"}}}), {{"a", "b"}}},
+        {"sent, recipients as a text", reply({{"request", "1"}, {"to", "a,b"}}), {{"a", "b"}}},
+        {"cancelled", reply({{"toUsers", {"a"}}, {"error_code", 4201}}), std::nullopt},
+        {"no reply", nullptr, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        World world;
+        world.communicator->initialize();
+        world.loginUntilFriends();
+        std::vector<std::optional<std::vector<std::string>>> heard;
+        world.communicator->sendFBInvite({"a", "b"}, std::nullopt, std::nullopt,
+                                         [&](auto invited) { heard.push_back(std::move(invited)); });
+        ASSERT_TRUE(world.manager->inviteAnswer) << c.name;
+        world.manager->inviteAnswer(c.reply);
+        EXPECT_EQ(heard, (std::vector<std::optional<std::vector<std::string>>>{c.heard})) << c.name;
+    }
 }
 
 TEST(MobileNetworkCommunicator, NothingRunsAfterDestroy) {
