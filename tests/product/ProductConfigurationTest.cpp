@@ -175,8 +175,10 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     EXPECT_EQ(*param<std::string>("param.AdsModuleHeyzapMobile.appId"), "key-2");
     EXPECT_EQ(*param<std::string>("param.CrossPromoModuleMobile.remoteServerURL"),
               "https://cdn.test/assets/playshed/orvena/heap/vel_xpromo_android_config.xml");
-    for (const char* unset : {"param.StorageModule.path", "param.AssetsModule.baseUrl", "param.EncryptionModule.key",
-                              "param.AnalyticModule.useFakeImplementation", "stage"})
+    for (const char* unset :
+         {"param.StorageModule.path", "param.AssetsModule.baseUrl", "param.EncryptionModule.key",
+          "param.AnalyticModule.useFakeImplementation", "stage",
+          "facebook.api.facebook_platform_authentificate_location", "facebook.api.facebook_platform_authentificate_rs"})
         EXPECT_EQ(configurator->getModulesParameteres()->count(unset), 0u) << unset;
 
     const auto* configuration =

@@ -37,7 +37,14 @@ FacebookManager::FacebookManager(std::string facebookAppId, std::string location
       extension_(std::move(extension)) {}
 
 FacebookManager::~FacebookManager() {
+    dropRequests();
+}
+
+void FacebookManager::dropRequests() {
     if (_socialRequests) _socialRequests->destroy();
+    _socialRequests.reset();
+    for (const auto& retired : retiredRequests_) retired->destroy();
+    retiredRequests_.clear();
 }
 
 void FacebookManager::send(std::string_view type, bool withData) {
@@ -121,7 +128,8 @@ void FacebookManager::onProfile(const platform::events::Event& event) {
     _isLoginInProgress = false;
     if (_userInfo.is_object()) {
         _isLogged = true;
-        if (_socialRequests) _socialRequests->destroy();
+        // The replaced manager still answers the dialogs it has open.
+        if (_socialRequests) retiredRequests_.push_back(std::move(_socialRequests));
         _socialRequests = std::make_shared<requests::RequestsManager>(this);
         _socialRequests->initialize();
         send(FacebookManagerEvent::LOGGED_IN_FB_SUCCESSED);
@@ -263,8 +271,7 @@ void FacebookManager::destroy() {
           &rawResponse_, &requestFailed_, &profileResponse_, &profileFailed_, &authComplete_, &authFailed_})
         subscription->reset();
     authService_.reset();
-    if (_socialRequests) _socialRequests->destroy();
-    _socialRequests.reset();
+    dropRequests();
     _userCluster.reset();
     _requestCluster.reset();
 }

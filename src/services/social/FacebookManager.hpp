@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/events/Subscription.hpp"
 #include "platform/ext/ISocialNetworkExtension.hpp"
@@ -81,6 +82,7 @@ private:
     void onExtensionEvent(const platform::events::Event& event);
     void onAuth(const platform::events::Event& event);
     void watch(std::string_view type, platform::events::Subscription& into);
+    void dropRequests();
 
     std::string _facebookAppId;
     std::shared_ptr<clusters::IUserCluster> _userCluster;
@@ -99,6 +101,8 @@ private:
     std::string _rs;
 
     std::shared_ptr<platform::ext::ISocialNetworkExtension> extension_;
+    /// App-request managers replaced by a later login; kept until destroy().
+    std::vector<std::shared_ptr<requests::RequestsManager>> retiredRequests_;
     bool destroyed_ = false;
     platform::events::Subscription dialogCancelled_, dialogFailed_, dialogFinished_, loggedIn_, loggedOut_,
         loginCancelled_, loginFailed_, rawResponse_, requestFailed_;

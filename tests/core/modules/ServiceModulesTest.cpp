@@ -107,7 +107,7 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     EXPECT_TRUE(social->initialized());
     EXPECT_EQ(social->apiVersion(), "2.5");
     EXPECT_EQ(social->authenticateLocation(), "loc");
-    EXPECT_EQ(social->authenticateResource(), "");
+    EXPECT_EQ(social->authenticateResource(), "Android_store") << "an absent setting keeps the default";
     const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     EXPECT_TRUE(provider->isEnabled());
     EXPECT_FALSE(provider->autoFetchEnabled());

@@ -13,7 +13,7 @@ namespace {
 using services::social::FacebookManager;
 using services::social::FacebookManagerEvent;
 
-TEST(FacebookManager, LeastFormSendsItsOutcomesOnItself) {
+TEST(FacebookManager, WithoutAnExtensionItSendsItsOutcomesOnItself) {
     FacebookManager manager("app", "loc", "rs", "2.5");
     std::vector<std::string> heard;
     std::vector<platform::events::Subscription> subscriptions;

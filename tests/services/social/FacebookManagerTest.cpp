@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,15 +9,18 @@
 
 #include "core/ApplicationContext.hpp"
 #include "core/common/ErrorLog.hpp"
+#include "platform/ext/Extensions.hpp"
 #include "platform/ext/UnsupportedSocialNetworkExtension.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/platformservice/IAuthService.hpp"
+#include "services/platformservice/calls/JsonReply.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
 #include "services/platformservice/service/NetworkManagerEvent.hpp"
 #include "services/social/FacebookManager.hpp"
 #include "services/social/FacebookManagerEvent.hpp"
 #include "services/social/FacebookModule.hpp"
 #include "services/social/requests/IRequestsManager.hpp"
+#include "support/ManualRuntime.hpp"
 
 namespace {
 
@@ -42,6 +46,11 @@ public:
     void authenticate(const std::string& permissions) override { authentications.push_back(permissions); }
     void requestMe() override { ++profileRequests; }
     [[nodiscard]] std::string accessToken() const override { return authenticated ? kSecretToken : ""; }
+    void showGameRequestDialog(const std::string& message, const std::string& title, const std::string& data,
+                               const std::optional<std::string>&, const std::optional<std::string>& toUsers,
+                               const std::optional<std::string>&) override {
+        dialogs.push_back({title, message, data, toUsers.value_or("")});
+    }
 
     void notify(std::string_view type, Data data = {}) {
         platform::ext::SocialNetworkExtensionEvent event(std::string(type), std::move(data));
@@ -65,6 +74,10 @@ public:
     int profileRequests = 0;
     std::vector<std::string> inits;
     std::vector<std::string> authentications;
+    struct Dialog {
+        std::string title, message, data, toUsers;
+    };
+    std::vector<Dialog> dialogs;
 };
 
 /// Records the login it is asked for and the bag as it was then; the test answers.
@@ -402,6 +415,49 @@ TEST(FacebookManagerInvite, BeforeTheLoginTheCallbackGetsNoneAtOnce) {
                               EXPECT_EQ(result, nullptr);
                           });
     EXPECT_EQ(answers, 1);
+}
+
+TEST(FacebookManagerInvite, AfterTheClustersOneDialogOf49OpensAndItsCancelReachesBoth) {
+    testing_support::ManualRuntime runtime;
+    ManagerWorld w;
+    runtime.runtime->extensions().setSocialNetwork([&w](platform::runtime::Runtime&) { return w.extension; });
+    w.logIn();
+    const auto auth = std::make_shared<FakeAuthService>();
+    const auto bag = std::make_shared<ServiceParams>(runtime.runtime.get());
+    w.manager->loginToPlatform(auth, bag);
+    auth->answer(true);
+    w.manager->initializeClusters(nullptr, bag);
+    w.heard.clear();
+
+    std::vector<std::string> friends;
+    for (int i = 0; i < 120; ++i) friends.push_back("t" + std::to_string(i));
+    std::vector<services::platformservice::calls::ResultData> answers;
+    w.manager->sendInvite(friends, std::nullopt, std::nullopt,
+                          [&](const services::platformservice::calls::ResultData& r) { answers.push_back(r); });
+    ASSERT_EQ(w.extension->dialogs.size(), 1U);
+    const auto& dialog = w.extension->dialogs[0];
+    EXPECT_EQ(dialog.title, "Invite");
+    EXPECT_EQ(dialog.message, "Invite");
+    EXPECT_EQ(std::count(dialog.toUsers.begin(), dialog.toUsers.end(), ','), 48);
+    EXPECT_EQ(dialog.data.size(), std::string("u=;type=invite;").size() + 16) << dialog.data;
+    EXPECT_EQ(dialog.data.substr(18), ";type=invite;");
+
+    // A new login while the dialog is open replaces the app-request manager; the open dialog still answers.
+    const auto* before = w.manager->socialRequests();
+    w.extension->notify(ISocialNetworkExtension::LOGGED_IN);
+    w.extension->answerProfile({{"id", "1001"}});
+    EXPECT_NE(w.manager->socialRequests(), before);
+    w.heard.clear();
+
+    w.extension->notify(ISocialNetworkExtension::DIALOG_CANCELLED, {"", false, "", "apprequests", nullptr});
+    EXPECT_EQ(w.heard, (Heard{"facebookmanagerevent.fbDialogFailed"}));
+    ASSERT_EQ(answers.size(), 1U);
+    const auto* reply = dynamic_cast<const services::platformservice::calls::JsonReply*>(answers[0].get());
+    ASSERT_NE(reply, nullptr);
+    EXPECT_EQ(reply->value.value("error_code", 0), 600);
+    EXPECT_EQ(reply->value["toUsers"].size(), 49U);
+    EXPECT_EQ(w.extension->dialogs.size(), 1U) << "the other 71 get nothing";
+    w.manager->destroy();
 }
 
 TEST(FacebookManagerLog, NoLineHoldsTheToken) {

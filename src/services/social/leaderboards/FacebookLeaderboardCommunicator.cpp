@@ -121,8 +121,7 @@ void FacebookLeaderboardCommunicator::loadLeaderboardDataById(std::string_view l
     if (usecached && callback) {
         const auto cached = _lbCache.find(key);
         if (cached == _lbCache.end()) {
-            loadLeaderboardDataById(leaderboardId, std::move(callback), false, timeFrame, pagesize, offset,
-                                    useFriends);
+            loadLeaderboardDataById(leaderboardId, std::move(callback), false, timeFrame, pagesize, offset, useFriends);
             return;
         }
         std::weak_ptr<bool> alive = alive_;
@@ -166,8 +165,7 @@ void FacebookLeaderboardCommunicator::loadLeaderboardDataById(std::string_view l
     std::weak_ptr<bool> alive = alive_;
     cluster->callGameLeaderboardGetPageNetworkCall(
         false, gameKey(), std::string(leaderboardId), std::string(timeFrame), sentSize, 0, offset, logins,
-        [this, alive, key, board = std::string(leaderboardId), frame = std::string(timeFrame)](
-            const ResultData& data) {
+        [this, alive, key, board = std::string(leaderboardId), frame = std::string(timeFrame)](const ResultData& data) {
             if (alive.expired()) return;
             onPageReply(key, board, frame, data);
         },
@@ -288,8 +286,8 @@ void FacebookLeaderboardCommunicator::removeLoadCallback(const BoardHandler& cal
 void FacebookLeaderboardCommunicator::saveLeaderboard(std::string_view leaderboardId, double score) {
     double value = score;
     const std::string board(leaderboardId);
-    for (const std::string_view frame : {FacebookLeaderboardType::TIME_FRAME_WEEK,
-                                         FacebookLeaderboardType::TIME_FRAME_ALL}) {
+    for (const std::string_view frame :
+         {FacebookLeaderboardType::TIME_FRAME_WEEK, FacebookLeaderboardType::TIME_FRAME_ALL}) {
         for (const bool friends : {true, false}) {
             const auto cached = _lbCache.find(Key{board + std::string(frame), friends});
             if (cached == _lbCache.end() || !cached->second) continue;
@@ -304,10 +302,11 @@ void FacebookLeaderboardCommunicator::saveLeaderboard(std::string_view leaderboa
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    cluster->callGameLeaderboardSave(false, gameKey(), board, value, true, [this, alive, board](const ResultData& data) {
-        if (alive.expired()) return;
-        onSaveReply(board, data);
-    });
+    cluster->callGameLeaderboardSave(false, gameKey(), board, value, true,
+                                     [this, alive, board](const ResultData& data) {
+                                         if (alive.expired()) return;
+                                         onSaveReply(board, data);
+                                     });
 }
 
 void FacebookLeaderboardCommunicator::onSaveReply(const std::string& board, const ResultData& data) {
