@@ -8,6 +8,7 @@
 #include "product/AndroidGame.hpp"
 #include "product/DeviceProperties.hpp"
 #include "product/EmbeddedPictures.hpp"
+#include "puzzle/connected/MobileNetworkCommunicator.hpp"
 #include "puzzle/constants/Version.hpp"
 #include "puzzle/game/GameParts.hpp"
 #include "puzzle/locator/GameSession.hpp"
@@ -74,6 +75,20 @@ void AndroidApplicationConfigurator::initialize() {
     };
 
     put(services::platformservice::NetworkServiceModule::PARAM_DEFAULT_PING_URL, settings_.platformDefaultPingUrl);
+    put(puzzle::connected::MobileNetworkCommunicator::PARAM_PLATFORM_URL, settings_.platformServiceUrl);
+    put(puzzle::connected::MobileNetworkCommunicator::PARAM_SIGNING_SALT, settings_.platformSigningSalt);
+    params[std::string(puzzle::connected::MobileNetworkCommunicator::PARAM_ORVENA_KEY)] =
+        settings_.platformOrvenaKeyOrDefault();
+    params[std::string(puzzle::connected::MobileNetworkCommunicator::PARAM_GAME_KEY)] =
+        settings_.platformGameKeyOrDefault();
+    // The graph the social stand-in reads, so that no graph call reaches the real social network.
+    if (settings_.socialNetworkGraphUrl) {
+        put(puzzle::connected::MobileNetworkCommunicator::PARAM_GRAPH_URL, settings_.socialNetworkGraphUrl);
+    } else if (settings_.socialNetworkStandIn) {
+        std::string standIn = *settings_.socialNetworkStandIn;
+        while (!standIn.empty() && standIn.back() == '/') standIn.pop_back();
+        params[std::string(puzzle::connected::MobileNetworkCommunicator::PARAM_GRAPH_URL)] = standIn + "/graph";
+    }
 
     modules_.push_back(std::make_shared<services::social::FacebookModule>());
     put(services::social::FacebookModule::PARAM_APP_ID, settings_.socialNetworkAppId);

@@ -168,6 +168,10 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     EXPECT_EQ(*param<std::string>("param.StorgeModule.sharedObjectName"), "SolivaSO");
     EXPECT_EQ(*param<std::string>("facebook.app.id"), "fb-1");
     EXPECT_EQ(*param<std::string>("facebook.api.version"), "2.5");
+    EXPECT_EQ(*param<std::string>("networkCommunicator.platformUrl"), "https://platform.test");
+    EXPECT_EQ(*param<std::string>("networkCommunicator.graphUrl"), "https://graph.test");
+    EXPECT_EQ(*param<std::string>("networkCommunicator.orvenaKey"), "Soliva");
+    EXPECT_EQ(*param<std::string>("networkCommunicator.gameKey"), "soliva");
     EXPECT_EQ(*param<std::string>("param.AdsModuleHeyzapMobile.appId"), "key-2");
     EXPECT_EQ(*param<std::string>("param.CrossPromoModuleMobile.remoteServerURL"),
               "https://cdn.test/assets/playshed/orvena/heap/vel_xpromo_android_config.xml");

@@ -136,6 +136,8 @@ void GameManagers::destroy(CommonManagers& managers) {
     if (auto scripted =
             std::dynamic_pointer_cast<connected::ScriptedNetworkCommunicator>(managers.networkCommunicator()))
         scripted->destroy();
+    if (auto mobile = std::dynamic_pointer_cast<connected::MobileNetworkCommunicator>(managers.networkCommunicator()))
+        mobile->destroy();
     managers.clear();
 }
 

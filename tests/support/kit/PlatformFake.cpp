@@ -156,6 +156,7 @@ struct PlatformFake::State {
     std::map<std::string, std::deque<ReplyFault>, std::less<>> faults;
     std::map<std::string, std::string> loginsBySocialToken;
     std::map<std::string, std::string> plannedLogins;
+    std::function<std::optional<std::string>(const std::string&)> loginOf;
     std::map<std::string, Token> tokens;
     std::map<std::pair<std::string, std::string>, Board> boards;  // (game key, division)
     std::map<std::tuple<std::string, std::string, std::string>, std::string> gameData;
@@ -223,6 +224,17 @@ void PlatformFake::clearPlan() {
 void PlatformFake::setLogin(const std::string& socialToken, const std::string& login) {
     const std::lock_guard lock(state_->mutex);
     state_->plannedLogins[socialToken] = login;
+}
+
+void PlatformFake::setLoginOf(std::function<std::optional<std::string>(const std::string& socialToken)> loginOf) {
+    const std::lock_guard lock(state_->mutex);
+    state_->loginOf = std::move(loginOf);
+}
+
+void PlatformFake::putScore(const std::string& gameKey, const std::string& division, const std::string& login,
+                            double value) {
+    const std::lock_guard lock(state_->mutex);
+    state_->boards[{gameKey, division}][login] = State::Score{value, state_->now()};
 }
 
 void PlatformFake::putGameData(const std::string& gameKey, const std::string& division, const std::string& key,
@@ -471,9 +483,11 @@ Json PlatformFake::State::authenticate(const Json& params) {
     if (known == loginsBySocialToken.end()) {
         isNew = true;
         const auto planned = plannedLogins.find(social);
-        const std::string login = planned != plannedLogins.end()
-                                      ? planned->second
-                                      : "player-" + std::to_string(loginsBySocialToken.size() + 1);
+        std::optional<std::string> resolved;
+        if (planned == plannedLogins.end() && loginOf) resolved = loginOf(social);
+        const std::string login = planned != plannedLogins.end() ? planned->second
+                                  : resolved                     ? *resolved
+                                             : "player-" + std::to_string(loginsBySocialToken.size() + 1);
         known = loginsBySocialToken.emplace(social, login).first;
     }
     const std::string token = hex32(random);

@@ -77,6 +77,11 @@ public:
 
     /// The login the next first sign-in with `socialToken` gets (otherwise "player-<n>").
     void setLogin(const std::string& socialToken, const std::string& login);
+    /// The login of a first sign-in whose token has none planned, when `loginOf` gives one (otherwise
+    /// "player-<n>"); called on the server thread under the fake's lock, so it must not call the fake.
+    void setLoginOf(std::function<std::optional<std::string>(const std::string& socialToken)> loginOf);
+    /// A login's score on a board, saved now (as if that player had saved it).
+    void putScore(const std::string& gameKey, const std::string& division, const std::string& login, double value);
     /// Stored game data, served by "GameData/Get" and "GameData/GetList".
     void putGameData(const std::string& gameKey, const std::string& division, const std::string& key,
                      const std::string& value);
