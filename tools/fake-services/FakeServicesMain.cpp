@@ -7,6 +7,7 @@
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
 //                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]... [--decline-event ID,STATUS]...
 // The analytics collector's fake serves below /collector/; its requests are in the request log.
+// The mobile web analytics' collector serves below /mobileAnalytics/; each hit, with its id, is in the request log.
 #include <signal.h>
 
 #include <algorithm>
@@ -69,7 +70,8 @@ int usage(const char* why) {
         "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
         "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
         "                         ops (/gameServices/submitScore), the fake graph's (/graph/ or\n"
-        "                         /graph/me/friends), or the platform fake's path\n"
+        "                         /graph/me/friends), the mobile collector's (/mobileAnalytics/ or\n"
+        "                         /mobileAnalytics/collect), or the platform fake's path\n"
         "                         (/service/6.27/Service.Api/OrvenaCommon.svc/Soliva/GameData/Get); repeatable\n"
         "  --platform-salt SALT   the platform fake's signing salt, letters and digits (default: the\n"
         "                         test value TestSalt0123456789); it goes into settings.json only\n"
