@@ -21,6 +21,7 @@ void MobileAnalyticsStandInService::keep(MobileHit hit) {
 }
 
 standin::StandInReply MobileAnalyticsStandInService::serve(std::string_view op, const Json& body) {
+    if (op == SIGN_IN) return {};
     if (op != COLLECT) return unknownOp(op);
     const auto hits = body.find("hits");
     if (hits == body.end() || !hits->is_array() || hits->empty()) return badRequest("hits must be a non-empty array");
