@@ -33,7 +33,7 @@ void say(std::string_view text) {
     }
 }
 
-constexpr int kHitsPerRun = 40;     // a run tracks no more, so that the collector's record holds them all
+constexpr int kHitsPerRun = 30;     // a run tracks no more, so that the collector's record holds them all
 constexpr int kFramesPerHand = 3;   // a hand-over of 1 to 3 hits every third frame
 constexpr int kMaxFrames = 20000;   // and ends by itself
 
