@@ -97,7 +97,7 @@ void AndroidApplicationConfigurator::initialize() {
     // Of the four providers only the mobile web analytics is on.
     params[std::string(analytic::AnalyticModule::PARAM_CONFIGURATION)] =
         std::shared_ptr<const analytic::AnalyticConfiguration>(std::make_shared<analytic::AnalyticConfiguration>(
-            false, std::any(), false, std::any(), false, std::move(taInfo), true, std::move(gamInfo)));
+            false, std::nullopt, false, std::nullopt, false, std::move(taInfo), true, std::move(gamInfo)));
 
     modules_.push_back(std::make_shared<services::crosspromo::CrossPromoModule>());
     if (settings_.crossPromotionHost) {

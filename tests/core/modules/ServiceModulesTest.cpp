@@ -97,7 +97,7 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     (*params)["param.AdsModuleHeyzapMobile.disableAutoFetch"] = true;
     (*params)["param.AnalyticModule.useFakeImplementation"] = true;
     const auto configuration = std::make_shared<const services::analytics::AnalyticConfiguration>(
-        false, std::any(), false, std::any(), false, std::nullopt, true, services::analytics::GAMInfo("UA-1"));
+        false, std::nullopt, false, std::nullopt, false, std::nullopt, true, services::analytics::GAMInfo("UA-1"));
     (*params)["param.AnalyticModule.configuration"] = configuration;
     start();
     const auto social = std::dynamic_pointer_cast<services::social::FacebookManager>(
