@@ -29,6 +29,10 @@ std::vector<MobileHit> MobileCollectorFake::hits() const {
         [this](const auto&) { return std::vector<MobileHit>(service_->received().begin(), service_->received().end()); });
 }
 
+void MobileCollectorFake::onHits(std::function<void(const std::vector<MobileHit>&)> taken) const {
+    route_.withService([&](const auto&) { service_->setObserver(std::move(taken)); });
+}
+
 std::size_t MobileCollectorFake::hitCount() const {
     return route_.withService([this](const auto&) { return service_->receivedCount(); });
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] std::vector<std::string> hitIds() const;
     /// The hits taken (the last MobileAnalyticsStandInService::kKeptHits of them).
     [[nodiscard]] std::vector<platform::ext::analytics::MobileHit> hits() const;
+    /// `taken` hears each batch the collector took, on the server thread.
+    void onHits(std::function<void(const std::vector<platform::ext::analytics::MobileHit>&)> taken) const;
     /// How many hits it took in all.
     [[nodiscard]] std::size_t hitCount() const;
 

@@ -32,6 +32,7 @@ standin::StandInReply MobileAnalyticsStandInService::serve(std::string_view op, 
         if (!MobileHit::fromJson(value, hit) || hit.id.empty()) return badRequest("a hit is not of the hit's shape");
         batch.push_back(std::move(hit));
     }
+    if (observer_) observer_(batch);
     for (auto& hit : batch) keep(std::move(hit));
     standin::StandInReply reply;
     reply.body = {{"received", batch.size()}};

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/ext/analytics/MobileHit.hpp"
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] std::vector<std::string> receivedIds() const;
     /// Hits received since the service started (not capped).
     [[nodiscard]] std::size_t receivedCount() const { return receivedCount_; }
+    /// `taken` hears each batch the service took, as it takes it (a tool's hit log).
+    void setObserver(std::function<void(const std::vector<MobileHit>&)> taken) { observer_ = std::move(taken); }
 
     [[nodiscard]] nlohmann::ordered_json state() const override;
     void restore(const nlohmann::ordered_json& state) override;
@@ -42,6 +45,7 @@ private:
 
     std::deque<MobileHit> received_;
     std::size_t receivedCount_ = 0;
+    std::function<void(const std::vector<MobileHit>&)> observer_;
 };
 
 }  // namespace platform::ext::analytics
