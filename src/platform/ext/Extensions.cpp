@@ -6,6 +6,10 @@
 #include "platform/ext/UnsupportedSocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
+// offer wall, web-tracker hits
+#include "platform/ext/offerwall/UnsupportedOfferWallExtension.hpp"
+#include "platform/ext/webtracker/UnsupportedHitSink.hpp"
+#include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {
@@ -95,6 +99,39 @@ std::shared_ptr<IPageBridgeExtension> Extensions::pageBridgeRef() {
 
 IPageBridgeExtension& Extensions::pageBridge() {
     return *pageBridgeRef();
+}
+
+void Extensions::setOfferWall(Maker<offerwall::IOfferWallExtension> maker) {
+    makeOfferWall_ = std::move(maker);
+    offerWall_.reset();
+}
+
+std::shared_ptr<offerwall::IOfferWallExtension> Extensions::offerWallRef() {
+    return made<offerwall::IOfferWallExtension, offerwall::UnsupportedOfferWallExtension>(offerWall_, makeOfferWall_,
+                                                                                          runtime_);
+}
+
+void Extensions::setWebTrackerHits(Maker<webtracker::IHitSink> maker) {
+    makeWebTrackerHits_ = std::move(maker);
+    webTrackerHits_.reset();
+}
+
+std::shared_ptr<webtracker::IHitSink> Extensions::webTrackerHitsRef() {
+    return made<webtracker::IHitSink, webtracker::UnsupportedHitSink>(webTrackerHits_, makeWebTrackerHits_, runtime_);
+}
+
+void Extensions::setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker) {
+    makeMobileAnalytics_ = std::move(maker);
+    mobileAnalytics_.reset();
+}
+
+std::shared_ptr<analytics::IMobileAnalyticsExtension> Extensions::mobileAnalyticsRef() {
+    return made<analytics::IMobileAnalyticsExtension, analytics::UnsupportedMobileAnalyticsExtension>(
+        mobileAnalytics_, makeMobileAnalytics_, runtime_);
+}
+
+analytics::IMobileAnalyticsExtension& Extensions::mobileAnalytics() {
+    return *mobileAnalyticsRef();
 }
 
 }  // namespace platform::ext

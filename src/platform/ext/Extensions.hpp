@@ -11,6 +11,11 @@
 #include "platform/ext/ISocialNetworkExtension.hpp"
 // page bridge
 #include "platform/ext/IPageBridgeExtension.hpp"
+// offer wall, web-tracker hits
+#include "platform/ext/offerwall/IOfferWallExtension.hpp"
+#include "platform/ext/webtracker/IHitSink.hpp"
+// mobile web analytics
+#include "platform/ext/analytics/IMobileAnalyticsExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -48,6 +53,16 @@ public:
     [[nodiscard]] IPageBridgeExtension& pageBridge();
     [[nodiscard]] std::shared_ptr<IPageBridgeExtension> pageBridgeRef();
 
+    // The offer wall and the web tracker's hit sink (neither on desktop).
+    void setOfferWall(Maker<offerwall::IOfferWallExtension> maker);
+    [[nodiscard]] std::shared_ptr<offerwall::IOfferWallExtension> offerWallRef();
+    void setWebTrackerHits(Maker<webtracker::IHitSink> maker);
+    [[nodiscard]] std::shared_ptr<webtracker::IHitSink> webTrackerHitsRef();
+    // The mobile web analytics (a stand-in collector on desktop).
+    void setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker);
+    [[nodiscard]] analytics::IMobileAnalyticsExtension& mobileAnalytics();
+    [[nodiscard]] std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalyticsRef();
+
 private:
     friend class runtime::Runtime;
     /// Called by the runtime when it hands the set out; the makers run with it.
@@ -64,6 +79,12 @@ private:
     std::shared_ptr<ISocialNetworkExtension> socialNetwork_;
     Maker<IPageBridgeExtension> makePageBridge_;
     std::shared_ptr<IPageBridgeExtension> pageBridge_;
+    Maker<offerwall::IOfferWallExtension> makeOfferWall_;
+    std::shared_ptr<offerwall::IOfferWallExtension> offerWall_;
+    Maker<webtracker::IHitSink> makeWebTrackerHits_;
+    std::shared_ptr<webtracker::IHitSink> webTrackerHits_;
+    Maker<analytics::IMobileAnalyticsExtension> makeMobileAnalytics_;
+    std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalytics_;
 };
 
 }  // namespace platform::ext

@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,37 @@ public:
     virtual Payload activity(Payload payload = nullptr, std::int32_t importanceValue = 2) = 0;
 
 protected:
+    /// The record argument; throws std::invalid_argument naming it when it is missing.
+    template <class T>
+    static const T& required(const std::optional<T>& record, std::string_view name) {
+        if (!record) missing(name);
+        return *record;
+    }
+    template <class T>
+    static const T& required(const T* record, std::string_view name) {
+        if (record == nullptr) missing(name);
+        return *record;
+    }
+    [[noreturn]] static void missing(std::string_view name) {
+        throw std::invalid_argument(std::string(name) + " must be given");
+    }
+    /// The payload, a new empty object when it is null.
+    static Payload& objectOf(Payload& payload) {
+        if (payload.is_null()) payload = Payload::object();
+        return payload;
+    }
+    /// The custom converter's answer for a custom event (category "custom"); none without a custom converter.
+    [[nodiscard]] std::optional<CustomEventConversion> convertCustom(std::string_view eventName, const Payload& payload,
+                                                                     std::string_view providerId) const {
+        if (!_customEventConverter) return std::nullopt;
+        return _customEventConverter->convertCustomEvent(eventName, "custom", payload, providerId);
+    }
+    /// Whether the transaction counts as a purchase: present, with the result Success.
+    [[nodiscard]] static bool succeeded(const std::optional<sdk::TransactionInfo>& transaction) {
+        return transaction && transaction->result != nullptr &&
+               *transaction->result == sdk::TransactionResult::Success();
+    }
+
     std::shared_ptr<ICustomEventConverter> _customEventConverter;
 };
 
