@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/runtime/Runtime.hpp"
-#include "services/analytics/sdk/AirTrackingFactory.hpp"
+#include "services/analytics/TrackingFactory.hpp"
 #include "services/analytics/sdk/Events.hpp"
 
 namespace services::analytics {
@@ -17,17 +17,11 @@ void AnalyticManager::initialize(std::shared_ptr<const AnalyticConfiguration> co
         throw std::invalid_argument("The analytics configuration has no TAInfo.");
     const TAInfo& taInfo = *configuration_->taInfo;
     telvoServerUrl_ = taInfo.telvoServerUrl();
-    std::optional<SessionInfo> session = taInfo.sessionInfo();
-    if (!session) session.emplace(runtime_.ids().next(), runtime_.ids().next(), runtime_.ids().next());
-    std::shared_ptr<sdk::ITrackingFactory> factory;
-    if (makeFactory_) {
-        factory = makeFactory_(runtime_, *configuration_, *session);
-    } else {
-        factory = std::make_shared<sdk::AirTrackingFactory>(
-            runtime_, telvoServerUrl_, nullptr, *session, taInfo.stage(), taInfo.inputState(),
-            taInfo.validationOptions() == ValidationOptions::RaiseErrors());
-    }
-    sdk::Events::initialize(runtime_, *session, taInfo.stage(), taInfo.inputState(), telvoServerUrl_, nullptr,
+    std::shared_ptr<sdk::ITrackingFactory> factory = makeFactory_
+                                                         ? makeFactory_(runtime_, configuration_)
+                                                         : std::make_shared<TrackingFactory>(runtime_, configuration_);
+    // The factory carries the session, the stage and the input state; the facade reads them only without one.
+    sdk::Events::initialize(runtime_, taInfo.sessionInfo(), nullptr, std::nullopt, telvoServerUrl_, nullptr,
                             taInfo.settings(), std::move(factory));
 }
 

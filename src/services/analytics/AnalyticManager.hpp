@@ -17,16 +17,17 @@ namespace services::analytics {
 
 class AnalyticManager final : public AbstractAnalyticManager {
 public:
-    /// Makes the SDK's tracking factory from the configuration and the session record.
+    /// Makes the SDK's tracking factory from the configuration.
     using FactoryMaker = std::function<std::shared_ptr<sdk::ITrackingFactory>(
-        platform::runtime::Runtime&, const AnalyticConfiguration&, const SessionInfo&)>;
+        platform::runtime::Runtime&, const std::shared_ptr<const AnalyticConfiguration>&)>;
 
     /// Without a maker the provider dispatch's TrackingFactory serves.
     explicit AnalyticManager(platform::runtime::Runtime& runtime, FactoryMaker makeFactory = {});
     AnalyticManager(platform::runtime::Runtime&&, FactoryMaker = {}) = delete;
 
     /// The base's steps, then starts the SDK once per process from the configuration's `taInfo`. Throws
-    /// AnalyticsException when the SDK has been started before, std::invalid_argument without a `taInfo`.
+    /// AnalyticsException when the SDK has been started before, std::invalid_argument without a `taInfo`
+    /// (the converters are rebuilt first in both cases).
     void initialize(std::shared_ptr<const AnalyticConfiguration> configuration) override;
     /// The SDK environment's user id; throws AnalyticsException before the SDK starts.
     [[nodiscard]] std::string userId() const;

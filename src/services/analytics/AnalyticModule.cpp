@@ -18,15 +18,18 @@ namespace {
 using core::common::Logger;
 using ConfigurationPtr = std::shared_ptr<const AnalyticConfiguration>;
 
-// Why the real manager cannot start from this configuration; empty when it can.
+// Why the real manager cannot start from this configuration; empty when it can. `configuration` is null when
+// the parameter is absent, an empty pointer or of another type.
 std::string unusable(const core::modules::Parameters* params, const ConfigurationPtr* configuration) {
-    if (configuration == nullptr)
-        return params != nullptr && params->count(std::string(AnalyticModule::PARAM_CONFIGURATION)) != 0
-                   ? "the configuration is not an AnalyticConfiguration"
-                   : "no configuration";
+    if (configuration == nullptr) {
+        const bool present = params != nullptr && params->count(std::string(AnalyticModule::PARAM_CONFIGURATION)) != 0;
+        // An empty pointer of the right type counts as no configuration.
+        const bool empty = core::modules::parameterAs<ConfigurationPtr>(params, AnalyticModule::PARAM_CONFIGURATION);
+        return present && !empty ? "the configuration is not an AnalyticConfiguration" : "no configuration";
+    }
     const auto& c = **configuration;
     if (!c.taInfo) return "the configuration has no TAInfo";
-    if (const auto& session = c.taInfo->sessionInfo(); session && (session->appId().empty() || session->hostId().empty()))
+    if (c.taInfo->sessionInfo().appId().empty() || c.taInfo->sessionInfo().hostId().empty())
         return "no application id or host id";
     if (c.useGoogleAnalytic && !c.gaInfo) return "web analytics is on without its GAInfo";
     if (c.useTapjoy && !c.tjInfo) return "the offer wall is on without its TapjoyInfo";

@@ -115,7 +115,7 @@ bool ProviderEventReader::handle(const sdk::EventMessage& message) const {
         return false;
     }
     const double importance = toNumber(member(event, "importance"));
-    if (!(importance < configuration_->*threshold_)) return false;
+    if (!(importance < (*configuration_).*threshold_)) return false;
     platform::trace::Trace::write("--- " + name_ + " tracks " + key_ + " ---");
     track_(event, message);
     return true;

@@ -12,6 +12,7 @@
 #include "core/modules/events/ModuleEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
+#include "services/analytics/AnalyticConfiguration.hpp"
 #include "services/analytics/AnalyticModule.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "services/analytics/FakeAnalyticManager.hpp"
