@@ -25,7 +25,7 @@
 #include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
-#include "services/analytics/IAnalyticManager.hpp"
+#include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "support/DataWorld.hpp"
 
 namespace gamepanel_test {
