@@ -61,8 +61,9 @@ void AbstractMultipleProvidersSender::sendBatch(const sdk::EventMessageBatch& ev
     if (eventMessageBatch.eventMessages.empty()) {
         throw sdk::EventCorruptedException("EventMessageBatch must be not empty.", 0);
     }
-    dispatch([&](sdk::IEventSender& sender, Callback answer) { sender.sendBatch(eventMessageBatch, std::move(answer)); },
-             callback);
+    dispatch(
+        [&](sdk::IEventSender& sender, Callback answer) { sender.sendBatch(eventMessageBatch, std::move(answer)); },
+        callback);
 }
 
 void AbstractMultipleProvidersSender::sendPing(Callback callback) {

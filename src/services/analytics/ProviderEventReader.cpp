@@ -25,8 +25,8 @@ double textToNumber(const std::string& text) {
     std::string_view body = trimmed;
     const bool negative = body.front() == '-';
     if (body.front() == '-' || body.front() == '+') body.remove_prefix(1);
-    if (body == "Infinity") return negative ? -std::numeric_limits<double>::infinity()
-                                            : std::numeric_limits<double>::infinity();
+    if (body == "Infinity")
+        return negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
     if (body.empty()) return nan;
     if (body.size() > 2 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) {
         if (trimmed.front() == '-' || trimmed.front() == '+') return nan;
@@ -36,8 +36,7 @@ double textToNumber(const std::string& text) {
     }
     // Only decimal digits, one point and an exponent: strtod alone would also take "nan", "inf" and hex.
     for (const char c : body) {
-        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '+' &&
-            c != '-')
+        if (!std::isdigit(static_cast<unsigned char>(c)) && c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-')
             return nan;
     }
     char* stop = nullptr;
@@ -76,8 +75,7 @@ std::optional<std::string> ProviderEventReader::toText(const nlohmann::ordered_j
     return value.dump();
 }
 
-const nlohmann::ordered_json& ProviderEventReader::member(const nlohmann::ordered_json& object,
-                                                          std::string_view name) {
+const nlohmann::ordered_json& ProviderEventReader::member(const nlohmann::ordered_json& object, std::string_view name) {
     if (!object.is_object()) return kNull;
     const auto found = object.find(name);
     return found == object.end() ? kNull : *found;

@@ -30,8 +30,7 @@ sdk::InputState inputStateOf(const TAInfo& info) {
 
 }  // namespace
 
-TrackingFactory::TrackingFactory(platform::runtime::Runtime& runtime,
-                                 std::shared_ptr<const AnalyticConfiguration> conf,
+TrackingFactory::TrackingFactory(platform::runtime::Runtime& runtime, std::shared_ptr<const AnalyticConfiguration> conf,
                                  std::optional<std::string> defaultServerUrl)
     : sdk::AirTrackingFactory(runtime, serverOf(taInfoOf(conf)), nullptr, taInfoOf(conf).sessionInfo(), nullptr,
                               inputStateOf(taInfoOf(conf)),

@@ -16,8 +16,8 @@ public:
     virtual void connect(const std::string& sdkKey, const nlohmann::ordered_json& flags) = 0;
     /// `values` is an object of named numbers, or null.
     virtual void trackEvent(const std::optional<std::string>& name, const std::optional<std::string>& category,
-                            const std::optional<std::string>& parameter1,
-                            const std::optional<std::string>& parameter2, const nlohmann::ordered_json& values) = 0;
+                            const std::optional<std::string>& parameter1, const std::optional<std::string>& parameter2,
+                            const nlohmann::ordered_json& values) = 0;
     virtual void trackPurchase(const std::optional<std::string>& productId,
                                const std::optional<std::string>& currencyCode, double price,
                                const std::string& campaignId) = 0;

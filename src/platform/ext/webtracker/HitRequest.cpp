@@ -34,19 +34,27 @@ void HitRequest::deliverTo(const std::string& path, const IHitSink::Parameters& 
         const auto self = weak.lock();
         if (!self) return;
         switch (outcome) {
-            case IHitSink::Outcome::Complete: self->onComplete(parameters); break;
-            case IHitSink::Outcome::IoError: self->onIoError(parameters); break;
-            case IHitSink::Outcome::SecurityError: self->onSecurityError(parameters); break;
+            case IHitSink::Outcome::Complete:
+                self->onComplete(parameters);
+                break;
+            case IHitSink::Outcome::IoError:
+                self->onIoError(parameters);
+                break;
+            case IHitSink::Outcome::SecurityError:
+                self->onSecurityError(parameters);
+                break;
         }
     });
 }
 
 void HitRequest::onComplete(const IHitSink::Parameters&) {}
 void HitRequest::onIoError(const IHitSink::Parameters& parameters) {
-    if (debug_->verbose) platform::trace::Trace::write("WebTracker: hit failed (" + std::to_string(parameters.size()) + " parameters)");
+    if (debug_->verbose)
+        platform::trace::Trace::write("WebTracker: hit failed (" + std::to_string(parameters.size()) + " parameters)");
 }
 void HitRequest::onSecurityError(const IHitSink::Parameters& parameters) {
-    if (debug_->verbose) platform::trace::Trace::write("WebTracker: hit refused (" + std::to_string(parameters.size()) + " parameters)");
+    if (debug_->verbose)
+        platform::trace::Trace::write("WebTracker: hit refused (" + std::to_string(parameters.size()) + " parameters)");
 }
 
 }  // namespace platform::ext::webtracker

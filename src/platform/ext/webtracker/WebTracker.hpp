@@ -41,8 +41,8 @@ public:
     /// An item of a transaction added (or to be added) with addTrans; ignored without an order id.
     void addItem(const std::string& orderId, const std::string& sku, const std::string& name,
                  const std::string& category, double price, int quantity);
-    void addTrans(const std::string& orderId, const std::string& affiliation, double total, double tax,
-                  double shipping, const std::string& city, const std::string& state, const std::string& country);
+    void addTrans(const std::string& orderId, const std::string& affiliation, double total, double tax, double shipping,
+                  const std::string& city, const std::string& state, const std::string& country);
     /// Sends each transaction added so far, then its items, and forgets them.
     void trackTrans();
 
@@ -67,7 +67,9 @@ public:
     void setAllowLinker(bool enable) { config().allowLinker = enable; }
     void setCookiePath(const std::string& path) { config().cookiePath = path; }
     void setDomainName(const std::string& name) { config().domainName = name; }
-    void addOrganic(const std::string& engine, const std::string& keyword) { config().organic.emplace_back(engine, keyword); }
+    void addOrganic(const std::string& engine, const std::string& keyword) {
+        config().organic.emplace_back(engine, keyword);
+    }
     void clearOrganic() { config().organic.clear(); }
     void addIgnoredOrganic(const std::string& keyword) { config().ignoredOrganic.push_back(keyword); }
     void clearIgnoredOrganic() { config().ignoredOrganic.clear(); }

@@ -51,8 +51,8 @@ public:
                  const std::string& category, double price, int quantity) {
         tracker_->addItem(orderId, sku, name, category, price, quantity);
     }
-    void addTrans(const std::string& orderId, const std::string& affiliation, double total, double tax,
-                  double shipping, const std::string& city, const std::string& state, const std::string& country) {
+    void addTrans(const std::string& orderId, const std::string& affiliation, double total, double tax, double shipping,
+                  const std::string& city, const std::string& state, const std::string& country) {
         tracker_->addTrans(orderId, affiliation, total, tax, shipping, city, state, country);
     }
     void trackTrans() { tracker_->trackTrans(); }

@@ -25,7 +25,8 @@ void VelGIFRequest::onComplete(const webtracker::IHitSink::Parameters& parameter
     forward(COMPLETE, parameters);
     nlohmann::ordered_json values = nlohmann::ordered_json::object();
     for (const auto& [name, value] : parameters) values[name] = value;
-    platform::trace::Trace::write("VelGIFRequest: hit " + values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
+    platform::trace::Trace::write("VelGIFRequest: hit " +
+                                  values.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 void VelGIFRequest::onIoError(const webtracker::IHitSink::Parameters& parameters) {

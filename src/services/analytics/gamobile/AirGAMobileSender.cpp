@@ -31,8 +31,9 @@ AirGAMobileSender::AirGAMobileSender(platform::runtime::Runtime& runtime,
       conf_(std::move(conf)),
       extension_(runtime.extensions().mobileAnalyticsRef()),
       trackingId_(gamInfoOf(conf_).trackingId()),
-      reader_("AirGAMobileSender", "gamEvent", conf_, &AnalyticConfiguration::gamMinEventImportanceToSkip,
-              [this](const nlohmann::ordered_json& event, const sdk::EventMessage& message) { track(event, message); }) {
+      reader_(
+          "AirGAMobileSender", "gamEvent", conf_, &AnalyticConfiguration::gamMinEventImportanceToSkip,
+          [this](const nlohmann::ordered_json& event, const sdk::EventMessage& message) { track(event, message); }) {
     extension_->createService(trackingId_);
     platform::trace::Trace::write("--- AirGAMobileSender created the service for " + trackingId_ + " ---");
     if (!extension_->isSupported()) {

@@ -17,12 +17,12 @@ const TapjoyInfo& tjInfoOf(const std::shared_ptr<const AnalyticConfiguration>& c
 
 }  // namespace
 
-AirTapjoySender::AirTapjoySender(platform::runtime::Runtime& runtime,
-                                 std::shared_ptr<const AnalyticConfiguration> conf)
+AirTapjoySender::AirTapjoySender(platform::runtime::Runtime& runtime, std::shared_ptr<const AnalyticConfiguration> conf)
     : conf_(std::move(conf)),
       offerWall_(runtime.extensions().offerWallRef()),
-      reader_("AirTapjoySender", "tjEvent", conf_, &AnalyticConfiguration::tjMinEventImportanceToSkip,
-              [this](const nlohmann::ordered_json& event, const sdk::EventMessage& message) { track(event, message); }) {
+      reader_(
+          "AirTapjoySender", "tjEvent", conf_, &AnalyticConfiguration::tjMinEventImportanceToSkip,
+          [this](const nlohmann::ordered_json& event, const sdk::EventMessage& message) { track(event, message); }) {
     const auto& info = tjInfoOf(conf_);
     platform::trace::Trace::write("--- AirTapjoySender connects, flags " +
                                   info.flags().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
