@@ -51,10 +51,8 @@ Payload GoogleAnalyticEventConverter::resumeGamePlay(std::string_view, std::stri
     return addGAEvent(GAEvent("gameplay", "resumeGameplay", importanceValue), std::move(payload));
 }
 
-Payload GoogleAnalyticEventConverter::endGamePlay(std::string_view, std::string_view, double,
-                                                  const sdk::EndState* endState, Payload payload,
-                                                  std::int32_t importanceValue) {
-    (void)required(endState, "endState");
+Payload GoogleAnalyticEventConverter::endGamePlay(std::string_view, std::string_view, double, const sdk::EndState*,
+                                                  Payload payload, std::int32_t importanceValue) {
     return addGAEvent(GAEvent("gameplay", "endGameplay", importanceValue), std::move(payload));
 }
 
@@ -65,14 +63,13 @@ Payload GoogleAnalyticEventConverter::pageView(std::string_view pageName, const 
 
 Payload GoogleAnalyticEventConverter::purchase(const std::optional<sdk::TransactionInfo>& transaction,
                                                const std::optional<sdk::ItemInfo>& purchaseItem,
-                                               const std::optional<sdk::PriceInfo>& priceInfo, const Text&,
-                                               Payload payload, std::int32_t importanceValue) {
+                                               const std::optional<sdk::PriceInfo>&, const Text&, Payload payload,
+                                               std::int32_t importanceValue) {
     if (!succeeded(transaction)) {
         Logger::log("--- GA converter. Purchase was failed");
         return payload;
     }
     const auto& item = required(purchaseItem, "purchaseItem");
-    (void)required(priceInfo, "priceInfo");
     Logger::log("--- GA converter. Purchase succeeed");
     return addGAEvent(GAEvent("purchase", join("item=", item.name), importanceValue, "quantity", item.quantity),
                       std::move(payload));
