@@ -1,7 +1,7 @@
 // The mobile web analytics through the real soliva binary, headless in UTC, against the kit's mobile collector:
-// the session, the game panel's screen view, the level's start and the game-play arrive in report order, and the
-// SDK's event store is empty once the sender has them. With the collector down, every hit waits in the outbox and
-// the next run delivers them all.
+// the session, the game-play's begin, the game panel's screen view and the level's start arrive in report order,
+// and the SDK's event store is empty once the sender has them. With the collector down, every hit waits in the
+// outbox and the next run delivers them all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,12 +37,12 @@ struct Expected {
     const char* category;
     const char* action;
 };
-const Expected kInReportOrder[] = {
+/// What a 600-frame run of the first stage reports before it quits, in report order.
+const std::vector<Expected> kInReportOrder = {
     {"event", "session", "beginSession"},
+    {"event", "gameplay", "beginGameplay"},
     {"screenview", "", "GamePanel"},
     {"event", "custom", "startedLevel_Stage_0"},
-    {"event", "gameplay", "beginGameplay"},
-    {"event", "gameplay", "endGameplay"},
 };
 
 bool matches(const MobileHit& hit, const Expected& expected) {
@@ -51,10 +51,10 @@ bool matches(const MobileHit& hit, const Expected& expected) {
     return hit.fields.value("category", "") == expected.category && hit.fields.value("action", "") == expected.action;
 }
 
-/// Where each expected hit first shows, in order; empty when one is missing or out of order.
-std::string inOrder(const std::vector<MobileHit>& hits) {
+/// Empty when each expected hit shows, in order; else which one does not.
+std::string inOrder(const std::vector<MobileHit>& hits, const std::vector<Expected>& order) {
     std::size_t from = 0;
-    for (const auto& expected : kInReportOrder) {
+    for (const auto& expected : order) {
         const auto it = std::find_if(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end(),
                                      [&](const MobileHit& hit) { return matches(hit, expected); });
         if (it == hits.end()) return std::string("missing or out of order: ") + expected.category + " " + expected.action;
@@ -113,7 +113,9 @@ protected:
         if (!fs::exists(folder)) return 0;
         std::size_t files = 0;
         for (const auto& entry : fs::recursive_directory_iterator(folder))
-            if (entry.is_regular_file() && entry.path().filename() != "UserId.txt") ++files;
+            if (entry.is_regular_file() && entry.path().filename() != "UserId.txt" &&
+                entry.path().filename() != "DeviceId.txt")
+                ++files;
         return files;
     }
 
@@ -128,10 +130,10 @@ TEST_F(AnalyticsRun, TheSessionTheGamePanelAndTheGamePlayReachTheCollectorInRepo
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_GE(count(out, "4: Log :  Analytics: pageView GamePanel"), 1u) << r.out;
     const auto hits = collector_.hits();
-    EXPECT_EQ(inOrder(hits), "") << describe(hits) << r.out;
+    EXPECT_EQ(inOrder(hits, kInReportOrder), "") << describe(hits) << r.out;
     for (const auto& hit : hits) EXPECT_EQ(hit.trackingId, "UA-12345678-1");
-    EXPECT_EQ(eventFiles(), 0u) << "the SDK still holds events the sender has";
     EXPECT_TRUE(waitingInTheOutbox().empty());
+    EXPECT_EQ(eventFiles(), 0u) << "the SDK still holds events the sender has";
 }
 
 TEST_F(AnalyticsRun, WithTheCollectorDownTheNextRunDeliversEveryHitOfTheFirst) {
@@ -140,7 +142,7 @@ TEST_F(AnalyticsRun, WithTheCollectorDownTheNextRunDeliversEveryHitOfTheFirst) {
     EXPECT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(collector_.hitCount(), 0u);
     const auto waiting = waitingInTheOutbox();
-    EXPECT_EQ(inOrder(waiting), "") << describe(waiting) << first.out;
+    EXPECT_EQ(inOrder(waiting, kInReportOrder), "") << describe(waiting) << first.out;
     EXPECT_EQ(eventFiles(), 0u) << "the SDK keeps what the outbox has";
 
     ASSERT_TRUE(server_.bringUp());

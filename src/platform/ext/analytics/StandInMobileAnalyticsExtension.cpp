@@ -1,5 +1,6 @@
 #include "platform/ext/analytics/StandInMobileAnalyticsExtension.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -62,7 +63,9 @@ struct StandInMobileAnalyticsExtension::State {
 
     void keepPending() {
         if (pending.empty()) return;
-        outbox.take(std::exchange(pending, {}));
+        auto hits = std::exchange(pending, {});
+        std::reverse(hits.begin(), hits.end());
+        outbox.take(std::move(hits));
     }
 };
 

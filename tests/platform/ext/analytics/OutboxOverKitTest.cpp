@@ -42,9 +42,10 @@ protected:
     }
 
     static void track(StandInMobileAnalyticsExtension& analytics, int count, const std::string& prefix = "hit") {
+        // As a sender hands over a batch: from its last message to its first.
         auto span = analytics.handOver();
         auto tracker = analytics.tracker("UA-1");
-        for (int i = 0; i < count; ++i)
+        for (int i = count - 1; i >= 0; --i)
             tracker->event("cat", prefix + std::to_string(i), std::nullopt, std::nullopt, nlohmann::ordered_json{});
     }
 

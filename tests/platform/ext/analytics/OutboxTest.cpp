@@ -231,14 +231,15 @@ TEST_F(OutboxTest, TheTrackerCallsBecomeHitsAndASpanKeepsThemTogether) {
     analytics.createService("UA-9");
     auto tracker = analytics.tracker("UA-9");
     {
+        // A span is a batch walked from its last message to its first: kept the last tracked first.
         auto span = analytics.handOver();
-        tracker->event("Game", "startedLevel_Stage_0", std::string("l"), 2.5, Json{{"p", 1}});
-        tracker->screenView("GamePanel");
+        tracker->transaction("id_1", "", 1.5, std::nan(""), std::nan(""), std::nullopt);
         {
             auto inner = analytics.handOver();
             tracker->item("id_1", "coins", "coins", 0.5, std::nullopt, 3, std::string("EUR"));
         }
-        tracker->transaction("id_1", "", 1.5, std::nan(""), std::nan(""), std::nullopt);
+        tracker->screenView("GamePanel");
+        tracker->event("Game", "startedLevel_Stage_0", std::string("l"), 2.5, Json{{"p", 1}});
         EXPECT_EQ(analytics.outbox().waitingCount(), 0u) << "kept before the span ended";
     }
     tracker->event("c", "a", std::nullopt, std::nullopt, Json());
