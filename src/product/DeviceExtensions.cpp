@@ -13,7 +13,8 @@
 
 namespace product {
 
-std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings& settings, const std::string& dataDir) {
+std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings& settings,
+                                                                  const std::string& dataDir) {
     using namespace platform::ext;
     auto set = std::make_shared<Extensions>();
     if (settings.localNotificationsStandIn) {

@@ -18,7 +18,7 @@ public:
     /// socialNetwork.graphUrl as its graph (else the stand-in's address + "/graph"); the mobile web analytics when
     /// analytics.mobileStandIn and analytics.trackingId are set, its outbox in `dataDir` (in memory when empty).
     [[nodiscard]] static std::shared_ptr<platform::ext::Extensions> make(const Settings& settings,
-                                                                        const std::string& dataDir = {});
+                                                                         const std::string& dataDir = {});
 };
 
 }  // namespace product

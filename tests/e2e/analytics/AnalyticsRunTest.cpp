@@ -57,7 +57,8 @@ std::string inOrder(const std::vector<MobileHit>& hits, const std::vector<Expect
     for (const auto& expected : order) {
         const auto it = std::find_if(hits.begin() + static_cast<std::ptrdiff_t>(from), hits.end(),
                                      [&](const MobileHit& hit) { return matches(hit, expected); });
-        if (it == hits.end()) return std::string("missing or out of order: ") + expected.category + " " + expected.action;
+        if (it == hits.end())
+            return std::string("missing or out of order: ") + expected.category + " " + expected.action;
         from = static_cast<std::size_t>(it - hits.begin()) + 1;
     }
     return {};
@@ -80,13 +81,12 @@ protected:
             e2e_test::readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-fast.txt");
         ASSERT_FALSE(script.empty());
         std::ofstream(dir_ / "moves.txt") << script;
-        const nlohmann::json settings = {
-            {"network", {{"caFile", server_.caFile().string()}, {"timeoutMs", "3000"}}},
-            {"analytics",
-             {{"appId", "0f8fad5b-d9cb-469f-a165-70867728950e"},
-              {"hostId", "7c9e6679-7425-40de-944b-e07fc1f90ae7"},
-              {"trackingId", "UA-12345678-1"},
-              {"mobileStandIn", server_.origin()}}}};
+        const nlohmann::json settings = {{"network", {{"caFile", server_.caFile().string()}, {"timeoutMs", "3000"}}},
+                                         {"analytics",
+                                          {{"appId", "0f8fad5b-d9cb-469f-a165-70867728950e"},
+                                           {"hostId", "7c9e6679-7425-40de-944b-e07fc1f90ae7"},
+                                           {"trackingId", "UA-12345678-1"},
+                                           {"mobileStandIn", server_.origin()}}}};
         std::ofstream(dir_ / "settings.json") << settings.dump(2);
     }
 

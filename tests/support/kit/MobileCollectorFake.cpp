@@ -25,8 +25,9 @@ std::vector<std::string> MobileCollectorFake::hitIds() const {
 }
 
 std::vector<MobileHit> MobileCollectorFake::hits() const {
-    return route_.withService(
-        [this](const auto&) { return std::vector<MobileHit>(service_->received().begin(), service_->received().end()); });
+    return route_.withService([this](const auto&) {
+        return std::vector<MobileHit>(service_->received().begin(), service_->received().end());
+    });
 }
 
 void MobileCollectorFake::onHits(std::function<void(const std::vector<MobileHit>&)> taken) const {

@@ -26,7 +26,8 @@ Json number(double value) {
 
 struct StandInMobileAnalyticsExtension::State {
     State(runtime::Runtime& runtime, std::unique_ptr<standin::StandInClient> clientIn, std::string outboxPath)
-        : runtime(runtime), client(std::move(clientIn)),
+        : runtime(runtime),
+          client(std::move(clientIn)),
           outbox(runtime, std::move(outboxPath),
                  [this](const std::vector<MobileHit>& batch, std::function<void(bool)> answered) {
                      deliver(batch, std::move(answered));
@@ -128,9 +129,11 @@ StandInMobileAnalyticsExtension::StandInMobileAnalyticsExtension(runtime::Runtim
                                                                  std::string outboxPath)
     : state_(std::make_shared<State>(runtime, clientFor(runtime, std::move(standIn)), std::move(outboxPath))) {}
 
-StandInMobileAnalyticsExtension::StandInMobileAnalyticsExtension(
-    runtime::Runtime& runtime, std::shared_ptr<MobileAnalyticsStandInService> service, std::string outboxPath)
-    : state_(std::make_shared<State>(runtime, std::make_unique<standin::StandInClient>(runtime, std::move(service), false),
+StandInMobileAnalyticsExtension::StandInMobileAnalyticsExtension(runtime::Runtime& runtime,
+                                                                 std::shared_ptr<MobileAnalyticsStandInService> service,
+                                                                 std::string outboxPath)
+    : state_(std::make_shared<State>(runtime,
+                                     std::make_unique<standin::StandInClient>(runtime, std::move(service), false),
                                      std::move(outboxPath))) {}
 
 StandInMobileAnalyticsExtension::~StandInMobileAnalyticsExtension() {

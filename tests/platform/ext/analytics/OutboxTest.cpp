@@ -22,11 +22,11 @@
 
 namespace {
 
-using ::testing::HasSubstr;
 using platform::ext::analytics::HitOutbox;
 using platform::ext::analytics::MobileAnalyticsStandInService;
 using platform::ext::analytics::MobileHit;
 using platform::ext::analytics::StandInMobileAnalyticsExtension;
+using ::testing::HasSubstr;
 using Json = nlohmann::ordered_json;
 
 class OutboxTest : public e2e_test::TempFolderTest {
@@ -174,9 +174,7 @@ TEST_F(OutboxTest, AnAnswerAfterTheOutboxHasGoneIsIgnored) {
 }
 
 TEST_F(OutboxTest, ADamagedOrForeignFileIsSetAsideWithOneErrorLineAndAFreshOneStarts) {
-    const auto writeBytes = [this](const std::string& bytes) {
-        std::ofstream(file(), std::ios::binary) << bytes;
-    };
+    const auto writeBytes = [this](const std::string& bytes) { std::ofstream(file(), std::ios::binary) << bytes; };
     const auto foreignStore = [this] {
         // Another program's SQLite database: our own shared-object store, moved into the outbox's place.
         platform::time::ManualClock clock;
@@ -249,7 +247,11 @@ TEST_F(OutboxTest, TheTrackerCallsBecomeHitsAndASpanKeepsThemTogether) {
     EXPECT_EQ(analytics.outbox().waitingCount(), 0u);
     const auto& got = service->received();
     const Json expected[] = {
-        {{"category", "Game"}, {"action", "startedLevel_Stage_0"}, {"label", "l"}, {"value", 2.5}, {"params", {{"p", 1}}}},
+        {{"category", "Game"},
+         {"action", "startedLevel_Stage_0"},
+         {"label", "l"},
+         {"value", 2.5},
+         {"params", {{"p", 1}}}},
         {{"screenName", "GamePanel"}},
         {{"transactionId", "id_1"},
          {"name", "coins"},

@@ -33,9 +33,9 @@ void say(std::string_view text) {
     }
 }
 
-constexpr int kHitsPerRun = 30;     // a run tracks no more, so that the collector's record holds them all
-constexpr int kFramesPerHand = 3;   // a hand-over of 1 to 3 hits every third frame
-constexpr int kMaxFrames = 20000;   // and ends by itself
+constexpr int kHitsPerRun = 30;    // a run tracks no more, so that the collector's record holds them all
+constexpr int kFramesPerHand = 3;  // a hand-over of 1 to 3 hits every third frame
+constexpr int kMaxFrames = 20000;  // and ends by itself
 
 }  // namespace
 
@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
     parts.http = std::make_unique<platform::net::CurlHttpTransport>(
         platform::net::HttpLimits{.connectTimeoutMs = 1000, .totalTimeoutMs = 2000}, pem.str());
     platform::runtime::Runtime runtime(std::move(parts));
-    const std::string file =
-        (std::filesystem::path(argv[1]) / platform::ext::analytics::HitOutbox::kFileName).string();
+    const std::string file = (std::filesystem::path(argv[1]) / platform::ext::analytics::HitOutbox::kFileName).string();
     platform::ext::analytics::StandInMobileAnalyticsExtension analytics(runtime, argv[3], file);
     auto tracker = analytics.tracker("UA-KILL");
     say("ready " + std::to_string(analytics.outbox().waitingCount()));
