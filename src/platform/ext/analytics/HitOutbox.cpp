@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <stdexcept>
@@ -61,6 +62,14 @@ std::string queryText(sqlite3* db, const char* sql, const char* what) {
     if (rc != SQLITE_ROW) return {};
     const auto* text = sqlite3_column_text(statement.get(), 0);
     return text ? reinterpret_cast<const char*>(text) : "";
+}
+
+std::int64_t queryInt(sqlite3* db, const char* sql, const char* what) {
+    Statement statement = prepare(db, sql);
+    const int rc = sqlite3_step(statement.get());
+    check(db, rc, what);
+    if (rc != SQLITE_ROW) throw StoreFailure(std::string(what) + ": no answer");
+    return sqlite3_column_int64(statement.get(), 0);
 }
 
 std::string randomPrefix() {
@@ -142,9 +151,9 @@ struct HitOutbox::Impl : std::enable_shared_from_this<Impl> {
         sqlite3_busy_timeout(db.get(), 2000);
         if (queryText(db.get(), "PRAGMA quick_check", "cannot check the file") != "ok")
             throw StoreFailure("the integrity check failed");
-        const int appId = std::stoi(queryText(db.get(), "PRAGMA application_id", "cannot read the file's kind"));
-        const int tables =
-            std::stoi(queryText(db.get(), "SELECT count(*) FROM sqlite_master", "cannot read the file's tables"));
+        const std::int64_t appId = queryInt(db.get(), "PRAGMA application_id", "cannot read the file's kind");
+        const std::int64_t tables =
+            queryInt(db.get(), "SELECT count(*) FROM sqlite_master", "cannot read the file's tables");
         if (appId != kApplicationId) {
             if (appId != 0 || tables != 0) return false;
             if (where != ":memory:") {
@@ -162,7 +171,7 @@ struct HitOutbox::Impl : std::enable_shared_from_this<Impl> {
                      std::to_string(kApplicationId) + ";PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                      ";COMMIT;",
                  "cannot create the outbox");
-        } else if (std::stoi(queryText(db.get(), "PRAGMA user_version", "cannot read the version")) != kSchemaVersion) {
+        } else if (queryInt(db.get(), "PRAGMA user_version", "cannot read the version") != kSchemaVersion) {
             return false;
         } else if (where != ":memory:" &&
                    queryText(db.get(), "PRAGMA journal_mode=WAL", "cannot switch to WAL") != "wal") {
@@ -367,12 +376,21 @@ std::vector<std::string> HitOutbox::take(std::vector<MobileHit> hits) {
 
 std::vector<MobileHit> HitOutbox::waiting(std::size_t limit) const {
     std::vector<MobileHit> hits;
-    for (auto& [seq, hit] : impl_->oldest(limit)) hits.push_back(std::move(hit));
+    try {
+        for (auto& [seq, hit] : impl_->oldest(limit)) hits.push_back(std::move(hit));
+    } catch (const StoreFailure& e) {
+        Impl::trace(std::string("cannot read the outbox: ") + e.what());
+    }
     return hits;
 }
 
 std::size_t HitOutbox::waitingCount() const {
-    return impl_->count();
+    try {
+        return impl_->count();
+    } catch (const StoreFailure& e) {
+        Impl::trace(std::string("cannot read the outbox: ") + e.what());
+        return 0;
+    }
 }
 
 double HitOutbox::backOffMs() const {
