@@ -144,6 +144,7 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.analyticsHostId = "host-4";
     settings.analyticsServerUrl = "https://analytics.test";
     settings.analyticsTrackingId = "UA-5";
+    settings.analyticsMobileStandIn = "local";
     settings.crossPromotionHost = "https://cdn.test/";
     settings.platformServiceUrl = "https://platform.test";
     settings.localNotificationsStandIn = "local";
@@ -198,6 +199,12 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     EXPECT_EQ(c.taInfo->settings().flushTime, 5u);  // milliseconds
     EXPECT_EQ(c.taInfo->settings().validationOptions, services::analytics::ValidationOptions::RaiseErrors());
     EXPECT_EQ(c.taInfo->settings().maxPayloadValueLength, 255);
+    EXPECT_EQ(c.taInfo->stage(), nullptr);
+    EXPECT_EQ(c.taInfo->inputState(), "undefined");
+    EXPECT_FALSE(c.gaInfo || c.tjInfo);
+    for (const auto threshold : {c.gaMinEventImportanceToSkip, c.tjMinEventImportanceToSkip,
+                                 c.gamMinEventImportanceToSkip, c.taMinEventImportanceToSkip})
+        EXPECT_EQ(threshold, 1000);
     const auto& session = c.taInfo->sessionInfo();
     EXPECT_EQ(session.appVersion(), "1.0.37");
     EXPECT_EQ(session.appId(), "app-3");

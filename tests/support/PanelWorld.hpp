@@ -25,7 +25,7 @@
 #include "puzzle/locator/ScreenGeometry.hpp"
 #include "puzzle/tutorial/NullFUEUI.hpp"
 #include "puzzle/tutorial/NullZorbelMessagingHandler.hpp"
-#include "services/analytics/IAnalyticManager.hpp"
+#include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "support/DataWorld.hpp"
 
 namespace gamepanel_test {
@@ -41,7 +41,7 @@ inline std::string shippedLevelFile() {
 }
 
 /// Every call, with its payload.
-class RecordingAnalytics : public services::analytics::IAnalyticManager {
+class RecordingAnalytics : public services::analytics::EmptyAnalyticsManager {
 public:
     struct Call {
         std::string what;
@@ -53,39 +53,54 @@ public:
     std::vector<Call> calls;
     Log* log = nullptr;
 
-    void beginGamePlay(std::string_view id, std::string_view level, bool isReplay,
-                       const std::optional<std::string>& mode, const std::optional<std::string>&,
-                       const Payload&) override {
+    Action beginGamePlay(std::string_view id, std::string_view level, bool isReplay, const Text& mode, const Text&,
+                         const Payload&, std::int32_t) override {
         calls.push_back(
             {"begin", std::string(level), Payload{{"id", id}, {"replay", isReplay}, {"mode", mode.value_or("")}}});
         if (log) log->push_back("analytics.begin");
+        return nullptr;
     }
-    void endGamePlay(std::string_view id, std::string_view level, double score, services::analytics::EndState endState,
-                     const Payload& payload) override {
+    Action endGamePlay(std::string_view id, std::string_view level, double score,
+                       services::analytics::EndState endState, const Payload& payload, std::int32_t) override {
         calls.push_back({"end", std::string(level), payload, score, endState});
         (void)id;
         if (log) log->push_back("analytics.end");
+        return nullptr;
     }
-    void pageView(std::string_view page, const std::optional<std::string>&, int, const Payload& payload) override {
+    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload& payload,
+                    std::int32_t) override {
         calls.push_back({"page", std::string(page), payload});
         if (log) log->push_back("analytics.page " + std::string(page));
+        return nullptr;
     }
-    void customEvent(std::string_view name, bool, const Payload& payload) override {
+    Action customEvent(std::string_view name, bool, const Payload& payload, std::int32_t) override {
         calls.push_back({"custom", std::string(name), payload});
         if (log) log->push_back("analytics.custom " + std::string(name));
+        return nullptr;
     }
-    void beginSession() override { calls.push_back({"session", "", nullptr}); }
-    void pauseGamePlay(std::string_view id, std::string_view level, double score) override {
+    Action beginSession(const Payload&, std::int32_t) override {
+        calls.push_back({"session", "", nullptr});
+        return nullptr;
+    }
+    Action pauseGamePlay(std::string_view id, std::string_view level, double score, const Payload&,
+                         std::int32_t) override {
         calls.push_back({"pause", std::string(level), Payload{{"id", id}}, score});
+        return nullptr;
     }
-    void resumeGamePlay(std::string_view id, std::string_view level) override {
+    Action resumeGamePlay(std::string_view id, std::string_view level, const Text&, const Text&, const Payload&,
+                          std::int32_t) override {
         calls.push_back({"resume", std::string(level), Payload{{"id", id}}});
+        return nullptr;
     }
-    void adClick(std::string_view provider, std::string_view dimensions, std::string_view ad) override {
+    Action adClick(std::string_view provider, std::string_view dimensions, std::string_view ad, const Payload&,
+                   std::int32_t) override {
         calls.push_back({"adClick", std::string(ad), Payload{{"provider", provider}, {"dimensions", dimensions}}});
+        return nullptr;
     }
-    void adImpression(std::string_view provider, std::string_view dimensions, std::string_view ad) override {
+    Action adImpression(std::string_view provider, std::string_view dimensions, std::string_view ad, const Payload&,
+                        std::int32_t) override {
         calls.push_back({"adImpression", std::string(ad), Payload{{"provider", provider}, {"dimensions", dimensions}}});
+        return nullptr;
     }
     [[nodiscard]] std::vector<std::string> names(std::string_view what) const {
         std::vector<std::string> out;

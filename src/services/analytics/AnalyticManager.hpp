@@ -1,33 +1,41 @@
-// The analytics manager until the analytics providers are built: it keeps its configuration, sends nothing, and,
-// like the empty manager, writes each page view and custom event to the debug log.
+// The analytics manager of the game: the reports of AbstractAnalyticManager over the SDK that its initialize
+// starts. Borrows the runtime, which must outlive it; the SDK keeps the tracking factory it makes.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "services/analytics/AnalyticConfiguration.hpp"
-#include "services/analytics/EmptyAnalyticsManager.hpp"
+#include "services/analytics/AbstractAnalyticManager.hpp"
+#include "services/analytics/sdk/ITrackingFactory.hpp"
+
+namespace platform::runtime {
+class Runtime;
+}
 
 namespace services::analytics {
 
-/// Shares the configuration with whoever made it; every report is dropped, as by the empty manager.
-class AnalyticManager final : public EmptyAnalyticsManager {
+class AnalyticManager final : public AbstractAnalyticManager {
 public:
-    /// `fake` stands for the stand-in that the module's fake parameter asks for.
-    explicit AnalyticManager(bool fake) : fake_(fake) {}
+    /// Makes the SDK's tracking factory from the configuration.
+    using FactoryMaker = std::function<std::shared_ptr<sdk::ITrackingFactory>(
+        platform::runtime::Runtime&, const std::shared_ptr<const AnalyticConfiguration>&)>;
 
-    void initialize(std::shared_ptr<const AnalyticConfiguration> configuration) {
-        configuration_ = std::move(configuration);
-    }
-    [[nodiscard]] bool isFake() const { return fake_; }
-    [[nodiscard]] const std::shared_ptr<const AnalyticConfiguration>& configuration() const { return configuration_; }
-    /// The id the maker's provider keeps for this installation; empty until that provider exists.
-    [[nodiscard]] const std::string& userId() const { return userId_; }
+    /// Without a maker the provider dispatch's TrackingFactory serves.
+    explicit AnalyticManager(platform::runtime::Runtime& runtime, FactoryMaker makeFactory = {});
+    AnalyticManager(platform::runtime::Runtime&&, FactoryMaker = {}) = delete;
+
+    /// The base's steps, then starts the SDK once per process from the configuration's `taInfo`. Throws
+    /// AnalyticsException when the SDK has been started before, std::invalid_argument without a `taInfo`
+    /// (the converters are rebuilt first in both cases).
+    void initialize(std::shared_ptr<const AnalyticConfiguration> configuration) override;
+    /// The SDK environment's user id; throws AnalyticsException before the SDK starts.
+    [[nodiscard]] std::string userId() const;
+    [[nodiscard]] const std::string& telvoServerUrl() const { return telvoServerUrl_; }
 
 private:
-    bool fake_;
-    std::shared_ptr<const AnalyticConfiguration> configuration_;
-    std::string userId_;
+    platform::runtime::Runtime& runtime_;
+    FactoryMaker makeFactory_;
 };
 
 }  // namespace services::analytics

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "core/modules/BaseModule.hpp"
-#include "services/analytics/AnalyticManager.hpp"
+#include "services/analytics/IAnalyticManager.hpp"
 
 namespace services::analytics {
 
@@ -14,23 +14,29 @@ namespace services::analytics {
 class AnalyticModule : public core::modules::BaseModule {
 public:
     static constexpr std::string_view MODULE_NAME = "AnalyticModule";
-    static constexpr std::string_view INTERFACE_ANALYTIC_MANAGER = IAnalyticManager::kQualifiedName;
-    /// Boolean; absent counts as false (the real manager).
-    static constexpr std::string_view PARAM_USE_FAKE = "param.AnalyticModule.useFakeImplementation";
+    static constexpr std::string_view INTERFACE_IANALYTIC_MANAGER = IAnalyticManager::kQualifiedName;
+    /// Written with the real manager: the SDK environment's user id, a text.
+    static constexpr std::string_view TELVO_ANALYTIC_USER_ID = "telvoAnalyticUserId";
     /// std::shared_ptr<const AnalyticConfiguration>.
     static constexpr std::string_view PARAM_CONFIGURATION = "param.AnalyticModule.configuration";
-    /// Written by the real manager: the analytics user id, a text.
-    static constexpr std::string_view PARAM_USER_ID = "telvoAnalyticUserId";
+    /// Only the boolean true counts; anything else, or nothing, gives the real manager.
+    static constexpr std::string_view PARAM_USE_FAKE_IMPLEMENTATION = "param.AnalyticModule.useFakeImplementation";
 
     AnalyticModule();
-    /// Makes the manager, initialises it with the configuration (null when absent), writes the user id of a
-    /// real manager that has one and reports ready at once.
+    /// With the fake flag serves a FakeAnalyticManager. Otherwise starts the real manager from the configuration
+    /// and writes the user id; a configuration that is missing, of another type or incomplete (no TAInfo, no
+    /// application or host id, a provider on without its record), or no stage to reach the runtime by, gives an
+    /// EmptyAnalyticsManager, one log line, and a report of initialisation with errors. A second start of the
+    /// real manager throws the SDK's AnalyticsException.
     void initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) override;
     /// std::shared_ptr<IAnalyticManager> for its interface once initialised; empty otherwise.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
 
+    [[nodiscard]] bool isFake() const { return fake_; }
+
 private:
-    std::shared_ptr<AnalyticManager> manager_;
+    std::shared_ptr<IAnalyticManager> manager_;
+    bool fake_ = false;
 };
 
 }  // namespace services::analytics

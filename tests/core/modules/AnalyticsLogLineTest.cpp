@@ -1,18 +1,19 @@
 // Every analytics manager that serves writes one debug line per page view and per custom event, in one wording.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/trace/Trace.hpp"
-#include "services/analytics/AnalyticManager.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
+#include "services/analytics/FakeAnalyticManager.hpp"
 
 namespace {
 
-using services::analytics::AnalyticManager;
 using services::analytics::EmptyAnalyticsManager;
+using services::analytics::FakeAnalyticManager;
 using services::analytics::IAnalyticManager;
 
 struct Maker {
@@ -22,8 +23,7 @@ struct Maker {
 
 const Maker kManagers[] = {
     {"empty", [] { return std::shared_ptr<IAnalyticManager>(std::make_shared<EmptyAnalyticsManager>()); }},
-    {"the module's", [] { return std::shared_ptr<IAnalyticManager>(std::make_shared<AnalyticManager>(false)); }},
-    {"the module's fake", [] { return std::shared_ptr<IAnalyticManager>(std::make_shared<AnalyticManager>(true)); }},
+    {"fake", [] { return std::shared_ptr<IAnalyticManager>(std::make_shared<FakeAnalyticManager>()); }},
 };
 
 TEST(AnalyticsLogLine, OneLinePerPageViewAndCustomEventWithTheNameAsGiven) {
@@ -35,6 +35,8 @@ TEST(AnalyticsLogLine, OneLinePerPageViewAndCustomEventWithTheNameAsGiven) {
         manager->customEvent("endDailyChallenge_win", true, {});
         manager->pageView("a name, with blanks", std::nullopt, 3, {});
         manager->customEvent("", false, {});
+        manager->beginSession();
+        manager->adClick("provider", "320x50", "banner");
         EXPECT_EQ(trace.lines(),
                   (std::vector<std::string>{"4: Log :  Analytics: pageView pageGameServicesAuthorizationSuccess",
                                             "4: Log :  Analytics: customEvent endDailyChallenge_win",

@@ -12,7 +12,10 @@
 #include "core/modules/events/ModuleEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
+#include "services/analytics/AnalyticConfiguration.hpp"
 #include "services/analytics/AnalyticModule.hpp"
+#include "services/analytics/EmptyAnalyticsManager.hpp"
+#include "services/analytics/FakeAnalyticManager.hpp"
 #include "services/crosspromo/CrossPromoModule.hpp"
 #include "services/gameservices/GameServicesModule.hpp"
 #include "services/gameservices/GoogleGamesManager.hpp"
@@ -52,13 +55,15 @@ TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
     auto games = add<services::gameservices::GameServicesModule>();
     auto analytics = add<services::analytics::AnalyticModule>();
     start();
-    EXPECT_EQ(reports, 5);
-    for (const auto& module : context.getModulesInitializedWithErrors()) ADD_FAILURE() << module->toString();
+    EXPECT_EQ(reports, 4);
+    for (const auto& module : context.getModulesInitializedWithErrors())
+        if (module != analytics) ADD_FAILURE() << module->toString();
     for (const core::modules::IModule* m :
          {static_cast<core::modules::IModule*>(network.get()), static_cast<core::modules::IModule*>(facebook.get()),
-          static_cast<core::modules::IModule*>(ads.get()), static_cast<core::modules::IModule*>(games.get()),
-          static_cast<core::modules::IModule*>(analytics.get())})
+          static_cast<core::modules::IModule*>(ads.get()), static_cast<core::modules::IModule*>(games.get())})
         EXPECT_EQ(m->getModuleInfo()->getModuleState().state(), ModuleState::STATE_INITIALIZED) << m->toString();
+    // Without a configuration analytics is off: the empty manager, initialised with errors.
+    EXPECT_EQ(analytics->getModuleInfo()->getModuleState().state(), ModuleState::STATE_INITIALIZED_WITH_ERRORS);
 
     const auto creator = context.getRealization<services::platformservice::INetworkServiceCreator>();
     ASSERT_NE(creator, nullptr);
@@ -78,12 +83,9 @@ TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
     EXPECT_FALSE(gameServices->isSupported());
     EXPECT_NE(std::dynamic_pointer_cast<services::gameservices::GoogleGamesManager>(gameServices), nullptr);
     EXPECT_FALSE(gameServices->isSignedIn());
-    const auto manager = std::dynamic_pointer_cast<services::analytics::AnalyticManager>(
-        context.getRealization<services::analytics::IAnalyticManager>());
-    ASSERT_NE(manager, nullptr);
-    EXPECT_FALSE(manager->isFake());
-    EXPECT_EQ(manager->configuration(), nullptr);
-    EXPECT_EQ(params->count(std::string(services::analytics::AnalyticModule::PARAM_USER_ID)), 0u);
+    const auto manager = context.getRealization<services::analytics::IAnalyticManager>();
+    EXPECT_NE(std::dynamic_pointer_cast<services::analytics::EmptyAnalyticsManager>(manager), nullptr);
+    EXPECT_EQ(params->count(std::string(services::analytics::AnalyticModule::TELVO_ANALYTIC_USER_ID)), 0u);
 }
 
 TEST_F(ServiceModules, ParametersReachTheServices) {
@@ -111,10 +113,9 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     EXPECT_TRUE(provider->isEnabled());
     EXPECT_FALSE(provider->autoFetchEnabled());
-    const auto manager = std::dynamic_pointer_cast<services::analytics::AnalyticManager>(
-        context.getRealization<services::analytics::IAnalyticManager>());
-    EXPECT_TRUE(manager->isFake());
-    EXPECT_EQ(manager->configuration(), configuration);
+    EXPECT_NE(std::dynamic_pointer_cast<services::analytics::FakeAnalyticManager>(
+                  context.getRealization<services::analytics::IAnalyticManager>()),
+              nullptr);
 
     // A second initialisation of the social-network module does nothing, and reports nothing.
     const int before = reports;

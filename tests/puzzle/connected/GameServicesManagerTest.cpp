@@ -164,8 +164,9 @@ private:
 class PageViews final : public services::analytics::EmptyAnalyticsManager {
 public:
     explicit PageViews(Log& log) : log_(log) {}
-    void pageView(std::string_view page, const std::optional<std::string>&, int, const Payload&) override {
+    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload&, std::int32_t) override {
         log_.push_back("page " + std::string(page));
+        return nullptr;
     }
 
 private:

@@ -55,8 +55,9 @@ inline constexpr std::string_view kSmallLogo = R"({
 class PageViews : public services::analytics::EmptyAnalyticsManager {
 public:
     std::vector<std::string> pages;
-    void pageView(std::string_view page, const std::optional<std::string>&, int, const Payload&) override {
+    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload&, std::int32_t) override {
         pages.emplace_back(page);
+        return nullptr;
     }
 };
 

@@ -58,12 +58,14 @@ public:
     std::vector<std::string> pages;
     std::vector<std::string> events;
     std::vector<bool> important;
-    void pageView(std::string_view page, const std::optional<std::string>&, int, const Payload&) override {
+    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload&, std::int32_t) override {
         pages.emplace_back(page);
+        return nullptr;
     }
-    void customEvent(std::string_view name, bool isImportant, const Payload&) override {
+    Action customEvent(std::string_view name, bool isImportant, const Payload&, std::int32_t) override {
         events.emplace_back(name);
         important.push_back(isImportant);
+        return nullptr;
     }
 };
 
