@@ -181,7 +181,7 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(dataDir, *services.clock);
     services.privateFiles = std::make_unique<platform::files::PrivateFiles>(std::filesystem::path(dataDir));
 
-    services.extensions = product::DeviceExtensions::make(settings);
+    services.extensions = product::DeviceExtensions::make(settings, dataDir);
     Runtime runtime(std::move(services));
     runtime.capabilities.language = runtime.system().language();
     if (cl.headless) runtime.capabilities.playerType = "Headless";

@@ -38,6 +38,7 @@ constexpr SettingUse kSettingUses[] = {
     {"analytics.hostId", "the analytics session"},
     {"analytics.serverUrl", "the maker's analytics server"},
     {"analytics.trackingId", "the mobile web analytics"},
+    {"analytics.mobileStandIn", "the mobile web analytics"},
     {"crossPromotion.host", "the cross-promotion"},
     {"platformService.signingSalt", "signing of the platform service's calls"},
     {"platformService.url", "the platform service"},

@@ -1,9 +1,11 @@
 #include "product/DeviceExtensions.hpp"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/ext/analytics/StandInMobileAnalyticsExtension.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
@@ -11,7 +13,8 @@
 
 namespace product {
 
-std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings& settings) {
+std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings& settings,
+                                                                  const std::string& dataDir) {
     using namespace platform::ext;
     auto set = std::make_shared<Extensions>();
     if (settings.localNotificationsStandIn) {
@@ -51,6 +54,16 @@ std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings
                                   platform::runtime::Runtime& runtime) -> std::shared_ptr<ISocialNetworkExtension> {
             return std::make_shared<standin::StandInSocialNetworkExtension>(runtime, standIn, options);
         });
+    }
+    if (settings.analyticsMobileStandIn && settings.analyticsTrackingId) {
+        using platform::ext::analytics::HitOutbox;
+        std::string outbox =
+            dataDir.empty() ? std::string() : (std::filesystem::path(dataDir) / HitOutbox::kFileName).string();
+        set->setMobileAnalytics(
+            [standIn = *settings.analyticsMobileStandIn, outbox = std::move(outbox)](
+                platform::runtime::Runtime& runtime) -> std::shared_ptr<analytics::IMobileAnalyticsExtension> {
+                return std::make_shared<analytics::StandInMobileAnalyticsExtension>(runtime, standIn, outbox);
+            });
     }
     return set;
 }

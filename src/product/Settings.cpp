@@ -36,6 +36,7 @@ const std::vector<Field>& fields() {
         {"analytics.serverUrl", &Settings::analyticsServerUrl},
         {"analytics.defaultServerUrl", &Settings::analyticsDefaultServerUrl},
         {"analytics.trackingId", &Settings::analyticsTrackingId},
+        {"analytics.mobileStandIn", &Settings::analyticsMobileStandIn},
         {"crossPromotion.host", &Settings::crossPromotionHost},
         {"platformService.signingSalt", &Settings::platformSigningSalt},
         {"platformService.url", &Settings::platformServiceUrl},
@@ -229,7 +230,7 @@ Settings Settings::parse(std::string_view text, const std::string& fileName) {
         if ((field.key == "socialNetwork.standIn" || field.key == "socialNetwork.graphUrl") && !isHttpsLink(given))
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be an https address");
-        if (field.key.ends_with(".standIn") && !isStandIn(given))
+        if ((field.key.ends_with(".standIn") || field.key == "analytics.mobileStandIn") && !isStandIn(given))
             throw SettingsError("settings file " + fileName + ": \"" + std::string(field.key) +
                                 "\" must be \"local\" or an https address");
         if (field.key.ends_with(".standInAnswer") && given != "accept" && given != "cancel")

@@ -45,6 +45,8 @@ struct Settings {
     std::optional<std::string> analyticsDefaultServerUrl;
     /// "analytics.trackingId": the mobile web-analytics tracking id.
     std::optional<std::string> analyticsTrackingId;
+    /// "analytics.mobileStandIn": "local" or the https address of the mobile web analytics' stand-in collector.
+    std::optional<std::string> analyticsMobileStandIn;
     /// "crossPromotion.host": the content-delivery host of the cross-promotion manifest ("https://host").
     std::optional<std::string> crossPromotionHost;
     /// "platformService.signingSalt": the secret the platform service's requests are signed with.

@@ -144,6 +144,7 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     settings.analyticsHostId = "host-4";
     settings.analyticsServerUrl = "https://analytics.test";
     settings.analyticsTrackingId = "UA-5";
+    settings.analyticsMobileStandIn = "local";
     settings.crossPromotionHost = "https://cdn.test/";
     settings.platformServiceUrl = "https://platform.test";
     settings.localNotificationsStandIn = "local";

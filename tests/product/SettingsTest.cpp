@@ -51,7 +51,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformGameKeyOrDefault(), "other");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 33u);
+    EXPECT_EQ(Settings::keys().size(), 34u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -244,21 +244,25 @@ TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
         {"Local", false},         {"http://127.0.0.1:4443", false}, {"https://", false},
         {"file:///tmp/x", false}, {"https://a b", false},           {"remote", false},
     };
-    for (const char* section : {"localNotifications", "pushNotifications", "gameServices"}) {
+    const std::pair<const char*, const char*> keys[] = {{"localNotifications", "standIn"},
+                                                        {"pushNotifications", "standIn"},
+                                                        {"gameServices", "standIn"},
+                                                        {"analytics", "mobileStandIn"}};
+    for (const auto& [section, name] : keys) {
+        const std::string key = std::string(section) + "." + name;
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(section) + " " + c.value);
-            const std::string text = std::string(R"({")") + section + R"(": {"standIn": ")" + c.value + "\"}}";
+            SCOPED_TRACE(key + " " + c.value);
+            const std::string text = std::string(R"({")") + section + R"(": {")" + name + R"(": ")" + c.value + "\"}}";
             if (c.accepted) {
                 const Settings s = Settings::parse(text, "s.json");
-                EXPECT_EQ(s.value(std::string(section) + ".standIn"), c.value);
+                EXPECT_EQ(s.value(key), c.value);
                 continue;
             }
             try {
                 (void)Settings::parse(text, "s.json");
                 ADD_FAILURE() << "accepted";
             } catch (const SettingsError& e) {
-                EXPECT_THAT(e.what(), HasSubstr(std::string("\"") + section +
-                                                ".standIn\" must be \"local\" or an https address"));
+                EXPECT_THAT(e.what(), HasSubstr("\"" + key + "\" must be \"local\" or an https address"));
                 EXPECT_THAT(e.what(), ::testing::Not(HasSubstr(c.value)));
             }
         }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fake-services/FakeServices.hpp"
+#include "platform/ext/analytics/StandInMobileAnalyticsExtension.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -88,6 +89,46 @@ TEST(FakeServices, AScoreRouteFaultedOnceIsRecordedRefusedThenTheScoreIsHeldOnce
     ASSERT_FALSE(written.empty());
     EXPECT_EQ(written.back(), record) << "the tool's file follows every request";
     EXPECT_EQ(record.dump().find("Bearer"), std::string::npos);
+}
+
+TEST(FakeServices, TheMobileCollectorTakesHitsOnceItsFaultIsSpentAndTellsEachWithItsId) {
+    kit::KitServer server;
+    ASSERT_TRUE(server.ok());
+    const platform::time::SystemClock wall;
+    fake_services::Fakes fakes(wall);
+    fakes.mountOn(server);
+    ASSERT_TRUE(fakes.planFault(server, "/mobileAnalytics/collect", 503, 1));
+    EXPECT_FALSE(fakes.planFault(server, "/mobileAnalytics/collect/x", 503, 1));
+    std::vector<std::string> told;
+    fakes.mobileCollector().onHits([&](const std::vector<platform::ext::analytics::MobileHit>& hits) {
+        for (const auto& hit : hits) told.push_back(hit.id);
+    });
+    const Json settings = fakes.settings(server.origin())["analytics"];
+    ASSERT_EQ(settings["mobileStandIn"], server.origin());
+
+    platform::runtime::Runtime::Services services;
+    auto clock = std::make_unique<platform::time::ManualClock>();
+    auto* manual = clock.get();
+    services.clock = std::move(clock);
+    services.http = std::make_unique<platform::net::CurlHttpTransport>(
+        platform::net::HttpLimits{.connectTimeoutMs = 3000, .totalTimeoutMs = 3000}, server.authorityPem());
+    platform::runtime::Runtime runtime(std::move(services));
+    platform::ext::analytics::StandInMobileAnalyticsExtension analytics(
+        runtime, settings["mobileStandIn"].get<std::string>(), "");
+    analytics.tracker("UA-1")->screenView("GamePanel");
+    const auto ids = analytics.outbox().waiting();
+    ASSERT_EQ(ids.size(), 1u);
+    const auto frame = [&] {
+        manual->advance(16);
+        runtime.pumpFrame();
+    };
+    server.waitFor([&] { return analytics.outbox().backOffMs() > 0; }, std::chrono::steady_clock::now() + 4s, frame);
+    EXPECT_TRUE(told.empty());
+    manual->advance(platform::ext::analytics::HitOutbox::kFirstBackOffMs);
+    server.waitFor([&] { return analytics.outbox().waitingCount() == 0; }, std::chrono::steady_clock::now() + 4s,
+                   frame);
+    EXPECT_EQ(told, std::vector<std::string>{ids[0].id});
+    EXPECT_EQ(fakes.mobileCollector().hitIds(), told);
 }
 
 }  // namespace

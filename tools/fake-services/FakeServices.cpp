@@ -46,6 +46,7 @@ Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
       social_(std::make_shared<SocialNetworkStandInService>(clock)),
       socialRoute_(social_),
       platform_(clock, kit::PlatformFake::Config{.salt = platformSalt}),
+      mobileCollector_(clock),
       platformSalt_(std::move(platformSalt)) {
     routes_.emplace_back(push_);
     routes_.emplace_back(gameServices_);
@@ -62,6 +63,7 @@ void Fakes::mountOn(kit::KitServer& server) const {
     graph_->mountOn(server);
     platform_.mountOn(server);
     collector_.mountOn(server);
+    mobileCollector_.mountOn(server);
 }
 
 bool Fakes::declineEvent(const std::string& eventId, int status) {
@@ -99,7 +101,8 @@ bool Fakes::planFault(kit::KitServer& server, const std::string& path, int statu
             server.plan(path, kit::Fault::withStatus(status), times);
             return true;
         }
-    if (path.starts_with(platform_.key()) || path.starts_with(kit::GraphFake::kKey)) {
+    if (path.starts_with(platform_.key()) || path.starts_with(kit::GraphFake::kKey) ||
+        path == mobileCollector_.routeKey() || path == mobileCollector_.collectPath()) {
         server.plan(path, kit::Fault::withStatus(status), times);
         return true;
     }
@@ -164,7 +167,9 @@ Json Fakes::settings(const std::string& origin) const {
           {"orvenaKey", "Soliva"},
           {"gameKey", "soliva"}}},
         {"analytics",
-         {{"serverUrl", origin + collector_.basePath()}, {"defaultServerUrl", origin + collector_.basePath()}}},
+         {{"serverUrl", origin + collector_.basePath()},
+          {"defaultServerUrl", origin + collector_.basePath()},
+          {"mobileStandIn", origin}}},
     };
 }
 

@@ -14,6 +14,7 @@
 #include "support/kit/CollectorFake.hpp"
 #include "support/kit/GraphFake.hpp"
 #include "support/kit/KitServer.hpp"
+#include "support/kit/MobileCollectorFake.hpp"
 #include "support/kit/PlatformFake.hpp"
 #include "support/kit/StandInRoute.hpp"
 
@@ -46,6 +47,8 @@ public:
     bool declineEvent(const std::string& eventId, int status);
     /// The analytics collector fake (its record, for tests).
     [[nodiscard]] kit::CollectorFake& collector() { return collector_; }
+    /// The mobile web analytics' collector fake (its hits, for tests).
+    [[nodiscard]] const kit::MobileCollectorFake& mobileCollector() const { return mobileCollector_; }
     /// The platform fake (its state, for tests).
     [[nodiscard]] kit::PlatformFake& platform() { return platform_; }
     /// Tells the game-services fake of a request the server answered with a planned fault (the request log's
@@ -69,6 +72,7 @@ private:
     std::unique_ptr<kit::GraphFake> graph_;
     kit::PlatformFake platform_;
     kit::CollectorFake collector_;
+    kit::MobileCollectorFake mobileCollector_;
     std::string platformSalt_;
 };
 

@@ -7,6 +7,8 @@
 //   soliva-fake-services --dir DIR [--port N] [--queue-message TEXT]... [--fault PATH,STATUS,N]...
 //                        [--platform-salt SALT] [--platform-fault METHOD,KIND,N]... [--decline-event ID,STATUS]...
 // The analytics collector's fake serves below /collector/; its requests are in the request log.
+// The mobile web analytics' collector serves below /mobileAnalytics/; each hit it took, with its id, is a line of
+// mobileAnalytics.jsonl.
 #include <signal.h>
 
 #include <algorithm>
@@ -63,13 +65,15 @@ int usage(const char* why) {
         "                            [--decline-event ID,STATUS]...\n"
         "  --dir DIR              where settings.json, ca.pem, requests.jsonl, gameServices.json\n"
         "                         (the game-services fake's requests and state) and platform.jsonl\n"
-        "                         (the platform fake's answers) are written\n"
+        "                         (the platform fake's answers) and mobileAnalytics.jsonl (each hit\n"
+        "                         the mobile collector took) are written\n"
         "  --port N               the loopback port to serve on (0, the default: any free one)\n"
         "  --queue-message TEXT   a push message queued before the game starts (repeatable)\n"
         "  --fault PATH,STATUS,N  the first N requests to PATH are answered STATUS (100-599) in the\n"
         "                         fake's place; PATH is a fake's route (/gameServices/) or one of its\n"
         "                         ops (/gameServices/submitScore), the fake graph's (/graph/ or\n"
-        "                         /graph/me/friends), or the platform fake's path\n"
+        "                         /graph/me/friends), the mobile collector's (/mobileAnalytics/ or\n"
+        "                         /mobileAnalytics/collect), or the platform fake's path\n"
         "                         (/service/6.27/Service.Api/OrvenaCommon.svc/Soliva/GameData/Get); repeatable\n"
         "  --platform-salt SALT   the platform fake's signing salt, letters and digits (default: the\n"
         "                         test value TestSalt0123456789); it goes into settings.json only\n"
@@ -253,6 +257,15 @@ int main(int argc, char** argv) {
         platformLog.flush();
     });
 
+    // Each hit the mobile collector took, with its id.
+    std::ofstream hitLog(dir / "mobileAnalytics.jsonl", std::ios::binary | std::ios::trunc);
+    fakes.mobileCollector().onHits([&](const std::vector<platform::ext::analytics::MobileHit>& hits) {
+        const std::lock_guard lock(logMutex);
+        for (const auto& hit : hits)
+            hitLog << hit.toJson().dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
+        hitLog.flush();
+    });
+
     const fs::path caFile = dir / "ca.pem";
     nlohmann::ordered_json settings = fakes.settings(server.origin());
     settings["network"]["caFile"] = caFile.string();
@@ -266,6 +279,7 @@ int main(int argc, char** argv) {
     std::printf("fake-services: request log %s\n", (dir / "requests.jsonl").c_str());
     std::printf("fake-services: game services %s\n", record.c_str());
     std::printf("fake-services: platform answers %s\n", (dir / "platform.jsonl").c_str());
+    std::printf("fake-services: mobile hits %s\n", (dir / "mobileAnalytics.jsonl").c_str());
     std::fflush(stdout);
 
     int signal = 0;

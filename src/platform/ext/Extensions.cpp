@@ -7,9 +7,9 @@
 // page bridge
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 // offer wall, web-tracker hits
+#include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
 #include "platform/ext/offerwall/UnsupportedOfferWallExtension.hpp"
 #include "platform/ext/webtracker/UnsupportedHitSink.hpp"
-#include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
 #include "platform/runtime/Runtime.hpp"
 
 namespace platform::ext {

@@ -20,8 +20,9 @@ public:
     virtual void createService(const std::string& trackingId) = 0;
     /// The tracker of `trackingId`'s service (made on first use when createService was not called).
     [[nodiscard]] virtual std::shared_ptr<IMobileAnalyticsTracker> tracker(const std::string& trackingId) = 0;
-    /// Hits tracked until the span ends are kept together when it ends; without a span each hit is kept
-    /// when it is tracked. Spans may nest; the outermost one keeps.
+    /// Hits tracked until the span ends are kept together when it ends, the last tracked first: a sender walks
+    /// its batch from the last message to the first, so the batch keeps its report order. Without a span each
+    /// hit is kept when it is tracked. Spans may nest; the outermost one keeps.
     [[nodiscard]] virtual HitHandOver handOver() = 0;
 };
 

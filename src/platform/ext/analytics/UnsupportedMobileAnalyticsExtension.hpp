@@ -20,8 +20,8 @@ private:
         void event(const std::string&, const std::string&, const std::optional<std::string>&, std::optional<double>,
                    const nlohmann::ordered_json&) override {}
         void screenView(const std::string&) override {}
-        void item(const std::string&, const std::string&, const std::string&, double,
-                  const std::optional<std::string>&, std::int64_t, const std::optional<std::string>&) override {}
+        void item(const std::string&, const std::string&, const std::string&, double, const std::optional<std::string>&,
+                  std::int64_t, const std::optional<std::string>&) override {}
         void transaction(const std::string&, const std::string&, double, double, double,
                          const std::optional<std::string>&) override {}
     };
