@@ -29,14 +29,13 @@ constexpr int kRounds = 50;
 constexpr double kReportBudgetUs = 30.0;
 
 std::shared_ptr<const analytics::AnalyticConfiguration> shipped() {
-    analytics::TAInfo ta(analytics::SessionInfo("1.0.37", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0",
-                                                "11111111-2222-3333-4444-555555555555",
-                                                "A3F1C2D4-5E6F-4708-9A1B-2C3D4E5F6071"),
-                         "https://analytics.test/", std::nullopt,
-                         analytics::Settings(1000, 1000, 5, analytics::ValidationOptions::RaiseErrors()));
-    return std::make_shared<const analytics::AnalyticConfiguration>(false, std::nullopt, false, std::nullopt, false,
-                                                                    std::move(ta), true,
-                                                                    analytics::GAMInfo("UA-00000000-1"));
+    analytics::TAInfo ta(
+        analytics::SessionInfo("1.0.37", "0F1E2D3C-4B5A-6978-8796-A5B4C3D2E1F0", "11111111-2222-3333-4444-555555555555",
+                               "A3F1C2D4-5E6F-4708-9A1B-2C3D4E5F6071"),
+        "https://analytics.test/", std::nullopt,
+        analytics::Settings(1000, 1000, 5, analytics::ValidationOptions::RaiseErrors()));
+    return std::make_shared<const analytics::AnalyticConfiguration>(
+        false, std::nullopt, false, std::nullopt, false, std::move(ta), true, analytics::GAMInfo("UA-00000000-1"));
 }
 
 struct Figures {
@@ -78,9 +77,8 @@ Figures runOnce(const fs::path& folder) {
             timed([&] { (void)manager->pageView("GamePanel"); });
             timed([&] { (void)manager->customEvent("startedLevel_Stage_0", true, label); });
             timed([&] { (void)manager->customEvent("endedLevel_Stage_0", true, label); });
-            timed([&] {
-                (void)manager->endGamePlay(gamePlay, "Stage_0", 6, analytics::EndState::Succeeded, levelEnd);
-            });
+            timed(
+                [&] { (void)manager->endGamePlay(gamePlay, "Stage_0", 6, analytics::EndState::Succeeded, levelEnd); });
             runtime.pumpFrame();
         }
         figures.meanReportUs = totalUs / reports;
@@ -118,8 +116,9 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const bool over = worst.meanReportUs >= kReportBudgetUs;
-    std::printf("\none report through the manager and the mobile converter: mean %.2f us, longest %.2f us (budget "
-                "%.0f us for the mean)%s\n",
-                worst.meanReportUs, worst.longestReportUs, kReportBudgetUs, over ? "   OVER BUDGET" : "");
+    std::printf(
+        "\none report through the manager and the mobile converter: mean %.2f us, longest %.2f us (budget "
+        "%.0f us for the mean)%s\n",
+        worst.meanReportUs, worst.longestReportUs, kReportBudgetUs, over ? "   OVER BUDGET" : "");
     return over ? 1 : 0;
 }

@@ -67,8 +67,7 @@ public:
         if (log) log->push_back("analytics.end");
         return nullptr;
     }
-    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload& payload,
-                    std::int32_t) override {
+    Action pageView(std::string_view page, const Text&, std::int32_t, const Payload& payload, std::int32_t) override {
         calls.push_back({"page", std::string(page), payload});
         if (log) log->push_back("analytics.page " + std::string(page));
         return nullptr;

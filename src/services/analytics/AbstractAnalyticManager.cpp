@@ -82,8 +82,7 @@ void AbstractAnalyticManager::initialize(std::shared_ptr<const AnalyticConfigura
     if (!configuration_) return;
     if (configuration_->useGoogleAnalytic) converters_.push_back(std::make_shared<ga::GoogleAnalyticEventConverter>());
     if (configuration_->useTapjoy) converters_.push_back(std::make_shared<tapjoy::TapjoyEventConverter>());
-    if (configuration_->useGoogleAnalyticMobile)
-        converters_.push_back(std::make_shared<gamobile::GAMEventConverter>());
+    if (configuration_->useGoogleAnalyticMobile) converters_.push_back(std::make_shared<gamobile::GAMEventConverter>());
     for (const auto& converter : converters_) converter->setCustomEventConverter(customEventConverter_);
 }
 
@@ -92,9 +91,13 @@ void AbstractAnalyticManager::setCustomEventConverter(std::shared_ptr<ICustomEve
     for (const auto& each : converters_) each->setCustomEventConverter(customEventConverter_);
 }
 
-void AbstractAnalyticManager::commonParams(CommonParams params) { commonParams_ = std::move(params); }
+void AbstractAnalyticManager::commonParams(CommonParams params) {
+    commonParams_ = std::move(params);
+}
 
-sdk::TrackingManager& AbstractAnalyticManager::tracker() { return sdk::Events::track(); }
+sdk::TrackingManager& AbstractAnalyticManager::tracker() {
+    return sdk::Events::track();
+}
 
 IAnalyticManager::Payload AbstractAnalyticManager::withCommonParams(const Payload& payload) {
     if (!commonParams_) commonParams_ = std::make_shared<std::vector<KeyValuePair>>();
@@ -148,17 +151,15 @@ IAnalyticManager::Action AbstractAnalyticManager::userIdentity(std::string_view 
 }
 
 IAnalyticManager::Action AbstractAnalyticManager::beginSession(const Payload& payload, std::int32_t importanceValue) {
-    auto final = convert(payload, [&](IAnalyticEventConverter& c, Payload p) {
-        return c.beginSession(std::move(p), importanceValue);
-    });
+    auto final = convert(
+        payload, [&](IAnalyticEventConverter& c, Payload p) { return c.beginSession(std::move(p), importanceValue); });
     Logger::log("--- AnalyticManager. BeginSession. payload=" + jsonText(final));
     return report(std::move(final), "BeginSession", [&](Payload p) { return tracker().beginSession(std::move(p)); });
 }
 
 IAnalyticManager::Action AbstractAnalyticManager::endSession(const Payload& payload, std::int32_t importanceValue) {
-    auto final = convert(payload, [&](IAnalyticEventConverter& c, Payload p) {
-        return c.endSession(std::move(p), importanceValue);
-    });
+    auto final = convert(
+        payload, [&](IAnalyticEventConverter& c, Payload p) { return c.endSession(std::move(p), importanceValue); });
     return report(std::move(final), "EndSession", [&](Payload p) { return tracker().endSession(std::move(p)); });
 }
 
@@ -188,8 +189,7 @@ IAnalyticManager::Action AbstractAnalyticManager::pauseGamePlay(std::string_view
 
 IAnalyticManager::Action AbstractAnalyticManager::resumeGamePlay(std::string_view gamePlayId, std::string_view level,
                                                                  const Text& gameMode, const Text& gameSubMode,
-                                                                 const Payload& payload,
-                                                                 std::int32_t importanceValue) {
+                                                                 const Payload& payload, std::int32_t importanceValue) {
     auto final = convert(payload, [&](IAnalyticEventConverter& c, Payload p) {
         return c.resumeGamePlay(gamePlayId, level, gameMode, gameSubMode, std::move(p), importanceValue);
     });
@@ -218,9 +218,8 @@ IAnalyticManager::Action AbstractAnalyticManager::pageView(std::string_view page
     auto final = convert(payload, [&](IAnalyticEventConverter& c, Payload p) {
         return c.pageView(pageName, gaPageView, stepNumber, std::move(p), importanceValue);
     });
-    return report(std::move(final), "PageView " + std::string(pageName), [&](Payload p) {
-        return tracker().pageView(std::string(pageName), stepNumber, std::move(p));
-    });
+    return report(std::move(final), "PageView " + std::string(pageName),
+                  [&](Payload p) { return tracker().pageView(std::string(pageName), stepNumber, std::move(p)); });
 }
 
 IAnalyticManager::Action AbstractAnalyticManager::purchase(const std::optional<sdk::TransactionInfo>& transaction,
@@ -278,9 +277,8 @@ IAnalyticManager::Action AbstractAnalyticManager::customEvent(std::string_view e
         return c.customEvent(eventName, important, std::move(p), importanceValue);
     });
     Logger::log("--- AnalyticManager. customEvent. payload=" + jsonText(final));
-    return report(std::move(final), std::string(eventName), [&](Payload p) {
-        return tracker().customEvent(std::string(eventName), important, std::move(p));
-    });
+    return report(std::move(final), std::string(eventName),
+                  [&](Payload p) { return tracker().customEvent(std::string(eventName), important, std::move(p)); });
 }
 
 IAnalyticManager::Action AbstractAnalyticManager::inventoryUpdate(
@@ -320,15 +318,14 @@ IAnalyticManager::Action AbstractAnalyticManager::userLocation(std::string_view 
                   [&](Payload p) { return tracker().userLocation(std::string(location), std::move(p)); });
 }
 
-IAnalyticManager::Action AbstractAnalyticManager::userLocationByGPS(double latitude, double longitude,
-                                                                    double accuracy, const Payload& payload,
+IAnalyticManager::Action AbstractAnalyticManager::userLocationByGPS(double latitude, double longitude, double accuracy,
+                                                                    const Payload& payload,
                                                                     std::int32_t importanceValue) {
     auto final = convert(payload, [&](IAnalyticEventConverter& c, Payload p) {
         return c.userLocationByGPS(latitude, longitude, accuracy, std::move(p), importanceValue);
     });
-    return report(std::move(final), "UserLocationByGPS", [&](Payload p) {
-        return tracker().userLocationByGPS(latitude, longitude, accuracy, std::move(p));
-    });
+    return report(std::move(final), "UserLocationByGPS",
+                  [&](Payload p) { return tracker().userLocationByGPS(latitude, longitude, accuracy, std::move(p)); });
 }
 
 IAnalyticManager::Action AbstractAnalyticManager::ping(const Payload& payload, std::int32_t /*importanceValue*/) {

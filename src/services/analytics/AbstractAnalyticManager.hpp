@@ -27,8 +27,8 @@ public:
     void initialize(std::shared_ptr<const AnalyticConfiguration> configuration) override;
     void setCustomEventConverter(std::shared_ptr<ICustomEventConverter> converter) override;
 
-    Action userIdentity(std::string_view identity, std::string_view identityProvider,
-                        const Payload& payload = nullptr, std::int32_t importanceValue = 0) override;
+    Action userIdentity(std::string_view identity, std::string_view identityProvider, const Payload& payload = nullptr,
+                        std::int32_t importanceValue = 0) override;
     Action beginSession(const Payload& payload = nullptr, std::int32_t importanceValue = 0) override;
     Action endSession(const Payload& payload = nullptr, std::int32_t importanceValue = 0) override;
     Action beginGamePlay(std::string_view gamePlayId, std::string_view level, bool isReplay,

@@ -25,6 +25,8 @@ void AnalyticManager::initialize(std::shared_ptr<const AnalyticConfiguration> co
                             taInfo.settings(), std::move(factory));
 }
 
-std::string AnalyticManager::userId() const { return sdk::Events::environment()->userId(); }
+std::string AnalyticManager::userId() const {
+    return sdk::Events::environment()->userId();
+}
 
 }  // namespace services::analytics

@@ -58,8 +58,8 @@ void AnalyticModule::initialize(core::IApplicationContext& context, const core::
         return;
     }
     std::string reason = unusable(params.get(), configuration);
-    const auto* stage =
-        core::modules::parameterAs<platform::native::NativeStage*>(params.get(), core::CommonContextParams::PARAM_STAGE);
+    const auto* stage = core::modules::parameterAs<platform::native::NativeStage*>(
+        params.get(), core::CommonContextParams::PARAM_STAGE);
     if (reason.empty() && (stage == nullptr || *stage == nullptr)) reason = "no stage";
     if (!reason.empty()) {
         Logger::log("AnalyticModule: analytics is off, " + reason);

@@ -57,9 +57,8 @@ public:
     }
     Action purchaseVirtual(const std::optional<sdk::TransactionInfo>& /*transaction*/,
                            const std::optional<sdk::ItemInfo>& /*purchaseItem*/,
-                           const std::optional<sdk::ItemInfo>& /*paymentItem*/,
-                           const Text& /*location*/ = std::nullopt, const Payload& /*payload*/ = nullptr,
-                           std::int32_t /*importanceValue*/ = 0) override {
+                           const std::optional<sdk::ItemInfo>& /*paymentItem*/, const Text& /*location*/ = std::nullopt,
+                           const Payload& /*payload*/ = nullptr, std::int32_t /*importanceValue*/ = 0) override {
         return answer();
     }
     Action adImpression(std::string_view /*adProvider*/, std::string_view /*adDimensions*/, std::string_view /*ad*/,

@@ -68,9 +68,8 @@ public:
                             const Payload& payload = nullptr, std::int32_t importanceValue = 0) = 0;
     virtual Action purchaseVirtual(const std::optional<sdk::TransactionInfo>& transaction,
                                    const std::optional<sdk::ItemInfo>& purchaseItem,
-                                   const std::optional<sdk::ItemInfo>& paymentItem,
-                                   const Text& location = std::nullopt, const Payload& payload = nullptr,
-                                   std::int32_t importanceValue = 0) = 0;
+                                   const std::optional<sdk::ItemInfo>& paymentItem, const Text& location = std::nullopt,
+                                   const Payload& payload = nullptr, std::int32_t importanceValue = 0) = 0;
     virtual Action adImpression(std::string_view adProvider, std::string_view adDimensions, std::string_view ad,
                                 const Payload& payload = nullptr, std::int32_t importanceValue = 0) = 0;
     virtual Action adClick(std::string_view adProvider, std::string_view adDimensions, std::string_view ad,

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticsWorld.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/analytics/ICustomEventConverter.hpp"
 #include "services/analytics/sdk/AnalyticsException.hpp"
 #include "services/analytics/sdk/AsyncStatus.hpp"
-#include "AnalyticsWorld.hpp"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticsWorld.hpp"
 #include "core/ApplicationContext.hpp"
 #include "core/CommonContextParams.hpp"
 #include "core/modules/ModuleState.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/analytics/AnalyticModule.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
-#include "services/analytics/sdk/AnalyticsException.hpp"
 #include "services/analytics/FakeAnalyticManager.hpp"
-#include "AnalyticsWorld.hpp"
+#include "services/analytics/sdk/AnalyticsException.hpp"
 
 namespace {
 
@@ -73,8 +73,10 @@ TEST_F(AnalyticModuleTest, OnlyTheBooleanTrueGivesTheFakeManager) {
         std::any flag;
         bool fake;
     };
-    const Row rows[] = {{"true", true, true},         {"false", false, false},
-                        {"the text true", std::string("true"), false}, {"the number 1", 1, false},
+    const Row rows[] = {{"true", true, true},
+                        {"false", false, false},
+                        {"the text true", std::string("true"), false},
+                        {"the number 1", 1, false},
                         {"absent", std::any(), false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -149,8 +151,8 @@ TEST_F(AnalyticModuleTest, AnUnusableConfigurationLeavesTheGameWithoutAnalyticsA
          "no application id or host id"},
         {"no host id", std::any(complete(SessionInfo("1.0.37", kAppId, "", "S"), {}, true)), false,
          "no application id or host id"},
-        {"mobile without its record", std::any(complete(SessionInfo("1.0.37", kAppId, kHostId, "S"), {}, false)),
-         false, "mobile web analytics is on without its GAMInfo"},
+        {"mobile without its record", std::any(complete(SessionInfo("1.0.37", kAppId, kHostId, "S"), {}, false)), false,
+         "mobile web analytics is on without its GAMInfo"},
         {"web without its record",
          std::any(complete(SessionInfo("1.0.37", kAppId, kHostId, "S"), {true, false, false}, false)), false,
          "web analytics is on without its GAInfo"},

@@ -75,16 +75,18 @@ struct Providers {
 };
 
 /// The shipped settings: 1000 offline and batch messages, a flush every 5 ms, validation raising errors.
-inline Settings shippedSettings() { return Settings(1000, 1000, 5, ValidationOptions::RaiseErrors()); }
+inline Settings shippedSettings() {
+    return Settings(1000, 1000, 5, ValidationOptions::RaiseErrors());
+}
 
 inline std::shared_ptr<const AnalyticConfiguration> configuration(Providers on = {},
                                                                   std::string sessionId = "SESSION-1") {
-    TAInfo ta(SessionInfo("1.0.37", kAppId, kHostId, std::move(sessionId)), "https://analytics.test/",
-              std::nullopt, shippedSettings());
+    TAInfo ta(SessionInfo("1.0.37", kAppId, kHostId, std::move(sessionId)), "https://analytics.test/", std::nullopt,
+              shippedSettings());
     return std::make_shared<const AnalyticConfiguration>(
         on.web, on.web ? std::optional<GAInfo>(GAInfo("soliva.test", "UA-1")) : std::nullopt, on.offerWall,
-        on.offerWall ? std::optional<TapjoyInfo>(TapjoyInfo("sdk-key")) : std::nullopt, false, std::move(ta),
-        on.mobile, on.mobile ? std::optional<GAMInfo>(GAMInfo("UA-2")) : std::nullopt);
+        on.offerWall ? std::optional<TapjoyInfo>(TapjoyInfo("sdk-key")) : std::nullopt, false, std::move(ta), on.mobile,
+        on.mobile ? std::optional<GAMInfo>(GAMInfo("UA-2")) : std::nullopt);
 }
 
 class AnalyticsWorld : public ::testing::Test {
@@ -113,8 +115,8 @@ protected:
     /// A real manager started from the configuration, its reports reaching `sender`.
     std::shared_ptr<AnalyticManager> start(std::shared_ptr<const AnalyticConfiguration> conf) {
         auto manager = std::make_shared<AnalyticManager>(
-            *runtime, [sender = sender](platform::runtime::Runtime& r,
-                                        const std::shared_ptr<const AnalyticConfiguration>& c) {
+            *runtime,
+            [sender = sender](platform::runtime::Runtime& r, const std::shared_ptr<const AnalyticConfiguration>& c) {
                 return std::make_shared<RecordingFactory>(r, c->taInfo->sessionInfo(), sender);
             });
         manager->initialize(std::move(conf));

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticsWorld.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/analytics/sdk/AsyncStatus.hpp"
-#include "AnalyticsWorld.hpp"
 
 namespace {
 
@@ -23,14 +23,14 @@ std::vector<std::string> pageNames() {
         "GamePanel", "IntroPanel", "LevelSelectPanel", "FacebookDataSyncPopup", "pageGameOverPopup",
         "GameServicesPopup", "OptionsPopup", "QuitConfirmPopup", "RateGamePopup", "pageSimpleMessagePopup",
         "CompanyStorePageFromOptionsPopup", "FeedbackPageFromRateGamePopup", "GameStorePageFromRateGamePopup",
-        "OutOfMoves", "pageGameServicesAuthorizationSuccess", "pageCredits", "CrossPromoPopup_Opened",
-        "OptInAdStart", "OptInAdComplete", "OptInAdCancelOrQuit", "OptInAdFailed", "InterstitialAdStart",
-        "InterstitialAdComplete", "InterstitialAdFailed",
+        "OutOfMoves", "pageGameServicesAuthorizationSuccess", "pageCredits", "CrossPromoPopup_Opened", "OptInAdStart",
+        "OptInAdComplete", "OptInAdCancelOrQuit", "OptInAdFailed", "InterstitialAdStart", "InterstitialAdComplete",
+        "InterstitialAdFailed",
         // The tutorial's steps: "FUE_" stage "_" two-digit step "_" name.
         "FUE_0_00_beforeSettingOff", "FUE_0_04_smallPiecesMergeWithOtherSmalls_complete",
         "FUE_0_07_pushThroughThreeInOneDrag_complete", "FUE_0_12_notesPiecesMergeScoresCombine",
-        "FUE_1_01_theirTotalScoreSum", "FUE_2_03_finallyCreateAnotherPinkGiant",
-        "FUE_2_04_prevailTriumphPossibilites", "FUE_3_10_eagerToPracticeGiants", "FUE_4_00_finalStageOfMetamorph"};
+        "FUE_1_01_theirTotalScoreSum", "FUE_2_03_finallyCreateAnotherPinkGiant", "FUE_2_04_prevailTriumphPossibilites",
+        "FUE_3_10_eagerToPracticeGiants", "FUE_4_00_finalStageOfMetamorph"};
     // The cross-promotion button's page: the prefix and the landing address, cut to 128 characters in all.
     std::string pressed = "CrossPromoPopup_GamePressed_https://play.example.com/store/apps/details?id=com.example.";
     while (pressed.size() < 128) pressed += "longgame";
@@ -40,8 +40,8 @@ std::vector<std::string> pageNames() {
 }
 
 std::vector<std::string> customEventNames() {
-    std::vector<std::string> events = {"sound_on", "sound_off", "endDailyChallenge_win", "endDailyChallenge_lose",
-                                       "unlockStage_1", "unlockStage_4"};
+    std::vector<std::string> events = {
+        "sound_on", "sound_off", "endDailyChallenge_win", "endDailyChallenge_lose", "unlockStage_1", "unlockStage_4"};
     for (const char* prefix : {"startedLevel_", "endedLevel_", "wonLevel_", "quitLevel_", "resetLevel_"})
         for (const char* level : {"Stage_0", "Tutorial_2", "DailyChallenge_30", "DailyChallenge_-1"})
             events.push_back(std::string(prefix) + level);
@@ -88,8 +88,7 @@ TEST_F(GameReports, EveryPageAndEventTheScreensSendPassesValidation) {
         EXPECT_EQ(s.action->status(), sdk::AsyncStatus::Completed()) << s.what;
     }
     EXPECT_EQ(reports().size(), sent.size());
-    for (const auto& line : trace.lines())
-        EXPECT_EQ(line.find("Analytics: event "), std::string::npos) << line;
+    for (const auto& line : trace.lines()) EXPECT_EQ(line.find("Analytics: event "), std::string::npos) << line;
     for (const auto& m : reports()) {
         for (const char* id : {"UserId", "DeviceId", "AppInstanceId", "SessionId"})
             EXPECT_EQ(m.payload[id].get<std::string>().size(), 36u) << *m.eventName << " " << id;

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "AnalyticsWorld.hpp"
 #include "platform/events/Event.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
 #include "services/analytics/FakeAnalyticManager.hpp"
 #include "services/analytics/sdk/AsyncStatus.hpp"
-#include "AnalyticsWorld.hpp"
 
 namespace {
 
