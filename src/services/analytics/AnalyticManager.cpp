@@ -23,6 +23,18 @@ void AnalyticManager::initialize(std::shared_ptr<const AnalyticConfiguration> co
     // The factory carries the session, the stage and the input state; the facade reads them only without one.
     sdk::Events::initialize(runtime_, taInfo.sessionInfo(), nullptr, std::nullopt, telvoServerUrl_, nullptr,
                             taInfo.settings(), std::move(factory));
+    started_ = sdk::Events::environment();
+}
+
+AnalyticManager::~AnalyticManager() {
+    const auto mine = started_.lock();
+    if (!mine || !sdk::EventsBase::initialized()) return;
+    try {
+        if (sdk::Events::environment() != mine) return;  // another manager's SDK
+    } catch (const std::exception&) {
+        return;
+    }
+    sdk::EventsBase::shutdown();
 }
 
 std::string AnalyticManager::userId() const {

@@ -1,5 +1,6 @@
 // The analytics manager of the game: the reports of AbstractAnalyticManager over the SDK that its initialize
-// starts. Borrows the runtime, which must outlive it; the SDK keeps the tracking factory it makes.
+// starts. Borrows the runtime, which must outlive it; the SDK keeps the tracking factory it makes, and the SDK it
+// started stops when the manager goes, so that nothing of it outlives the runtime.
 #pragma once
 
 #include <functional>
@@ -24,6 +25,9 @@ public:
     /// Without a maker the provider dispatch's TrackingFactory serves.
     explicit AnalyticManager(platform::runtime::Runtime& runtime, FactoryMaker makeFactory = {});
     AnalyticManager(platform::runtime::Runtime&&, FactoryMaker = {}) = delete;
+    ~AnalyticManager() override;
+    AnalyticManager(const AnalyticManager&) = delete;
+    AnalyticManager& operator=(const AnalyticManager&) = delete;
 
     /// The base's steps, then starts the SDK once per process from the configuration's `taInfo`. Throws
     /// AnalyticsException when the SDK has been started before, std::invalid_argument without a `taInfo`
@@ -36,6 +40,8 @@ public:
 private:
     platform::runtime::Runtime& runtime_;
     FactoryMaker makeFactory_;
+    /// The environment of the SDK this manager started; none when it started none.
+    std::weak_ptr<sdk::IEnvironment> started_;
 };
 
 }  // namespace services::analytics

@@ -314,4 +314,19 @@ TEST_F(AnalyticManagerTest, TheGamesOwnServiceAddressIsCopiedAndTheSdkUserIdRead
     EXPECT_EQ(manager->userId(), sdk::Events::environment()->userId());
 }
 
+TEST_F(AnalyticManagerTest, TheSdkStopsWithTheManagerThatStartedItOnly) {
+    auto first = start(configuration());
+    first.reset();
+    EXPECT_FALSE(sdk::EventsBase::initialized()) << "nothing of the SDK may outlive the runtime the manager borrows";
+
+    auto second = start(configuration());
+    { AnalyticManager idle(*runtime); }
+    EXPECT_TRUE(sdk::EventsBase::initialized()) << "a manager that started nothing stops nothing";
+    sdk::EventsBase::resetForTests();
+    auto third = start(configuration());
+    second.reset();
+    EXPECT_TRUE(sdk::EventsBase::initialized()) << "an earlier manager leaves a later SDK alone";
+    third->pageView("GamePanel");
+}
+
 }  // namespace

@@ -36,6 +36,8 @@ public:
 
     /// Drops the SDK so that a test can initialise another; nothing of the old one runs afterwards.
     static void resetForTests();
+    /// Stops and drops the SDK before the runtime it borrows goes; as resetForTests.
+    static void shutdown() { resetForTests(); }
 
     /// Does nothing.
     void destroy() {}
