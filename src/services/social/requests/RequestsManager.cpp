@@ -147,13 +147,9 @@ void RequestsManager::sendGift(std::optional<Texts> gifts, std::optional<Texts> 
                                std::optional<Texts> filters, std::optional<Texts> exludeUsers, DataPtr data,
                                std::optional<std::string> rs, std::int32_t usersInBatch,
                                RequestCallbackPtr callbackFunc) {
-    if (!data) data = std::make_shared<Json>(Json::object());
-    if (!data->is_object()) *data = Json::object();
-    (*data)["type"] = RequestType::GIFT;
-    (*data)["list"] = joined(gifts);
-    sendAppRequest(orDefault(title, "Gift"), orDefault(message, "Gift message"), toUsers.value_or(Texts{}),
-                   std::move(filters), std::move(exludeUsers), std::move(data), std::move(rs), usersInBatch,
-                   std::move(callbackFunc));
+    sendListRequest(RequestType::GIFT, gifts, orDefault(title, "Gift"), orDefault(message, "Gift message"),
+                    std::move(toUsers), std::move(filters), std::move(exludeUsers), std::move(data), std::move(rs),
+                    usersInBatch, std::move(callbackFunc));
 }
 
 void RequestsManager::sendWish(std::optional<Texts> wishes, std::optional<Texts> toUsers,
@@ -161,13 +157,21 @@ void RequestsManager::sendWish(std::optional<Texts> wishes, std::optional<Texts>
                                std::optional<Texts> filters, std::optional<Texts> exludeUsers, DataPtr data,
                                std::optional<std::string> rs, std::int32_t usersInBatch,
                                RequestCallbackPtr callbackFunc) {
+    sendListRequest(RequestType::WISH, wishes, orDefault(title, "Wish"), orDefault(message, "Wish message"),
+                    std::move(toUsers), std::move(filters), std::move(exludeUsers), std::move(data), std::move(rs),
+                    usersInBatch, std::move(callbackFunc));
+}
+
+void RequestsManager::sendListRequest(std::string_view type, const std::optional<Texts>& list, std::string title,
+                                      std::string message, std::optional<Texts> toUsers, std::optional<Texts> filters,
+                                      std::optional<Texts> exludeUsers, DataPtr data, std::optional<std::string> rs,
+                                      std::int32_t usersInBatch, RequestCallbackPtr callbackFunc) {
     if (!data) data = std::make_shared<Json>(Json::object());
     if (!data->is_object()) *data = Json::object();
-    (*data)["type"] = RequestType::WISH;
-    (*data)["list"] = joined(wishes);
-    sendAppRequest(orDefault(title, "Wish"), orDefault(message, "Wish message"), toUsers.value_or(Texts{}),
-                   std::move(filters), std::move(exludeUsers), std::move(data), std::move(rs), usersInBatch,
-                   std::move(callbackFunc));
+    (*data)["type"] = type;
+    (*data)["list"] = joined(list);
+    sendAppRequest(std::move(title), std::move(message), toUsers.value_or(Texts{}), std::move(filters),
+                   std::move(exludeUsers), std::move(data), std::move(rs), usersInBatch, std::move(callbackFunc));
 }
 
 void RequestsManager::sendRespond(DataPtr wishData, std::optional<Texts> toUsers, std::optional<std::string> title,

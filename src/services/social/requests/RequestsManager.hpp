@@ -63,6 +63,11 @@ public:
     [[nodiscard]] bool isReady() const { return _isReady; }
 
 private:
+    /// A gift or a wish: its type and item list go into the request's data.
+    void sendListRequest(std::string_view type, const std::optional<Texts>& list, std::string title,
+                         std::string message, std::optional<Texts> toUsers, std::optional<Texts> filters,
+                         std::optional<Texts> exludeUsers, DataPtr data, std::optional<std::string> rs,
+                         std::int32_t usersInBatch, RequestCallbackPtr callbackFunc);
     void record(const std::shared_ptr<RequestSender>& sender, RequestCallbackPtr callBack);
     void startQueue();
     void run(const std::shared_ptr<RequestSender>& sender);
