@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "platform/time/Clock.hpp"
-#include "services/analytics/sdk/kill/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempFolderTest.hpp"
 #include "support/kit/KitServer.hpp"
 #include "support/kit/MobileCollectorFake.hpp"
@@ -45,29 +45,16 @@ TEST_F(OutboxKillTest, EveryKeptHitReachesTheCollectorThroughTwentyKills) {
         if (line.rfind("kept ", 0) == 0) kept.insert(line.substr(5));
     };
 
-    for (int run = 1; run <= kKills; ++run) {
-        kill_test::ChildProcess child(SOLIVA_OUTBOX_KILL_CHILD, {folder, std::to_string(run), address, ca});
-        ASSERT_TRUE(child.started()) << SOLIVA_OUTBOX_KILL_CHILD;
-        auto ready = child.line(kLineTimeoutMs);
-        ASSERT_TRUE(ready && ready->rfind("ready", 0) == 0) << "run " << run << " never got ready";
-        const auto killAt = Clock::now() + std::chrono::milliseconds(100 + random() % 400);
-        while (Clock::now() < killAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
-            if (auto l = child.line(static_cast<int>(left.count()) + 1)) take(*l);
-        }
-        for (const auto& l : child.kill()) take(l);
-    }
-
-    kill_test::ChildProcess drainer(SOLIVA_OUTBOX_KILL_CHILD, {folder, "0", address, ca, "drain"});
-    ASSERT_TRUE(drainer.started());
-    bool drained = false;
-    while (auto l = drainer.line(15000)) {
-        if (*l == "drained") {
-            drained = true;
-            break;
-        }
-    }
-    ASSERT_TRUE(drained) << "the last run never emptied the outbox";
+    const std::string failure = kill_test::killEachRunAfterReady(
+        SOLIVA_OUTBOX_KILL_CHILD, kKills, random, 100, 400, kLineTimeoutMs,
+        [&](int run) {
+            return std::vector<std::string>{folder, std::to_string(run), address, ca};
+        },
+        take);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(
+        kill_test::runUntilLine(SOLIVA_OUTBOX_KILL_CHILD, {folder, "0", address, ca, "drain"}, "drained", 15000))
+        << "the last run never emptied the outbox";
 
     std::map<std::string, int> received;
     for (const auto& hit : collector.hits()) ++received[hit.fields.value("label", std::string())];

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "services/analytics/sdk/kill/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempFolderTest.hpp"
 #include "support/kit/CollectorFake.hpp"
 #include "support/kit/KitServer.hpp"
@@ -44,29 +44,15 @@ TEST_F(DeliveryKillTest, EveryDurableEventReachesTheCollectorThroughTwentyKills)
         if (line.rfind("durable ", 0) == 0) durable.insert(line.substr(8));
     };
 
-    for (int run = 1; run <= kKills; ++run) {
-        kill_test::ChildProcess child(SOLIVA_DELIVERY_KILL_CHILD, {folder, std::to_string(run), base, ca});
-        ASSERT_TRUE(child.started()) << SOLIVA_DELIVERY_KILL_CHILD;
-        auto ready = child.line(kLineTimeoutMs);
-        ASSERT_TRUE(ready && ready->rfind("ready", 0) == 0) << "run " << run << " never got ready";
-        const auto killAt = Clock::now() + std::chrono::milliseconds(100 + random() % 500);
-        while (Clock::now() < killAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
-            if (auto l = child.line(static_cast<int>(left.count()) + 1)) take(*l);
-        }
-        for (const auto& l : child.kill()) take(l);
-    }
-
-    kill_test::ChildProcess drainer(SOLIVA_DELIVERY_KILL_CHILD, {folder, "0", base, ca, "drain"});
-    ASSERT_TRUE(drainer.started());
-    bool drained = false;
-    while (auto l = drainer.line(15000)) {
-        if (*l == "drained") {
-            drained = true;
-            break;
-        }
-    }
-    ASSERT_TRUE(drained) << "the last run never emptied the store";
+    const std::string failure = kill_test::killEachRunAfterReady(
+        SOLIVA_DELIVERY_KILL_CHILD, kKills, random, 100, 500, kLineTimeoutMs,
+        [&](int run) {
+            return std::vector<std::string>{folder, std::to_string(run), base, ca};
+        },
+        take);
+    ASSERT_EQ(failure, "");
+    ASSERT_TRUE(kill_test::runUntilLine(SOLIVA_DELIVERY_KILL_CHILD, {folder, "0", base, ca, "drain"}, "drained", 15000))
+        << "the last run never emptied the store";
 
     std::map<std::string, int> received;
     for (const auto& id : collector.accepted()) ++received[id];

@@ -15,7 +15,7 @@
 #include "platform/trace/Trace.hpp"
 #include "services/analytics/sdk/AirFileSystem.hpp"
 #include "services/analytics/sdk/PersistentQueue.hpp"
-#include "services/analytics/sdk/kill/ChildProcess.hpp"
+#include "support/ChildProcess.hpp"
 #include "support/TempFolderTest.hpp"
 
 namespace {

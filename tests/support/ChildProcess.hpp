@@ -9,8 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <functional>
 #include <optional>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -75,5 +79,37 @@ private:
     int fd_ = -1;
     std::string buffer_;
 };
+
+/// Runs the program `kills` times, one run after another, each killed at a random moment `minMs` + [0, `spreadMs`)
+/// after it writes its "ready" line; every other line a run wrote goes to `take`. Returns "" or what went wrong.
+inline std::string killEachRunAfterReady(const std::string& program, int kills, std::mt19937& random, int minMs,
+                                         int spreadMs, int lineTimeoutMs,
+                                         const std::function<std::vector<std::string>(int run)>& argumentsOf,
+                                         const std::function<void(const std::string&)>& take) {
+    using Clock = std::chrono::steady_clock;
+    for (int run = 1; run <= kills; ++run) {
+        ChildProcess child(program, argumentsOf(run));
+        if (!child.started()) return program + " did not start";
+        auto ready = child.line(lineTimeoutMs);
+        if (!ready || ready->rfind("ready", 0) != 0) return "run " + std::to_string(run) + " never got ready";
+        const auto killAt = Clock::now() + std::chrono::milliseconds(minMs + static_cast<int>(random() % spreadMs));
+        while (Clock::now() < killAt) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
+            if (auto l = child.line(static_cast<int>(left.count()) + 1)) take(*l);
+        }
+        for (const auto& l : child.kill()) take(l);
+    }
+    return "";
+}
+
+/// Runs the program once and waits, `silenceMs` at most between two lines, until it writes `doneLine`.
+inline bool runUntilLine(const std::string& program, const std::vector<std::string>& arguments,
+                         std::string_view doneLine, int silenceMs) {
+    ChildProcess child(program, arguments);
+    if (!child.started()) return false;
+    while (auto l = child.line(silenceMs))
+        if (*l == doneLine) return true;
+    return false;
+}
 
 }  // namespace kill_test
