@@ -1,7 +1,8 @@
 // The mobile web analytics through the real soliva binary, headless in UTC, against the kit's mobile collector:
 // the session, the game-play's begin, the game panel's screen view and the level's start arrive in report order,
-// and the SDK's event store is empty once the sender has them. With the collector down, every hit waits in the
-// outbox and the next run delivers them all.
+// and the SDK's event store is empty once the sender has them. The reports made as the run quits (the level's
+// and the game-play's end) are kept in the outbox at exit. With the collector down, every hit waits in the outbox
+// and the next run delivers them all, the game-play's end included.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,13 +38,24 @@ struct Expected {
     const char* category;
     const char* action;
 };
-/// What a 600-frame run of the first stage reports before it quits, in report order.
-const std::vector<Expected> kInReportOrder = {
+/// What a 600-frame run of the first stage reports while it plays, in report order.
+const std::vector<Expected> kWhilePlaying = {
     {"event", "session", "beginSession"},
     {"event", "gameplay", "beginGameplay"},
     {"screenview", "", "GamePanel"},
     {"event", "custom", "startedLevel_Stage_0"},
 };
+/// What it reports as it quits, before the level ends.
+const std::vector<Expected> kAtQuit = {
+    {"event", "custom", "endedLevel_Stage_0"},
+    {"event", "gameplay", "endGameplay"},
+};
+
+std::vector<Expected> wholeRun() {
+    std::vector<Expected> all = kWhilePlaying;
+    all.insert(all.end(), kAtQuit.begin(), kAtQuit.end());
+    return all;
+}
 
 bool matches(const MobileHit& hit, const Expected& expected) {
     if (hit.type != expected.type) return false;
@@ -130,9 +142,11 @@ TEST_F(AnalyticsRun, TheSessionTheGamePanelAndTheGamePlayReachTheCollectorInRepo
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_GE(count(out, "4: Log :  Analytics: pageView GamePanel"), 1u) << r.out;
     const auto hits = collector_.hits();
-    EXPECT_EQ(inOrder(hits, kInReportOrder), "") << describe(hits) << r.out;
+    EXPECT_EQ(inOrder(hits, kWhilePlaying), "") << describe(hits) << r.out;
     for (const auto& hit : hits) EXPECT_EQ(hit.trackingId, "UA-12345678-1");
-    EXPECT_TRUE(waitingInTheOutbox().empty());
+    // Nothing waits on the network at exit: the quit's reports stay in the outbox for the next run.
+    const auto waiting = waitingInTheOutbox();
+    EXPECT_EQ(inOrder(waiting, kAtQuit), "") << describe(waiting) << r.out;
     EXPECT_EQ(eventFiles(), 0u) << "the SDK still holds events the sender has";
 }
 
@@ -142,7 +156,7 @@ TEST_F(AnalyticsRun, WithTheCollectorDownTheNextRunDeliversEveryHitOfTheFirst) {
     EXPECT_EQ(first.exitCode, 0) << first.out;
     EXPECT_EQ(collector_.hitCount(), 0u);
     const auto waiting = waitingInTheOutbox();
-    EXPECT_EQ(inOrder(waiting, kInReportOrder), "") << describe(waiting) << first.out;
+    EXPECT_EQ(inOrder(waiting, wholeRun()), "") << describe(waiting) << first.out;
     EXPECT_EQ(eventFiles(), 0u) << "the SDK keeps what the outbox has";
 
     ASSERT_TRUE(server_.bringUp());
@@ -152,6 +166,14 @@ TEST_F(AnalyticsRun, WithTheCollectorDownTheNextRunDeliversEveryHitOfTheFirst) {
     const std::set<std::string> received(ids.begin(), ids.end());
     for (const auto& hit : waiting) EXPECT_TRUE(received.contains(hit.id)) << hit.toJson().dump();
     EXPECT_FALSE(waiting.empty());
+
+    // The first run's hits as the collector got them, the game-play's end last.
+    std::set<std::string> firstIds;
+    for (const auto& hit : waiting) firstIds.insert(hit.id);
+    std::vector<MobileHit> delivered;
+    for (const auto& hit : collector_.hits())
+        if (firstIds.contains(hit.id)) delivered.push_back(hit);
+    EXPECT_EQ(inOrder(delivered, wholeRun()), "") << describe(delivered) << second.out;
 }
 
 }  // namespace

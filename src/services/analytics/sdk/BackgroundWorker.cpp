@@ -39,6 +39,13 @@ void BackgroundWorker::destroy() {
     waiting_.clear();
 }
 
+void BackgroundWorker::finish() {
+    if (destroyed_) return;
+    if (beforeTick_) beforeTick_();
+    runAll();
+    destroy();
+}
+
 void BackgroundWorker::schedule() {
     delays_.call(std::string(kKey), tickMs_, alive_, [this] { tick(); });
 }

@@ -36,6 +36,8 @@ public:
     [[nodiscard]] std::shared_ptr<IAsyncAction> invoke(std::function<void()> function) override;
     /// Stops the ticks and drops the waiting actions unrun.
     void destroy();
+    /// Runs every waiting action now, oldest first, then stops as destroy(); for shutdown.
+    void finish();
 
     [[nodiscard]] std::size_t waitingCount() const { return waiting_.size(); }
 

@@ -38,6 +38,11 @@ TrackingManager& EventsBase::trackBase() {
     return subsystem().trackingManager();
 }
 
+void EventsBase::shutdown() {
+    if (Instance& held = instance(); held.subsystem) held.subsystem->shutdown();
+    resetForTests();
+}
+
 void EventsBase::resetForTests() {
     Instance& held = instance();
     held.subsystem.reset();

@@ -36,8 +36,9 @@ public:
 
     /// Drops the SDK so that a test can initialise another; nothing of the old one runs afterwards.
     static void resetForTests();
-    /// Stops and drops the SDK before the runtime it borrows goes; as resetForTests.
-    static void shutdown() { resetForTests(); }
+    /// Before the runtime it borrows goes: hands the waiting reports to the queues and the store, gives the
+    /// sender one try without waiting, then drops the SDK as resetForTests.
+    static void shutdown();
 
     /// Does nothing.
     void destroy() {}

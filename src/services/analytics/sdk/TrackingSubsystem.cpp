@@ -46,6 +46,17 @@ TrackingSubsystem::~TrackingSubsystem() {
     manager_.reset();
 }
 
+void TrackingSubsystem::shutdown() {
+    try {
+        if (auto* worker = dynamic_cast<BackgroundWorker*>(dispatcher_.get())) worker->finish();
+        if (manager_) manager_->flushEvents();
+    } catch (const std::exception& e) {
+        core::common::Logger::log(std::string("Can't finish analytics at shutdown. Because of : ") + e.what());
+    } catch (...) {
+        core::common::Logger::log("Can't finish analytics at shutdown. Because of : unknown error");
+    }
+}
+
 void TrackingSubsystem::initialize(ITrackingFactory& factory, std::optional<Settings> given,
                                    std::vector<std::shared_ptr<IComponent>> components) {
     if (manager_) {

@@ -35,6 +35,10 @@ public:
     void initialize(ITrackingFactory& factory, std::optional<Settings> settings = std::nullopt,
                     std::vector<std::shared_ptr<IComponent>> components = {});
 
+    /// Runs the background worker's waiting actions, so their messages reach the queues and the store, then
+    /// asks the queue worker for one delivery step without waiting for its answer. Errors are logged.
+    void shutdown();
+
     /// Throw AnalyticsException before the manager is made.
     [[nodiscard]] TrackingManager& trackingManager() const;
     [[nodiscard]] const std::shared_ptr<IEnvironment>& environment() const;

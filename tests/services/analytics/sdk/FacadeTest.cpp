@@ -30,15 +30,26 @@ using namespace services::analytics::sdk;
 
 const SessionInfo kSession("1.0.37", "APP-ID", "HOST-ID", "session-1");
 
-// Records what is sent and answers nothing.
+// Records what is sent; answers at once with `answer` when it is set, else never.
 class ScriptedSender final : public IEventSender {
 public:
-    void send(const EventMessage& message, Callback) override { sent.push_back(message); }
-    void sendBatch(const EventMessageBatch& batch, Callback) override {
+    void send(const EventMessage& message, Callback done) override {
+        sent.push_back(message);
+        if (!answer.empty()) done(answer);
+    }
+    void sendBatch(const EventMessageBatch& batch, Callback done) override {
         for (const auto& message : batch.eventMessages) sent.push_back(message);
+        if (!answer.empty()) done(answer);
     }
     void sendPing(Callback) override {}
 
+    [[nodiscard]] std::size_t countOf(const std::string& name) const {
+        std::size_t count = 0;
+        for (const auto& message : sent) count += message.eventName == name ? 1 : 0;
+        return count;
+    }
+
+    std::string answer;
     std::vector<EventMessage> sent;
 };
 
@@ -214,6 +225,59 @@ TEST_F(FacadeTest, StartOnADataFolderDeliversTheFirstEnvironmentReport) {
     }
     EXPECT_EQ(first.payload["SessionId"], "session-1");
     EXPECT_EQ(first.payload["EventNumber"], 0);
+}
+
+// A report made just before shutdown is still waiting for the background worker's next tick.
+TEST_F(FacadeTest, ShutdownKeepsTheLastReportsAndTheNextRunDeliversThem) {
+    struct Case {
+        const char* name;
+        std::string answer;
+        std::size_t storedAfter;
+        std::size_t sentAtShutdown;
+    };
+    const std::vector<Case> cases = {
+        {"sender answers complete at once", std::string(IEventSender::COMPLETE), 0, 2},
+        {"sender never answers", "", 2, 2},
+        {"sender answers error", std::string(IEventSender::ERROR), 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sender_->sent.clear();
+        sender_->answer = c.answer;
+        EventsBase::initialize(*runtime_, factory(), Settings::Default());
+        const auto ended = Events::track().customEvent("endedLevel_Stage_0");
+        const auto quit = Events::track().pageView("Quit");
+        EXPECT_EQ(storedEvents(), 0U);
+        EventsBase::shutdown();
+        EXPECT_FALSE(EventsBase::initialized());
+        EXPECT_EQ(ended->status(), AsyncStatus::Completed());
+        EXPECT_EQ(quit->status(), AsyncStatus::Completed());
+        EXPECT_EQ(storedEvents(), c.storedAfter);
+        EXPECT_EQ(sender_->sent.size(), c.sentAtShutdown);
+
+        // The next run sends what the store kept, once, and empties it.
+        sender_->sent.clear();
+        sender_->answer = IEventSender::COMPLETE;
+        Settings settings = Settings::Default();
+        settings.flushTime = 5;
+        Events::initialize(*runtime_, kSession, nullptr, std::nullopt, std::nullopt, nullptr, settings, factory());
+        advance(300);
+        const std::size_t expected = c.storedAfter == 0 ? 0 : 1;
+        EXPECT_EQ(sender_->countOf("endedLevel_Stage_0"), expected);
+        EXPECT_EQ(sender_->countOf("PageView"), expected);
+        EXPECT_EQ(storedEvents(), 0U);
+        EventsBase::resetForTests();
+    }
+}
+
+TEST_F(FacadeTest, NothingRunsAfterShutdown) {
+    EventsBase::initialize(*runtime_, factory(), Settings::Default());
+    Events::track().customEvent("late");
+    EventsBase::shutdown();
+    const std::size_t sent = sender_->sent.size();
+    advance(1000);
+    EXPECT_EQ(sender_->sent.size(), sent);
+    EXPECT_NO_THROW(EventsBase::shutdown());
 }
 
 }  // namespace
