@@ -16,6 +16,8 @@
 #include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
+#include "platform/image/PictureDecoder.hpp"
+#include "platform/net/UrlLoader.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/platformservice/calls/AbstractNetworkCall.hpp"
@@ -173,6 +175,18 @@ public:
         pumpUntil([&] { return !results.empty(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
         pumpUntil([] { return false; }, 20ms);
         return {results, inside};
+    }
+    /// A GET through the runtime's transport: the body, or none when the load failed.
+    std::optional<std::string> fetch(const std::string& url) {
+        platform::net::UrlLoader loader(loop_.runtime.http());
+        loader.dataFormat = platform::net::UrlLoaderDataFormat::Binary;
+        std::optional<bool> ok;
+        loader.addEventListener(platform::events::Event::COMPLETE, [&](platform::events::Event&) { ok = true; });
+        loader.addEventListener(platform::net::ErrorEvent::IO_ERROR, [&](platform::events::Event&) { ok = false; });
+        loader.load(platform::net::UrlRequest{.url = url});
+        pumpUntil([&] { return ok.has_value(); }, 3s);
+        if (!ok.value_or(false)) return std::nullopt;
+        return loader.data;
     }
     [[nodiscard]] const std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>>& heard() const {
         return heard_;
@@ -430,6 +444,36 @@ TEST_F(SocialOverHttps, EveryGraphCallAnswersOnceInItsShapeUnderEachFault) {
         EXPECT_EQ(shapeOf(results[0]), call.held);
     }
     EXPECT_EQ(graph_.deletedRequests(), std::vector<std::string>{request});
+}
+
+TEST_F(SocialOverHttps, TheFriendsPictureAddressesServePicturesOverTheLoopback) {
+    using services::social::graph::SocialUserDataList;
+    World world(*server_, kRoomyTimeoutMs);
+    secret(world.socialLogin());
+    const auto [results, inside] = world.graphCall(
+        [](auto& users, auto&, const auto& cb) { users.callGetAppFriends("10001", cb, false, 100, 0); });
+    ASSERT_EQ(results.size(), 1u);
+    const auto* list = dynamic_cast<const SocialUserDataList*>(results[0].get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->users.size(), 3u);
+    std::vector<std::string> pixels;
+    for (const auto& user : list->users) {
+        const std::string address = user->picSquare().value_or("");
+        SCOPED_TRACE(address);
+        EXPECT_TRUE(address.starts_with(server_->origin() + "/"));
+        const auto bytes = world.fetch(address);
+        ASSERT_TRUE(bytes.has_value());
+        const auto decoded = platform::image::PictureDecoder::decode(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        ASSERT_TRUE(decoded) << decoded.error;
+        EXPECT_EQ(decoded.picture.width, 16);
+        EXPECT_EQ(decoded.picture.height, 16);
+        pixels.emplace_back(reinterpret_cast<const char*>(decoded.picture.rgba.data()), 4);
+    }
+    EXPECT_NE(pixels[0], pixels[1]) << "each friend has a picture of its own";
+    // Nobody the graph knows: no picture.
+    for (const char* path : {"/pictures/99999.png", "/pictures/.png", "/pictures/10002"})
+        EXPECT_FALSE(world.fetch(server_->url(path)).has_value()) << path;
 }
 
 TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
