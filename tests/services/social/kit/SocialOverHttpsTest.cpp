@@ -3,6 +3,7 @@
 // answers its caller once, on a later turn, in its usual shape; no log line holds a token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -25,6 +26,8 @@
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
+#include "services/platformservice/catalogue/GameLeaderboardGetPageNetworkCall.hpp"
+#include "services/platformservice/catalogue/GameLeaderboardSaveNetworkCall.hpp"
 #include "services/platformservice/catalogue/UserAuthenticateNetworkCall.hpp"
 #include "services/platformservice/service/BaseNetworkService.hpp"
 #include "services/platformservice/service/NetworkManagerEvent.hpp"
@@ -150,6 +153,29 @@ public:
         pumpUntil([&] { return out.calls > 0; }, std::chrono::milliseconds(timeoutMs_) + 1s);
         pumpUntil([] { return false; }, 40ms);  // a second answer would come now
         return out;
+    }
+    ServiceParams& params() { return *params_; }
+    /// A save on the egg board: its error code, -1 without an answer.
+    int saveEgg(double value) {
+        std::optional<int> code;
+        service_->executeCall(std::make_shared<catalogue::GameLeaderboardSaveNetworkCall>(
+            "soliva", "egg", value, false, [&code](const ResultData& result) {
+                const auto* r = dynamic_cast<const PlatformCallResult*>(result.get());
+                code = r != nullptr ? r->ErrorCode : -1;
+            }));
+        pumpUntil([&] { return code.has_value(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        return code.value_or(-1);
+    }
+    /// The egg board's all-time page of those logins: its rows, or null when it failed.
+    Json eggPage(const std::string& logins) {
+        std::optional<Json> rows;
+        service_->executeCall(std::make_shared<catalogue::GameLeaderboardGetPageNetworkCall>(
+            "soliva", "egg", "all", 30, 0, 0, logins, [&rows](const ResultData& result) {
+                const auto* r = dynamic_cast<const PlatformCallResult*>(result.get());
+                rows = r != nullptr && r->ErrorCode == 0 && r->Result ? *r->Result : Json();
+            }));
+        pumpUntil([&] { return rows.has_value(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        return rows.value_or(Json());
     }
     /// requestMe: the notification types it gave.
     std::vector<std::string> profile() {
@@ -503,6 +529,21 @@ TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
     }
     EXPECT_TRUE(read);
     for (const auto& line : traces.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+
+    // The platform knows the stand-in's player as the graph's, and the graph's playing friends have scores: the
+    // friends board holds their rows and, once the player has saved, the player's.
+    ASSERT_TRUE(world.startPlatform(token));
+    const auto platformLogin = world.platformLogin();
+    ASSERT_EQ(platformLogin.code, ServiceErrorCodes::SUCCESS);
+    world.params().setData(ServiceParams::USER_AUTH_TOKEN, platformLogin.result.value("AuthToken", std::string()));
+    EXPECT_EQ(world.saveEgg(1234), ServiceErrorCodes::SUCCESS);
+    EXPECT_EQ(fakes.platform().best("soliva", "egg", "10001"), 1234);
+    const Json rows = world.eggPage("10001,10002,10003,10004");
+    ASSERT_TRUE(rows.is_array()) << rows;
+    std::vector<std::string> logins;
+    for (const auto& row : rows) logins.push_back(row.value("Login", std::string()));
+    std::sort(logins.begin(), logins.end());
+    EXPECT_EQ(logins, (std::vector<std::string>{"10001", "10002", "10003", "10004"})) << rows;
 }
 
 }  // namespace
