@@ -1,5 +1,7 @@
 #include "FakeServices.hpp"
 
+#include <optional>
+
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
@@ -55,6 +57,22 @@ Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
             return route.withService(
                 [&](platform::ext::standin::StandInService&) { return social->acceptsAccessToken(token); });
         });
+    // The stand-in's player signs in to the platform as the graph's player, so the friends boards hold its row;
+    // the graph's playing friends have scores on the four stage boards.
+    platform_.setLoginOf([route = socialRoute_, social = social_](const std::string& token) {
+        const bool issued = route.withService(
+            [&](platform::ext::standin::StandInService&) { return social->acceptsAccessToken(token); });
+        return issued ? std::optional<std::string>(kit::GraphFake::sample().me.id) : std::nullopt;
+    });
+    const auto friends = kit::GraphFake::sample().friends;
+    double score = 9000;
+    for (const char* board : {"egg", "caterpillar", "chrysalis", "soliva"}) {
+        for (const auto& user : friends) {
+            platform_.putScore("soliva", board, user.id, score);
+            score -= 1700;
+            if (score < 500) score += 8000;
+        }
+    }
 }
 
 void Fakes::mountOn(kit::KitServer& server) const {

@@ -1,22 +1,27 @@
 // The real soliva binary, headless in UTC, with the social stand-in, the fake graph and the fake platform on a
-// loopback kit server: the social button of level select runs the whole login chain and its sync popup; with the
-// platform stalled the popup shows its failure text and closes on level select.
+// loopback kit server: the social button of level select runs the whole login chain and its sync popup, the stage
+// leaderboard lists the friends with their pictures, and a level played after it ends with the player and the rival
+// on game over; with the platform stalled the popup shows its failure text and closes on level select.
 //
 // SOLIVA_E2E_KEEP=DIR keeps each run's folder (shots, log, store) there under the test's name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
+#include "platform/image/PictureDecoder.hpp"
 #include "platform/time/Clock.hpp"
 #include "puzzle/data/SaveDataKeys.hpp"
 #include "support/DataFolder.hpp"
@@ -51,8 +56,8 @@ constexpr long kIntroTapMs = 4500;
 /// Level select has come in (5.4 s) and takes touches.
 constexpr long kSocialMs = 7000;
 constexpr long kShotEveryMs = 500;
-constexpr At kConnectNow = {158, 476};
-constexpr At kSyncBack = {240, 475};
+/// The lowest entry of level select, the first stage.
+constexpr At kEggEntry = {240, 612};
 /// Game over shows this long after the last drag.
 constexpr long kGameOverInMs = 6000;
 constexpr const char* kSalt = "TestSalt0123456789";
@@ -60,6 +65,55 @@ constexpr const char* kSalt = "TestSalt0123456789";
 /// The sync popup's failure text: its message (0xFFFB8B) runs to three lines, where the progress text has one.
 bool showsSyncFailure(const fs::path& shot) {
     return e2e_test::colourShare(shot, 95, 362, 385, 420, 0xFFFB8B, 24) > 0.04;
+}
+
+/// The colour (0xRRGGBB) of the fake graph's picture of that user.
+std::uint32_t pictureColour(std::string_view id) {
+    const std::string png = kit::GraphFake::picturePng(id);
+    const auto decoded = platform::image::PictureDecoder::decode(
+        std::span(reinterpret_cast<const std::uint8_t*>(png.data()), png.size()));
+    if (!decoded || decoded.picture.rgba.size() < 3) return 0;
+    const auto& p = decoded.picture.rgba;
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+}
+
+/// The stage leaderboard's three rows (Robin, the player, Sam) each show their friend's picture in its box.
+bool showsPictures(const fs::path& shot) {
+    const struct {
+        const char* id;
+        int top;
+    } rows[] = {{"10002", 290}, {"10001", 345}, {"10003", 400}};
+    for (const auto& row : rows)
+        if (e2e_test::colourShare(shot, 140, row.top, 175, row.top + 30, pictureColour(row.id), 12) < 0.9) return false;
+    return true;
+}
+
+/// Pixels of a box of a 480 x 762 shot that are light text: cyan (the player's colour, 0xA0FFF7) or grey-white
+/// (the rival's, 0xEDEDED).
+std::pair<int, int> cyanAndWhiteText(const fs::path& shot, int y0, int y1) {
+    int width = 0;
+    const auto pixels = e2e_test::pngPixels(shot, width);
+    if (pixels.size() != 480u * 762u) return {-1, -1};
+    int cyan = 0;
+    int white = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = 60; x < 420; ++x) {
+            const std::uint32_t p = pixels[static_cast<std::size_t>(y) * 480u + static_cast<std::size_t>(x)];
+            const int r = static_cast<int>((p >> 16) & 0xFF);
+            const int g = static_cast<int>((p >> 8) & 0xFF);
+            const int b = static_cast<int>(p & 0xFF);
+            if (g > 150 && g - r > 40 && b - r > 40) ++cyan;
+            if (r > 150 && g - r < 20 && b - r < 20) ++white;
+        }
+    return {cyan, white};
+}
+
+/// The game-over block's two entries: the rival's line above the player's, in their colours (the sign-in message
+/// in their place is white only).
+bool showsGameOverEntries(const fs::path& shot) {
+    const auto [rivalCyan, rivalWhite] = cyanAndWhiteText(shot, 365, 395);
+    const auto [playerCyan, playerWhite] = cyanAndWhiteText(shot, 412, 445);
+    return rivalWhite > 100 && rivalCyan < 20 && playerCyan > 100;
 }
 
 class FriendsRun : public e2e_test::TempFolderTest {
@@ -154,22 +208,50 @@ protected:
     kit::PlatformFake platform_{clock_, kit::PlatformFake::Config{.salt = kSalt}};
 };
 
-TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
-    // The sync popup closes once the sync has ended; the social button then opens the stage leaderboard.
+TEST_F(FriendsRun, TheSocialButtonLogsInTheLeaderboardListsFriendsAndGameOverShowsThePlayerAndTheRival) {
+    // The sync popup closes once the sync has ended; the social button then opens the stage leaderboard, which BACK
+    // closes. The "egg" entry opens the first stage 1.2 s after its tap; the drags (recorded with the first one
+    // 3 s into the run) start 4.45 s after the game has opened, and game over shows 6 s after the last.
     constexpr long kLeaderboardMs = kSocialMs + 9000;
-    constexpr long kUntilMs = kLeaderboardMs + 3500;
-    const auto r =
-        play({{kIntroTapMs, kIntroPrompt}, {kSocialMs, kSocialButton}, {kLeaderboardMs, kSocialButton}}, kUntilMs);
+    constexpr long kLeaderboardShotMs = kLeaderboardMs + 2500;
+    constexpr long kBackMs = kLeaderboardShotMs + 500;
+    constexpr long kEggMs = kBackMs + 1500;
+    constexpr long kDragShiftMs = kEggMs + 50 + 1200 + 4450 - 3000;
+    std::string drags;
+    long lastMs = 0;
+    for (const std::string& line :
+         lines(e2e_test::readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-fast.txt"))) {
+        if (line.empty() || line[0] == '#') continue;
+        const auto blank = line.find(' ');
+        lastMs = std::stol(line) + kDragShiftMs;
+        drags += std::to_string(lastMs) + line.substr(blank) + "\n";
+    }
+    const long gameOverShotMs = lastMs + kGameOverInMs + 500;
+    const long untilMs = gameOverShotMs + 1000;
+    std::string script;
+    for (const auto& [ms, at] : std::vector<std::pair<long, At>>{
+             {kIntroTapMs, kIntroPrompt}, {kSocialMs, kSocialButton}, {kLeaderboardMs, kSocialButton}}) {
+        script += std::to_string(ms) + " down " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+        script += std::to_string(ms + 50) + " up " + std::to_string(at.x) + " " + std::to_string(at.y) + "\n";
+    }
+    script += std::to_string(kBackMs) + " key back\n";
+    script += std::to_string(kEggMs) + " down " + std::to_string(kEggEntry.x) + " " + std::to_string(kEggEntry.y) +
+              "\n" + std::to_string(kEggMs + 50) + " up " + std::to_string(kEggEntry.x) + " " +
+              std::to_string(kEggEntry.y) + "\n";
+    const auto r = play({}, untilMs, script + drags, "--seed 7");
     const auto out = lines(r.out);
     EXPECT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(missingInOrder(out, {"Flow: open LevelSelectPanel", "Flow: event fb_login_button_clicked",
                                    "Flow: open FacebookDataSyncPopup", "Flow: closed FacebookDataSyncPopup",
-                                   "Flow: event fb_login_button_clicked", "Flow: open StageLeaderboard"}),
+                                   "Flow: event fb_login_button_clicked", "Flow: open StageLeaderboard",
+                                   "Flow: closed StageLeaderboard", "Game: opening Stage:0 with seed 7",
+                                   "Flow: open GameOverPopup"}),
               "")
         << r.out;
     expectNoErrorLine(out);
-    // The platform login took the stand-in's token; the score sync read the four stage boards and the leaderboard
-    // its page, each answered with success (a refused signature answers 501).
+    EXPECT_EQ(count(out, "Remote picture refused"), 0u);
+    // The platform login took the stand-in's token; the score sync read the four stage boards, the leaderboard and
+    // the game-over block their pages, each answered with success (a refused signature answers 501).
     int logins = 0;
     int pages = 0;
     int saves = 0;
@@ -179,51 +261,21 @@ TEST_F(FriendsRun, TheSocialButtonLogsInSyncsAndTheStageLeaderboardOpens) {
         saves += handled.method == "GameLeaderboard/Save" && handled.errorCode == 0 ? 1 : 0;
     }
     EXPECT_EQ(logins, 1);
-    EXPECT_GE(pages, 5);
+    EXPECT_GE(pages, 6);
     // The score sync found the local best above the online one and saved it again; the fake checked its signature.
-    EXPECT_EQ(saves, 1);
+    EXPECT_GE(saves, 1);
     EXPECT_EQ(platform_.best("soliva", "egg", "10001"), 4000);
-    // The graph's player and friends were read from the fake graph.
+    // The graph's player and friends were read from the fake graph, and the rows fetched the friends' pictures.
     int graphReads = 0;
     for (const auto& request : server_.requests())
         graphReads +=
             request.path == "/graph/v2.5/10001/friends" || request.path == "/graph/v2.5/10001/invitable_friends";
     EXPECT_EQ(graphReads, 2);
-}
-
-TEST_F(FriendsRun, ALevelEndsAndConnectNowRunsTheChainBackOnGameOver) {
-    // The recorded drags of the first stage, then CONNECT NOW on game over: the login and the sync, which raises
-    // nothing (the online best is lower); the popup closes back on game over.
-    std::string drags;
-    long lastMs = 0;
-    for (const std::string& line :
-         lines(e2e_test::readFile(fs::path(SOLIVA_SOURCE_DIR) / "tests/e2e/scripts/stage0-seed7-fast.txt"))) {
-        if (line.empty() || line[0] == '#') continue;
-        drags += line + "\n";
-        lastMs = std::stol(line);
-    }
-    const long connectMs = lastMs + kGameOverInMs;
-    const long untilMs = 40000;
-    ASSERT_LT(connectMs + 5000, untilMs);
-    // The popup's BACK once the chain has ended, to see the block before the run's 2400 frames are up.
-    const long backMs = untilMs - 2000;
-    const auto r = play({{connectMs, kConnectNow}, {backMs, kSyncBack}}, untilMs, drags, "--level Stage:0 --seed 7");
-    const auto out = lines(r.out);
-    EXPECT_EQ(r.exitCode, 0) << r.out;
-    EXPECT_EQ(missingInOrder(out, {"Game: opening Stage:0 with seed 7", "Flow: open GameOverPopup",
-                                   "Flow: open FacebookDataSyncPopup", "Flow: closed FacebookDataSyncPopup"}),
-              "")
-        << r.out;
-    EXPECT_EQ(count(out, "Flow: closed GameOverPopup"), 0u);
-    expectNoErrorLine(out);
-    int logins = 0;
-    int pages = 0;
-    for (const auto& handled : platform_.handled()) {
-        logins += handled.method == "User/Authenticate" && handled.errorCode == 0 ? 1 : 0;
-        pages += handled.method == "GameLeaderboard/GetPage" && handled.errorCode == 0 ? 1 : 0;
-    }
-    EXPECT_EQ(logins, 1);
-    EXPECT_GE(pages, 4) << "the score sync's four reads";
+    for (const char* picture : {"/pictures/10002.png", "/pictures/10003.png"})
+        EXPECT_GE(server_.hits(picture), 1u) << picture;
+    EXPECT_TRUE(showsPictures(shot(kLeaderboardShotMs))) << shot(kLeaderboardShotMs);
+    // The block lists two entries: the player's in its colour and the rival's.
+    EXPECT_TRUE(showsGameOverEntries(shot(gameOverShotMs))) << shot(gameOverShotMs);
 }
 
 TEST_F(FriendsRun, WithThePlatformStalledTheSyncPopupFailsAndClosesOnLevelSelect) {

@@ -1,6 +1,8 @@
 #include "support/kit/GraphFake.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <map>
 
 namespace kit {
@@ -124,6 +126,92 @@ void GraphFake::mountOn(KitServer& server) const {
         const std::lock_guard lock(state->mutex);
         return answer(*state, origin, request);
     });
+    server.routePrefix(std::string(kPicturesKey), [state = state_](const Recorded& request) {
+        constexpr std::string_view kSuffix = ".png";
+        std::string_view name = request.path;
+        name.remove_prefix(std::min(name.size(), kPicturesKey.size()));
+        const std::lock_guard lock(state->mutex);
+        const Config& config = state->config;
+        const auto known = [&](std::string_view id) {
+            const auto same = [&](const User& user) { return user.id == id; };
+            return config.me.id == id || std::ranges::any_of(config.friends, same) ||
+                   std::ranges::any_of(config.invitable, same);
+        };
+        if (request.method != "GET" || !name.ends_with(kSuffix) || name.size() == kSuffix.size() ||
+            !known(name.substr(0, name.size() - kSuffix.size())))
+            return Reply{.status = 404, .body = errorBody("No such picture", "GraphMethodException", 100)};
+        return Reply{.body = picturePng(name.substr(0, name.size() - kSuffix.size())), .contentType = "image/png"};
+    });
+}
+
+namespace {
+
+std::uint32_t crc32(std::string_view bytes) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> out{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1U) != 0 ? 0xEDB88320U ^ (c >> 1) : c >> 1;
+            out[n] = c;
+        }
+        return out;
+    }();
+    std::uint32_t c = 0xFFFFFFFFU;
+    for (const char b : bytes) c = table[(c ^ static_cast<std::uint8_t>(b)) & 0xFFU] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFU;
+}
+
+void putBig32(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFFU));
+}
+
+void putChunk(std::string& out, std::string_view type, std::string_view data) {
+    putBig32(out, static_cast<std::uint32_t>(data.size()));
+    std::string body(type);
+    body += data;
+    out += body;
+    putBig32(out, crc32(body));
+}
+
+}  // namespace
+
+std::string GraphFake::picturePng(std::string_view id) {
+    constexpr std::uint32_t kSide = 16;
+    std::uint32_t hash = 2166136261U;
+    for (const char c : id) hash = (hash ^ static_cast<std::uint8_t>(c)) * 16777619U;
+    const std::array<char, 3> rgb = {static_cast<char>(0x40 | (hash & 0xBFU)),
+                                     static_cast<char>(0x40 | ((hash >> 8) & 0xBFU)),
+                                     static_cast<char>(0x40 | ((hash >> 16) & 0xBFU))};
+    // Rows of a filter byte and RGB pixels, in one stored (uncompressed) deflate block.
+    std::string raw;
+    for (std::uint32_t y = 0; y < kSide; ++y) {
+        raw.push_back('\0');
+        for (std::uint32_t x = 0; x < kSide; ++x) raw.append(rgb.data(), rgb.size());
+    }
+    std::uint32_t a = 1;
+    std::uint32_t b = 0;
+    for (const char c : raw) {
+        a = (a + static_cast<std::uint8_t>(c)) % 65521U;
+        b = (b + a) % 65521U;
+    }
+    std::string zlib = {'\x78', '\x01', '\x01'};
+    const auto len = static_cast<std::uint16_t>(raw.size());
+    for (const std::uint16_t v : {len, static_cast<std::uint16_t>(~len)}) {
+        zlib.push_back(static_cast<char>(v & 0xFFU));
+        zlib.push_back(static_cast<char>(v >> 8));
+    }
+    zlib += raw;
+    putBig32(zlib, (b << 16) | a);
+
+    std::string header;
+    putBig32(header, kSide);
+    putBig32(header, kSide);
+    header += std::string{'\x08', '\x02', '\0', '\0', '\0'};  // 8-bit RGB, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    putChunk(png, "IHDR", header);
+    putChunk(png, "IDAT", zlib);
+    putChunk(png, "IEND", {});
+    return png;
 }
 
 std::vector<Json> GraphFake::sentRequests() const {

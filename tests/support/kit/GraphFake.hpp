@@ -43,6 +43,8 @@ public:
 
     /// The route's key on the server, for fault plans (one path below it: "/graph/me").
     static constexpr std::string_view kKey = "/graph/";
+    /// Where the users' pictures are served: kPicturesKey + id + ".png" (the graph's picture addresses).
+    static constexpr std::string_view kPicturesKey = "/pictures/";
     /// The message of the graph's error 190.
     static constexpr std::string_view kExpiredMessage = "Error validating access token: Session has expired.";
 
@@ -51,7 +53,8 @@ public:
 
     GraphFake(Config config, TokenCheck check);
 
-    /// Serves the graph on that server, under kKey; a leading version segment ("v2.5/") is taken too.
+    /// Serves the graph on that server, under kKey; a leading version segment ("v2.5/") is taken too. Every known
+    /// user's picture is served under kPicturesKey without a token; other ids answer 404.
     void mountOn(KitServer& server) const;
 
     /// The requests sent through "me/apprequests" (POST), oldest first: {"id", "to", "message", "title", "data"}.
@@ -60,6 +63,9 @@ public:
     [[nodiscard]] std::vector<std::string> deletedRequests() const;
     /// The next `times` requests answer 190 whatever token they carry.
     void expireTokens(int times);
+
+    /// A small PNG of one colour made from `id` (so rows differ), 16 pixels square.
+    [[nodiscard]] static std::string picturePng(std::string_view id);
 
     /// A graph error body: {"error": {"message", "type", "code"}}.
     [[nodiscard]] static std::string errorBody(std::string_view message, std::string_view type, int code);

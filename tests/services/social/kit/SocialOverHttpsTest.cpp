@@ -3,6 +3,7 @@
 // answers its caller once, on a later turn, in its usual shape; no log line holds a token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -16,6 +17,8 @@
 #include "platform/ext/Extensions.hpp"
 #include "platform/ext/standin/SocialNetworkStandInService.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
+#include "platform/image/PictureDecoder.hpp"
+#include "platform/net/UrlLoader.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/platformservice/calls/AbstractNetworkCall.hpp"
@@ -23,6 +26,8 @@
 #include "services/platformservice/calls/PlatformCallResult.hpp"
 #include "services/platformservice/calls/ServiceErrorCodes.hpp"
 #include "services/platformservice/calls/ServiceParams.hpp"
+#include "services/platformservice/catalogue/GameLeaderboardGetPageNetworkCall.hpp"
+#include "services/platformservice/catalogue/GameLeaderboardSaveNetworkCall.hpp"
 #include "services/platformservice/catalogue/UserAuthenticateNetworkCall.hpp"
 #include "services/platformservice/service/BaseNetworkService.hpp"
 #include "services/platformservice/service/NetworkManagerEvent.hpp"
@@ -149,6 +154,29 @@ public:
         pumpUntil([] { return false; }, 40ms);  // a second answer would come now
         return out;
     }
+    ServiceParams& params() { return *params_; }
+    /// A save on the egg board: its error code, -1 without an answer.
+    int saveEgg(double value) {
+        std::optional<int> code;
+        service_->executeCall(std::make_shared<catalogue::GameLeaderboardSaveNetworkCall>(
+            "soliva", "egg", value, false, [&code](const ResultData& result) {
+                const auto* r = dynamic_cast<const PlatformCallResult*>(result.get());
+                code = r != nullptr ? r->ErrorCode : -1;
+            }));
+        pumpUntil([&] { return code.has_value(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        return code.value_or(-1);
+    }
+    /// The egg board's all-time page of those logins: its rows, or null when it failed.
+    Json eggPage(const std::string& logins) {
+        std::optional<Json> rows;
+        service_->executeCall(std::make_shared<catalogue::GameLeaderboardGetPageNetworkCall>(
+            "soliva", "egg", "all", 30, 0, 0, logins, [&rows](const ResultData& result) {
+                const auto* r = dynamic_cast<const PlatformCallResult*>(result.get());
+                rows = r != nullptr && r->ErrorCode == 0 && r->Result ? *r->Result : Json();
+            }));
+        pumpUntil([&] { return rows.has_value(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
+        return rows.value_or(Json());
+    }
     /// requestMe: the notification types it gave.
     std::vector<std::string> profile() {
         heard_.clear();
@@ -173,6 +201,18 @@ public:
         pumpUntil([&] { return !results.empty(); }, std::chrono::milliseconds(timeoutMs_) + 1s);
         pumpUntil([] { return false; }, 20ms);
         return {results, inside};
+    }
+    /// A GET through the runtime's transport: the body, or none when the load failed.
+    std::optional<std::string> fetch(const std::string& url) {
+        platform::net::UrlLoader loader(loop_.runtime.http());
+        loader.dataFormat = platform::net::UrlLoaderDataFormat::Binary;
+        std::optional<bool> ok;
+        loader.addEventListener(platform::events::Event::COMPLETE, [&](platform::events::Event&) { ok = true; });
+        loader.addEventListener(platform::net::ErrorEvent::IO_ERROR, [&](platform::events::Event&) { ok = false; });
+        loader.load(platform::net::UrlRequest{.url = url});
+        pumpUntil([&] { return ok.has_value(); }, 3s);
+        if (!ok.value_or(false)) return std::nullopt;
+        return loader.data;
     }
     [[nodiscard]] const std::vector<std::pair<std::string, SocialNetworkExtensionEvent::Data>>& heard() const {
         return heard_;
@@ -432,6 +472,36 @@ TEST_F(SocialOverHttps, EveryGraphCallAnswersOnceInItsShapeUnderEachFault) {
     EXPECT_EQ(graph_.deletedRequests(), std::vector<std::string>{request});
 }
 
+TEST_F(SocialOverHttps, TheFriendsPictureAddressesServePicturesOverTheLoopback) {
+    using services::social::graph::SocialUserDataList;
+    World world(*server_, kRoomyTimeoutMs);
+    secret(world.socialLogin());
+    const auto [results, inside] = world.graphCall(
+        [](auto& users, auto&, const auto& cb) { users.callGetAppFriends("10001", cb, false, 100, 0); });
+    ASSERT_EQ(results.size(), 1u);
+    const auto* list = dynamic_cast<const SocialUserDataList*>(results[0].get());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->users.size(), 3u);
+    std::vector<std::string> pixels;
+    for (const auto& user : list->users) {
+        const std::string address = user->picSquare().value_or("");
+        SCOPED_TRACE(address);
+        EXPECT_TRUE(address.starts_with(server_->origin() + "/"));
+        const auto bytes = world.fetch(address);
+        ASSERT_TRUE(bytes.has_value());
+        const auto decoded = platform::image::PictureDecoder::decode(
+            std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
+        ASSERT_TRUE(decoded) << decoded.error;
+        EXPECT_EQ(decoded.picture.width, 16);
+        EXPECT_EQ(decoded.picture.height, 16);
+        pixels.emplace_back(reinterpret_cast<const char*>(decoded.picture.rgba.data()), 4);
+    }
+    EXPECT_NE(pixels[0], pixels[1]) << "each friend has a picture of its own";
+    // Nobody the graph knows: no picture.
+    for (const char* path : {"/pictures/99999.png", "/pictures/.png", "/pictures/10002"})
+        EXPECT_FALSE(world.fetch(server_->url(path)).has_value()) << path;
+}
+
 TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
     kit::KitServer server;
     ASSERT_TRUE(server.ok());
@@ -459,6 +529,21 @@ TEST(FakeServicesSocial, TheToolServesTheSocialLoginAndTheGraphBehindIt) {
     }
     EXPECT_TRUE(read);
     for (const auto& line : traces.lines()) EXPECT_EQ(line.find(token), std::string::npos) << line;
+
+    // The platform knows the stand-in's player as the graph's, and the graph's playing friends have scores: the
+    // friends board holds their rows and, once the player has saved, the player's.
+    ASSERT_TRUE(world.startPlatform(token));
+    const auto platformLogin = world.platformLogin();
+    ASSERT_EQ(platformLogin.code, ServiceErrorCodes::SUCCESS);
+    world.params().setData(ServiceParams::USER_AUTH_TOKEN, platformLogin.result.value("AuthToken", std::string()));
+    EXPECT_EQ(world.saveEgg(1234), ServiceErrorCodes::SUCCESS);
+    EXPECT_EQ(fakes.platform().best("soliva", "egg", "10001"), 1234);
+    const Json rows = world.eggPage("10001,10002,10003,10004");
+    ASSERT_TRUE(rows.is_array()) << rows;
+    std::vector<std::string> logins;
+    for (const auto& row : rows) logins.push_back(row.value("Login", std::string()));
+    std::sort(logins.begin(), logins.end());
+    EXPECT_EQ(logins, (std::vector<std::string>{"10001", "10002", "10003", "10004"})) << rows;
 }
 
 }  // namespace
