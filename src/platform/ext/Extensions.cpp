@@ -143,7 +143,7 @@ void Extensions::setAdMediation(Maker<ads::IAdMediationExtension> maker) {
 
 std::shared_ptr<ads::IAdMediationExtension> Extensions::adMediationRef() {
     return made<ads::IAdMediationExtension, ads::UnsupportedAdMediationExtension>(adMediation_, makeAdMediation_,
-                                                                                 runtime_);
+                                                                                  runtime_);
 }
 
 ads::IAdMediationExtension& Extensions::adMediation() {

@@ -46,8 +46,8 @@ public:
 
     /// The twelve notification kinds above, in that order.
     static constexpr std::string_view kNotifications[] = {
-        DID_CLICK,     DID_FAIL,       DID_HIDE,          DID_SHOW,         FETCH_FAILED, IS_AVAILABLE,
-        IS_COMPLETED,  IS_INCOMPLETED, ON_AUDIO_FINISHED, ON_AUDIO_STARTED, ON_ERROR,     ON_LOADED};
+        DID_CLICK,    DID_FAIL,       DID_HIDE,          DID_SHOW,         FETCH_FAILED, IS_AVAILABLE,
+        IS_COMPLETED, IS_INCOMPLETED, ON_AUDIO_FINISHED, ON_AUDIO_STARTED, ON_ERROR,     ON_LOADED};
 
     ~IAdChannel() override = default;
 
