@@ -14,13 +14,19 @@ AdsModuleHeyzap::AdsModuleHeyzap() {
 void AdsModuleHeyzap::initialize(core::IApplicationContext& /*context*/, const core::modules::ParametersPtr& params) {
     const auto* key = core::modules::parameterAs<std::string>(params.get(), PARAM_APP_ID);
     const auto* disable = core::modules::parameterAs<bool>(params.get(), PARAM_DISABLE_AUTO_FETCH);
-    provider_ = std::make_shared<HeyzapProvider>(key != nullptr ? *key : std::string(), disable != nullptr && *disable);
+    provider_ = std::make_shared<AdsProviderHeyzapMobileImpl>(key != nullptr ? *key : std::string(),
+                                                              disable != nullptr && *disable);
     handleModuleInitialization();
 }
 
 std::any AdsModuleHeyzap::getRealization(std::string_view interfaceName) const {
     if (interfaceName != INTERFACE_HEYZAP_PROVIDER || !provider_) return {};
     return std::shared_ptr<IHeyzapProvider>(provider_);
+}
+
+void AdsModuleHeyzap::destroy() {
+    if (provider_) provider_->destroy();
+    BaseModule::destroy();
 }
 
 }  // namespace services::ads
