@@ -1,0 +1,160 @@
+// The ad-mediation stand-in over the real curl transport against the kit's ad fake: a fetch that the fake
+// answers fills; under each of the kit's faults, or with the fake down, the fetch ends once as "fetchFailed" on a
+// later turn, within the time-out, and nothing is available; no log line holds the publisher key.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/events/Event.hpp"
+#include "platform/ext/ads/IAdMediationExtension.hpp"
+#include "platform/ext/standin/AdMediationStandInService.hpp"
+#include "platform/ext/standin/StandInAdMediationExtension.hpp"
+#include "platform/time/Clock.hpp"
+#include "platform/trace/Trace.hpp"
+#include "support/kit/ClientFaults.hpp"
+#include "support/kit/KitServer.hpp"
+#include "support/kit/StandInRoute.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Steady = std::chrono::steady_clock;
+using platform::ext::ads::AdMediationEvent;
+using platform::ext::ads::IAdChannel;
+using platform::ext::standin::AdMediationStandInService;
+using platform::ext::standin::StandInAdMediationExtension;
+
+constexpr const char* kPublisherKey = "pk-9f3c1e7a52d04b6e";
+constexpr const char* kTag = "InterstitialAd";
+constexpr long kShortTimeoutMs = 300;
+constexpr long kRoomyTimeoutMs = 3000;
+
+/// One runtime on the kit's transport with the stand-in extension pointed at an address; it hears the
+/// interstitial channel.
+class World {
+public:
+    World(kit::KitServer& server, long timeoutMs, const std::string& address)
+        : server_(server), loop_(server, timeoutMs) {
+        loop_.runtime.stage().setSize(480, 762);
+        ads_ = std::make_unique<StandInAdMediationExtension>(loop_.runtime, address);
+        for (const auto type : IAdChannel::kNotifications)
+            ads_->interstitial().addEventListener(type, [this](platform::events::Event& e) {
+                const auto& sent = static_cast<AdMediationEvent&>(e);
+                heard_.push_back(e.type() + " " + sent.tag().value_or("<none>"));
+            });
+    }
+    ~World() { ads_.reset(); }
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    bool pumpUntil(const std::function<bool()>& done, std::chrono::milliseconds real) {
+        return server_.waitFor(done, Steady::now() + real, [&] { loop_.frame(); });
+    }
+    /// Starts, fetches one interstitial and waits for its end; whether one came inside the call.
+    bool startAndFetch() {
+        ads_->start(kPublisherKey, 0);
+        ads_->interstitial().fetch(kTag);
+        const bool inside = !heard_.empty();
+        pumpUntil([&] { return !heard_.empty(); }, 8s);
+        return inside;
+    }
+    /// A few more frames, so that a late second notification would be heard.
+    void settle() {
+        for (int i = 0; i < 40; ++i) loop_.frame();
+    }
+
+    [[nodiscard]] StandInAdMediationExtension& ads() { return *ads_; }
+    [[nodiscard]] const std::vector<std::string>& heard() const { return heard_; }
+
+private:
+    kit::KitServer& server_;
+    kit::LoopbackRuntime loop_;
+    std::unique_ptr<StandInAdMediationExtension> ads_;
+    std::vector<std::string> heard_;
+};
+
+class AdsOverHttps : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server_.ok());
+        route_.mountOn(server_);
+    }
+    void expectNoKeyInTheLog() const {
+        for (const auto& line : trace_.lines()) EXPECT_EQ(line.find(kPublisherKey), std::string::npos) << line;
+    }
+
+    platform::trace::TraceCapture trace_;
+    kit::KitServer server_;
+    platform::time::SystemClock clock_;
+    std::shared_ptr<AdMediationStandInService> service_ = std::make_shared<AdMediationStandInService>(clock_);
+    kit::StandInRoute route_{service_};
+};
+
+TEST_F(AdsOverHttps, TheFakeRecordsTheStartAndTheFetchAndTheAdFills) {
+    World world(server_, kRoomyTimeoutMs, server_.origin());
+    EXPECT_FALSE(world.startAndFetch());
+    ASSERT_FALSE(world.heard().empty());
+    EXPECT_EQ(world.heard().front(), std::string("onLoaded ") + kTag);
+    world.pumpUntil([&] { return world.heard().size() >= 2; }, 2s);
+    EXPECT_EQ(world.heard(),
+              (std::vector<std::string>{std::string("onLoaded ") + kTag, std::string("isAvailable ") + kTag}));
+    EXPECT_TRUE(world.ads().interstitial().isAvailable(kTag));
+    route_.withService([&](platform::ext::standin::StandInService&) {
+        EXPECT_EQ(service_->starts(), std::vector<int>{0});
+        EXPECT_EQ(service_->fetches(), (std::vector<AdMediationStandInService::Request>{
+                                           {std::string(AdMediationStandInService::INTERSTITIAL), kTag}}));
+    });
+    expectNoKeyInTheLog();
+}
+
+TEST_F(AdsOverHttps, UnderEachFaultAFetchFailsOnceAndNothingIsAvailable) {
+    for (const auto& fault : kit::clientFaults(2000ms)) {
+        SCOPED_TRACE(fault.name);
+        trace_.clear();
+        server_.clearPlan(route_.key() + "fetch");
+        server_.plan(route_.key() + "fetch", fault.fault);
+        World world(server_, fault.endsByTimeOut ? kShortTimeoutMs : kRoomyTimeoutMs, server_.origin());
+        const auto began = Steady::now();
+        EXPECT_FALSE(world.startAndFetch()) << "never inside the call";
+        EXPECT_LT(Steady::now() - began, 6s) << "no hang";
+        world.settle();
+        EXPECT_EQ(world.heard(), std::vector<std::string>{std::string("fetchFailed ") + kTag});
+        EXPECT_FALSE(world.ads().interstitial().isAvailable(kTag));
+        expectNoKeyInTheLog();
+    }
+}
+
+TEST_F(AdsOverHttps, WithTheFakeDownOrNothingListeningAFetchFails) {
+    struct Case {
+        const char* name;
+        bool takeDown;
+        std::string address;
+    };
+    const std::vector<Case> cases = {
+        {"the fake taken down", true, server_.origin()},
+        {"nothing listening", false, "https://127.0.0.1:" + std::to_string(kit::KitServer::closedPort())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace_.clear();
+        if (c.takeDown) {
+            ASSERT_TRUE(server_.takeDown());
+        }
+        World world(server_, kRoomyTimeoutMs, c.address);
+        EXPECT_FALSE(world.startAndFetch());
+        world.settle();
+        EXPECT_EQ(world.heard(), std::vector<std::string>{std::string("fetchFailed ") + kTag});
+        EXPECT_FALSE(world.ads().interstitial().isAvailable(kTag));
+        expectNoKeyInTheLog();
+        if (c.takeDown) {
+            ASSERT_TRUE(server_.bringUp());
+        }
+    }
+}
+
+}  // namespace
