@@ -16,8 +16,8 @@
 #include "support/RunLog.hpp"
 #include "support/SolivaRun.hpp"
 #include "support/TempFolderTest.hpp"
+#include "support/kit/AdMediationFake.hpp"
 #include "support/kit/KitServer.hpp"
-#include "support/kit/StandInRoute.hpp"
 
 namespace {
 
@@ -35,7 +35,7 @@ protected:
     void SetUp() override {
         TempFolderTest::SetUp();
         ASSERT_TRUE(server_.ok());
-        route_.mountOn(server_);
+        fake_.mountOn(server_);
         e2e_test::DataFolder(dir_ / "data").markLessons();
     }
 
@@ -61,8 +61,7 @@ protected:
 
     kit::KitServer server_;
     platform::time::SystemClock clock_;
-    std::shared_ptr<AdMediationStandInService> service_ = std::make_shared<AdMediationStandInService>(clock_);
-    kit::StandInRoute route_{service_};
+    kit::AdMediationFake fake_{clock_};
 };
 
 TEST_F(AdsRun, TheAdServiceStartsAndPreloadsOnceAndTheSplitTestRecordIsCreatedOnce) {
@@ -74,12 +73,10 @@ TEST_F(AdsRun, TheAdServiceStartsAndPreloadsOnceAndTheSplitTestRecordIsCreatedOn
     EXPECT_EQ(count(out, "--- Heyzap preloadInterstitialAd"), 1u) << first.out;
     EXPECT_EQ(count(out, "AdPlacementFilled"), 0u) << first.out;
     EXPECT_EQ(first.out.find(kPublisherKey), std::string::npos) << "the key is in no log line";
-    route_.withService([&](platform::ext::standin::StandInService&) {
-        EXPECT_EQ(service_->starts(), std::vector<int>{0});
-        EXPECT_EQ(service_->fetches(), (std::vector<AdMediationStandInService::Request>{
-                                           {std::string(AdMediationStandInService::INTERSTITIAL), "InterstitialAd"}}));
-        EXPECT_TRUE(service_->shows().empty());
-    });
+    EXPECT_EQ(fake_.starts(), std::vector<int>{0});
+    EXPECT_EQ(fake_.fetches(), (std::vector<AdMediationStandInService::Request>{
+                                   {std::string(AdMediationStandInService::INTERSTITIAL), "InterstitialAd"}}));
+    EXPECT_TRUE(fake_.shows().empty());
 
     const std::string record = storedSplitTest();
     EXPECT_EQ(nlohmann::json::parse(record, nullptr, false), nlohmann::json::parse(kDefaultRecord)) << record;

@@ -16,9 +16,9 @@
 #include "platform/ext/standin/StandInAdMediationExtension.hpp"
 #include "platform/time/Clock.hpp"
 #include "platform/trace/Trace.hpp"
+#include "support/kit/AdMediationFake.hpp"
 #include "support/kit/ClientFaults.hpp"
 #include "support/kit/KitServer.hpp"
-#include "support/kit/StandInRoute.hpp"
 
 namespace {
 
@@ -82,7 +82,7 @@ class AdsOverHttps : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(server_.ok());
-        route_.mountOn(server_);
+        fake_.mountOn(server_);
     }
     void expectNoKeyInTheLog() const {
         for (const auto& line : trace_.lines()) EXPECT_EQ(line.find(kPublisherKey), std::string::npos) << line;
@@ -91,8 +91,7 @@ protected:
     platform::trace::TraceCapture trace_;
     kit::KitServer server_;
     platform::time::SystemClock clock_;
-    std::shared_ptr<AdMediationStandInService> service_ = std::make_shared<AdMediationStandInService>(clock_);
-    kit::StandInRoute route_{service_};
+    kit::AdMediationFake fake_{clock_};
 };
 
 TEST_F(AdsOverHttps, TheFakeRecordsTheStartAndTheFetchAndTheAdFills) {
@@ -104,11 +103,9 @@ TEST_F(AdsOverHttps, TheFakeRecordsTheStartAndTheFetchAndTheAdFills) {
     EXPECT_EQ(world.heard(),
               (std::vector<std::string>{std::string("onLoaded ") + kTag, std::string("isAvailable ") + kTag}));
     EXPECT_TRUE(world.ads().interstitial().isAvailable(kTag));
-    route_.withService([&](platform::ext::standin::StandInService&) {
-        EXPECT_EQ(service_->starts(), std::vector<int>{0});
-        EXPECT_EQ(service_->fetches(), (std::vector<AdMediationStandInService::Request>{
-                                           {std::string(AdMediationStandInService::INTERSTITIAL), kTag}}));
-    });
+    EXPECT_EQ(fake_.starts(), std::vector<int>{0});
+    EXPECT_EQ(fake_.fetches(), (std::vector<AdMediationStandInService::Request>{
+                                   {std::string(AdMediationStandInService::INTERSTITIAL), kTag}}));
     expectNoKeyInTheLog();
 }
 
@@ -116,8 +113,8 @@ TEST_F(AdsOverHttps, UnderEachFaultAFetchFailsOnceAndNothingIsAvailable) {
     for (const auto& fault : kit::clientFaults(2000ms)) {
         SCOPED_TRACE(fault.name);
         trace_.clear();
-        server_.clearPlan(route_.key() + "fetch");
-        server_.plan(route_.key() + "fetch", fault.fault);
+        server_.clearPlan(fake_.routeKey() + "fetch");
+        server_.plan(fake_.routeKey() + "fetch", fault.fault);
         World world(server_, fault.endsByTimeOut ? kShortTimeoutMs : kRoomyTimeoutMs, server_.origin());
         const auto began = Steady::now();
         EXPECT_FALSE(world.startAndFetch()) << "never inside the call";
