@@ -117,7 +117,7 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     const auto* impl = dynamic_cast<services::ads::AdsProviderHeyzapMobileImpl*>(provider.get());
     ASSERT_NE(impl, nullptr);
-    EXPECT_TRUE(impl->supported());
+    EXPECT_FALSE(impl->supported()) << "this runtime has no ad-mediation extension";
     EXPECT_EQ(impl->startFlags(), 1);
     EXPECT_NE(std::dynamic_pointer_cast<services::analytics::FakeAnalyticManager>(
                   context.getRealization<services::analytics::IAnalyticManager>()),

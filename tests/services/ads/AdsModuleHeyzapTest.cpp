@@ -2,10 +2,18 @@
 // answers without a publisher key; the provider event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "core/CommonContextParams.hpp"
+#include "platform/ext/Extensions.hpp"
+#include "platform/ext/ads/IAdMediationExtension.hpp"
+#include "platform/ext/ads/UnsupportedAdMediationExtension.hpp"
+#include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
 #include "services/ads/AdsProviderHeyzapMobileImpl.hpp"
@@ -45,7 +53,6 @@ TEST(AdsModule, OnlyTheBooleanTrueTurnsAutomaticFetchingOff) {
         const auto* provider = dynamic_cast<AdsProviderHeyzapMobileImpl*>(served(module).get());
         ASSERT_NE(provider, nullptr);
         EXPECT_EQ(provider->startFlags(), row.flags);
-        EXPECT_TRUE(provider->supported());
     }
 }
 
@@ -62,41 +69,168 @@ TEST(AdsModule, ServesTheProviderUnderItsOneInterface) {
     EXPECT_EQ(std::string(AdsModuleHeyzap::MODULE_NAME), "AdsModuleHeyzap");
 }
 
-TEST(AdsModule, AfterDestroyTheProviderStillAnswersNo) {
+/// Records what the provider asks of each channel; availability is scripted per channel.
+class RecordingChannel : public platform::ext::ads::IIncentivizedAdChannel {
+public:
+    void fetch(const std::optional<std::string>& tag) override { calls.push_back("fetch " + tag.value_or("-")); }
+    [[nodiscard]] bool isAvailable(const std::optional<std::string>& tag) const override {
+        calls.push_back("isAvailable " + tag.value_or("-"));
+        return available;
+    }
+    void show(const std::optional<std::string>& tag) override { calls.push_back("show " + tag.value_or("-")); }
+    void setUserIdentifier(const std::string& id) override { calls.push_back("setUserIdentifier " + id); }
+    void notify(std::string_view kind, std::optional<std::string> tag) {
+        platform::ext::ads::AdMediationEvent event{std::string(kind), std::move(tag)};
+        dispatchEvent(event);
+    }
+    bool available = false;
+    mutable std::vector<std::string> calls;
+};
+
+class RecordingExtension : public platform::ext::ads::IAdMediationExtension {
+public:
+    [[nodiscard]] bool isSupported() const override { return true; }
+    void start(const std::string& key, int flags) override { starts.emplace_back(key, flags); }
+    [[nodiscard]] platform::ext::ads::IAdChannel& interstitial() override { return interstitialChannel; }
+    [[nodiscard]] platform::ext::ads::IIncentivizedAdChannel& incentivized() override { return incentivizedChannel; }
+    std::vector<std::pair<std::string, int>> starts;
+    RecordingChannel interstitialChannel;
+    RecordingChannel incentivizedChannel;
+};
+
+const std::string kKey = "0123456789abcdef0123456789abcdef";
+
+struct Heard {
+    std::string type;
+    int adType;
+    std::optional<std::string> tag;
+    bool operator==(const Heard&) const = default;
+};
+
+TEST(AdsModule, StartsTheRuntimesExtensionAndDestroyDropsTheSubscriptions) {
+    platform::runtime::Runtime runtime;
+    auto extension = std::make_shared<RecordingExtension>();
+    runtime.extensions().setAdMediation([extension](platform::runtime::Runtime&) { return extension; });
     eventbus_test::FakeContext context;
+    auto params = std::make_shared<core::modules::Parameters>();
+    (*params)[std::string(core::CommonContextParams::PARAM_STAGE)] = &runtime.stage();
+    (*params)[std::string(AdsModuleHeyzap::PARAM_APP_ID)] = kKey;
     AdsModuleHeyzap module;
-    module.initialize(context, std::make_shared<core::modules::Parameters>());
-    auto provider = served(module);
+    module.initialize(context, params);
+    EXPECT_EQ(extension->starts, (std::vector<std::pair<std::string, int>>{{kKey, 0}}));
+    EXPECT_EQ(extension->interstitialChannel.listenerCount(platform::ext::ads::IAdChannel::DID_HIDE), 1u);
     module.destroy();
-    // The provider stays usable for whoever holds it, and answers no.
-    EXPECT_FALSE(provider->isAvailable(1, std::string("InterstitialAd")));
+    EXPECT_EQ(extension->interstitialChannel.listenerCount(platform::ext::ads::IAdChannel::DID_HIDE), 0u);
+    EXPECT_EQ(extension->incentivizedChannel.listenerCount(platform::ext::ads::IAdChannel::DID_HIDE), 0u);
+}
+
+TEST(AdsProvider, StartsTheExtensionOnceWithTheKeyAndFlag) {
+    for (const bool disable : {false, true}) {
+        auto extension = std::make_shared<RecordingExtension>();
+        AdsProviderHeyzapMobileImpl provider(kKey, disable, extension);
+        EXPECT_EQ(extension->starts, (std::vector<std::pair<std::string, int>>{{kKey, disable ? 1 : 0}}));
+        EXPECT_TRUE(provider.supported());
+    }
+}
+
+TEST(AdsProvider, AdTypeOneIsTheInterstitialChannelAndAnyOtherTheIncentivized) {
+    struct Row {
+        int adType;
+        bool interstitial;
+    };
+    for (const Row row : {Row{1, true}, Row{2, false}, Row{0, false}, Row{7, false}, Row{-1, false}}) {
+        SCOPED_TRACE(row.adType);
+        auto extension = std::make_shared<RecordingExtension>();
+        AdsProviderHeyzapMobileImpl provider(kKey, false, extension);
+        auto& chosen = row.interstitial ? extension->interstitialChannel : extension->incentivizedChannel;
+        auto& other = row.interstitial ? extension->incentivizedChannel : extension->interstitialChannel;
+        chosen.available = true;
+        provider.fetch(row.adType, std::string("InterstitialAd"));
+        EXPECT_TRUE(provider.isAvailable(row.adType, std::string("OptInAd")));
+        provider.show(row.adType);
+        EXPECT_EQ(chosen.calls, (std::vector<std::string>{"fetch InterstitialAd", "isAvailable OptInAd", "show -"}));
+        EXPECT_TRUE(other.calls.empty());
+    }
+    auto extension = std::make_shared<RecordingExtension>();
+    AdsProviderHeyzapMobileImpl provider(kKey, false, extension);
+    provider.setUserIdentifier("player-1");
+    EXPECT_EQ(extension->incentivizedChannel.calls, (std::vector<std::string>{"setUserIdentifier player-1"}));
+}
+
+TEST(AdsProvider, ResendsEveryNotificationOfBothChannelsUntilDestroyed) {
+    auto extension = std::make_shared<RecordingExtension>();
+    AdsProviderHeyzapMobileImpl provider(kKey, false, extension);
+    std::vector<Heard> heard;
+    for (const auto type : services::ads::HeyzapAdEvent::ALL_TYPES)
+        provider.addEventListener(type, [&heard](platform::events::Event& e) {
+            const auto* ad = e.as<services::ads::HeyzapAdEvent>();
+            ASSERT_NE(ad, nullptr);
+            EXPECT_FALSE(e.bubbles());
+            EXPECT_FALSE(e.cancelable());
+            heard.push_back({e.type(), ad->adType(), ad->tag()});
+        });
+    std::vector<Heard> expected;
+    for (const auto kind : platform::ext::ads::IAdChannel::kNotifications) {
+        extension->interstitialChannel.notify(kind, std::string("InterstitialAd"));
+        extension->incentivizedChannel.notify(kind, std::nullopt);
+        expected.push_back({"event.heyzap." + std::string(kind), 1, std::string("InterstitialAd")});
+        expected.push_back({"event.heyzap." + std::string(kind), 2, std::nullopt});
+    }
+    EXPECT_EQ(heard, expected);
+    for (const auto& h : heard)
+        EXPECT_NE(std::find(services::ads::HeyzapAdEvent::ALL_TYPES.begin(),
+                            services::ads::HeyzapAdEvent::ALL_TYPES.end(), h.type),
+                  services::ads::HeyzapAdEvent::ALL_TYPES.end())
+            << h.type;
+
+    provider.destroy();
+    for (const auto kind : platform::ext::ads::IAdChannel::kNotifications) {
+        EXPECT_EQ(extension->interstitialChannel.listenerCount(kind), 0u);
+        EXPECT_EQ(extension->incentivizedChannel.listenerCount(kind), 0u);
+    }
+    heard.clear();
+    extension->interstitialChannel.notify(platform::ext::ads::IAdChannel::DID_HIDE, std::nullopt);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(extension->starts.size(), 1u);
 }
 
 TEST(AdsProvider, WithoutAPublisherKeyNothingIsAvailableAndItSaysSoOnce) {
     platform::trace::TraceCapture trace;
-    AdsProviderHeyzapMobileImpl provider("");
+    auto extension = std::make_shared<RecordingExtension>();
+    extension->interstitialChannel.available = extension->incentivizedChannel.available = true;
+    AdsProviderHeyzapMobileImpl provider("", false, extension);
     EXPECT_FALSE(provider.supported());
-    for (const int adType : {1, 2, 7}) {
+    EXPECT_TRUE(extension->starts.empty()) << "the extension is not started";
+    for (const int adType : {1, 2}) {
         provider.fetch(adType, std::string("InterstitialAd"));
         EXPECT_FALSE(provider.isAvailable(adType, std::string("InterstitialAd")));
         EXPECT_FALSE(provider.isAvailable(adType));
         provider.show(adType);
     }
-    ASSERT_EQ(trace.lines().size(), 1u);
-    EXPECT_NE(trace.lines()[0].find("unsupported"), std::string::npos);
+    EXPECT_TRUE(extension->interstitialChannel.calls.empty());
+    EXPECT_TRUE(extension->incentivizedChannel.calls.empty());
+    EXPECT_EQ(trace.lines().size(), 1u);
+}
+
+TEST(AdsProvider, WithoutAnExtensionNothingIsAvailable) {
+    AdsProviderHeyzapMobileImpl provider(kKey, false, nullptr);
+    EXPECT_FALSE(provider.supported());
+    EXPECT_FALSE(provider.isAvailable(1, std::string("InterstitialAd")));
 }
 
 TEST(AdsProvider, ThePublisherKeyIsNeverTraced) {
-    const std::string key = "0123456789abcdef0123456789abcdef";
     platform::trace::TraceCapture trace;
-    {
-        AdsProviderHeyzapMobileImpl provider(key, true);
+    for (auto extension :
+         {std::shared_ptr<platform::ext::ads::IAdMediationExtension>(std::make_shared<RecordingExtension>()),
+          std::shared_ptr<platform::ext::ads::IAdMediationExtension>(
+              std::make_shared<platform::ext::ads::UnsupportedAdMediationExtension>())}) {
+        AdsProviderHeyzapMobileImpl provider(kKey, true, extension);
         provider.fetch(1, std::string("InterstitialAd"));
         (void)provider.isAvailable(2, std::string("OptInAd"));
         provider.show(2, std::string("OptInAd"));
         provider.destroy();
     }
-    for (const auto& line : trace.lines()) EXPECT_EQ(line.find(key), std::string::npos) << line;
+    for (const auto& line : trace.lines()) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
 }
 
 TEST(HeyzapAdEventTest, ACloneKeepsTypeChannelAndTag) {
