@@ -5,6 +5,7 @@
 #include "platform/runtime/Runtime.hpp"
 #include "puzzle/connected/GameServicesManager.hpp"
 #include "puzzle/connected/NotificationManager.hpp"
+#include "puzzle/mediation/HeyzapAdMediator.hpp"
 #include "services/ads/IAdMediator.hpp"
 #include "services/analytics/IAnalyticManager.hpp"
 #include "services/gameservices/IGameServicesManager.hpp"
@@ -24,8 +25,8 @@ void AndroidGame::installServices(puzzle::locator::CommonManagers& managers) {
             managers.setNotificationManager(std::make_shared<puzzle::connected::NotificationManager>(
                 std::move(local), managers.localizationManager()));
     }
-    // The ad mediator keeps its null form until the device service behind it exists.
     if (const auto& context = managers.appContext()) {
+        managers.setAdMediator(std::make_shared<puzzle::mediation::HeyzapAdMediator>(context));
         if (auto analytics = context->getRealization<services::analytics::IAnalyticManager>())
             managers.setAnalyticsManager(std::move(analytics));
         managers.setGameServicesManager(std::make_shared<puzzle::connected::GameServicesManager>(context));

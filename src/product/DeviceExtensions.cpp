@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/ext/analytics/StandInMobileAnalyticsExtension.hpp"
+#include "platform/ext/standin/StandInAdMediationExtension.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
@@ -64,6 +65,13 @@ std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings
                 platform::runtime::Runtime& runtime) -> std::shared_ptr<analytics::IMobileAnalyticsExtension> {
                 return std::make_shared<analytics::StandInMobileAnalyticsExtension>(runtime, standIn, outbox);
             });
+    }
+    // Without a publisher key the ad mediation stays unsupported.
+    if (settings.adsStandIn && settings.adsPublisherKey) {
+        set->setAdMediation([standIn = *settings.adsStandIn](
+                                platform::runtime::Runtime& runtime) -> std::shared_ptr<ads::IAdMediationExtension> {
+            return std::make_shared<standin::StandInAdMediationExtension>(runtime, standIn);
+        });
     }
     return set;
 }

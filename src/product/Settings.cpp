@@ -31,6 +31,7 @@ const std::vector<Field>& fields() {
         {"socialNetwork.graphUrl", &Settings::socialNetworkGraphUrl},
         {"socialNetwork.openGraphNamespace", &Settings::socialNetworkOpenGraphNamespace},
         {"ads.publisherKey", &Settings::adsPublisherKey},
+        {"ads.standIn", &Settings::adsStandIn},
         {"analytics.appId", &Settings::analyticsAppId},
         {"analytics.hostId", &Settings::analyticsHostId},
         {"analytics.serverUrl", &Settings::analyticsServerUrl},

@@ -35,6 +35,8 @@ struct Settings {
     std::optional<std::string> socialNetworkOpenGraphNamespace;
     /// "ads.publisherKey": the ad mediation's publisher key.
     std::optional<std::string> adsPublisherKey;
+    /// "ads.standIn": "local" or an https address; the desktop stand-in of the ad mediation (placeholder ads).
+    std::optional<std::string> adsStandIn;
     /// "analytics.appId", "analytics.hostId": the analytics application and host ids.
     std::optional<std::string> analyticsAppId;
     std::optional<std::string> analyticsHostId;

@@ -41,3 +41,29 @@ TEST_F(DeviceExtensionsTest, TheMobileAnalyticsNeedsItsCollectorAndTrackingId) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DeviceExtensionsAds, TheAdMediationNeedsItsStandInAndThePublisherKey) {
+    const struct {
+        std::optional<std::string> standIn;
+        std::optional<std::string> key;
+        bool supported;
+    } cases[] = {
+        {"local", "0123456789abcdef0123456789abcdef", true},
+        {std::nullopt, "0123456789abcdef0123456789abcdef", false},
+        {"local", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.standIn.value_or("-") + " " + c.key.value_or("-"));
+        product::Settings settings;
+        settings.adsStandIn = c.standIn;
+        settings.adsPublisherKey = c.key;
+        platform::runtime::Runtime::Services services;
+        services.extensions = product::DeviceExtensions::make(settings, {});
+        platform::runtime::Runtime runtime(std::move(services));
+        EXPECT_EQ(runtime.extensions().adMediation().isSupported(), c.supported);
+    }
+}
+
+}  // namespace

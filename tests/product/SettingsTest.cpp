@@ -51,7 +51,7 @@ TEST(SettingsFile, ReadsEveryKeyAndCountsEmptyTextsAsAbsent) {
     EXPECT_EQ(s.platformGameKeyOrDefault(), "other");
     EXPECT_EQ(s.value("ads.publisherKey"), "k");
     EXPECT_FALSE(s.value("no.such").has_value());
-    EXPECT_EQ(Settings::keys().size(), 34u);
+    EXPECT_EQ(Settings::keys().size(), 35u);
 
     const Settings empty = Settings::parse("{}", "empty.json");
     for (const auto key : Settings::keys()) EXPECT_FALSE(empty.value(key).has_value()) << key;
@@ -247,6 +247,7 @@ TEST(SettingsFile, AStandInIsLocalOrAnHttpsAddress) {
     const std::pair<const char*, const char*> keys[] = {{"localNotifications", "standIn"},
                                                         {"pushNotifications", "standIn"},
                                                         {"gameServices", "standIn"},
+                                                        {"ads", "standIn"},
                                                         {"analytics", "mobileStandIn"}};
     for (const auto& [section, name] : keys) {
         const std::string key = std::string(section) + "." + name;

@@ -9,7 +9,9 @@
 
 #include "fake-services/FakeServices.hpp"
 #include "platform/ext/analytics/StandInMobileAnalyticsExtension.hpp"
+#include "platform/ext/standin/StandInAdMediationExtension.hpp"
 #include "platform/ext/standin/StandInGameServicesExtension.hpp"
+#include "platform/native/NativeStage.hpp"
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
@@ -129,6 +131,58 @@ TEST(FakeServices, TheMobileCollectorTakesHitsOnceItsFaultIsSpentAndTellsEachWit
                    frame);
     EXPECT_EQ(told, std::vector<std::string>{ids[0].id});
     EXPECT_EQ(fakes.mobileCollector().hitIds(), told);
+}
+
+TEST(FakeServices, TheAdFakeRecordsStartsFetchesAndShowsAndAFaultedFetchReadsAsUnavailable) {
+    kit::KitServer server;
+    ASSERT_TRUE(server.ok());
+    const platform::time::SystemClock wall;
+    fake_services::Fakes fakes(wall);
+    fakes.mountOn(server);
+    ASSERT_TRUE(fakes.planFault(server, "/adMediation/fetch", 503, 1));
+    const Json settings = fakes.settings(server.origin())["ads"];
+    ASSERT_EQ(settings["standIn"], server.origin());
+    ASSERT_TRUE(settings["publisherKey"].is_string());
+
+    platform::runtime::Runtime::Services services;
+    auto clock = std::make_unique<platform::time::ManualClock>();
+    auto* manual = clock.get();
+    services.clock = std::move(clock);
+    services.http = std::make_unique<platform::net::CurlHttpTransport>(
+        platform::net::HttpLimits{.connectTimeoutMs = 3000, .totalTimeoutMs = 3000}, server.authorityPem());
+    platform::runtime::Runtime runtime(std::move(services));
+    runtime.stage().setSize(480, 762);
+    std::vector<std::string> heard;
+    {
+        platform::ext::standin::StandInAdMediationExtension ads(runtime, server.origin());
+        for (const auto type : platform::ext::ads::IAdChannel::kNotifications)
+            ads.interstitial().addEventListener(type, [&](platform::events::Event& e) { heard.push_back(e.type()); });
+        const auto frame = [&] {
+            manual->advance(16);
+            runtime.pumpFrame();
+        };
+        const auto waitFor = [&](std::size_t count) {
+            server.waitFor([&] { return heard.size() >= count; }, std::chrono::steady_clock::now() + 4s, frame);
+        };
+        ads.start(settings["publisherKey"].get<std::string>(), 1);
+        ads.interstitial().fetch("InterstitialAd");
+        waitFor(1);
+        EXPECT_EQ(heard, std::vector<std::string>{"fetchFailed"});
+        EXPECT_FALSE(ads.interstitial().isAvailable("InterstitialAd"));
+        ads.interstitial().fetch("InterstitialAd");
+        waitFor(3);
+        EXPECT_TRUE(ads.interstitial().isAvailable("InterstitialAd"));
+        ads.interstitial().show("InterstitialAd");
+        waitFor(4);
+        server.waitFor([&] { return !fakes.adMediation().shows().empty(); }, std::chrono::steady_clock::now() + 4s,
+                       frame);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"fetchFailed", "onLoaded", "isAvailable", "didShow"}));
+    const Json record = fakes.adMediationRecord();
+    EXPECT_EQ(record["starts"], Json::array({1}));
+    // The faulted fetch never reached the service.
+    EXPECT_EQ(record["fetches"], Json::parse(R"([{"adType":"interstitial","tag":"InterstitialAd"}])"));
+    EXPECT_EQ(record["shows"], Json::parse(R"([{"adType":"interstitial","tag":"InterstitialAd"}])"));
 }
 
 }  // namespace

@@ -49,6 +49,7 @@ Fakes::Fakes(const platform::time::IClock& clock, std::string platformSalt)
       socialRoute_(social_),
       platform_(clock, kit::PlatformFake::Config{.salt = platformSalt}),
       mobileCollector_(clock),
+      adMediation_(clock),
       platformSalt_(std::move(platformSalt)) {
     routes_.emplace_back(push_);
     routes_.emplace_back(gameServices_);
@@ -82,6 +83,7 @@ void Fakes::mountOn(kit::KitServer& server) const {
     platform_.mountOn(server);
     collector_.mountOn(server);
     mobileCollector_.mountOn(server);
+    adMediation_.mountOn(server);
 }
 
 bool Fakes::declineEvent(const std::string& eventId, int status) {
@@ -120,7 +122,8 @@ bool Fakes::planFault(kit::KitServer& server, const std::string& path, int statu
             return true;
         }
     if (path.starts_with(platform_.key()) || path.starts_with(kit::GraphFake::kKey) ||
-        path == mobileCollector_.routeKey() || path == mobileCollector_.collectPath()) {
+        path == mobileCollector_.routeKey() || path == mobileCollector_.collectPath() ||
+        path.starts_with(adMediation_.routeKey())) {
         server.plan(path, kit::Fault::withStatus(status), times);
         return true;
     }
@@ -163,6 +166,17 @@ void Fakes::onGameServicesChange(std::function<void(const Json&)> changed) const
     });
 }
 
+Json Fakes::adMediationRecord() const {
+    const auto requests = [](const std::vector<kit::AdMediationFake::Service::Request>& list) {
+        Json out = Json::array();
+        for (const auto& r : list) out.push_back({{"adType", r.adType}, {"tag", r.tag}});
+        return out;
+    };
+    return Json{{"starts", adMediation_.starts()},
+                {"fetches", requests(adMediation_.fetches())},
+                {"shows", requests(adMediation_.shows())}};
+}
+
 Json Fakes::settings(const std::string& origin) const {
     Json gameServices = {{"standIn", origin}};
     for (const auto& board : kBoards) gameServices[board.key] = board.id;
@@ -173,6 +187,7 @@ Json Fakes::settings(const std::string& origin) const {
           {"appId", "1:123456789012:android:5ee1fa4e0f1cbd27"},
           {"projectNumber", "123456789012"}}},
         {"gameServices", std::move(gameServices)},
+        {"ads", {{"publisherKey", "0123456789abcdef0123456789abcdef"}, {"standIn", origin}}},
         {"socialNetwork",
          {{"appId", "fake-social-app"},
           {"standIn", origin},

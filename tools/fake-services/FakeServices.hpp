@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/time/Clock.hpp"
+#include "support/kit/AdMediationFake.hpp"
 #include "support/kit/CollectorFake.hpp"
 #include "support/kit/GraphFake.hpp"
 #include "support/kit/KitServer.hpp"
@@ -60,6 +61,10 @@ public:
     void onGameServicesChange(std::function<void(const nlohmann::ordered_json&)> changed) const;
     /// The fake social graph, which takes only the access tokens the social stand-in's login issued.
     [[nodiscard]] const kit::GraphFake& graph() const { return *graph_; }
+    /// The ad mediation's fake (its starts, fetches and shows).
+    [[nodiscard]] const kit::AdMediationFake& adMediation() const { return adMediation_; }
+    /// {"starts": [flags...], "fetches": [{"adType", "tag"}...], "shows": [...]}.
+    [[nodiscard]] nlohmann::ordered_json adMediationRecord() const;
     /// The settings sections for the game, with `origin` as each stand-in's address.
     [[nodiscard]] nlohmann::ordered_json settings(const std::string& origin) const;
 
@@ -73,6 +78,7 @@ private:
     kit::PlatformFake platform_;
     kit::CollectorFake collector_;
     kit::MobileCollectorFake mobileCollector_;
+    kit::AdMediationFake adMediation_;
     std::string platformSalt_;
 };
 

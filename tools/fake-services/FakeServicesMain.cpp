@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
     std::printf("fake-services: game services %s\n", record.c_str());
     std::printf("fake-services: platform answers %s\n", (dir / "platform.jsonl").c_str());
     std::printf("fake-services: mobile hits %s\n", (dir / "mobileAnalytics.jsonl").c_str());
+    std::printf("fake-services: ad mediation (on stop) %s\n", (dir / "adMediation.json").c_str());
     std::fflush(stdout);
 
     int signal = 0;
@@ -287,6 +288,8 @@ int main(int argc, char** argv) {
     }
     server.takeDown();
     writeRecord(fakes.gameServicesRecord());
+    if (!replaceText(dir / "adMediation.json", fakes.adMediationRecord().dump(2) + "\n"))
+        std::fprintf(stderr, "fake-services: cannot write %s\n", (dir / "adMediation.json").c_str());
     std::printf("fake-services: stopped\n");
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "platform/ext/UnsupportedPageBridgeExtension.hpp"
 // offer wall, web-tracker hits
 #include "platform/ext/analytics/UnsupportedMobileAnalyticsExtension.hpp"
+// ad mediation
+#include "platform/ext/ads/UnsupportedAdMediationExtension.hpp"
 #include "platform/ext/offerwall/UnsupportedOfferWallExtension.hpp"
 #include "platform/ext/webtracker/UnsupportedHitSink.hpp"
 #include "platform/runtime/Runtime.hpp"
@@ -132,6 +134,20 @@ std::shared_ptr<analytics::IMobileAnalyticsExtension> Extensions::mobileAnalytic
 
 analytics::IMobileAnalyticsExtension& Extensions::mobileAnalytics() {
     return *mobileAnalyticsRef();
+}
+
+void Extensions::setAdMediation(Maker<ads::IAdMediationExtension> maker) {
+    makeAdMediation_ = std::move(maker);
+    adMediation_.reset();
+}
+
+std::shared_ptr<ads::IAdMediationExtension> Extensions::adMediationRef() {
+    return made<ads::IAdMediationExtension, ads::UnsupportedAdMediationExtension>(adMediation_, makeAdMediation_,
+                                                                                  runtime_);
+}
+
+ads::IAdMediationExtension& Extensions::adMediation() {
+    return *adMediationRef();
 }
 
 }  // namespace platform::ext

@@ -16,6 +16,8 @@
 #include "platform/ext/webtracker/IHitSink.hpp"
 // mobile web analytics
 #include "platform/ext/analytics/IMobileAnalyticsExtension.hpp"
+// ad mediation
+#include "platform/ext/ads/IAdMediationExtension.hpp"
 
 namespace platform::runtime {
 class Runtime;
@@ -62,6 +64,10 @@ public:
     void setMobileAnalytics(Maker<analytics::IMobileAnalyticsExtension> maker);
     [[nodiscard]] analytics::IMobileAnalyticsExtension& mobileAnalytics();
     [[nodiscard]] std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalyticsRef();
+    // Ad mediation (the stand-in's placeholder ads on desktop).
+    void setAdMediation(Maker<ads::IAdMediationExtension> maker);
+    [[nodiscard]] ads::IAdMediationExtension& adMediation();
+    [[nodiscard]] std::shared_ptr<ads::IAdMediationExtension> adMediationRef();
 
 private:
     friend class runtime::Runtime;
@@ -85,6 +91,8 @@ private:
     std::shared_ptr<webtracker::IHitSink> webTrackerHits_;
     Maker<analytics::IMobileAnalyticsExtension> makeMobileAnalytics_;
     std::shared_ptr<analytics::IMobileAnalyticsExtension> mobileAnalytics_;
+    Maker<ads::IAdMediationExtension> makeAdMediation_;
+    std::shared_ptr<ads::IAdMediationExtension> adMediation_;
 };
 
 }  // namespace platform::ext

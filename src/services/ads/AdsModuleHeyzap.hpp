@@ -6,18 +6,18 @@
 #include <string_view>
 
 #include "core/modules/BaseModule.hpp"
-#include "services/ads/HeyzapProvider.hpp"
+#include "services/ads/AdsProviderHeyzapMobileImpl.hpp"
 
 namespace services::ads {
 
-/// Owns the provider; it stays alive after destroy() for whoever holds it.
+/// Owns the provider; destroy() destroys it, then the base module.
 class AdsModuleHeyzap : public core::modules::BaseModule {
 public:
     static constexpr std::string_view MODULE_NAME = "AdsModuleHeyzap";
     static constexpr std::string_view INTERFACE_HEYZAP_PROVIDER = IHeyzapProvider::kQualifiedName;
     /// Text: the ad-mediation publisher key.
     static constexpr std::string_view PARAM_APP_ID = "param.AdsModuleHeyzapMobile.appId";
-    /// Boolean; absent counts as false.
+    /// Boolean; only the boolean true counts, anything else is false.
     static constexpr std::string_view PARAM_DISABLE_AUTO_FETCH = "param.AdsModuleHeyzapMobile.disableAutoFetch";
 
     AdsModuleHeyzap();
@@ -25,9 +25,10 @@ public:
     void initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) override;
     /// std::shared_ptr<IHeyzapProvider> for its interface once initialised; empty otherwise.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
+    void destroy() override;
 
 private:
-    std::shared_ptr<HeyzapProvider> provider_;
+    std::shared_ptr<AdsProviderHeyzapMobileImpl> provider_;
 };
 
 }  // namespace services::ads

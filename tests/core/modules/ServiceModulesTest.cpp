@@ -12,6 +12,7 @@
 #include "core/modules/events/ModuleEvent.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "services/ads/AdsModuleHeyzap.hpp"
+#include "services/ads/AdsProviderHeyzapMobileImpl.hpp"
 #include "services/analytics/AnalyticConfiguration.hpp"
 #include "services/analytics/AnalyticModule.hpp"
 #include "services/analytics/EmptyAnalyticsManager.hpp"
@@ -75,9 +76,12 @@ TEST_F(ServiceModules, EachReportsAtOnceAndServesItsInterface) {
     EXPECT_FALSE(social->isLoggedIn());
     const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
     ASSERT_NE(provider, nullptr);
-    EXPECT_FALSE(provider->isEnabled());
-    EXPECT_TRUE(provider->autoFetchEnabled()) << "an absent disableAutoFetch counts as false";
-    EXPECT_FALSE(provider->isInterstitialAvailable());
+    const auto* impl = dynamic_cast<services::ads::AdsProviderHeyzapMobileImpl*>(provider.get());
+    ASSERT_NE(impl, nullptr);
+    EXPECT_FALSE(impl->supported()) << "no publisher key";
+    EXPECT_EQ(impl->startFlags(), 0) << "an absent disableAutoFetch counts as false";
+    EXPECT_FALSE(provider->isAvailable(1, std::string("InterstitialAd")));
+    EXPECT_FALSE(provider->isAvailable(2, std::string("OptInAd")));
     const auto gameServices = context.getRealization<services::gameservices::IGameServicesProvider>();
     ASSERT_NE(gameServices, nullptr);
     EXPECT_FALSE(gameServices->isSupported());
@@ -111,8 +115,10 @@ TEST_F(ServiceModules, ParametersReachTheServices) {
     EXPECT_EQ(social->authenticateLocation(), "loc");
     EXPECT_EQ(social->authenticateResource(), "Android_store") << "an absent setting keeps the default";
     const auto provider = context.getRealization<services::ads::IHeyzapProvider>();
-    EXPECT_TRUE(provider->isEnabled());
-    EXPECT_FALSE(provider->autoFetchEnabled());
+    const auto* impl = dynamic_cast<services::ads::AdsProviderHeyzapMobileImpl*>(provider.get());
+    ASSERT_NE(impl, nullptr);
+    EXPECT_FALSE(impl->supported()) << "this runtime has no ad-mediation extension";
+    EXPECT_EQ(impl->startFlags(), 1);
     EXPECT_NE(std::dynamic_pointer_cast<services::analytics::FakeAnalyticManager>(
                   context.getRealization<services::analytics::IAnalyticManager>()),
               nullptr);

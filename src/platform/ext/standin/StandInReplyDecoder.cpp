@@ -1,5 +1,6 @@
 #include "platform/ext/standin/StandInReplyDecoder.hpp"
 
+#include "platform/ext/standin/AdMediationStandInService.hpp"
 #include "platform/ext/standin/GameServicesStandInService.hpp"
 #include "platform/ext/standin/LocalNotificationStandInService.hpp"
 #include "platform/ext/standin/PushNotificationStandInService.hpp"
@@ -44,6 +45,7 @@ std::string wrongField(std::string_view service, std::string_view op, const Json
     }
     if (service == GameServicesStandInService::NAME) return GameServicesStandInService::wrongReplyField(op, body);
     if (service == SocialNetworkStandInService::NAME) return SocialNetworkStandInService::wrongReplyField(op, body);
+    if (service == AdMediationStandInService::NAME) return AdMediationStandInService::wrongReplyField(op, body);
     if (service == LocalNotificationStandInService::NAME) {
         if (op == "schedule") {
             if (!has(body, "id", &Json::is_number_integer)) return "id";

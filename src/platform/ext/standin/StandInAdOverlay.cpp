@@ -1,0 +1,176 @@
+#include "platform/ext/standin/StandInAdOverlay.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeShape.hpp"
+#include "platform/native/NativeStage.hpp"
+#include "platform/native/NativeTextField.hpp"
+#include "platform/runtime/Runtime.hpp"
+
+namespace platform::ext::standin {
+
+namespace {
+
+constexpr std::string_view kTickKey = "adOverlay.tick";
+
+constexpr std::uint32_t kCard = 0xF8F9FA;
+constexpr std::uint32_t kBand = 0x1A73E8;
+constexpr std::uint32_t kPicture = 0xDADCE0;
+constexpr std::uint32_t kText = 0x202124;
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr double kBandHeight = 56;
+constexpr double kInset = 16;
+
+std::shared_ptr<native::NativeShape> box(double x, double y, double w, double h, std::uint32_t color,
+                                         double alpha = 1) {
+    auto shape = std::make_shared<native::NativeShape>();
+    shape->graphics.beginFill(color, alpha);
+    shape->graphics.drawRect(x, y, w, h);
+    shape->graphics.endFill();
+    return shape;
+}
+
+std::shared_ptr<native::NativeTextField> text(const std::string& value, double x, double y, double w, double size,
+                                              std::uint32_t color) {
+    auto field = std::make_shared<native::NativeTextField>();
+    field->text = value;
+    field->x = x;
+    field->y = y;
+    field->setWidth(w);
+    field->setHeight(size * 1.6);
+    field->fontSize = size;
+    field->textColor = color;
+    field->align = native::NativeTextField::Align::Center;
+    return field;
+}
+
+bool inside(const native::NativeRectangle& r, double x, double y) {
+    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+}
+
+}  // namespace
+
+StandInAdOverlay::StandInAdOverlay(runtime::Runtime& runtime, Clicked clicked, Closed closed)
+    : runtime_(runtime),
+      stage_(runtime.stage().weakRef()),
+      clicked_(std::move(clicked)),
+      closed_(std::move(closed)),
+      root_(std::make_shared<native::NativeSprite>()),
+      delays_(runtime.timers()) {
+    auto& stage = runtime_.stage();
+    layout();
+    stage.addChild(root_);
+    stage.captureInput(this, [this](events::Event& event) { onInput(event); });
+    resized_ = stage.subscribe(events::Event::RESIZE, [this](events::Event&) { layout(); });
+    delays_.call(std::string(kTickKey), 1000.0, alive_, [this] { tick(); });
+}
+
+StandInAdOverlay::~StandInAdOverlay() {
+    takeDown();
+}
+
+void StandInAdOverlay::takeDown() {
+    open_ = false;
+    delays_.cancelAll();
+    resized_ = {};
+    if (const auto stage = stage_.lock()) {
+        stage->releaseInput(this);
+        root_->removeFromParent();
+    }
+}
+
+std::string StandInAdOverlay::countdownText() const {
+    if (secondsLeft_ == 0) return {};
+    return "Close in " + std::to_string(secondsLeft_);
+}
+
+std::optional<native::NativeRectangle> StandInAdOverlay::closeBounds() const {
+    if (!canClose()) return std::nullopt;
+    return closeArea_;
+}
+
+void StandInAdOverlay::layout() {
+    const auto& stage = runtime_.stage();
+    const double width = stage.stageWidth() > 0 ? stage.stageWidth() : runtime_.capabilities.screenResolutionX;
+    const double height = stage.stageHeight() > 0 ? stage.stageHeight() : runtime_.capabilities.screenResolutionY;
+    while (root_->numChildren() > 0) root_->removeChild(root_->children().back());
+
+    root_->addChild(box(0, 0, width, height, kScrimColor, kScrimAlpha));
+    // The card keeps its size while it fits, else shrinks to the stage with its proportions.
+    const double scale = std::min({1.0, width / kCardWidth, height / kCardHeight});
+    const double w = kCardWidth * scale;
+    const double h = kCardHeight * scale;
+    card_ = {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
+    root_->addChild(box(card_.x, card_.y, w, h, kCard));
+    root_->addChild(box(card_.x, card_.y, w, kBandHeight * scale, kBand));
+    root_->addChild(text("SAMPLE AD", card_.x, card_.y + 14 * scale, w, 20 * scale, kWhite));
+    const double pictureY = card_.y + (kBandHeight + kInset) * scale;
+    root_->addChild(box(card_.x + kInset * scale, pictureY, w - 2 * kInset * scale,
+                        h - (kBandHeight + 3 * kInset + 40) * scale, kPicture));
+    root_->addChild(text("Your ad here", card_.x, card_.y + h - (kInset + 30) * scale, w, 16 * scale, kText));
+
+    const double closeX = card_.x + w - kCloseSize - 4;
+    const double closeY = card_.y + 4;
+    closeArea_ = {closeX, closeY, kCloseSize, kCloseSize};
+    if (canClose()) {
+        root_->addChild(box(closeX, closeY, kCloseSize, kCloseSize, kText, 0.85));
+        root_->addChild(text("X", closeX, closeY + 12, kCloseSize, 18, kWhite));
+    } else {
+        root_->addChild(text(countdownText(), card_.x + w - 120,
+                             card_.y + h + 8 > height ? card_.y + 8 : card_.y + h + 8, 112, 14, kWhite));
+    }
+}
+
+void StandInAdOverlay::tick() {
+    if (!open_ || secondsLeft_ == 0) return;
+    --secondsLeft_;
+    layout();
+    if (secondsLeft_ > 0) {
+        delays_.call(std::string(kTickKey), 1000.0, alive_, [this] { tick(); });
+    } else if (runtime_.capabilities.playerType == "Headless") {
+        finish();
+    }
+}
+
+void StandInAdOverlay::close() {
+    if (canClose()) finish();
+}
+
+void StandInAdOverlay::onInput(events::Event& event) {
+    if (!open_) return;
+    if (const auto* key = event.as<events::KeyboardEvent>()) {
+        // Like an ad network's: the back key closes only once the close button shows.
+        if (event.type() == events::KeyboardEvent::KEY_DOWN && key->keyCode == events::Keyboard::BACK) close();
+        return;
+    }
+    const auto* touch = event.as<events::TouchEvent>();
+    if (touch == nullptr || !touch->isPrimaryTouchPoint) return;
+    const double x = touch->stageX;
+    const double y = touch->stageY;
+    const bool onClose = canClose() && inside(closeArea_, x, y);
+    if (event.type() == events::TouchEvent::TOUCH_BEGIN) {
+        pressedClose_ = onClose;
+        pressedCard_ = !onClose && inside(card_, x, y);
+    } else if (event.type() == events::TouchEvent::TOUCH_END) {
+        const bool card = pressedCard_ && !onClose && inside(card_, x, y);
+        const bool closing = pressedClose_ && onClose;
+        pressedCard_ = pressedClose_ = false;
+        if (closing) {
+            finish();
+        } else if (card && clicked_) {
+            clicked_();
+        }
+    }
+}
+
+void StandInAdOverlay::finish() {
+    if (!open_) return;
+    takeDown();
+    const Closed closed = std::move(closed_);
+    closed_ = nullptr;
+    if (closed) closed();  // may destroy this overlay: nothing after it
+}
+
+}  // namespace platform::ext::standin

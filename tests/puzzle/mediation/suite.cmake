@@ -1,0 +1,1 @@
+soliva_test_suite(puzzle/mediation LABEL unit)
