@@ -35,6 +35,7 @@ constexpr SettingUse kSettingUses[] = {
     {"socialNetwork.graphUrl", "the social graph"},
     {"socialNetwork.openGraphNamespace", "saving open-graph actions"},
     {"ads.publisherKey", "the ad mediation"},
+    {"ads.standIn", "the ad mediation's stand-in"},
     {"analytics.appId", "the analytics session"},
     {"analytics.hostId", "the analytics session"},
     {"analytics.serverUrl", "the maker's analytics server"},

@@ -140,6 +140,7 @@ TEST_F(Product, ParametersAndTheAnalyticsConfiguration) {
     product::Settings settings;
     settings.socialNetworkAppId = "fb-1";
     settings.adsPublisherKey = "key-2";
+    settings.adsStandIn = "local";
     settings.analyticsAppId = "app-3";
     settings.analyticsHostId = "host-4";
     settings.analyticsServerUrl = "https://analytics.test";
