@@ -74,9 +74,22 @@ add_custom_command(OUTPUT ${loading_outputs}
   COMMENT "Drawing the loading screen's pictures" VERBATIM)
 list(APPEND asset_outputs ${loading_outputs})
 
+# The stand-ins' overlay pictures, embedded beside them.
+soliva_recipe_names(${asset_src}/art/standin-overlays.txt standin_names)
+set(standin_outputs)
+foreach(name IN LISTS standin_names)
+  list(APPEND standin_outputs ${PROJECT_BINARY_DIR}/embedded/${name}.png)
+endforeach()
+add_custom_command(OUTPUT ${standin_outputs}
+  COMMAND soliva-pictures --recipe ${asset_src}/art/standin-overlays.txt --art ${asset_src}/art
+          --out ${PROJECT_BINARY_DIR}/embedded
+  DEPENDS soliva-pictures ${asset_src}/art/standin-overlays.txt ${art_sources}
+  COMMENT "Drawing the stand-ins' overlay pictures" VERBATIM)
+list(APPEND asset_outputs ${standin_outputs})
+
 # ... embedded in the executable as byte arrays: the loading screen shows before any file is read.
 set(embed_inputs)
-foreach(name IN LISTS loading_names)
+foreach(name IN LISTS loading_names standin_names)
   list(APPEND embed_inputs "${name}_png=${PROJECT_BINARY_DIR}/embedded/${name}.png")
 endforeach()
 string(REPLACE ";" "|" embed_inputs "${embed_inputs}")
@@ -84,7 +97,7 @@ set(embedded_source ${PROJECT_BINARY_DIR}/generated/EmbeddedPictures.cpp)
 add_custom_command(OUTPUT ${embedded_source}
   COMMAND ${CMAKE_COMMAND} -DOUTPUT=${embedded_source} -DHEADER=product/EmbeddedPictures.hpp -DNAMESPACE=product::embedded
           "-DINPUTS=${embed_inputs}" -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
-  DEPENDS ${loading_outputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+  DEPENDS ${loading_outputs} ${standin_outputs} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
   COMMENT "Embedding the loading screen's pictures" VERBATIM)
 add_library(soliva_embedded STATIC ${embedded_source})
 target_include_directories(soliva_embedded PRIVATE ${PROJECT_SOURCE_DIR}/src)

@@ -11,8 +11,21 @@
 #include "platform/ext/standin/StandInLocalNotificationExtension.hpp"
 #include "platform/ext/standin/StandInPushNotificationExtension.hpp"
 #include "platform/ext/standin/StandInSocialNetworkExtension.hpp"
+#include "platform/image/PictureDecoder.hpp"
+#include "product/EmbeddedPictures.hpp"
 
 namespace product {
+
+namespace {
+
+/// An embedded picture, decoded; none when it does not decode (the overlay then draws its plain form).
+std::shared_ptr<const platform::image::DecodedPicture> embeddedPicture(std::span<const std::uint8_t> bytes) {
+    auto decoded = platform::image::PictureDecoder::decode(bytes);
+    if (!decoded) return nullptr;
+    return std::make_shared<const platform::image::DecodedPicture>(std::move(decoded.picture));
+}
+
+}  // namespace
 
 std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings& settings,
                                                                   const std::string& dataDir) {
@@ -70,7 +83,9 @@ std::shared_ptr<platform::ext::Extensions> DeviceExtensions::make(const Settings
     if (settings.adsStandIn && settings.adsPublisherKey) {
         set->setAdMediation([standIn = *settings.adsStandIn](
                                 platform::runtime::Runtime& runtime) -> std::shared_ptr<ads::IAdMediationExtension> {
-            return std::make_shared<standin::StandInAdMediationExtension>(runtime, standIn);
+            standin::StandInAdOverlay::Pictures pictures{embeddedPicture(embedded::standin_ad_card_png()),
+                                                         embeddedPicture(embedded::standin_ad_close_png())};
+            return std::make_shared<standin::StandInAdMediationExtension>(runtime, standIn, std::move(pictures));
         });
     }
     return set;

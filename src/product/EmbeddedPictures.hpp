@@ -1,4 +1,4 @@
-// The loading screen's pictures, PNG bytes embedded in the executable at build time (cmake/EmbedFiles.cmake).
+// The loading screen's and the stand-ins' overlay pictures, PNG bytes embedded in the executable at build time (cmake/EmbedFiles.cmake).
 #pragma once
 
 #include <cstdint>
@@ -10,5 +10,7 @@ namespace product::embedded {
 [[nodiscard]] std::span<const std::uint8_t> loading_screen_logo_png();
 [[nodiscard]] std::span<const std::uint8_t> loading_screen_bar_back_png();
 [[nodiscard]] std::span<const std::uint8_t> loading_screen_bar_png();
+[[nodiscard]] std::span<const std::uint8_t> standin_ad_card_png();
+[[nodiscard]] std::span<const std::uint8_t> standin_ad_close_png();
 
 }  // namespace product::embedded

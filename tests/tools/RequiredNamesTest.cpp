@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "support/AssetRoot.hpp"
@@ -107,6 +108,22 @@ TEST(RequiredNames, TheLoadingScreenPicturesDecode) {
         SDL_Surface* picture = IMG_Load(file.c_str());
         ASSERT_NE(picture, nullptr) << file << ": " << IMG_GetError();
         EXPECT_GT(picture->w, 0);
+        SDL_FreeSurface(picture);
+    }
+}
+
+TEST(RequiredNames, TheStandInOverlayPicturesDecodeAtTheirSizes) {
+    const std::map<std::string, std::pair<int, int>> sizes = {{"standin_ad_card", {400, 600}},
+                                                              {"standin_ad_close", {48, 48}}};
+    const auto rows = AssetRoot::words(AssetRoot::sourcePath("assets/src/required/standin-overlays.txt"));
+    ASSERT_EQ(rows.size(), sizes.size());
+    for (const auto& row : rows) {
+        const std::string file = std::string(SOLIVA_ASSET_ROOT) + "/embedded/" + row[0] + ".png";
+        SDL_Surface* picture = IMG_Load(file.c_str());
+        ASSERT_NE(picture, nullptr) << file << ": " << IMG_GetError();
+        ASSERT_TRUE(sizes.contains(row[0])) << row[0];
+        EXPECT_EQ(picture->w, sizes.at(row[0]).first) << row[0];
+        EXPECT_EQ(picture->h, sizes.at(row[0]).second) << row[0];
         SDL_FreeSurface(picture);
     }
 }

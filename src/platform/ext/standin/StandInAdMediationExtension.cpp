@@ -24,12 +24,18 @@ Json requestBody(std::string_view adType, const std::optional<std::string>& tag)
 
 }  // namespace
 
-StandInAdMediationExtension::StandInAdMediationExtension(runtime::Runtime& runtime, std::string standIn)
-    : runtime_(runtime), client_(clientFor(runtime, std::move(standIn))), delays_(runtime.timers()) {}
+StandInAdMediationExtension::StandInAdMediationExtension(runtime::Runtime& runtime, std::string standIn,
+                                                         StandInAdOverlay::Pictures pictures)
+    : runtime_(runtime),
+      pictures_(std::move(pictures)),
+      client_(clientFor(runtime, std::move(standIn))),
+      delays_(runtime.timers()) {}
 
 StandInAdMediationExtension::StandInAdMediationExtension(runtime::Runtime& runtime,
-                                                         std::shared_ptr<AdMediationStandInService> service)
+                                                         std::shared_ptr<AdMediationStandInService> service,
+                                                         StandInAdOverlay::Pictures pictures)
     : runtime_(runtime),
+      pictures_(std::move(pictures)),
       client_(std::make_unique<StandInClient>(runtime, std::move(service), false)),
       delays_(runtime.timers()) {}
 
@@ -90,7 +96,7 @@ void StandInAdMediationExtension::show(Channel& channel, const std::optional<std
     client_->call(std::string(AdMediationStandInService::SHOW), requestBody(channel.adType_, tag),
                   [](const StandInResult&) {});
     overlay_ = std::make_unique<StandInAdOverlay>(
-        runtime_, [this, &channel, tag] { send(channel, Channel::DID_CLICK, tag); },
+        runtime_, pictures_, [this, &channel, tag] { send(channel, Channel::DID_CLICK, tag); },
         [this, &channel, tag] { hidden(channel, tag); });
     later(channel, Channel::DID_SHOW, tag);
 }

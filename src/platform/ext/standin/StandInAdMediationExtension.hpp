@@ -19,9 +19,12 @@ namespace platform::ext::standin {
 class StandInAdMediationExtension final : public ads::IAdMediationExtension {
 public:
     /// `standIn`: "local" (the service in process) or the stand-in's https address.
-    StandInAdMediationExtension(runtime::Runtime& runtime, std::string standIn);
+    /// `pictures`: those of the placeholder ad.
+    StandInAdMediationExtension(runtime::Runtime& runtime, std::string standIn,
+                                StandInAdOverlay::Pictures pictures = {});
     /// The given service in process (tests script it).
-    StandInAdMediationExtension(runtime::Runtime& runtime, std::shared_ptr<AdMediationStandInService> service);
+    StandInAdMediationExtension(runtime::Runtime& runtime, std::shared_ptr<AdMediationStandInService> service,
+                                StandInAdOverlay::Pictures pictures = {});
     ~StandInAdMediationExtension() override;
 
     [[nodiscard]] bool isSupported() const override { return true; }
@@ -58,6 +61,7 @@ private:
     void later(Channel& channel, std::string_view type, const std::optional<std::string>& tag);
 
     runtime::Runtime& runtime_;
+    StandInAdOverlay::Pictures pictures_;
     std::unique_ptr<StandInClient> client_;
     Channel interstitial_{*this, AdMediationStandInService::INTERSTITIAL};
     Channel incentivized_{*this, AdMediationStandInService::INCENTIVIZED};

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/events/InputEvents.hpp"
+#include "platform/native/NativeBitmap.hpp"
 #include "platform/native/NativeShape.hpp"
 #include "platform/native/NativeStage.hpp"
 #include "platform/native/NativeTextField.hpp"
@@ -20,7 +21,7 @@ constexpr std::uint32_t kBand = 0x1A73E8;
 constexpr std::uint32_t kPicture = 0xDADCE0;
 constexpr std::uint32_t kText = 0x202124;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-constexpr double kBandHeight = 56;
+constexpr double kBandHeight = 72;
 constexpr double kInset = 16;
 
 std::shared_ptr<native::NativeShape> box(double x, double y, double w, double h, std::uint32_t color,
@@ -52,9 +53,10 @@ bool inside(const native::NativeRectangle& r, double x, double y) {
 
 }  // namespace
 
-StandInAdOverlay::StandInAdOverlay(runtime::Runtime& runtime, Clicked clicked, Closed closed)
+StandInAdOverlay::StandInAdOverlay(runtime::Runtime& runtime, Pictures pictures, Clicked clicked, Closed closed)
     : runtime_(runtime),
       stage_(runtime.stage().weakRef()),
+      pictures_(std::move(pictures)),
       clicked_(std::move(clicked)),
       closed_(std::move(closed)),
       root_(std::make_shared<native::NativeSprite>()),
@@ -103,18 +105,35 @@ void StandInAdOverlay::layout() {
     const double w = kCardWidth * scale;
     const double h = kCardHeight * scale;
     card_ = {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
-    root_->addChild(box(card_.x, card_.y, w, h, kCard));
-    root_->addChild(box(card_.x, card_.y, w, kBandHeight * scale, kBand));
-    root_->addChild(text("SAMPLE AD", card_.x, card_.y + 14 * scale, w, 20 * scale, kWhite));
-    const double pictureY = card_.y + (kBandHeight + kInset) * scale;
-    root_->addChild(box(card_.x + kInset * scale, pictureY, w - 2 * kInset * scale,
-                        h - (kBandHeight + 3 * kInset + 40) * scale, kPicture));
-    root_->addChild(text("Your ad here", card_.x, card_.y + h - (kInset + 30) * scale, w, 16 * scale, kText));
+    if (pictures_.card) {
+        auto card = std::make_shared<native::NativeBitmap>(pictures_.card);
+        card->smoothing = true;
+        card->x = card_.x;
+        card->y = card_.y;
+        card->scaleX = w / pictures_.card->width;
+        card->scaleY = h / pictures_.card->height;
+        root_->addChild(card);
+    } else {
+        root_->addChild(box(card_.x, card_.y, w, h, kCard));
+        root_->addChild(box(card_.x, card_.y, w, kBandHeight * scale, kBand));
+        root_->addChild(box(card_.x + kInset * scale, card_.y + (kBandHeight + kInset) * scale, w - 2 * kInset * scale,
+                            h - (kBandHeight + 3 * kInset + 40) * scale, kPicture));
+    }
+    root_->addChild(text("SAMPLE AD", card_.x, card_.y + 16 * scale, w, 24 * scale, kWhite));
+    root_->addChild(text("Your ad here", card_.x, card_.y + h - (kInset + 32) * scale, w, 16 * scale, kText));
 
     const double closeX = card_.x + w - kCloseSize - 4;
     const double closeY = card_.y + 4;
     closeArea_ = {closeX, closeY, kCloseSize, kCloseSize};
-    if (canClose()) {
+    if (canClose() && pictures_.close) {
+        auto button = std::make_shared<native::NativeBitmap>(pictures_.close);
+        button->smoothing = true;
+        button->x = closeX;
+        button->y = closeY;
+        button->scaleX = kCloseSize / pictures_.close->width;
+        button->scaleY = kCloseSize / pictures_.close->height;
+        root_->addChild(button);
+    } else if (canClose()) {
         root_->addChild(box(closeX, closeY, kCloseSize, kCloseSize, kText, 0.85));
         root_->addChild(text("X", closeX, closeY + 12, kCloseSize, 18, kWhite));
     } else {

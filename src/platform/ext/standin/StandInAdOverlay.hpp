@@ -10,6 +10,7 @@
 
 #include "platform/events/Event.hpp"
 #include "platform/events/Subscription.hpp"
+#include "platform/image/PictureDecoder.hpp"
 #include "platform/native/NativeDisplayObject.hpp"
 #include "platform/runtime/ServiceDelays.hpp"
 
@@ -33,13 +34,19 @@ public:
     static constexpr std::uint32_t kScrimColor = 0x222222;
     static constexpr double kScrimAlpha = 0.8;
 
+    /// The card and close-button pictures (the application embeds them); a plain drawing stands in for one
+    /// that is missing.
+    struct Pictures {
+        std::shared_ptr<const image::DecodedPicture> card;
+        std::shared_ptr<const image::DecodedPicture> close;
+    };
     /// A touch on the card; it may not destroy the overlay.
     using Clicked = std::function<void()>;
     /// Called once, after the overlay has left the stage; it may destroy the overlay.
     using Closed = std::function<void()>;
 
     /// Shows at once, above everything on the native stage, and starts the countdown.
-    StandInAdOverlay(runtime::Runtime& runtime, Clicked clicked, Closed closed);
+    StandInAdOverlay(runtime::Runtime& runtime, Pictures pictures, Clicked clicked, Closed closed);
     StandInAdOverlay(const StandInAdOverlay&) = delete;
     StandInAdOverlay& operator=(const StandInAdOverlay&) = delete;
     /// Leaves the stage without calling back.
@@ -65,6 +72,7 @@ private:
 
     runtime::Runtime& runtime_;
     std::weak_ptr<native::NativeStage> stage_;
+    Pictures pictures_;
     Clicked clicked_;
     Closed closed_;
     bool open_ = true;
