@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <any>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <optional>
@@ -85,6 +86,7 @@ void BM_PlaceholderAdFrame(benchmark::State& state) {
     const double cpuMs = (processCpuMs() - cpuStart) / static_cast<double>(state.iterations());
     state.counters["cpu_ms"] = cpuMs;
     state.counters["budget_ms"] = kPlaceholderFrameBudgetMs;
+    std::fprintf(stderr, "placeholder frame: %.3f ms of CPU\n", cpuMs);
     if (cpuMs >= kPlaceholderFrameBudgetMs) state.SkipWithError("a placeholder ad frame costs 2 ms of CPU or more");
     framework.dispose();
 }

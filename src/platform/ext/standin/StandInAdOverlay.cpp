@@ -23,6 +23,8 @@ constexpr std::uint32_t kText = 0x202124;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr double kBandHeight = 72;
 constexpr double kInset = 16;
+/// The card picture's corner radius: its only rows that are not opaque.
+constexpr double kCardCorner = 14;
 
 std::shared_ptr<native::NativeShape> box(double x, double y, double w, double h, std::uint32_t color,
                                          double alpha = 1) {
@@ -99,12 +101,19 @@ void StandInAdOverlay::layout() {
     const double height = stage.stageHeight() > 0 ? stage.stageHeight() : runtime_.capabilities.screenResolutionY;
     while (root_->numChildren() > 0) root_->removeChild(root_->children().back());
 
-    root_->addChild(box(0, 0, width, height, kScrimColor, kScrimAlpha));
     // The card keeps its size while it fits, else shrinks to the stage with its proportions.
     const double scale = std::min({1.0, width / kCardWidth, height / kCardHeight});
     const double w = kCardWidth * scale;
     const double h = kCardHeight * scale;
     card_ = {std::floor((width - w) / 2), std::floor((height - h) / 2), w, h};
+    // The scrim leaves out the card's opaque middle (a software renderer blends every pixel it covers); the
+    // strips at the card's rounded top and bottom stay under it.
+    const double top = card_.y + kCardCorner;
+    const double bottom = card_.y + h - kCardCorner;
+    root_->addChild(box(0, 0, width, top, kScrimColor, kScrimAlpha));
+    root_->addChild(box(0, bottom, width, height - bottom, kScrimColor, kScrimAlpha));
+    root_->addChild(box(0, top, card_.x, bottom - top, kScrimColor, kScrimAlpha));
+    root_->addChild(box(card_.x + w, top, width - card_.x - w, bottom - top, kScrimColor, kScrimAlpha));
     if (pictures_.card) {
         auto card = std::make_shared<native::NativeBitmap>(pictures_.card);
         card->smoothing = true;
