@@ -80,7 +80,8 @@ TEST_F(DamagedDataRun, AStoreWithOneBadRowSetsItAsideAndKeepsSavingTheOthers) {
                          "stored kind; it is set aside as \"dailyChallenge_3.corrupt\""),
               1u)
         << second.out;
-    EXPECT_EQ(countLines(second.out, "Saving data successful"), saves) << "saving goes on";
+    // The first run also wrote the split-test record's default, which a later run only reads.
+    EXPECT_EQ(countLines(second.out, "Saving data successful"), saves - 1) << "saving goes on";
     EXPECT_THAT(second.out, Not(HasSubstr("is kept in memory")));
     EXPECT_EQ(query("SELECT value FROM store_values WHERE key='SolivaUserID'"), userId) << "the other rows load";
     EXPECT_EQ(query("SELECT kind || ':' || value FROM store_values WHERE key='dailyChallenge_3.corrupt'"),
