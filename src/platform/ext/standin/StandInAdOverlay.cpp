@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/events/InputEvents.hpp"
+#include "platform/ext/standin/OverlayParts.hpp"
 #include "platform/native/NativeBitmap.hpp"
 #include "platform/native/NativeShape.hpp"
 #include "platform/native/NativeStage.hpp"
@@ -26,32 +27,9 @@ constexpr double kInset = 16;
 /// The card picture's corner radius: its only rows that are not opaque.
 constexpr double kCardCorner = 14;
 
-std::shared_ptr<native::NativeShape> box(double x, double y, double w, double h, std::uint32_t color,
-                                         double alpha = 1) {
-    auto shape = std::make_shared<native::NativeShape>();
-    shape->graphics.beginFill(color, alpha);
-    shape->graphics.drawRect(x, y, w, h);
-    shape->graphics.endFill();
-    return shape;
-}
-
-std::shared_ptr<native::NativeTextField> text(const std::string& value, double x, double y, double w, double size,
-                                              std::uint32_t color) {
-    auto field = std::make_shared<native::NativeTextField>();
-    field->text = value;
-    field->x = x;
-    field->y = y;
-    field->setWidth(w);
-    field->setHeight(size * 1.6);
-    field->fontSize = size;
-    field->textColor = color;
-    field->align = native::NativeTextField::Align::Center;
-    return field;
-}
-
-bool inside(const native::NativeRectangle& r, double x, double y) {
-    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
-}
+using overlay::box;
+using overlay::inside;
+using overlay::text;
 
 }  // namespace
 
