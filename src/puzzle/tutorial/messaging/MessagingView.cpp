@@ -328,9 +328,9 @@ void MessagingView::releaseLockLater() {
 void MessagingView::stopListeningForEvents() {
     // Moved out first: a subscription removed while its callback runs must not destroy the running callable's
     // map entry from under the map.
-    auto paths = std::move(eventsToListenTo_);
+    if (!eventsToListenTo_) return;
+    auto paths = std::move(*eventsToListenTo_);
     eventsToListenTo_.reset();
-    paths.reset();
 }
 
 void MessagingView::onTouch(TouchEvent& event) {
