@@ -21,7 +21,8 @@ public:
     ServiceDelays& operator=(const ServiceDelays&) = delete;
 
     /// Calls `call` once, `delayMs` from now, from a later timer advance. A call already waiting under the key is
-    /// cancelled first. `target` is held weakly: when it has gone by then, nothing runs.
+    /// cancelled first. `target` is held weakly: when it has gone by then, nothing runs. While the call runs it is
+    /// held, so a token passed as `target` cannot tell inside the call that its owner has gone.
     void call(std::string key, double delayMs, std::weak_ptr<const void> target, std::function<void()> call);
     /// The waiting call under the key never runs; nothing when there is none.
     void cancel(std::string_view key);

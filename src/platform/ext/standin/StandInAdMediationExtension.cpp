@@ -40,6 +40,8 @@ StandInAdMediationExtension::StandInAdMediationExtension(runtime::Runtime& runti
       delays_(runtime.timers()) {}
 
 StandInAdMediationExtension::~StandInAdMediationExtension() {
+    // A delayed call that is running holds the token, so the flag, not the token's life, tells that we are gone.
+    *alive_ = false;
     delays_.cancelAll();
     overlay_.reset();
 }
@@ -57,7 +59,7 @@ void StandInAdMediationExtension::fetch(Channel& channel, const std::optional<st
     const std::weak_ptr<bool> alive = alive_;
     client_->call(std::string(AdMediationStandInService::FETCH), requestBody(channel.adType_, tag),
                   [this, alive, &channel, tag](const StandInResult& result) {
-                      if (!alive.expired()) fetched(channel, tag, result);
+                      if (const auto token = alive.lock(); token && *token) fetched(channel, tag, result);
                   });
 }
 
@@ -109,10 +111,10 @@ void StandInAdMediationExtension::hidden(Channel& channel, const std::optional<s
 }
 
 bool StandInAdMediationExtension::send(Channel& channel, std::string_view type, const std::optional<std::string>& tag) {
-    const std::weak_ptr<bool> alive = alive_;
+    const std::shared_ptr<bool> alive = alive_;
     ads::AdMediationEvent event(std::string(type), tag);
     channel.dispatchEvent(event);
-    return !alive.expired();
+    return *alive;
 }
 
 void StandInAdMediationExtension::later(Channel& channel, std::string_view type,
