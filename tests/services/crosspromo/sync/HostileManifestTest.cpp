@@ -60,6 +60,8 @@ struct Row {
     std::string widgetId = "h";
     /// None: the row asks only that nothing leaves the cache folder.
     std::optional<std::int32_t> expected;
+    /// A widget of the same manifest that synchronises.
+    std::pair<std::string, std::string> good = {"ok", "w"};
 };
 
 void serveManifest(SyncRun& r, std::vector<ConfigurationSpec> configurations) {
@@ -141,16 +143,24 @@ std::vector<Row> rows() {
     out.push_back({"40 configurations",
                    [](SyncRun& r) {
                        std::vector<ConfigurationSpec> many;
-                       for (int i = 0; i < 40; ++i)
-                           many.push_back({"n" + std::to_string(i), {{"h", kGood, "layout.xml", {{"p", "pic.png"}}}}});
+                       for (int i = 0; i < 40; ++i) {
+                           const std::string url = std::string(kHost) + "/n" + std::to_string(i) + "/";
+                           many.push_back({"n" + std::to_string(i), {{"h", url, "layout.xml", {{"p", "pic.png"}}}}});
+                           r.serve(url + "layout.xml", kLayout);
+                           r.serve(url + "pic.png", pngBytes());
+                       }
                        serveManifest(r, many);
                    },
-                   "n35", "h", kFailed});
+                   "n32", "h", kFailed, {"n31", "h"}});
     out.push_back({"9 widgets in one configuration",
                    [](SyncRun& r) {
                        ConfigurationSpec c{"c", {}};
-                       for (int i = 0; i < 9; ++i)
-                           c.widgets.push_back({"w" + std::to_string(i), kGood, "layout.xml", {{"p", "pic.png"}}});
+                       for (int i = 0; i < 9; ++i) {
+                           const std::string url = std::string(kHost) + "/w" + std::to_string(i) + "/";
+                           c.widgets.push_back({"w" + std::to_string(i), url, "layout.xml", {{"p", "pic.png"}}});
+                           r.serve(url + "layout.xml", kLayout);
+                           r.serve(url + "pic.png", pngBytes());
+                       }
                        serveManifest(r, {c});
                    },
                    "c", "w8", kFailed});
@@ -193,14 +203,16 @@ TEST(HostileManifest, NothingLeavesTheCacheFolderAndEverySynchronisationReports)
             if (row.expected) {
                 EXPECT_EQ(r.sync().getConfigurationStatus(row.configurationId, row.widgetId).statusId(),
                           *row.expected);
-                EXPECT_EQ(r.sync().getConfigurationStatus("ok", "w").statusId(), kDone) << "the rest goes on";
+                EXPECT_EQ(r.sync().getConfigurationStatus(row.good.first, row.good.second).statusId(), kDone)
+                    << "the rest goes on";
             }
             std::string cacheAddress = r.sync().cacheAddress("x");
             cacheAddress.pop_back();
             for (const std::string& read : r.reads()) {
                 EXPECT_TRUE(read.starts_with(cacheAddress)) << read;
-                EXPECT_EQ(read.find("..", cacheAddress.size()), std::string::npos) << read;
-                EXPECT_EQ(read.find('/', cacheAddress.size()), std::string::npos) << read;
+                const std::string rest = read.substr(std::min(read.size(), cacheAddress.size()));
+                EXPECT_EQ(rest.find('/'), std::string::npos) << read;
+                EXPECT_TRUE(rest != ".." && rest != "." && !rest.empty()) << read;
             }
             for (const auto& request : r.http().requests())
                 EXPECT_TRUE(BaseAssetsSynchronizer::isRemoteAddress(request.url)) << request.url;

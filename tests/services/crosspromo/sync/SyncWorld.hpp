@@ -67,7 +67,7 @@ public:
         sync_.reset();
         resourceManager_.reset();
         fileManager_.reset();
-        runtime_->tasks().runAll();
+        runtime_->tasks().runPending();
     }
 
     /// Scripts an answer for an address (and every address it begins).
@@ -84,7 +84,7 @@ public:
         for (int i = 0; i < maxTurns && quiet < 4; ++i) {
             clock_->advance(16);
             runtime_->pumpFrame();
-            quiet = http_->activeCount() == 0 ? quiet + 1 : 0;
+            quiet = http_->activeCount() == 0 && runtime_->tasks().empty() ? quiet + 1 : 0;
         }
     }
     /// The device's start: the manager's index -1, then the flow director's index 1.
