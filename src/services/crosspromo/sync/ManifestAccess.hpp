@@ -61,7 +61,7 @@ inline const std::string& fileName(const manifest::CrossPromoImage& i) {
     return i.fileName();
 }
 
-/// The manifest of a well-formed XML text; null for any other text.
+/// The manifest of a well-formed XML text; null for any other text and for an HTML page.
 [[nodiscard]] std::shared_ptr<const manifest::CrossPromoManifest> parseManifest(std::string_view text);
 /// The manifest's document as XML text (UTF-8, no byte-order mark).
 [[nodiscard]] std::string manifestText(const manifest::CrossPromoManifest& m);

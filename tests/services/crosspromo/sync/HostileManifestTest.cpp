@@ -135,6 +135,11 @@ std::vector<Row> rows() {
     out.push_back({"a manifest that is not well-formed",
                    [](SyncRun& r) { r.serve(kManifestUrl, "<manifest version=\"1\"><configuration id="); }, "c", "h",
                    std::nullopt});
+    out.push_back({"an HTML error page as the manifest",
+                   [](SyncRun& r) {
+                       r.serve(kManifestUrl, "<html><body><p>502 Bad Gateway</p></body></html>");
+                   },
+                   "c", "h", std::nullopt});
     out.push_back({"a manifest over 256 KiB",
                    [](SyncRun& r) {
                        r.serve(kManifestUrl, "<manifest version=\"1\">" + std::string(300 * 1024, ' ') + "</manifest>");
@@ -200,6 +205,8 @@ TEST(HostileManifest, NothingLeavesTheCacheFolderAndEverySynchronisationReports)
                 return report == "allSyncSuccess" || report == "allSyncFailed";
             });
             EXPECT_TRUE(ended);
+            if (std::string_view(row.name).find("manifest") != std::string_view::npos)
+                EXPECT_EQ(r.reports.back(), "allSyncFailed");
             if (row.expected) {
                 EXPECT_EQ(r.sync().getConfigurationStatus(row.configurationId, row.widgetId).statusId(),
                           *row.expected);

@@ -35,14 +35,20 @@ inline std::string shortName(const std::string& type) {
 /// One run of the game on a device whose folders outlive the run.
 class SyncRun {
 public:
-    SyncRun(const fs::path& assets, const fs::path& data, std::string manifestUrl = kManifestUrl) {
+    /// `transport` none: scripted HTTP.
+    SyncRun(const fs::path& assets, const fs::path& data, std::string manifestUrl = kManifestUrl,
+            std::unique_ptr<platform::net::IHttpTransport> transport = nullptr) {
         platform::runtime::Runtime::Services services;
         auto clock = std::make_unique<platform::time::ManualClock>();
         clock_ = clock.get();
         services.clock = std::move(clock);
-        auto http = std::make_unique<platform::net::FakeHttpTransport>();
-        http_ = http.get();
-        services.http = std::move(http);
+        if (transport) {
+            services.http = std::move(transport);
+        } else {
+            auto http = std::make_unique<platform::net::FakeHttpTransport>();
+            http_ = http.get();
+            services.http = std::move(http);
+        }
         auto files = std::make_unique<assets_test::RecordingFiles>(std::vector<fs::path>{assets, data});
         files_ = files.get();
         services.files = std::move(files);
@@ -84,8 +90,13 @@ public:
         for (int i = 0; i < maxTurns && quiet < 4; ++i) {
             clock_->advance(16);
             runtime_->pumpFrame();
-            quiet = http_->activeCount() == 0 && runtime_->tasks().empty() ? quiet + 1 : 0;
+            quiet = runtime_->http().activeCount() == 0 && runtime_->tasks().empty() ? quiet + 1 : 0;
         }
+    }
+    /// One frame, the clock 16 ms on.
+    void frame() const {
+        clock_->advance(16);
+        runtime_->pumpFrame();
     }
     /// The device's start: the manager's index -1, then the flow director's index 1.
     void start(bool answer = true) {
