@@ -205,8 +205,9 @@ TEST(HostileManifest, NothingLeavesTheCacheFolderAndEverySynchronisationReports)
                 return report == "allSyncSuccess" || report == "allSyncFailed";
             });
             EXPECT_TRUE(ended);
-            if (std::string_view(row.name).find("manifest") != std::string_view::npos)
+            if (std::string_view(row.name).find("manifest") != std::string_view::npos) {
                 EXPECT_EQ(r.reports.back(), "allSyncFailed");
+            }
             if (row.expected) {
                 EXPECT_EQ(r.sync().getConfigurationStatus(row.configurationId, row.widgetId).statusId(),
                           *row.expected);
