@@ -61,8 +61,8 @@ void FileImage::removeListeners() {
 
 void FileImage::completeLoadHandler(const std::string& data) {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-    const std::uint32_t maxSide = info_ && info_->maxPictureSide != 0 ? info_->maxPictureSide
-                                                                      : platform::image::kMaxPictureSide;
+    const std::uint32_t maxSide =
+        info_ && info_->maxPictureSide != 0 ? info_->maxPictureSide : platform::image::kMaxPictureSide;
     platform::image::PictureDecodeResult decoded = platform::image::PictureDecoder::decode(bytes, maxSide);
     if (!decoded) {
         errorLoadHandler();

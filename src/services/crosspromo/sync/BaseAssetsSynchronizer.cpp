@@ -1,7 +1,6 @@
 #include "services/crosspromo/sync/BaseAssetsSynchronizer.hpp"
 
 #include <pugixml.hpp>
-
 #include <span>
 
 #include "core/assets/fileManager/FileInfo.hpp"
@@ -42,10 +41,10 @@ struct BaseAssetsSynchronizer::Walk {
     std::uint64_t generation = 0;
 };
 
-BaseAssetsSynchronizer::BaseAssetsSynchronizer(std::string manifestUrl,
-                                               std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
-                                               std::shared_ptr<core::assets::resourceManager::IResourceManager> resourceManager,
-                                               platform::runtime::Runtime& runtime)
+BaseAssetsSynchronizer::BaseAssetsSynchronizer(
+    std::string manifestUrl, std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
+    std::shared_ptr<core::assets::resourceManager::IResourceManager> resourceManager,
+    platform::runtime::Runtime& runtime)
     : manifestUrl_(std::move(manifestUrl)),
       fileManager_(std::move(fileManager)),
       resourceManager_(std::move(resourceManager)),
@@ -134,9 +133,9 @@ std::shared_ptr<IFile> BaseAssetsSynchronizer::heldWithContent(const std::string
     return file;
 }
 
-std::shared_ptr<IFile> BaseAssetsSynchronizer::getFileForWidgetAsset(const manifest::CrossPromoConfiguration& /*configuration*/,
-                                                                     const manifest::CrossPromoWidget& widget,
-                                                                     std::string_view imageName) const {
+std::shared_ptr<IFile> BaseAssetsSynchronizer::getFileForWidgetAsset(
+    const manifest::CrossPromoConfiguration& /*configuration*/, const manifest::CrossPromoWidget& widget,
+    std::string_view imageName) const {
     return heldWithContent(access::assetsUrl(widget) + std::string(imageName));
 }
 
@@ -151,18 +150,16 @@ std::shared_ptr<const manifest::CrossPromoManifest> BaseAssetsSynchronizer::getM
     return localManifest_ ? localManifest_ : remoteManifest_;
 }
 
-std::optional<std::string> BaseAssetsSynchronizer::layoutAddress(WalkKind kind,
-                                                                  const manifest::CrossPromoConfiguration& /*configuration*/,
-                                                                  const manifest::CrossPromoWidget& widget,
-                                                                  const manifest::CrossPromoWidgetAssets& assets) const {
+std::optional<std::string> BaseAssetsSynchronizer::layoutAddress(
+    WalkKind kind, const manifest::CrossPromoConfiguration& /*configuration*/, const manifest::CrossPromoWidget& widget,
+    const manifest::CrossPromoWidgetAssets& assets) const {
     if (kind != WalkKind::Remote) return std::nullopt;
     return access::assetsUrl(widget) + access::guiConfigName(assets);
 }
 
-std::optional<std::string> BaseAssetsSynchronizer::pictureAddress(WalkKind kind,
-                                                                   const manifest::CrossPromoConfiguration& /*configuration*/,
-                                                                   const manifest::CrossPromoWidget& widget,
-                                                                   const manifest::CrossPromoImage& image) const {
+std::optional<std::string> BaseAssetsSynchronizer::pictureAddress(
+    WalkKind kind, const manifest::CrossPromoConfiguration& /*configuration*/, const manifest::CrossPromoWidget& widget,
+    const manifest::CrossPromoImage& image) const {
     if (kind != WalkKind::Remote) return std::nullopt;
     return access::assetsUrl(widget) + access::fileName(image);
 }
@@ -172,8 +169,7 @@ std::optional<std::string> BaseAssetsSynchronizer::pictureAddress(WalkKind kind,
 void BaseAssetsSynchronizer::init() {
     if (localListener_ != platform::events::kNoListener) removeEventListener(localListener_);
     localListener_ = addEventListener(
-        ReportEvent::TYPE_LOCAL_MANIFEST_LOADING_SUCCESS,
-        [this](Event&) { onLocalManifestLoadingSuccess(); }, this);
+        ReportEvent::TYPE_LOCAL_MANIFEST_LOADING_SUCCESS, [this](Event&) { onLocalManifestLoadingSuccess(); }, this);
     if (texturesSetIndex_ >= 0) loadLocalManifest();
 }
 
@@ -202,8 +198,7 @@ void BaseAssetsSynchronizer::clearCache() {
 void BaseAssetsSynchronizer::synchronizeData() {
     Logger::log("Manifest synchronization started");
     setStatus(STATUS_SYNCHRONIZATION_IN_PROGRESS);
-    if (localManifest_ && remoteManifest_ &&
-        access::version(*localManifest_) >= access::version(*remoteManifest_)) {
+    if (localManifest_ && remoteManifest_ && access::version(*localManifest_) >= access::version(*remoteManifest_)) {
         Logger::log("--- local version of x-promo data is up to date ---");
         setStatus(STATUS_SYNCHRONIZED);
         report(ReportEvent::TYPE_ALL_SYNCRONIZATION_SUCCESS);
@@ -335,8 +330,10 @@ void BaseAssetsSynchronizer::loadAlone(const std::shared_ptr<IFile>& file, std::
     batch_ = std::make_shared<core::assets::resourceManager::BatchResourceLoader>(resourceManager_);
     batch_->add(file);
     auto shared = std::make_shared<std::function<void(bool)>>(std::move(done));
-    batch_->addEventListener(IResource::COMPLETE, [shared](Event&) { (*shared)(true); }, this);
-    batch_->addEventListener(IResource::ERROR, [shared](Event&) { (*shared)(false); }, this);
+    batch_->addEventListener(
+        IResource::COMPLETE, [shared](Event&) { (*shared)(true); }, this);
+    batch_->addEventListener(
+        IResource::ERROR, [shared](Event&) { (*shared)(false); }, this);
     batch_->load();
 }
 
@@ -389,8 +386,8 @@ std::shared_ptr<IFile> BaseAssetsSynchronizer::nextWalkFile() {
             const auto& configuration = access::deref(configurations[walk.configuration]);
             const std::string key = configurationKey(access::id(configuration));
             if (walk.configuration >= kMaxConfigurations) {
-                Logger::log("Configuration " + key + " passed over: more than " +
-                            std::to_string(kMaxConfigurations) + " configurations");
+                Logger::log("Configuration " + key + " passed over: more than " + std::to_string(kMaxConfigurations) +
+                            " configurations");
                 setItemStatus(key, STATUS_SYNCHRONIZATION_FAILED);
                 for (const auto& widget : access::widgets(configuration))
                     setItemStatus(widgetKey(access::id(configuration), access::id(access::deref(widget))),
@@ -482,7 +479,8 @@ void BaseAssetsSynchronizer::walkFileEnded(bool ok) {
     if (ok && file && !acceptContent(*file, walk.layout, walk.kind)) {
         ok = false;
         // Refused content is not kept: nothing offers it and nothing writes it to the cache.
-        if (fileManager_ && fileManager_->getFile(walk.currentAddress) == file) fileManager_->removeFile(walk.currentAddress);
+        if (fileManager_ && fileManager_->getFile(walk.currentAddress) == file)
+            fileManager_->removeFile(walk.currentAddress);
     }
     if (walk.layout) {
         Logger::log(ok ? (remote ? "GUI Config successfully loaded" : "Local GUI Config successfully loaded")

@@ -54,7 +54,8 @@ public:
     /// The longest cache file name, once its remote parts are encoded.
     static constexpr std::size_t kMaxFileNameBytes = 200;
 
-    BaseAssetsSynchronizer(std::string manifestUrl, std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
+    BaseAssetsSynchronizer(std::string manifestUrl,
+                           std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
                            std::shared_ptr<core::assets::resourceManager::IResourceManager> resourceManager,
                            platform::runtime::Runtime& runtime);
     ~BaseAssetsSynchronizer() override;
@@ -97,14 +98,12 @@ protected:
     /// The end of a remote walk: the remote manifest becomes the local one, status 2, success.
     virtual void saveRemoteManifestAsLocal();
     /// Where a walk of that kind reads the layout or the picture; none where the kind has no address.
-    [[nodiscard]] virtual std::optional<std::string> layoutAddress(WalkKind kind,
-                                                                   const manifest::CrossPromoConfiguration& configuration,
-                                                                   const manifest::CrossPromoWidget& widget,
-                                                                   const manifest::CrossPromoWidgetAssets& assets) const;
-    [[nodiscard]] virtual std::optional<std::string> pictureAddress(WalkKind kind,
-                                                                    const manifest::CrossPromoConfiguration& configuration,
-                                                                    const manifest::CrossPromoWidget& widget,
-                                                                    const manifest::CrossPromoImage& image) const;
+    [[nodiscard]] virtual std::optional<std::string> layoutAddress(
+        WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+        const manifest::CrossPromoWidgetAssets& assets) const;
+    [[nodiscard]] virtual std::optional<std::string> pictureAddress(
+        WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+        const manifest::CrossPromoImage& image) const;
     /// The cache walk has ended.
     virtual void cacheWalkFinished() {}
 

@@ -1,16 +1,15 @@
 #include "services/crosspromo/sync/ManifestAccess.hpp"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <pugixml.hpp>
 #include <sstream>
 
 namespace services::crosspromo::sync::access {
 
 std::shared_ptr<const manifest::CrossPromoManifest> parseManifest(std::string_view text) {
-    auto document = std::make_shared<pugi::xml_document>();
-    if (!document->load_buffer(text.data(), text.size()) || !document->document_element()) return nullptr;
+    auto document = manifest::CrossPromoManifest::parseDocument(text);
+    if (!document || !document->document_element()) return nullptr;
     // An error page served with a success status is no manifest: it would replace the cached one.
     std::string root = document->document_element().name();
     std::transform(root.begin(), root.end(), root.begin(), [](unsigned char c) { return std::tolower(c); });

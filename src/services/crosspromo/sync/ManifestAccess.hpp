@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "services/crosspromo/manifest/CrossPromoEvent.hpp"
+#include "services/crosspromo/CrossPromoEvent.hpp"
 #include "services/crosspromo/manifest/CrossPromoManifest.hpp"
 #include "services/crosspromo/manifest/SyncStatus.hpp"
 
 namespace services::crosspromo::sync {
 
-using ReportEvent = manifest::CrossPromoEvent;
+using ReportEvent = services::crosspromo::CrossPromoEvent;
 
 namespace access {
 

@@ -93,20 +93,18 @@ std::shared_ptr<IFile> MobileAssetsSynchronizer::getGUIConfigFileForWidget(
     return heldWithContent(cacheAddress(*name));
 }
 
-std::optional<std::string> MobileAssetsSynchronizer::layoutAddress(WalkKind kind,
-                                                                   const manifest::CrossPromoConfiguration& configuration,
-                                                                   const manifest::CrossPromoWidget& widget,
-                                                                   const manifest::CrossPromoWidgetAssets& assets) const {
+std::optional<std::string> MobileAssetsSynchronizer::layoutAddress(
+    WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+    const manifest::CrossPromoWidgetAssets& assets) const {
     if (kind == WalkKind::Remote) return BaseAssetsSynchronizer::layoutAddress(kind, configuration, widget, assets);
     const auto name = cacheFileName(access::id(configuration), access::id(widget), GUI_CONFIG_SUFFIX);
     if (!name || !dataFolder_) return std::nullopt;
     return cacheAddress(*name);
 }
 
-std::optional<std::string> MobileAssetsSynchronizer::pictureAddress(WalkKind kind,
-                                                                    const manifest::CrossPromoConfiguration& configuration,
-                                                                    const manifest::CrossPromoWidget& widget,
-                                                                    const manifest::CrossPromoImage& image) const {
+std::optional<std::string> MobileAssetsSynchronizer::pictureAddress(
+    WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+    const manifest::CrossPromoImage& image) const {
     if (kind == WalkKind::Remote) return BaseAssetsSynchronizer::pictureAddress(kind, configuration, widget, image);
     const auto name = cacheFileName(access::id(configuration), access::id(widget), access::name(image));
     if (!name || !dataFolder_) return std::nullopt;

@@ -69,9 +69,8 @@ TEST_F(AssetsSynchronizerTest, FirstOnlineStartCachesEveryFileAndReportsInOrder)
     serveSample(*r);
     r->start();
     r->settle();
-    EXPECT_EQ(r->reports,
-              (std::vector<std::string>{"finished", "remoteManifestLoadingSuccess", "allSyncSuccess", "allSyncSuccess",
-                                        "finished", "allSyncSuccess"}));
+    EXPECT_EQ(r->reports, (std::vector<std::string>{"finished", "remoteManifestLoadingSuccess", "allSyncSuccess",
+                                                    "allSyncSuccess", "finished", "allSyncSuccess"}));
     EXPECT_EQ(listFolder(cache()),
               (std::vector<std::string>{"cfg_7_wdg=a_guiConfig.xml", "cfg_7_wdg=aback", "cfg_7_wdg=aclose",
                                         "cfg_7_wdg=aicon", "cfg_7_wdg=b_guiConfig.xml", "cfg_7_wdg=bback2",
@@ -80,13 +79,11 @@ TEST_F(AssetsSynchronizerTest, FirstOnlineStartCachesEveryFileAndReportsInOrder)
     EXPECT_EQ(r->sync().getConfigurationStatus("7").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZED);
     EXPECT_EQ(r->sync().getConfigurationStatus("7", "b").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZED);
     // One request a file, in manifest order, each capped by its kind.
-    EXPECT_EQ(r->requested(), (std::vector<std::string>{kManifestUrl, std::string(kHost) + "/a/layout.xml",
-                                                        std::string(kHost) + "/a/back.png",
-                                                        std::string(kHost) + "/a/icon.png",
-                                                        std::string(kHost) + "/a/close.png",
-                                                        std::string(kHost) + "/b/layout.xml",
-                                                        std::string(kHost) + "/b/back.png",
-                                                        std::string(kHost) + "/b/icon.png"}));
+    EXPECT_EQ(r->requested(),
+              (std::vector<std::string>{kManifestUrl, std::string(kHost) + "/a/layout.xml",
+                                        std::string(kHost) + "/a/back.png", std::string(kHost) + "/a/icon.png",
+                                        std::string(kHost) + "/a/close.png", std::string(kHost) + "/b/layout.xml",
+                                        std::string(kHost) + "/b/back.png", std::string(kHost) + "/b/icon.png"}));
     const auto& requests = r->http().requests();
     EXPECT_EQ(requests[0].maxBodyBytes, BaseAssetsSynchronizer::kMaxManifestBytes);
     EXPECT_EQ(requests[1].maxBodyBytes, BaseAssetsSynchronizer::kMaxLayoutBytes);
@@ -121,8 +118,8 @@ TEST_F(AssetsSynchronizerTest, LaterStartWithTheNetworkFetchesEverythingAgain) {
     std::vector<std::string> heard;
     for (const auto& report : r->reports)
         if (report == "finished" || report.starts_with("allSync")) heard.push_back(report);
-    EXPECT_EQ(heard, (std::vector<std::string>{"finished", "allSyncSuccess", "allSyncSuccess", "finished",
-                                               "allSyncSuccess"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"finished", "allSyncSuccess", "allSyncSuccess", "finished", "allSyncSuccess"}));
     EXPECT_EQ(r->requested().size(), 8U) << "equal versions fetch every file again";
 }
 
@@ -164,7 +161,8 @@ TEST_F(AssetsSynchronizerTest, AFailedLayoutRequestsNoPicturesAndFailsItsWidgetA
         EXPECT_EQ(std::count(requested.begin(), requested.end(), std::string(kHost) + picture), 0) << picture;
     EXPECT_EQ(std::count(requested.begin(), requested.end(), std::string(kHost) + "/b/icon.png"), 1)
         << "the next widget proceeds";
-    EXPECT_EQ(r->sync().getConfigurationStatus("7", "a").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED);
+    EXPECT_EQ(r->sync().getConfigurationStatus("7", "a").statusId(),
+              BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED);
     EXPECT_EQ(r->sync().getConfigurationStatus("7", "b").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZED);
     EXPECT_EQ(r->sync().getConfigurationStatus("7").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED)
         << "the configuration stays failed although its later widget succeeded";
@@ -199,8 +197,9 @@ TEST_F(AssetsSynchronizerTest, AFailedDownloadKeepsTheEarlierCopy) {
 TEST_F(AssetsSynchronizerTest, ASharedRemoteFileIsFetchedOnceAndWrittenUnderTheFirstWidgetOnly) {
     auto r = run();
     const std::string a = std::string(kHost) + "/a/";
-    r->serve(kManifestUrl, manifestXml(1, {{"c", {{"one", a, "layout.xml", {{"pic", "shared.png"}}},
-                                                  {"two", a, "layout.xml", {{"pic", "shared.png"}}}}}}));
+    r->serve(kManifestUrl, manifestXml(1, {{"c",
+                                            {{"one", a, "layout.xml", {{"pic", "shared.png"}}},
+                                             {"two", a, "layout.xml", {{"pic", "shared.png"}}}}}}));
     r->serve(a + "layout.xml", kLayout);
     r->serve(a + "shared.png", pngBytes());
     r->start();
@@ -276,7 +275,8 @@ TEST_F(AssetsSynchronizerTest, AMissingCachedPictureFailsItsWidgetOnly) {
     r->start(false);
     r->settle();
     EXPECT_EQ(r->reports, (std::vector<std::string>{"finished"}));
-    EXPECT_EQ(r->sync().getConfigurationStatus("7", "a").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED);
+    EXPECT_EQ(r->sync().getConfigurationStatus("7", "a").statusId(),
+              BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED);
     EXPECT_EQ(r->sync().getConfigurationStatus("7", "b").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZED);
     const auto manifest = r->sync().getManifest();
     ASSERT_NE(manifest, nullptr);
@@ -322,7 +322,8 @@ TEST_F(AssetsSynchronizerTest, AFailedCacheWriteIsLoggedAndTheSynchronisationSti
     // A folder where the manifest file belongs: its write fails, and so does its read at the cache step.
     fs::create_directories(cache() / "manifest.xml");
     std::vector<std::string> lines;
-    const auto previous = platform::trace::Trace::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
+    const auto previous =
+        platform::trace::Trace::setSink([&lines](std::string_view line) { lines.emplace_back(line); });
     auto r = run();
     serveSample(*r);
     r->start();

@@ -74,26 +74,47 @@ void serveManifest(SyncRun& r, std::vector<ConfigurationSpec> configurations) {
 
 std::vector<Row> rows() {
     std::vector<Row> out;
-    out.push_back({"configuration id ../up", [](SyncRun& r) { serveManifest(r, {{"../up", {hostile()}}}); },
+    out.push_back({"configuration id ../up",
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"../up", {hostile()}}});
+                   },
                    "../up", "h", kDone});
-    out.push_back({"configuration id ..", [](SyncRun& r) { serveManifest(r, {{"..", {hostile()}}}); }, "..", "h",
-                   kFailed});
-    out.push_back({"widget id with /", [](SyncRun& r) { serveManifest(r, {{"c", {hostile("a/../../b")}}}); }, "c",
-                   "a/../../b", kDone});
+    out.push_back({"configuration id ..",
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"..", {hostile()}}});
+                   },
+                   "..", "h", kFailed});
+    out.push_back({"widget id with /",
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("a/../../b")}}});
+                   },
+                   "c", "a/../../b", kDone});
     out.push_back({"widget id .", [](SyncRun& r) { serveManifest(r, {{"c", {hostile(".")}}}); }, "c", ".", kFailed});
-    out.push_back({"widget id %2e%2e", [](SyncRun& r) { serveManifest(r, {{"c", {hostile("%2e%2e")}}}); }, "c",
-                   "%2e%2e", kDone});
+    out.push_back({"widget id %2e%2e",
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("%2e%2e")}}});
+                   },
+                   "c", "%2e%2e", kDone});
     out.push_back({"image name with \\ and ..",
-                   [](SyncRun& r) { serveManifest(r, {{"c", {hostile("h", kBad, {{"..\\..\\x", "pic.png"}})}}}); },
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("h", kBad, {{"..\\..\\x", "pic.png"}})}}});
+                   },
                    "c", "h", kDone});
     out.push_back({"image name /etc/passwd",
-                   [](SyncRun& r) { serveManifest(r, {{"c", {hostile("h", kBad, {{"/etc/passwd", "pic.png"}})}}}); },
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("h", kBad, {{"/etc/passwd", "pic.png"}})}}});
+                   },
                    "c", "h", kDone});
     out.push_back({"image name ..",
-                   [](SyncRun& r) { serveManifest(r, {{"c", {hostile("h", kBad, {{"..", "pic.png"}})}}}); }, "c", "h",
-                   kFailed});
-    out.push_back({"NUL in a widget id", [](SyncRun& r) { serveManifest(r, {{"c", {hostile("a&#0;b")}}}); }, "c",
-                   "h", std::nullopt});
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("h", kBad, {{"..", "pic.png"}})}}});
+                   },
+                   "c", "h", kFailed});
+    out.push_back({"NUL in a widget id",
+                   [](SyncRun& r) {
+                       serveManifest(r, {{"c", {hostile("a&#0;b")}}});
+                   },
+                   "c", "h", std::nullopt});
     out.push_back({"image name of 300 bytes",
                    [](SyncRun& r) {
                        serveManifest(r, {{"c", {hostile("h", kBad, {{std::string(300, 'n'), "pic.png"}})}}});
@@ -136,10 +157,8 @@ std::vector<Row> rows() {
                    [](SyncRun& r) { r.serve(kManifestUrl, "<manifest version=\"1\"><configuration id="); }, "c", "h",
                    std::nullopt});
     out.push_back({"an HTML error page as the manifest",
-                   [](SyncRun& r) {
-                       r.serve(kManifestUrl, "<html><body><p>502 Bad Gateway</p></body></html>");
-                   },
-                   "c", "h", std::nullopt});
+                   [](SyncRun& r) { r.serve(kManifestUrl, "<html><body><p>502 Bad Gateway</p></body></html>"); }, "c",
+                   "h", std::nullopt});
     out.push_back({"a manifest over 256 KiB",
                    [](SyncRun& r) {
                        r.serve(kManifestUrl, "<manifest version=\"1\">" + std::string(300 * 1024, ' ') + "</manifest>");
@@ -156,7 +175,10 @@ std::vector<Row> rows() {
                        }
                        serveManifest(r, many);
                    },
-                   "n32", "h", kFailed, {"n31", "h"}});
+                   "n32",
+                   "h",
+                   kFailed,
+                   {"n31", "h"}});
     out.push_back({"9 widgets in one configuration",
                    [](SyncRun& r) {
                        ConfigurationSpec c{"c", {}};
@@ -209,8 +231,7 @@ TEST(HostileManifest, NothingLeavesTheCacheFolderAndEverySynchronisationReports)
                 EXPECT_EQ(r.reports.back(), "allSyncFailed");
             }
             if (row.expected) {
-                EXPECT_EQ(r.sync().getConfigurationStatus(row.configurationId, row.widgetId).statusId(),
-                          *row.expected);
+                EXPECT_EQ(r.sync().getConfigurationStatus(row.configurationId, row.widgetId).statusId(), *row.expected);
                 EXPECT_EQ(r.sync().getConfigurationStatus(row.good.first, row.good.second).statusId(), kDone)
                     << "the rest goes on";
             }

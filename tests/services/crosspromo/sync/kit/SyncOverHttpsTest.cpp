@@ -32,8 +32,8 @@ protected:
         fs::create_directories(data_);
         const std::string widgets = server_.url("/w/");
         server_.serve("/xpromo/manifest.xml",
-                      {.body = manifestXml(1, {{"7", {{"a", widgets, "layout.xml",
-                                                       {{"back", "back.png"}, {"icon", "icon.png"}}}}}}),
+                      {.body = manifestXml(
+                           1, {{"7", {{"a", widgets, "layout.xml", {{"back", "back.png"}, {"icon", "icon.png"}}}}}}),
                        .contentType = "application/xml"});
         server_.serve("/w/layout.xml", {.body = kLayout, .contentType = "application/xml"});
         for (const char* picture : {"/w/back.png", "/w/icon.png"})
@@ -50,9 +50,9 @@ protected:
     void startAndWait(SyncRun& r) {
         r.start();
         const auto done = [&] {
-            const bool reported = std::any_of(r.reports.begin(), r.reports.end(), [](const std::string& report) {
-                return report == "allSyncFailed";
-            }) || std::count(r.reports.begin(), r.reports.end(), "allSyncSuccess") >= 3;
+            const bool reported = std::any_of(r.reports.begin(), r.reports.end(),
+                                              [](const std::string& report) { return report == "allSyncFailed"; }) ||
+                                  std::count(r.reports.begin(), r.reports.end(), "allSyncSuccess") >= 3;
             return reported && r.runtime().http().activeCount() == 0 && r.runtime().tasks().empty();
         };
         EXPECT_TRUE(server_.waitFor(done, std::chrono::steady_clock::now() + 10s, [&] { r.frame(); }));
