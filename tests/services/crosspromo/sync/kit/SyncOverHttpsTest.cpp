@@ -1,6 +1,6 @@
-// The synchroniser over the real transport against a kit server: a healthy start fills the cache; with the
-// server down, or the manifest or a picture stalled, failing, garbage or oversized, the synchronisation ends in its
-// reports, the cached widget stays offered, and the cache keeps its files whole.
+// The synchroniser over the real transport against the kit's cross-promotion host: a healthy start fills the cache;
+// with the server down, or the manifest or a picture stalled, failing, garbage or oversized, the synchronisation ends
+// in its reports, the cached widget stays offered, and the cache keeps its files whole.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,6 +10,7 @@
 
 #include "platform/net/CurlHttpTransport.hpp"
 #include "services/crosspromo/sync/SyncWorld.hpp"
+#include "support/kit/CrossPromoHostFake.hpp"
 #include "support/kit/KitServer.hpp"
 
 namespace crosspromo_sync_test {
@@ -21,6 +22,7 @@ namespace access = services::crosspromo::sync::access;
 using Kind = kit::Fault::Kind;
 
 constexpr long kTimeoutMs = 400;
+const std::string kIcon = kit::CrossPromoHostFake::filePath("xpromo_sample_icon.png");
 
 class SyncOverHttpsTest : public ::testing::Test {
 protected:
@@ -30,21 +32,20 @@ protected:
         data_ = tree_.root() / "data";
         fs::create_directories(assets_);
         fs::create_directories(data_);
-        const std::string widgets = server_.url("/w/");
-        server_.serve("/xpromo/manifest.xml",
-                      {.body = manifestXml(
-                           1, {{"7", {{"a", widgets, "layout.xml", {{"back", "back.png"}, {"icon", "icon.png"}}}}}}),
-                       .contentType = "application/xml"});
-        server_.serve("/w/layout.xml", {.body = kLayout, .contentType = "application/xml"});
-        for (const char* picture : {"/w/back.png", "/w/icon.png"})
-            server_.serve(picture, {.body = pngBytes(8), .contentType = "image/png"});
+        // The host's sample, with small pictures of our own in place of the drawn ones.
+        tree_.write("sample/" + std::string(kit::CrossPromoHostFake::kLayoutName), kLayout);
+        for (const auto picture : kit::CrossPromoHostFake::kPictures)
+            tree_.write("sample/" + std::string(picture) + ".png", pngBytes(8));
+        host_ = std::make_unique<kit::CrossPromoHostFake>(tree_.root() / "sample");
+        host_->mountOn(server_);
     }
 
     [[nodiscard]] std::unique_ptr<SyncRun> run() {
         auto transport = std::make_unique<platform::net::CurlHttpTransport>(
             platform::net::HttpLimits{.connectTimeoutMs = kTimeoutMs, .totalTimeoutMs = kTimeoutMs},
             server_.authorityPem());
-        return std::make_unique<SyncRun>(assets_, data_, server_.url("/xpromo/manifest.xml"), std::move(transport));
+        return std::make_unique<SyncRun>(assets_, data_, server_.url(kit::CrossPromoHostFake::manifestPath()),
+                                         std::move(transport));
     }
     /// Starts the run and waits (real time) until a synchronisation has reported and every read has ended.
     void startAndWait(SyncRun& r) {
@@ -67,19 +68,25 @@ protected:
         }
         return files;
     }
-    /// Whether the run offers widget a's layout and both pictures.
+    /// Whether the run offers the sample widget's layout and every picture.
     static bool offersTheWidget(const SyncRun& r) {
         const auto manifest = r.sync().getManifest();
         if (!manifest || access::configurations(*manifest).empty()) return false;
         const auto& configuration = access::deref(access::configurations(*manifest)[0]);
+        if (access::widgets(configuration).empty()) return false;
         const auto& widget = access::deref(access::widgets(configuration)[0]);
-        return r.sync().getGUIConfigFileForWidget(configuration, widget) &&
-               r.sync().getFileForWidgetAsset(configuration, widget, "back") &&
-               r.sync().getFileForWidgetAsset(configuration, widget, "icon");
+        const auto* assets = access::assetsFor(widget, 1);
+        if (assets == nullptr || access::images(*assets).empty()) return false;
+        if (!r.sync().getGUIConfigFileForWidget(configuration, widget)) return false;
+        for (const auto& image : access::images(*assets))
+            if (!r.sync().getFileForWidgetAsset(configuration, widget, access::name(access::deref(image))))
+                return false;
+        return true;
     }
 
     kit::KitServer server_;
     assets_test::TempTree tree_;
+    std::unique_ptr<kit::CrossPromoHostFake> host_;
     fs::path assets_;
     fs::path data_;
 };
@@ -109,16 +116,16 @@ TEST_F(SyncOverHttpsTest, AFaultyManifestEndsInFailureAndTheCachedWidgetStays) {
         ASSERT_TRUE(offersTheWidget(*healthy));
     }
     const auto cached = cacheFiles();
-    ASSERT_EQ(cached.size(), 4U);
+    ASSERT_EQ(cached.size(), 6U) << "the manifest, the layout and four pictures";
     for (const auto& c : faults()) {
         SCOPED_TRACE(c.name);
-        server_.plan("/xpromo/manifest.xml", c.fault);
+        server_.plan(kit::CrossPromoHostFake::manifestPath(), c.fault);
         auto r = run();
         startAndWait(*r);
         EXPECT_EQ(r->reports, (std::vector<std::string>{"finished", "remoteManifestLoadingFailed", "allSyncFailed"}));
         EXPECT_TRUE(offersTheWidget(*r));
         EXPECT_EQ(cacheFiles(), cached);
-        server_.clearPlan("/xpromo/manifest.xml");
+        server_.clearPlan(kit::CrossPromoHostFake::manifestPath());
     }
 }
 
@@ -145,13 +152,13 @@ TEST_F(SyncOverHttpsTest, AFaultyPictureFailsItsWidgetAndKeepsTheCachedCopyWhole
     const auto cached = cacheFiles();
     for (const auto& c : faults()) {
         SCOPED_TRACE(c.name);
-        server_.plan("/w/icon.png", c.fault, 3);  // every one of the file service's attempts
+        server_.plan(kIcon, c.fault, 3);  // every one of the file service's attempts
         auto r = run();
         startAndWait(*r);
         EXPECT_EQ(std::count(r->reports.begin(), r->reports.end(), "allSyncSuccess"), 3);
         EXPECT_TRUE(offersTheWidget(*r)) << "the cache walk read the earlier copy back";
         EXPECT_EQ(cacheFiles(), cached) << "no partial file, no temporary file, the old copy kept";
-        server_.clearPlan("/w/icon.png");
+        server_.clearPlan(kIcon);
     }
 }
 
