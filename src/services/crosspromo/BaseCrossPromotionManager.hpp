@@ -26,11 +26,9 @@ namespace core::assets::textureManager {
 class ITextureManager;
 }
 namespace core::panels::panelManager {
-class IPanelManager;
-}
-namespace core::panels {
 class IPanel;
-}
+class IPanelManager;
+}  // namespace core::panels::panelManager
 namespace core::ui::guiSystem {
 class IGuiBuilder;
 }
@@ -121,7 +119,7 @@ private:
     int texturesSetIndex_ = -1;
     int lastRunWidgetIndex_ = -1;
     std::shared_ptr<ReadyToRunConfiguration> currentRunConfiguration_;
-    std::shared_ptr<core::panels::IPanel> runningWidget_;
+    std::shared_ptr<core::panels::panelManager::IPanel> runningWidget_;
     /// Whether the running panel has not yet ended its widget.
     bool widgetOpen_ = false;
     /// Texture names this manager registered and has not removed yet.
