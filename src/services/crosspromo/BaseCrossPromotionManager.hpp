@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -104,7 +104,7 @@ private:
     void detectModeFromManifest();
     void relay(std::string_view type);
     bool reloadTexturesBeforeWidgetRun(const ReadyToRunConfiguration& run);
-    void preparePanelBeforeWidgetRun(const ReadyToRunConfiguration& run);
+    void preparePanelBeforeWidgetRun(const std::shared_ptr<ReadyToRunConfiguration>& run);
     void listenToPanel();
     void handleWidgetClosed();
     void handleWidgetHitAreaPressed();
@@ -122,8 +122,8 @@ private:
     std::shared_ptr<core::panels::panelManager::IPanel> runningWidget_;
     /// Whether the running panel has not yet ended its widget.
     bool widgetOpen_ = false;
-    /// Texture names this manager registered and has not removed yet.
-    std::set<std::string, std::less<>> ownTextures_;
+    /// The textures this manager registered and has not removed yet, by name.
+    std::map<std::string, std::weak_ptr<platform::display::Texture>, std::less<>> ownTextures_;
     /// Of those, the ones the current run uses.
     std::vector<std::string> runTextures_;
     platform::events::SubscriptionSet synchronizerListeners_;
