@@ -37,7 +37,8 @@ class Texture;
 }
 namespace platform::runtime {
 class IRandomSource;
-}
+class Runtime;
+}  // namespace platform::runtime
 namespace services::crosspromo::sync {
 class IAssetsSynchronizer;
 }
@@ -60,8 +61,10 @@ public:
         std::shared_ptr<core::assets::textureManager::ITextureManager> textureManager;
         std::shared_ptr<core::assets::fileManager::IFileManager> fileManager;
         std::shared_ptr<core::assets::resourceManager::IResourceManager> resourceManager;
-        /// The runtime's random source for the "random" mode; borrowed, it outlives the manager. Without one
-        /// the first candidate is drawn.
+        /// The runtime the synchroniser works in; borrowed, it outlives the manager.
+        platform::runtime::Runtime* runtime = nullptr;
+        /// The random source of the "random" mode; borrowed, it outlives the manager. Without one the first
+        /// candidate is drawn.
         platform::runtime::IRandomSource* random = nullptr;
         TextureFactory makeTexture;
     };

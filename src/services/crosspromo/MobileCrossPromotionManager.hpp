@@ -11,7 +11,8 @@ namespace services::crosspromo {
 
 class MobileCrossPromotionManager final : public BaseCrossPromotionManager {
 public:
-    /// Builds the synchroniser from the address and the file and resource managers.
+    /// Builds the synchroniser from the address, the file and resource managers and the runtime (none without
+    /// a runtime: then nothing is ever read or ready).
     MobileCrossPromotionManager(std::string remoteServerUrl, Services services);
 
     /// False without a manifest address.

@@ -143,7 +143,7 @@ TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServi
     (*params)["param.CrossPromoModuleMobile.remoteServerURL"] = std::string("https://cdn.test/x.xml");
     alone.initialize(params);
     module->initialize(alone, params);
-    const auto manager = std::dynamic_pointer_cast<services::crosspromo::CrossPromotionManager>(
+    const auto manager = std::dynamic_pointer_cast<services::crosspromo::MobileCrossPromotionManager>(
         std::any_cast<std::shared_ptr<services::crosspromo::ICrossPromotionManager>>(
             module->getRealization(services::crosspromo::ICrossPromotionManager::kQualifiedName)));
     ASSERT_NE(manager, nullptr);
