@@ -52,15 +52,6 @@ std::string_view panelKeyOf(std::string_view type) {
 
 }  // namespace
 
-ReadyToRunConfiguration::ReadyToRunConfiguration(std::shared_ptr<const CrossPromoConfiguration> configuration,
-                                                 std::shared_ptr<const CrossPromoWidget> widget)
-    : configuration_(std::move(configuration)), widget_(std::move(widget)) {
-    if (widget_) {
-        type = lowerCase(widget_->type());
-        id = widget_->id();
-    }
-}
-
 /// A (configuration, widget) pair of the manifest in hand; the pointers share the manifest's ownership.
 struct BaseCrossPromotionManager::Candidate {
     std::shared_ptr<const CrossPromoConfiguration> configuration;
