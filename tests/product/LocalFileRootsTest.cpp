@@ -1,11 +1,10 @@
-#include "product/LocalFileRoots.hpp"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <string>
 
 #include "platform/files/LocalFiles.hpp"
+#include "product/LocalFileRoots.hpp"
 #include "support/TempFolderTest.hpp"
 
 namespace {

@@ -12,8 +12,12 @@
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/panels/panelManager/Panel.hpp"
 #include "platform/runtime/RandomSource.hpp"
+#include "services/crosspromo/CrossPromotionConstants.hpp"
+#include "services/crosspromo/manifest/CrossPromoConfiguration.hpp"
+#include "services/crosspromo/manifest/CrossPromoImage.hpp"
 #include "services/crosspromo/manifest/CrossPromoManifest.hpp"
-#include "services/crosspromo/manifest/CrossPromotionConstants.hpp"
+#include "services/crosspromo/manifest/CrossPromoWidget.hpp"
+#include "services/crosspromo/manifest/CrossPromoWidgetAssets.hpp"
 #include "services/crosspromo/panel/CrossPromoWidgetEvent.hpp"
 #include "services/crosspromo/panel/FullScreenWithMenuWidgetPanel.hpp"
 #include "services/crosspromo/panel/FullScreenWithMenuWidgetParams.hpp"
@@ -26,7 +30,6 @@ namespace services::crosspromo {
 
 using core::common::Logger;
 using manifest::CrossPromoConfiguration;
-using manifest::CrossPromotionConstants;
 using manifest::CrossPromoWidget;
 using panel::CrossPromoWidgetEvent;
 
@@ -67,8 +70,9 @@ BaseCrossPromotionManager::BaseCrossPromotionManager(std::shared_ptr<sync::IAsse
         pm->registerPanel<panel::PopupWithMenuWidgetPanel>(std::string(WIDGET_NAME_POPUP_WITH_MENU));
     }
     if (asn_) {
-        synchronizerListeners_.add(asn_->subscribe(CrossPromoEvent::TYPE_INITIALIZATION_FINISHED,
-                                                   [this](platform::events::Event&) { handleInitializationFinished(); }));
+        synchronizerListeners_.add(
+            asn_->subscribe(CrossPromoEvent::TYPE_INITIALIZATION_FINISHED,
+                            [this](platform::events::Event&) { handleInitializationFinished(); }));
         synchronizerListeners_.add(asn_->subscribe(CrossPromoEvent::TYPE_ALL_SYNCRONIZATION_SUCCESS,
                                                    [this](platform::events::Event&) { handleSyncSuccess(); }));
         synchronizerListeners_.add(asn_->subscribe(CrossPromoEvent::TYPE_ALL_SYNCRONIZATION_FAILED,
@@ -147,14 +151,15 @@ int BaseCrossPromotionManager::getContentVersion() const {
 bool BaseCrossPromotionManager::isWidgetReadyToRun(const Candidate& candidate) const {
     const CrossPromoConfiguration& configuration = *candidate.configuration;
     const CrossPromoWidget& widget = *candidate.widget;
-    const auto* assets = widget.getAssets(texturesSetIndex_);
-    if (assets == nullptr || assets->images().empty()) return false;
+    const auto assets = widget.getAssets(texturesSetIndex_);
+    if (!assets || assets->images().empty()) return false;
     if (!asn_->getGUIConfigFileForWidget(configuration, widget)) return false;
     const auto& textures = services_.textureManager;
     for (const auto& image : assets->images()) {
-        if (!asn_->getFileForWidgetAsset(configuration, widget, image.name())) return false;
+        const std::string& name = image->name();
+        if (!asn_->getFileForWidgetAsset(configuration, widget, name)) return false;
         // A name the game already uses would shadow its texture and be disposed with the widget.
-        if (textures && !ownTextures_.contains(image.name()) && textures->isTexture(image.name(), true)) return false;
+        if (textures && !ownTextures_.contains(name) && textures->isTexture(name, true)) return false;
     }
     return true;
 }
@@ -165,10 +170,9 @@ std::vector<BaseCrossPromotionManager::Candidate> BaseCrossPromotionManager::can
     const auto manifest = asn_ ? asn_->getManifest() : nullptr;
     if (!manifest) return found;
     for (const auto& configuration : manifest->configurations()) {
-        const std::shared_ptr<const CrossPromoConfiguration> sharedConfiguration(manifest, &configuration);
-        for (const auto& widget : configuration.widgets()) {
-            Candidate candidate{sharedConfiguration, std::shared_ptr<const CrossPromoWidget>(manifest, &widget)};
-            if (lowerCase(widget.type()) == widgetType && isWidgetReadyToRun(candidate))
+        for (const auto& widget : configuration->widgets()) {
+            Candidate candidate{configuration, widget};
+            if (lowerCase(widget->type()) == widgetType && isWidgetReadyToRun(candidate))
                 found.push_back(std::move(candidate));
         }
     }
@@ -228,10 +232,10 @@ void BaseCrossPromotionManager::runWidget(const std::shared_ptr<WidgetConfigurat
 bool BaseCrossPromotionManager::reloadTexturesBeforeWidgetRun(const ReadyToRunConfiguration& run) {
     runTextures_.clear();
     const auto& textures = services_.textureManager;
-    const auto* assets = run.widget()->getAssets(texturesSetIndex_);
-    if (!textures || assets == nullptr) return false;
+    const auto assets = run.widget()->getAssets(texturesSetIndex_);
+    if (!textures || !assets) return false;
     for (const auto& image : assets->images()) {
-        const std::string& name = image.name();
+        const std::string& name = image->name();
         if (const auto own = ownTextures_.find(name);
             own != ownTextures_.end() && !own->second.expired() && textures->isTexture(name)) {
             runTextures_.push_back(name);
@@ -283,11 +287,11 @@ void BaseCrossPromotionManager::preparePanelBeforeWidgetRun(const std::shared_pt
     } else if (type == CrossPromotionConstants::WIDGET_TYPE_FULLSCREEN_WITH_MENU) {
         params = std::make_shared<panel::FullScreenWithMenuWidgetParams>(
             std::move(layout), widget.closeButtonName(), widget.hitAreaButtonName(), configuration.landingPageURL(),
-            widget.menuButtons());
+            panel::FullScreenWithMenuWidgetParams::MenuButtons(widget.menuButtons()));
     } else {
-        params = std::make_shared<panel::PopupWithMenuWidgetParams>(std::move(layout), widget.closeButtonName(),
-                                                                    widget.hitAreaButtonName(),
-                                                                    configuration.landingPageURL(), widget.menuButtons());
+        params = std::make_shared<panel::PopupWithMenuWidgetParams>(
+            std::move(layout), widget.closeButtonName(), widget.hitAreaButtonName(), configuration.landingPageURL(),
+            panel::FullScreenWithMenuWidgetParams::MenuButtons(widget.menuButtons()));
     }
     auto opened = services_.panelManager->open(std::string(key), params);
     if (!opened) {
@@ -298,7 +302,7 @@ void BaseCrossPromotionManager::preparePanelBeforeWidgetRun(const std::shared_pt
     runningWidget_ = std::move(opened);
     widgetOpen_ = true;
     listenToPanel();
-    CrossPromoEvent open(CrossPromoEvent::TYPE_WIDGET_OPEN, 0, std::string(), std::string(key));
+    auto open = CrossPromoEvent::widgetOpen(std::string(key));
     dispatchEvent(open);
 }
 
@@ -330,7 +334,7 @@ void BaseCrossPromotionManager::handleWidgetHitAreaPressed() {
 
 void BaseCrossPromotionManager::handleWidgetMenuButtonPressed(platform::display::Event& event) {
     std::any data;
-    if (const auto* button = std::any_cast<WidgetButtonInfo>(&event.data())) data = *button;
+    if (const auto* button = event.dataAs<WidgetButtonInfo>()) data = *button;
     CrossPromoEvent pressed(CrossPromoEvent::TYPE_WIDGET_MENU_BUTTON_PRESSED, 0, std::nullopt, std::move(data));
     dispatchEvent(pressed);
 }

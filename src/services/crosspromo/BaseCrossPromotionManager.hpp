@@ -3,9 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +33,9 @@ namespace core::ui::guiSystem {
 class IGuiBuilder;
 }
 namespace platform::display {
+class Event;
 class Texture;
-}
+}  // namespace platform::display
 namespace platform::runtime {
 class IRandomSource;
 class Runtime;
@@ -111,7 +112,7 @@ private:
     void listenToPanel();
     void handleWidgetClosed();
     void handleWidgetHitAreaPressed();
-    void handleWidgetMenuButtonPressed(platform::events::Event& event);
+    void handleWidgetMenuButtonPressed(platform::display::Event& event);
     void stopWidget();
     void removeRunTextures();
 

@@ -69,7 +69,8 @@ void CrossPromoModule::initialize(core::IApplicationContext& context, const core
         },
     };
     if (manager_) manager_->destroy();
-    manager_ = std::make_shared<MobileCrossPromotionManager>(url != nullptr ? *url : std::string(), std::move(services));
+    manager_ =
+        std::make_shared<MobileCrossPromotionManager>(url != nullptr ? *url : std::string(), std::move(services));
     handleModuleInitialization();
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/crosspromo/manifest/CrossPromoManifest.hpp"
+#include "services/crosspromo/manifest/CrossPromoWidget.hpp"
 
 namespace services::crosspromo {
 

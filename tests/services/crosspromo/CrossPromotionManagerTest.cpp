@@ -1,7 +1,4 @@
-#include "services/crosspromo/BaseCrossPromotionManager.hpp"
-
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <map>
 #include <memory>
@@ -13,7 +10,12 @@
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/panels/panelManager/Panel.hpp"
 #include "platform/runtime/RandomSource.hpp"
+#include "services/crosspromo/BaseCrossPromotionManager.hpp"
+#include "services/crosspromo/manifest/CrossPromoConfiguration.hpp"
+#include "services/crosspromo/manifest/CrossPromoImage.hpp"
 #include "services/crosspromo/manifest/CrossPromoManifest.hpp"
+#include "services/crosspromo/manifest/CrossPromoWidget.hpp"
+#include "services/crosspromo/manifest/CrossPromoWidgetAssets.hpp"
 #include "services/crosspromo/manifest/SyncStatus.hpp"
 #include "services/crosspromo/panel/CrossPromoWidgetEvent.hpp"
 #include "services/crosspromo/panel/FullScreenWidgetPanelParams.hpp"
@@ -80,17 +82,16 @@ public:
     bool reportsInit = true;
 
     void setManifest(const std::string& xml) {
-        auto document = std::make_shared<pugi::xml_document>();
-        ASSERT_TRUE(document->load_string(xml.c_str()));
-        manifest = std::make_shared<CrossPromoManifest>(document);
+        manifest = CrossPromoManifest::fromText(xml);
+        ASSERT_NE(manifest, nullptr);
     }
     /// Holds the layout and every picture of every widget for that index.
     void holdAll(int index) {
         for (const auto& configuration : manifest->configurations()) {
-            for (const auto& widget : configuration.widgets()) {
-                held.insert(widget.id());
-                if (const auto* assets = widget.getAssets(index))
-                    for (const auto& image : assets->images()) held.insert(widget.id() + "/" + image.name());
+            for (const auto& widget : configuration->widgets()) {
+                held.insert(widget->id());
+                if (const auto assets = widget->getAssets(index))
+                    for (const auto& image : assets->images()) held.insert(widget->id() + "/" + image->name());
             }
         }
     }
@@ -181,8 +182,8 @@ public:
         const std::string&) const override {
         return std::nullopt;
     }
-    void findPanels(std::string_view, std::vector<std::shared_ptr<core::panels::panelManager::IPanel>>&) const override {
-    }
+    void findPanels(std::string_view,
+                    std::vector<std::shared_ptr<core::panels::panelManager::IPanel>>&) const override {}
     void closeAllDialog() override {}
     void registerPanel(const std::string& name, PanelFactory, bool) override { registered.push_back(name); }
     void setDisplayContainer(const std::shared_ptr<platform::display::DisplayObjectContainer>&, int, int) override {}
@@ -192,7 +193,7 @@ private:
 };
 
 /// Records additions and removals; a forced removal disposes whatever is held.
-class RecordingTextureManager final : public texture_test::FakeTextureManager {
+class RecordingTextureManager final : public ui_test::FakeTextureManager {
 public:
     explicit RecordingTextureManager(Journal& journal) : journal_(journal) {}
     std::map<std::string, int> priorities;
@@ -221,12 +222,15 @@ public:
 };
 
 /// A manifest of `count` widgets of one type, each with a layout and two pictures for index 1.
-std::string manifestOf(int count, const std::string& promoType = "one_by_one", const std::string& type = "PopupWithMenu") {
-    std::string xml = "<promo version=\"3\" promoType=\"" + promoType + "\"><configuration id=\"c\" landingUrl=\"https://land/\">";
+std::string manifestOf(int count, const std::string& promoType = "one_by_one",
+                       const std::string& type = "PopupWithMenu") {
+    std::string xml =
+        "<promo version=\"3\" promoType=\"" + promoType + "\"><configuration id=\"c\" landingUrl=\"https://land/\">";
     for (int i = 0; i < count; ++i) {
         const std::string id = "w" + std::to_string(i);
         xml += "<widget id=\"" + id + "\" type=\"" + type + "\" closeButtonName=\"close\" hitAreaButtonName=\"hit\">";
-        xml += "<assets texturesSetIndex=\"1\" guiConfigFile=\"gui.xml\"><image name=\"" + id + "_back\" fileName=\"b.png\"/>";
+        xml += "<assets texturesSetIndex=\"1\" guiConfigFile=\"gui.xml\"><image name=\"" + id +
+               "_back\" fileName=\"b.png\"/>";
         xml += "<image name=\"" + id + "_icon\" fileName=\"i.png\"/></assets>";
         xml += "<buttons><button name=\"play\" landingUrl=\"https://play/" + id + "\"/></buttons></widget>";
     }
@@ -283,7 +287,9 @@ protected:
     }
     std::shared_ptr<FakeWidgetPanel> openPanel() { return panels->open_.empty() ? nullptr : panels->open_.back(); }
     /// Journal lines from `from` on.
-    Log since(std::size_t from) const { return Log(journal.lines.begin() + static_cast<long>(from), journal.lines.end()); }
+    Log since(std::size_t from) const {
+        return Log(journal.lines.begin() + static_cast<long>(from), journal.lines.end());
+    }
 
     Journal journal;
     ScriptedRandom random;
@@ -352,30 +358,30 @@ TEST_F(CrossPromotionManager, AShrunkenCandidateListWrapsToTheFirst) {
 TEST_F(CrossPromotionManager, RandomModeDrawsTheSkewedIndexFromTheRuntimeSource) {
     for (const std::string promoType : {"random", "RANDOM", "Random"}) {
         SCOPED_TRACE(promoType);
-        ready(manifestOf(3, promoType));
-        EXPECT_EQ(findId(), "w0") << "round robin until a manifest's mode is known";
-        synchronizer->report(CrossPromoEvent::TYPE_ALL_SYNCRONIZATION_SUCCESS);
         random.draws = {0.1, 0.2, 0.5, 0.99, 0.0};
         random.next_ = 0;
+        ready(manifestOf(3, promoType));  // the mode comes with the relayed "init.finished"
         Log chosen;
         for (int i = 0; i < 5; ++i) chosen.push_back(findId());
         EXPECT_EQ(chosen, (Log{"w0", "w1", "w2", "w2", "w0"}));
     }
-    ready(manifestOf(1, "random"));
-    synchronizer->report(CrossPromoEvent::TYPE_INITIALIZATION_FINISHED);
     random.draws = {0.99};
     random.next_ = 0;
+    ready(manifestOf(1, "random"));
     EXPECT_EQ(findId(), "w0") << "a single candidate is always chosen";
 }
 
 TEST_F(CrossPromotionManager, ReadinessNeedsTheAssetSetTheLayoutAndEveryPictureAndNoClashWithAGameTexture) {
     const std::string widgets =
         "<promo><c id=\"c\">"
-        "<w id=\"noSet\" type=\"popupwithmenu\"><assets texturesSetIndex=\"2\" guiConfigFile=\"g\"><i name=\"a\"/></assets></w>"
+        "<w id=\"noSet\" type=\"popupwithmenu\"><assets texturesSetIndex=\"2\" guiConfigFile=\"g\"><i "
+        "name=\"a\"/></assets></w>"
         "<w id=\"emptySet\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\" guiConfigFile=\"g\"/></w>"
         "<w id=\"noLayout\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\"><i name=\"b\"/></assets></w>"
-        "<w id=\"missingPicture\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\"><i name=\"c1\"/><i name=\"c2\"/><i name=\"c3\"/></assets></w>"
-        "<w id=\"clash\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\"><i name=\"d\"/><i name=\"logo\"/></assets></w>"
+        "<w id=\"missingPicture\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\"><i name=\"c1\"/><i "
+        "name=\"c2\"/><i name=\"c3\"/></assets></w>"
+        "<w id=\"clash\" type=\"popupwithmenu\"><assets texturesSetIndex=\"1\"><i name=\"d\"/><i "
+        "name=\"logo\"/></assets></w>"
         "<w id=\"ok\" type=\"PopupWithMenu\"><assets texturesSetIndex=\"1\"><i name=\"e\"/></assets></w>"
         "</c></promo>";
     synchronizer->setManifest(widgets);
@@ -427,10 +433,12 @@ TEST_F(CrossPromotionManager, PanelKeysByTypeAndAnUnsupportedTypeOpensNothing) {
         const char* asked;
         Log done;
     } rows[] = {
-        {"FullScreen", "fullscreen",
+        {"FullScreen",
+         "fullscreen",
          {"add texture w0_back", "add texture w0_icon", "open widget.fullscreen",
           "event crosspromo.event.widget.open widget.fullscreen"}},
-        {"fullscreenWithMenu", "fullscreenwithmenu",
+        {"fullscreenWithMenu",
+         "fullscreenwithmenu",
          {"add texture w0_back", "add texture w0_icon", "open widget.fullscreenWithMenu",
           "event crosspromo.event.widget.open widget.fullscreenWithMenu"}},
         {"banner", "banner", {"add texture w0_back", "add texture w0_icon"}},
@@ -457,9 +465,9 @@ TEST_F(CrossPromotionManager, ClosingStopsOnceAndRemovesOnlyTheTexturesOfTheRun)
     ASSERT_NE(panel, nullptr);
     std::size_t from = journal.lines.size();
     panel->send(CrossPromoWidgetEvent::TYPE_WIDGET_CLOSE_BUTTON_PRESSED);
-    EXPECT_EQ(since(from), (Log{"event crosspromo.event.widget.closeButtonPressed", "close widget.popupWithMenu",
-                                "dispose texture w0_back", "dispose texture w0_icon",
-                                "event crosspromo.event.widget.closed"}));
+    EXPECT_EQ(since(from),
+              (Log{"event crosspromo.event.widget.closeButtonPressed", "close widget.popupWithMenu",
+                   "dispose texture w0_back", "dispose texture w0_icon", "event crosspromo.event.widget.closed"}));
     EXPECT_TRUE(textures->singles.contains("w1_back")) << "the game's texture is never touched";
     from = journal.lines.size();
     panel->send(CrossPromoWidgetEvent::TYPE_WIDGET_CLOSE_BUTTON_PRESSED);
@@ -480,9 +488,9 @@ TEST_F(CrossPromotionManager, HitAreaEndsTheWidgetAndMenuButtonsKeepItOpen) {
                                 "event crosspromo.event.widget.menuButtonPressed https://play/w0"}));
     from = journal.lines.size();
     panel->send(CrossPromoWidgetEvent::TYPE_WIDGET_HIT_AREA_PRESSED);
-    EXPECT_EQ(since(from), (Log{"event crosspromo.event.widget.hitAreaPressed", "close widget.popupWithMenu",
-                                "dispose texture w0_back", "dispose texture w0_icon",
-                                "event crosspromo.event.widget.closed"}));
+    EXPECT_EQ(since(from),
+              (Log{"event crosspromo.event.widget.hitAreaPressed", "close widget.popupWithMenu",
+                   "dispose texture w0_back", "dispose texture w0_icon", "event crosspromo.event.widget.closed"}));
 }
 
 TEST_F(CrossPromotionManager, ASecondRunWhileAWidgetIsOpenIsIgnored) {
@@ -499,16 +507,19 @@ TEST_F(CrossPromotionManager, ASecondRunWhileAWidgetIsOpenIsIgnored) {
     EXPECT_EQ(openPanel()->name(), "widget.popupWithMenu");
 }
 
-TEST_F(CrossPromotionManager, ATextureTheGamePutUnderTheNameDuringTheRunIsReleasedNotDisposed) {
+TEST_F(CrossPromotionManager, ATextureTheGamePutUnderAWidgetNameDuringTheRunIsNeverDisposed) {
     ready(manifestOf(1));
     manager->runWidget(find());
+    // The panel still shows the widget's own icon while the game registers another under its name.
+    const auto shown = textures->singles["w0_icon"];
     const auto game = display_test::FakeTexture::make(16, 16);
     textures->singles["w0_icon"] = game;
+    textures->singles["w0_back"] = display_test::FakeTexture::make(16, 16);  // and the widget's back is let go
     const std::size_t from = journal.lines.size();
     openPanel()->send(CrossPromoWidgetEvent::TYPE_WIDGET_HIT_AREA_PRESSED);
-    const Log after = since(from);
-    EXPECT_NE(std::find(after.begin(), after.end(), "release texture w0_icon"), after.end());
-    EXPECT_EQ(std::find(after.begin(), after.end(), "dispose texture w0_icon"), after.end());
+    EXPECT_EQ(since(from), (Log{"event crosspromo.event.widget.hitAreaPressed", "close widget.popupWithMenu",
+                                "release texture w0_icon", "event crosspromo.event.widget.closed"}))
+        << "the use counted by the look-up is given back; nothing is disposed";
     EXPECT_EQ(textures->singles["w0_icon"], game);
 }
 
