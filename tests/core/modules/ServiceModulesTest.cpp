@@ -155,7 +155,11 @@ TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServi
               alone.getRealization<core::assets::textureManager::ITextureManager>());
     EXPECT_NE(manager->services().resourceManager, nullptr);
     EXPECT_EQ(manager->services().guiBuilder, nullptr);
+    EXPECT_NE(manager->synchronizer(), nullptr) << "made over the stage's runtime";
+    EXPECT_EQ(manager->services().random, &runtime.random());
+    EXPECT_EQ(manager->getStatus(), 0) << "nothing is read before init";
     module->destroy();
+    EXPECT_EQ(module->getRealization(services::crosspromo::ICrossPromotionManager::kQualifiedName).has_value(), false);
     alone.destroy();
 }
 
