@@ -54,7 +54,8 @@ public:
     /// The longest cache file name, once its remote parts are encoded.
     static constexpr std::size_t kMaxFileNameBytes = 200;
 
-    BaseAssetsSynchronizer(std::string manifestUrl, std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
+    BaseAssetsSynchronizer(std::string manifestUrl,
+                           std::shared_ptr<core::assets::fileManager::IFileManager> fileManager,
                            std::shared_ptr<core::assets::resourceManager::IResourceManager> resourceManager,
                            platform::runtime::Runtime& runtime);
     ~BaseAssetsSynchronizer() override;
@@ -97,14 +98,12 @@ protected:
     /// The end of a remote walk: the remote manifest becomes the local one, status 2, success.
     virtual void saveRemoteManifestAsLocal();
     /// Where a walk of that kind reads the layout or the picture; none where the kind has no address.
-    [[nodiscard]] virtual std::optional<std::string> layoutAddress(WalkKind kind,
-                                                                   const manifest::CrossPromoConfiguration& configuration,
-                                                                   const manifest::CrossPromoWidget& widget,
-                                                                   const manifest::CrossPromoWidgetAssets& assets) const;
-    [[nodiscard]] virtual std::optional<std::string> pictureAddress(WalkKind kind,
-                                                                    const manifest::CrossPromoConfiguration& configuration,
-                                                                    const manifest::CrossPromoWidget& widget,
-                                                                    const manifest::CrossPromoImage& image) const;
+    [[nodiscard]] virtual std::optional<std::string> layoutAddress(
+        WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+        const manifest::CrossPromoWidgetAssets& assets) const;
+    [[nodiscard]] virtual std::optional<std::string> pictureAddress(
+        WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+        const manifest::CrossPromoImage& image) const;
     /// The cache walk has ended.
     virtual void cacheWalkFinished() {}
 
@@ -157,6 +156,7 @@ private:
     std::unique_ptr<platform::net::UrlLoader> manifestRequest_;
     std::shared_ptr<core::assets::resourceManager::BatchResourceLoader> batch_;
     std::unique_ptr<Walk> walk_;
+    std::uint64_t walkGeneration_ = 0;
     platform::events::ListenerId localListener_ = platform::events::kNoListener;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -44,10 +44,9 @@ public:
 protected:
     void loadLocalManifest() override;
     void saveRemoteManifestAsLocal() override;
-    [[nodiscard]] std::optional<std::string> layoutAddress(WalkKind kind,
-                                                           const manifest::CrossPromoConfiguration& configuration,
-                                                           const manifest::CrossPromoWidget& widget,
-                                                           const manifest::CrossPromoWidgetAssets& assets) const override;
+    [[nodiscard]] std::optional<std::string> layoutAddress(
+        WalkKind kind, const manifest::CrossPromoConfiguration& configuration, const manifest::CrossPromoWidget& widget,
+        const manifest::CrossPromoWidgetAssets& assets) const override;
     [[nodiscard]] std::optional<std::string> pictureAddress(WalkKind kind,
                                                             const manifest::CrossPromoConfiguration& configuration,
                                                             const manifest::CrossPromoWidget& widget,
