@@ -11,6 +11,7 @@ namespace services::crosspromo {
 
 /// The landing link of a widget's menu button.
 struct WidgetButtonInfo {
+    std::string buttonName;
     std::string landingUrl;
 };
 
