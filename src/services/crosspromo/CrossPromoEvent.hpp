@@ -11,7 +11,6 @@ namespace services::crosspromo {
 
 /// The landing link of a widget's menu button.
 struct WidgetButtonInfo {
-    std::string buttonName;
     std::string landingUrl;
 };
 
