@@ -557,7 +557,8 @@ void GameFlowDirector::onOpenSampleMovePopup(platform::display::Event& /*event*/
 void GameFlowDirector::onOpenSimpleMessagePopup(platform::display::Event& /*event*/, const GameFlowData* data) {
     const std::string messageType = data != nullptr && data->messageType ? *data->messageType : std::string();
     if (auto open = getPanelByKey(PanelNames::SIMPLE_MESSAGE_POPUP)) {
-        if (auto* message = dynamic_cast<screens::messages::SimpleMessagePopup*>(open.get())) message->setMessageType(messageType);
+        if (auto* message = dynamic_cast<screens::messages::SimpleMessagePopup*>(open.get()))
+            message->setMessageType(messageType);
         return;
     }
     auto given = screenData();
@@ -763,7 +764,7 @@ void GameFlowDirector::openCompanyStorePage() {
 
 void GameFlowDirector::onCrossPromoWidgetOpen(platform::events::Event& event) {
     const auto* promo = dynamic_cast<CrossPromoEvent*>(&event);
-    const auto* key = promo != nullptr ? std::any_cast<std::string>(&promo->data) : nullptr;
+    const auto* key = promo != nullptr ? std::any_cast<std::string>(&promo->data()) : nullptr;
     const auto& panels = managers_.panelManager();
     if (key == nullptr || !panels) return;
     const auto open = panels->getPanel(*key);
@@ -780,9 +781,9 @@ void GameFlowDirector::onCrossPromoWidgetOpen(platform::events::Event& event) {
 void GameFlowDirector::onCrossPromoMenuButtonPressed(platform::events::Event& event) {
     const auto* promo = dynamic_cast<CrossPromoEvent*>(&event);
     const auto* button =
-        promo != nullptr ? std::any_cast<services::crosspromo::WidgetButtonInfo>(&promo->data) : nullptr;
+        promo != nullptr ? std::any_cast<services::crosspromo::WidgetButtonInfo>(&promo->data()) : nullptr;
     std::string name = "CrossPromoPopup_GamePressed_";
-    if (button != nullptr) name += button->landingUrl;
+    if (button != nullptr) name += button->landingUrl();
     // The link comes from the remote manifest: the page name is kept to a bounded length.
     auto units = core::common::util::Utf16::fromUtf8(name);
     if (units.size() > kMaxPageNameUnits) {

@@ -275,8 +275,7 @@ struct FakeCrossPromo : services::crosspromo::ICrossPromotionManager {
     }
     void runWidget(const std::shared_ptr<services::crosspromo::WidgetConfiguration>&) override {
         panels->open(std::string(POPUP_WITH_MENU_PANEL));
-        services::crosspromo::CrossPromoEvent open(services::crosspromo::CrossPromoEvent::WIDGET_OPEN,
-                                                   std::string(POPUP_WITH_MENU_PANEL));
+        auto open = services::crosspromo::CrossPromoEvent::widgetOpen(std::string(POPUP_WITH_MENU_PANEL));
         dispatchEvent(open);
     }
 };
