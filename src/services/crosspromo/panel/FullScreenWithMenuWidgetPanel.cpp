@@ -23,8 +23,8 @@ void FullScreenWithMenuWidgetPanel::init() {
     const auto* params = menuParamsOf(data());
     if (params == nullptr || !params->menuButtons()) return;
     _menuButtons = *params->menuButtons();
-    for (const WidgetButtonInfo& info : _menuButtons) {
-        const auto found = guiButtonsTree->find(info.buttonName);
+    for (const manifest::WidgetButtonInfo& info : _menuButtons) {
+        const auto found = guiButtonsTree->find(info.buttonName());
         if (found == guiButtonsTree->end()) continue;
         auto* button = dynamic_cast<core::ui::guiSystem::UIButton*>(found->second.get());
         if (button == nullptr || _menuButtonsLandingPages.contains(button)) continue;
@@ -36,14 +36,14 @@ void FullScreenWithMenuWidgetPanel::init() {
 }
 
 void FullScreenWithMenuWidgetPanel::handleMenuButtonClick(platform::display::Event& event) {
-    const auto found = _menuButtonsLandingPages.find(static_cast<const void*>(
-        dynamic_cast<const core::ui::guiSystem::UIButton*>(event.currentTarget())));
+    const auto found = _menuButtonsLandingPages.find(
+        static_cast<const void*>(dynamic_cast<const core::ui::guiSystem::UIButton*>(event.currentTarget())));
     if (found == _menuButtonsLandingPages.end()) return;
-    const WidgetButtonInfo info = found->second;
+    const manifest::WidgetButtonInfo info = found->second;
     auto* stage = nativeStage();
     CrossPromoWidgetEvent report(CrossPromoWidgetEvent::TYPE_WIDGET_MENU_BUTTON_PRESSED, false, info);
     dispatchEvent(report);
-    openLandingPage(info.landingUrl, stage);
+    openLandingPage(info.landingUrl(), stage);
 }
 
 }  // namespace services::crosspromo::panel

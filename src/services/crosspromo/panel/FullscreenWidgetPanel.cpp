@@ -51,8 +51,8 @@ const FullScreenWidgetPanelParams* paramsOf(const std::any& data) {
 platform::native::NativeStage* stageOf(const core::IApplicationContext* context) {
     if (context == nullptr) return nullptr;
     const auto params = context->getInitParameters();
-    const auto* stage =
-        core::modules::parameterAs<platform::native::NativeStage*>(params.get(), core::CommonContextParams::PARAM_STAGE);
+    const auto* stage = core::modules::parameterAs<platform::native::NativeStage*>(
+        params.get(), core::CommonContextParams::PARAM_STAGE);
     return stage != nullptr ? *stage : nullptr;
 }
 

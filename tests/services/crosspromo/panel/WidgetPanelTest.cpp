@@ -32,7 +32,7 @@ namespace {
 
 using platform::display::Event;
 using platform::display::TouchPhase;
-using services::crosspromo::WidgetButtonInfo;
+using services::crosspromo::manifest::WidgetButtonInfo;
 using namespace services::crosspromo::panel;
 
 constexpr const char* kLanding = "https://games.example.org/orvena";
@@ -78,9 +78,10 @@ public:
         if constexpr (std::is_same_v<Params, FullScreenWidgetPanelParams>) {
             params = std::make_shared<Params>(layout, std::move(closeName), std::move(hitName), landing);
         } else {
-            params = std::make_shared<Params>(layout, std::move(closeName), std::move(hitName), landing,
-                                              std::vector<WidgetButtonInfo>{{"play", kPlayLanding}, {"back", "x"},
-                                                                            {"missing", "y"}});
+            params = std::make_shared<Params>(
+                layout, std::move(closeName), std::move(hitName), landing,
+                std::vector<WidgetButtonInfo>{WidgetButtonInfo("play", kPlayLanding), WidgetButtonInfo("back", "x"),
+                                              WidgetButtonInfo("missing", "y")});
         }
         auto panel = std::dynamic_pointer_cast<Panel>(panels->open(std::string(key), std::any(params)));
         if (panel) listen(*panel);
@@ -89,7 +90,7 @@ public:
     std::shared_ptr<PopupWithMenuWidgetPanel> openPopup(const std::string& layout = cardLayout(),
                                                         const std::string& landing = kLanding) {
         return open<PopupWithMenuWidgetPanel, PopupWithMenuWidgetParams>(PopupWithMenuWidgetPanel::PANEL_KEY, layout,
-                                                                           landing);
+                                                                         landing);
     }
 
     // Records the panel's reports; a hit area ends the widget at once, as the manager does.
@@ -100,7 +101,7 @@ public:
             panel.addEventListener(type, [this](Event& e) {
                 EXPECT_FALSE(e.bubbles());
                 reports.push_back(e.type());
-                if (const auto* info = e.dataAs<WidgetButtonInfo>()) reports.back() += " " + info->landingUrl;
+                if (const auto* info = e.dataAs<WidgetButtonInfo>()) reports.back() += " " + info->landingUrl();
                 if (e.type() == CrossPromoWidgetEvent::TYPE_WIDGET_HIT_AREA_PRESSED) {
                     panels->closeByName(std::string(PopupWithMenuWidgetPanel::PANEL_KEY));
                     panels->closeByName(std::string(FullscreenWidgetPanel::PANEL_KEY));
@@ -129,8 +130,7 @@ public:
     }
 
     ui_test::UiContext ui;
-    std::shared_ptr<ui_test::FakeTextureManager> textures =
-        std::make_shared<ui_test::FakeTextureManager>();
+    std::shared_ptr<ui_test::FakeTextureManager> textures = std::make_shared<ui_test::FakeTextureManager>();
     std::shared_ptr<testing_support::RecordingSoundManager> sounds =
         std::make_shared<testing_support::RecordingSoundManager>();
     testing_support::ManualRuntime runtime;
@@ -150,9 +150,9 @@ TEST(PopupWidgetPanel, ContentKeepsItsAspectWithinTheStage) {
         int stageWidth, stageHeight;
         double width, height, x, y;
     } cases[] = {
-        {1000, 1600, 735, 980, 132.5, 310},   // the width cap, not 0.9 of the stage
-        {480, 762, 432, 576, 24, 93},         // 0.9 of the stage width
-        {1000, 1000, 712.5, 950, 143.75, 25}, // too tall at 735 wide: 0.95 of the height rules
+        {1000, 1600, 735, 980, 132.5, 310},    // the width cap, not 0.9 of the stage
+        {480, 762, 432, 576, 24, 93},          // 0.9 of the stage width
+        {1000, 1000, 712.5, 950, 143.75, 25},  // too tall at 735 wide: 0.95 of the height rules
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stageWidth) + " x " + std::to_string(c.stageHeight));
@@ -261,8 +261,8 @@ TEST(PopupWidgetPanel, MenuButtonReportsItsRecordAndOpensItsOwnPageWhileThePanel
     world.advance(1.5);
     world.tap(*popup->controls()->at("play"));
     world.tap(*popup->controls()->at("play"));
-    EXPECT_EQ(world.reports, (std::vector<std::string>{kMenuPressed + " " + kPlayLanding,
-                                                       kMenuPressed + " " + kPlayLanding}));
+    EXPECT_EQ(world.reports,
+              (std::vector<std::string>{kMenuPressed + " " + kPlayLanding, kMenuPressed + " " + kPlayLanding}));
     EXPECT_EQ(world.links(), (std::vector<std::string>{kPlayLanding, kPlayLanding}));
     EXPECT_FALSE(popup->isDisposed());
 }
@@ -317,8 +317,8 @@ TEST(WidgetLandingPage, OnlyAbsoluteWebAddressesOpen) {
 
 TEST(FullscreenWidgetPanels, ShowTheLayoutAtItsOwnCoordinatesWithoutScrimSoundOrSlide) {
     WidgetWorld world(1000, 1600);
-    const auto plain = world.open<FullscreenWidgetPanel, FullScreenWidgetPanelParams>(
-        FullscreenWidgetPanel::PANEL_KEY, cardLayout());
+    const auto plain =
+        world.open<FullscreenWidgetPanel, FullScreenWidgetPanelParams>(FullscreenWidgetPanel::PANEL_KEY, cardLayout());
     ASSERT_NE(plain, nullptr);
     EXPECT_EQ(plain->layer(), core::panels::panelManager::IPanelManager::PANEL);
     EXPECT_DOUBLE_EQ(plain->content()->x, 0);
@@ -355,8 +355,8 @@ TEST(FullscreenWidgetPanels, MissingOrWrongNamesLeaveThosePartsInert) {
     EXPECT_TRUE(world.links().empty());
 
     // A layout that does not parse still opens an empty widget.
-    const auto broken = world.open<FullscreenWidgetPanel, FullScreenWidgetPanelParams>(
-        FullscreenWidgetPanel::PANEL_KEY, "<ui><menu>");
+    const auto broken =
+        world.open<FullscreenWidgetPanel, FullScreenWidgetPanelParams>(FullscreenWidgetPanel::PANEL_KEY, "<ui><menu>");
     ASSERT_NE(broken, nullptr);
     EXPECT_TRUE(broken->controls()->empty());
 }
