@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "services/crosspromo/CrossPromoEvent.hpp"
+#include "services/crosspromo/manifest/WidgetButtonInfo.hpp"
 #include "services/crosspromo/panel/FullscreenWidgetPanel.hpp"
 
 namespace services::crosspromo::panel {
@@ -21,9 +21,9 @@ protected:
     void init() override;
     virtual void handleMenuButtonClick(platform::display::Event& event);
 
-    std::vector<WidgetButtonInfo> _menuButtons;
+    std::vector<manifest::WidgetButtonInfo> _menuButtons;
     /// Wired button (by address) to its record.
-    std::map<const void*, WidgetButtonInfo> _menuButtonsLandingPages;
+    std::map<const void*, manifest::WidgetButtonInfo> _menuButtonsLandingPages;
 };
 
 }  // namespace services::crosspromo::panel

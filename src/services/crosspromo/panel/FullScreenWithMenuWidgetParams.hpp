@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "services/crosspromo/CrossPromoEvent.hpp"
+#include "services/crosspromo/manifest/WidgetButtonInfo.hpp"
 #include "services/crosspromo/panel/FullScreenWidgetPanelParams.hpp"
 
 namespace services::crosspromo::panel {
@@ -12,7 +12,7 @@ namespace services::crosspromo::panel {
 /// Read-only; owns its copy of the button list.
 class FullScreenWithMenuWidgetParams : public FullScreenWidgetPanelParams {
 public:
-    using MenuButtons = std::optional<std::vector<WidgetButtonInfo>>;
+    using MenuButtons = std::optional<std::vector<manifest::WidgetButtonInfo>>;
 
     FullScreenWithMenuWidgetParams(std::string guiConfig, std::string closeButtonName, std::string hitAreaName,
                                    std::string landingUrl, MenuButtons menuButtons)

@@ -5,13 +5,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/panels/BaseGamePanel.hpp"
 #include "core/ui/guiSystem/IGuiBuilder.hpp"
 #include "platform/events/Subscription.hpp"
 
-namespace core::ui::guiSystem {
-class UIButton;
+namespace platform::native {
+class NativeStage;
 }
 
 namespace services::crosspromo::panel {
@@ -33,7 +35,7 @@ public:
     [[nodiscard]] const std::shared_ptr<core::ui::guiSystem::TreeDictionary>& controls() const {
         return guiButtonsTree;
     }
-    void destroy() override;
+    void dispose() override;
 
 protected:
     void loadAssets() override;
@@ -43,6 +45,10 @@ protected:
     /// Opens an absolute http or https address through the runtime's system services; logs and ignores any
     /// other (empty, another scheme, a relative one).
     void openLandingPage(std::string_view url) const;
+    /// As openLandingPage, through that stage's runtime (none: logged and not opened).
+    static void openLandingPage(std::string_view url, platform::native::NativeStage* stage);
+    /// The runtime's stage from the context's parameters, or null.
+    [[nodiscard]] platform::native::NativeStage* nativeStage() const;
     /// The stage size in pixels (0 x 0 without a stage).
     [[nodiscard]] std::pair<double, double> stageSize() const;
 

@@ -35,7 +35,7 @@ public:
     [[nodiscard]] const std::shared_ptr<platform::display::Image>& scrim() const { return _scrim; }
     [[nodiscard]] platform::geom::Point targetPosition() const { return _targetPopupPos; }
     [[nodiscard]] bool isClosing() const { return closing_; }
-    void destroy() override;
+    void dispose() override;
 
 protected:
     void loadAssets() override;
