@@ -6,11 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "core/assets/fileManager/FileManager.hpp"
 #include "core/assets/fileManager/IFile.hpp"
+#include "core/assets/resourceManager/ResourceManager.hpp"
 #include "core/panels/panelManager/IPanelManager.hpp"
 #include "core/panels/panelManager/Panel.hpp"
+#include "platform/files/LocalFiles.hpp"
+#include "platform/files/PrivateFiles.hpp"
+#include "platform/net/FakeHttpTransport.hpp"
 #include "platform/runtime/RandomSource.hpp"
+#include "platform/runtime/Runtime.hpp"
+#include "platform/time/Clock.hpp"
+#include "product/LocalFileRoots.hpp"
 #include "services/crosspromo/BaseCrossPromotionManager.hpp"
+#include "services/crosspromo/MobileCrossPromotionManager.hpp"
 #include "services/crosspromo/manifest/CrossPromoConfiguration.hpp"
 #include "services/crosspromo/manifest/CrossPromoImage.hpp"
 #include "services/crosspromo/manifest/CrossPromoManifest.hpp"
@@ -22,6 +31,7 @@
 #include "services/crosspromo/panel/FullScreenWithMenuWidgetParams.hpp"
 #include "services/crosspromo/panel/PopupWithMenuWidgetParams.hpp"
 #include "services/crosspromo/sync/IAssetsSynchronizer.hpp"
+#include "support/AssetsTestSupport.hpp"
 #include "support/FakeTexture.hpp"
 #include "support/FakeTextureManager.hpp"
 
@@ -562,6 +572,125 @@ TEST_F(CrossPromotionManager, ContentVersionAndClearCache) {
     EXPECT_EQ(journal.lines.back(), "sync clearCache");
     EXPECT_EQ(manager->getContentVersion(), 0);
     EXPECT_EQ(manager->getStatus(), 2) << "the status stays";
+}
+
+/// One run of the game on a device whose data folder outlives it: the real synchroniser and file service over
+/// the run's local roots, scripted HTTP, the fakes above for panels and textures.
+class DeviceRun {
+public:
+    static constexpr const char* kManifestUrl = "https://cdn.test/xpromo/manifest.xml";
+
+    DeviceRun(const std::filesystem::path& assets, const std::filesystem::path& data, Journal& journal, bool online) {
+        platform::runtime::Runtime::Services services;
+        auto clock = std::make_unique<platform::time::ManualClock>();
+        clock_ = clock.get();
+        services.clock = std::move(clock);
+        auto http = std::make_unique<platform::net::FakeHttpTransport>();
+        if (online) serve(*http);
+        services.http = std::move(http);
+        services.files = std::make_unique<platform::files::RootedLocalFiles>(product::localFileRoots(assets, data));
+        services.privateFiles = std::make_unique<platform::files::PrivateFiles>(data);
+        runtime_ = std::make_unique<platform::runtime::Runtime>(std::move(services));
+        files_ = std::make_shared<core::assets::fileManager::FileManager>(*runtime_);
+        files_->initialize();
+        panels = std::make_shared<FakePanelManager>(journal);
+        textures = std::make_shared<RecordingTextureManager>(journal);
+        BaseCrossPromotionManager::Services parts;
+        parts.panelManager = panels;
+        parts.textureManager = textures;
+        parts.fileManager = files_;
+        parts.resourceManager = std::make_shared<core::assets::resourceManager::ResourceManager>(files_);
+        parts.runtime = runtime_.get();
+        parts.random = &runtime_->random();
+        parts.makeTexture = [](const core::assets::fileManager::Picture& p) {
+            return display_test::FakeTexture::make(p.width, p.height);
+        };
+        manager = std::make_shared<services::crosspromo::MobileCrossPromotionManager>(kManifestUrl, parts);
+        // As the flow director does.
+        listener_ = manager->subscribe(CrossPromoEvent::TYPE_INITIALIZATION_FINISHED,
+                                       [this](platform::events::Event&) { manager->synchronize(); });
+    }
+    ~DeviceRun() {
+        listener_ = {};
+        manager->destroy();
+        manager.reset();
+        runtime_->tasks().runPending();
+    }
+    DeviceRun(const DeviceRun&) = delete;
+    DeviceRun& operator=(const DeviceRun&) = delete;
+
+    void settle() const {
+        for (int i = 0; i < 300; ++i) {
+            clock_->advance(16);
+            runtime_->pumpFrame();
+        }
+    }
+
+    std::shared_ptr<FakePanelManager> panels;
+    std::shared_ptr<RecordingTextureManager> textures;
+    std::shared_ptr<services::crosspromo::MobileCrossPromotionManager> manager;
+
+private:
+    static void serve(platform::net::FakeHttpTransport& http) {
+        const auto reply = [](std::string body) {
+            platform::net::HttpResponse response;
+            response.outcome = platform::net::HttpOutcome::Completed;
+            response.status = 200;
+            response.body = std::move(body);
+            return response;
+        };
+        http.respond(kManifestUrl, reply("<promo version=\"1\"><configuration id=\"c\" landingUrl=\"https://land/\">"
+                                         "<widget id=\"w\" type=\"PopupWithMenu\" assetsUrl=\"https://cdn.test/w/\" "
+                                         "closeButtonName=\"close\" hitAreaButtonName=\"hit\">"
+                                         "<assets texturesSetIndex=\"1\" guiConfigFile=\"gui.xml\">"
+                                         "<image name=\"promo_back\" fileName=\"back.png\"/></assets></widget>"
+                                         "</configuration></promo>"));
+        http.respond("https://cdn.test/w/gui.xml", reply("<ui><menu/></ui>"));
+        const auto picture = assets_test::png(assets_test::solid(4, 4, 0xFF0000FF), 4, 4);
+        http.respond("https://cdn.test/w/back.png", reply(std::string(picture.begin(), picture.end())));
+    }
+
+    platform::time::ManualClock* clock_ = nullptr;
+    std::unique_ptr<platform::runtime::Runtime> runtime_;
+    std::shared_ptr<core::assets::fileManager::FileManager> files_;
+    platform::events::Subscription listener_;
+};
+
+TEST(CrossPromotionDevice, ADownloadedWidgetRunsFromTheCacheOnALaterRunWithTheHostDown) {
+    const assets_test::TempTree tree;
+    const auto assets = tree.root() / "assets";
+    const auto data = tree.root() / "data";
+    std::filesystem::create_directories(assets);
+    std::filesystem::create_directories(data);
+    Journal journal;
+    {
+        DeviceRun first(assets, data, journal, true);
+        first.manager->init(1);
+        EXPECT_EQ(first.manager->getStatus(), 2) << "an empty cache: synchronising when init(1) returns";
+        EXPECT_EQ(first.manager->findReadyToRunWidget("popupwithmenu"), nullptr);
+        first.settle();
+        EXPECT_EQ(first.manager->getStatus(), 4);
+        EXPECT_NE(first.manager->findReadyToRunWidget("popupwithmenu"), nullptr) << "read back from the cache";
+    }
+    {
+        DeviceRun second(assets, data, journal, false);
+        second.manager->init(1);
+        second.settle();
+        EXPECT_EQ(second.manager->getStatus(), 3) << "the host is down";
+        const auto run = second.manager->findReadyToRunWidget("popupwithmenu");
+        ASSERT_NE(run, nullptr);
+        second.manager->runWidget(run);
+        EXPECT_EQ(second.panels->open_.size(), 1U);
+        EXPECT_TRUE(second.textures->singles.contains("promo_back"));
+    }
+    {
+        DeviceRun third(assets, data, journal, false);
+        third.textures->singles["promo_back"] = display_test::FakeTexture::make(8, 8);  // the game's own
+        third.manager->init(1);
+        third.settle();
+        EXPECT_EQ(third.manager->findReadyToRunWidget("popupwithmenu"), nullptr)
+            << "a picture named like a texture of the game keeps the widget from running";
+    }
 }
 
 }  // namespace
