@@ -1,5 +1,8 @@
 #include "platform/runtime/HeadlessHost.hpp"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -42,8 +45,11 @@ std::uint64_t HeadlessHost::run(std::uint64_t frames) {
     runtime_.stage().setRenderSurface(surface_.get());
     while (ran < frames && !runtime_.exitRequested()) {
         driving_ = true;
+        const auto began = std::chrono::steady_clock::now();
         runtime_.pumpFrame();
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
         driving_ = false;
+        longestFrameMs_ = std::max(longestFrameMs_, took.count());
         ++ran;
         if (hook_) {
             try {
@@ -53,6 +59,7 @@ std::uint64_t HeadlessHost::run(std::uint64_t frames) {
             }
         }
     }
+    trace::Trace::write("Headless: longest frame " + std::to_string(std::lround(longestFrameMs_)) + " ms");
     return ran;
 }
 

@@ -39,8 +39,11 @@ public:
 
     void setInput(InputScript script) { input_ = std::move(script); }
     void setFrameHook(FrameHook hook) { hook_ = std::move(hook); }
-    /// Runs frames until `frames` have run or the runtime asks to exit; returns the frames run.
+    /// Runs frames until `frames` have run or the runtime asks to exit; returns the frames run. Ends with the
+    /// line "Headless: longest frame N ms": the longest wall time one frame took in this host, in whole ms.
     std::uint64_t run(std::uint64_t frames);
+    /// The longest wall time one frame (its pump, without the frame hook) has taken so far, in ms.
+    [[nodiscard]] double longestFrameMs() const { return longestFrameMs_; }
 
     /// The offscreen surface (owned by the host).
     [[nodiscard]] OffscreenSurface& surface();
@@ -56,6 +59,7 @@ private:
     double startMs_;
     std::uint64_t frame_ = 0;  ///< frames run so far; frame n runs at startMs_ + n * kFrameMs exactly
     bool driving_ = false;     ///< inside run(): frames pumped by anyone else leave the clock alone
+    double longestFrameMs_ = 0;
 };
 
 }  // namespace platform::runtime

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/NullAudioDevice.hpp"
@@ -291,6 +293,26 @@ TEST_F(HeadlessHostTest, EachFrameMovesTheClockBy1000Over60) {
     EXPECT_EQ(host.run(0), 0u);
 }
 
+TEST_F(HeadlessHostTest, EndsEachRunWithItsLongestFrame) {
+    HeadlessHost host{*runtime, *clock};
+    int frames = 0;
+    runtime->stage().addEventListener(Event::ENTER_FRAME, [&](Event&) {
+        if (++frames == 2) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    });
+    platform::trace::TraceCapture trace;
+    host.run(4);
+    EXPECT_GE(host.longestFrameMs(), 30);
+    ASSERT_FALSE(trace.lines().empty());
+    const std::string& last = trace.lines().back();
+    ASSERT_TRUE(last.starts_with("Headless: longest frame ")) << last;
+    ASSERT_TRUE(last.ends_with(" ms")) << last;
+    EXPECT_GE(std::stoi(last.substr(24)), 30);
+    // The longest of the host's life: a later run of quick frames reports it again.
+    trace.clear();
+    host.run(1);
+    EXPECT_EQ(trace.lines().back(), last);
+}
+
 TEST_F(HeadlessHostTest, StopsAfterTheFrameThatAskedToExit) {
     HeadlessHost host{*runtime, *clock};
     int frames = 0;
@@ -334,7 +356,9 @@ TEST_F(HeadlessHostTest, AnInputHandlerErrorIsTracedAndTheRunGoesOn) {
     runtime->stage().addEventListener(TouchEvent::TOUCH_BEGIN, [](Event&) { throw std::runtime_error("bad tap"); });
     host.setInput(InputScript::parse("10 down 1 1\n"));
     EXPECT_EQ(host.run(3), 3u);
-    EXPECT_EQ(trace.lines(), (Log{"Error in input: bad tap"}));
+    ASSERT_EQ(trace.lines().size(), 2u);
+    EXPECT_EQ(trace.lines().front(), "Error in input: bad tap");
+    EXPECT_TRUE(trace.lines().back().starts_with("Headless: longest frame "));
 }
 
 }  // namespace
