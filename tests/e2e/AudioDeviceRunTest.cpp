@@ -67,7 +67,7 @@ TEST(AudioDeviceRun, TheShippedSoundsPlayThroughSdlsOutputUnderTheRuntime) {
         return done();
     };
     ASSERT_TRUE(frameUntil([&] { return initialized; }));
-    EXPECT_EQ(manager->getNumSounds(), 35);
+    EXPECT_EQ(manager->getNumSounds(), 36);
 
     bool clicked = false;
     auto click = manager->playSound("ButtonClick", 0, -1, -2, 0, [&] { clicked = true; });
