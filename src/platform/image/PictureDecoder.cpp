@@ -93,7 +93,13 @@ struct SurfaceFree {
 };
 using Surface = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
-PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
+struct CheckedHeader {
+    ImageFormat format{};
+    PictureSize size;
+};
+
+/// The format and size from the header, checked against the side limit, and the PNG chunk walk; no pixel is read.
+CheckedHeader checkHeader(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
     if (bytes.empty()) throw Refused("cannot decode image: no bytes");
     ImageFormat format{};
     PictureSize size;
@@ -114,6 +120,12 @@ PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes, std::uint
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
         throw Refused("cannot decode image: too many bytes");
     if (format == ImageFormat::Png) checkPngChunks(bytes);
+    return {format, size};
+}
+
+PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
+    const auto [format, size] = checkHeader(bytes, maxSide);
+    const std::string kind = format == ImageFormat::Png ? "PNG" : "JPEG";
 
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (rw == nullptr) throw Refused(std::string("cannot decode image: ") + SDL_GetError());
@@ -145,6 +157,15 @@ PictureDecodeResult decodeOrThrow(std::span<const std::uint8_t> bytes, std::uint
 
 bool PictureDecoder::looksLikePicture(std::span<const std::uint8_t> bytes) {
     return startsWith(bytes, kPngMagic) || startsWith(bytes, kJpegMagic);
+}
+
+std::string PictureDecoder::check(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {
+    try {
+        checkHeader(bytes, maxSide);
+        return {};
+    } catch (const Refused& refused) {
+        return refused.what();
+    }
 }
 
 PictureDecodeResult PictureDecoder::decode(std::span<const std::uint8_t> bytes, std::uint32_t maxSide) {

@@ -34,6 +34,10 @@ public:
     /// `maxSide` tightens the side limit (never beyond kMaxPictureSide); it is checked before decoding too.
     [[nodiscard]] static PictureDecodeResult decode(std::span<const std::uint8_t> bytes,
                                                     std::uint32_t maxSide = kMaxPictureSide);
+    /// The checks decode() makes before decoding (format, size within `maxSide`, PNG chunks), without decoding:
+    /// empty when they pass, else the reason.
+    [[nodiscard]] static std::string check(std::span<const std::uint8_t> bytes,
+                                           std::uint32_t maxSide = kMaxPictureSide);
     /// Whether the bytes start like a PNG or a JPEG file.
     [[nodiscard]] static bool looksLikePicture(std::span<const std::uint8_t> bytes);
 };

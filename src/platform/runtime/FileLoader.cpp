@@ -17,7 +17,7 @@ bool FileLoader::isRemote(std::string_view url) {
     return url.starts_with("https://") || url.starts_with("http://");
 }
 
-void FileLoader::load(std::string_view url) {
+void FileLoader::load(std::string_view url, std::size_t maxBytes) {
     close();
     data.clear();
     bytesLoaded = 0;
@@ -45,20 +45,25 @@ void FileLoader::load(std::string_view url) {
                 sendError(type, error != nullptr ? error->text : std::string());
             });
         }
-        remote_->load(net::UrlRequest{.url = std::string(url)});
+        remote_->load(net::UrlRequest{.url = std::string(url), .maxBodyBytes = maxBytes});
         return;
     }
     std::weak_ptr<bool> alive = alive_;
-    runtime_.tasks().post([this, alive, generation, location = std::string(url)] {
+    runtime_.tasks().post([this, alive, generation, location = std::string(url), maxBytes] {
         if (alive.expired() || generation != generation_) return;
-        finishLocal(location);
+        finishLocal(location, maxBytes);
     });
 }
 
-void FileLoader::finishLocal(const std::string& url) {
+void FileLoader::finishLocal(const std::string& url, std::size_t maxBytes) {
     const std::uint64_t generation = generation_;
     loading_ = false;
     files::LocalRead read = runtime_.files().read(url);
+    if (read.outcome == files::LocalRead::Outcome::Completed && maxBytes != 0 && read.bytes.size() > maxBytes) {
+        read.outcome = files::LocalRead::Outcome::IoError;
+        read.errorText = "larger than " + std::to_string(maxBytes) + " bytes";
+        read.bytes.clear();
+    }
     switch (read.outcome) {
         case files::LocalRead::Outcome::Completed: {
             data = std::move(read.bytes);

@@ -1,6 +1,7 @@
 // The runtime's file loader: one request at a time for a local asset or a web address, reported by events.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -28,8 +29,9 @@ public:
     FileLoader(const FileLoader&) = delete;
     FileLoader& operator=(const FileLoader&) = delete;
 
-    /// Starts over: a request in flight is dropped without events.
-    void load(std::string_view url);
+    /// Starts over: a request in flight is dropped without events. `maxBytes` (0: none of its own) caps the
+    /// reply body of a web address and the size of a local file; more ends in "ioError".
+    void load(std::string_view url, std::size_t maxBytes = 0);
     /// Abandons the request in flight; no further event is sent for it.
     void close();
     [[nodiscard]] bool loading() const { return loading_; }
@@ -43,7 +45,7 @@ public:
     [[nodiscard]] static bool isRemote(std::string_view url);
 
 private:
-    void finishLocal(const std::string& url);
+    void finishLocal(const std::string& url, std::size_t maxBytes);
     void sendError(std::string_view type, const std::string& text);
 
     runtime::Runtime& runtime_;

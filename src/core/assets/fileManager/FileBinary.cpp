@@ -47,7 +47,7 @@ void FileBinary::load() {
 }
 
 void FileBinary::sendRequest() {
-    loader_->load(urlVersion(info_->url()));
+    loader_->load(urlVersion(info_->url()), info_->maxBytes);
 }
 
 void FileBinary::progressHandler(Event& event) {

@@ -42,7 +42,7 @@ void FileImage::load() {
     inFlight_ = true;
     retireLoader(std::move(loader_));
     initLoader();
-    loader_->load(urlVersion(info_->url()));
+    loader_->load(urlVersion(info_->url()), info_->maxBytes);
 }
 
 void FileImage::progressHandler(Event& event) {
@@ -61,7 +61,9 @@ void FileImage::removeListeners() {
 
 void FileImage::completeLoadHandler(const std::string& data) {
     const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
-    platform::image::PictureDecodeResult decoded = platform::image::PictureDecoder::decode(bytes);
+    const std::uint32_t maxSide =
+        info_ && info_->maxPictureSide != 0 ? info_->maxPictureSide : platform::image::kMaxPictureSide;
+    platform::image::PictureDecodeResult decoded = platform::image::PictureDecoder::decode(bytes, maxSide);
     if (!decoded) {
         errorLoadHandler();
         return;
@@ -85,7 +87,7 @@ void FileImage::errorLoadHandler() {
     retireLoader(std::move(loader_));
     if (countFailure() && info_) {
         initLoader();
-        loader_->load(urlVersion(url));
+        loader_->load(urlVersion(url), info_->maxBytes);
         return;
     }
     inFlight_ = false;

@@ -1,6 +1,8 @@
 // What one file is: its name (the registry key), URL, extension, kind and version flag.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,6 +31,10 @@ public:
 
     /// Whether requests carry the assets version.
     bool useVersion = true;
+    /// The most bytes a load may bring (the request's body cap, or a local file's size); 0: no cap of its own.
+    std::size_t maxBytes = 0;
+    /// The largest side a picture may have, checked from its header before decoding; 0: the decoder's limit.
+    std::uint32_t maxPictureSide = 0;
 
     /// The kind a name and a given kind make (the rule of the constructor).
     [[nodiscard]] static int kindOf(std::string_view name, int type);

@@ -1,0 +1,1 @@
+soliva_test_suite(services/crosspromo/sync LABEL unit)
