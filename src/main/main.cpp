@@ -29,6 +29,7 @@
 #include "product/AndroidApplicationStarter.hpp"
 #include "product/CommandLine.hpp"
 #include "product/DeviceExtensions.hpp"
+#include "product/LocalFileRoots.hpp"
 #include "product/Settings.hpp"
 #include "puzzle/connected/SocialFixture.hpp"
 #include "puzzle/data/LevelFile.hpp"
@@ -175,9 +176,9 @@ int run(const product::CommandLine& cl, product::Settings settings, std::string 
         services.ids = std::make_unique<UuidGenerator>();
         services.random = std::make_unique<SeededRandomSource>();
     }
-    services.files = std::make_unique<platform::files::RootedLocalFiles>(
-        std::vector<std::filesystem::path>{assetRootOf(cl, services.system->executableFolder())});
     const std::string dataDir = cl.dataDir ? *cl.dataDir : defaultDataDir(*services.system);
+    services.files = std::make_unique<platform::files::RootedLocalFiles>(
+        product::localFileRoots(assetRootOf(cl, services.system->executableFolder()), dataDir));
     services.sharedObjects = std::make_unique<SqliteSharedObjectStore>(dataDir, *services.clock);
     services.privateFiles = std::make_unique<platform::files::PrivateFiles>(std::filesystem::path(dataDir));
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/modules/BaseModule.hpp"
-#include "services/crosspromo/CrossPromotionManager.hpp"
+#include "services/crosspromo/MobileCrossPromotionManager.hpp"
 
 namespace services::crosspromo {
 
@@ -20,15 +20,20 @@ public:
     static constexpr std::string_view PARAM_REMOTE_SERVER_URL = "param.CrossPromoModuleMobile.remoteServerURL";
 
     CrossPromoModule();
+    ~CrossPromoModule() override;
+    CrossPromoModule(const CrossPromoModule&) = delete;
+    CrossPromoModule& operator=(const CrossPromoModule&) = delete;
     /// Makes the manager with the address (empty when absent), the GUI builder, panel manager, texture, file and
-    /// resource managers of the context, and reports ready at once.
+    /// resource managers of the context and the stage's runtime, and reports ready at once; it reads nothing.
     void initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) override;
     /// std::shared_ptr<ICrossPromotionManager> for its interface once initialised; empty otherwise.
     [[nodiscard]] std::any getRealization(std::string_view interfaceName) const override;
-    void destroy() override { manager_.reset(); }
+    /// Destroys the manager and lets it go.
+    void destroy() override;
+    [[nodiscard]] const std::shared_ptr<MobileCrossPromotionManager>& manager() const { return manager_; }
 
 private:
-    std::shared_ptr<CrossPromotionManager> manager_;
+    std::shared_ptr<MobileCrossPromotionManager> manager_;
 };
 
 }  // namespace services::crosspromo

@@ -143,7 +143,7 @@ TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServi
     (*params)["param.CrossPromoModuleMobile.remoteServerURL"] = std::string("https://cdn.test/x.xml");
     alone.initialize(params);
     module->initialize(alone, params);
-    const auto manager = std::dynamic_pointer_cast<services::crosspromo::CrossPromotionManager>(
+    const auto manager = std::dynamic_pointer_cast<services::crosspromo::MobileCrossPromotionManager>(
         std::any_cast<std::shared_ptr<services::crosspromo::ICrossPromotionManager>>(
             module->getRealization(services::crosspromo::ICrossPromotionManager::kQualifiedName)));
     ASSERT_NE(manager, nullptr);
@@ -155,7 +155,11 @@ TEST_F(ServiceModules, CrossPromotionComesAfterItsThreeModulesAndTakesTheirServi
               alone.getRealization<core::assets::textureManager::ITextureManager>());
     EXPECT_NE(manager->services().resourceManager, nullptr);
     EXPECT_EQ(manager->services().guiBuilder, nullptr);
+    EXPECT_NE(manager->synchronizer(), nullptr) << "made over the stage's runtime";
+    EXPECT_EQ(manager->services().random, &runtime.random());
+    EXPECT_EQ(manager->getStatus(), 0) << "nothing is read before init";
     module->destroy();
+    EXPECT_EQ(module->getRealization(services::crosspromo::ICrossPromotionManager::kQualifiedName).has_value(), false);
     alone.destroy();
 }
 

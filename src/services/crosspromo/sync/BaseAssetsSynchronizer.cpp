@@ -231,7 +231,7 @@ void BaseAssetsSynchronizer::remoteManifestArrived() {
     std::string text = std::move(manifestRequest_->data);
     auto parsed = text.size() <= kMaxManifestBytes ? access::parseManifest(text) : nullptr;
     if (!parsed) {
-        Logger::log("Error! Remote manifest is not well-formed XML");
+        Logger::log("Error! Remote manifest loading failed");
         setStatus(STATUS_SYNCHRONIZATION_FAILED);
         const std::weak_ptr<bool> alive = alive_;
         report(ReportEvent::TYPE_REMOTE_MANIFEST_LOADING_FAILED);
@@ -286,7 +286,7 @@ std::string BaseAssetsSynchronizer::passOverReason(const manifest::CrossPromoCon
 }
 
 void BaseAssetsSynchronizer::startWalk(WalkKind kind, std::shared_ptr<const manifest::CrossPromoManifest> walked) {
-    const std::uint64_t generation = walk_ ? walk_->generation + 1 : 1;
+    const std::uint64_t generation = ++walkGeneration_;
     walk_ = std::make_unique<Walk>();
     walk_->kind = kind;
     walk_->manifest = std::move(walked);
@@ -350,11 +350,12 @@ void BaseAssetsSynchronizer::advanceWalk() {
         walk_->waiting = true;
         walk_->current = file;
         const std::uint64_t generation = walk_->generation;
-        bool synchronous = true;
+        // A file held loaded ends inside loadAlone: its outcome is taken here, so that the walk loops instead of
+        // recursing once a file.
         bool ended = false;
         bool outcome = false;
         auto inCall = std::make_shared<bool>(true);
-        loadAlone(file, [this, generation, inCall, &synchronous, &ended, &outcome](bool ok) {
+        loadAlone(file, [this, generation, inCall, &ended, &outcome](bool ok) {
             if (!walk_ || walk_->generation != generation || !walk_->waiting) return;
             if (*inCall) {
                 ended = true;
@@ -366,8 +367,7 @@ void BaseAssetsSynchronizer::advanceWalk() {
             advanceWalk();
         });
         *inCall = false;
-        synchronous = ended;
-        if (!synchronous) return;
+        if (!ended) return;
         walk_->waiting = false;
         walkFileEnded(outcome);
     }

@@ -156,6 +156,7 @@ private:
     std::unique_ptr<platform::net::UrlLoader> manifestRequest_;
     std::shared_ptr<core::assets::resourceManager::BatchResourceLoader> batch_;
     std::unique_ptr<Walk> walk_;
+    std::uint64_t walkGeneration_ = 0;
     platform::events::ListenerId localListener_ = platform::events::kNoListener;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

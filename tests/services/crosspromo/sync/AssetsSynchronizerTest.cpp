@@ -338,6 +338,58 @@ TEST_F(AssetsSynchronizerTest, AFailedCacheWriteIsLoggedAndTheSynchronisationSti
     EXPECT_TRUE(fs::exists(cache() / "cfg_7_wdg=aicon")) << "the other files were written";
 }
 
+TEST_F(AssetsSynchronizerTest, StatusRecordsCarryTheIdsTheyWereAskedFor) {
+    auto r = run();
+    const auto status = r->sync().getConfigurationStatus("7", "a");
+    EXPECT_EQ(status.statusId(), BaseAssetsSynchronizer::STATUS_NOT_SYNCHRONIZED);
+    EXPECT_EQ(status.configurationId(), "7");
+    EXPECT_EQ(status.widgetId(), "a");
+    EXPECT_FALSE(status.description());
+    EXPECT_FALSE(r->sync().getConfigurationStatus("7").widgetId());
+    EXPECT_EQ(r->sync().getStatus().statusId(), BaseAssetsSynchronizer::STATUS_NOT_SYNCHRONIZED);
+}
+
+TEST_F(AssetsSynchronizerTest, LettingGoMidWalkEndsEverything) {
+    auto r = run();
+    serveSample(*r);
+    r->start();
+    for (int i = 0; i < 3; ++i) r->frame();  // the manifest and a file or two
+    ASSERT_FALSE(r->reports.empty());
+    const auto heard = r->reports;
+    r->dropSync();
+    r->settle();
+    EXPECT_EQ(r->reports, heard);
+    EXPECT_TRUE(listFolder(cache()).empty()) << "nothing was written";
+}
+
+TEST_F(AssetsSynchronizerTest, TheBaseCacheStepReportsAndFetchesTheRemoteManifestItself) {
+    auto r = run();
+    serveSample(*r);
+    auto base = std::make_shared<BaseAssetsSynchronizer>(kManifestUrl, r->fileManagerRef(), r->resourceManagerRef(),
+                                                         r->runtime());
+    std::vector<std::string> heard;
+    for (const std::string_view type :
+         {ReportEvent::TYPE_LOCAL_MANIFEST_LOADING_SUCCESS, ReportEvent::TYPE_INITIALIZATION_FINISHED,
+          ReportEvent::TYPE_REMOTE_MANIFEST_LOADING_SUCCESS, ReportEvent::TYPE_ALL_SYNCRONIZATION_SUCCESS})
+        base->addEventListener(type, [&heard](platform::events::Event& e) { heard.push_back(shortName(e.type())); });
+    base->setTexturesSetIndex(1);
+    base->init();
+    EXPECT_EQ(heard, (std::vector<std::string>{"localManifestLoadingSuccess", "finished"}));
+    r->settle();
+    EXPECT_EQ(heard, (std::vector<std::string>{"localManifestLoadingSuccess", "finished",
+                                               "remoteManifestLoadingSuccess", "allSyncSuccess"}));
+    EXPECT_FALSE(fs::exists(cache() / "manifest.xml")) << "the base keeps no cache";
+    const auto manifest = base->getManifest();
+    ASSERT_NE(manifest, nullptr);
+    const auto& configuration = access::deref(access::configurations(*manifest)[0]);
+    const auto& widget = access::deref(access::widgets(configuration)[0]);
+    EXPECT_NE(base->getGUIConfigFileForWidget(configuration, widget), nullptr) << "offered at the remote address";
+    EXPECT_NE(base->getFileForWidgetAsset(configuration, widget, "icon.png"), nullptr);
+    base->init();  // the listener is attached once: one more stub round, one more request at most
+    r->settle();
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "localManifestLoadingSuccess"), 2);
+}
+
 struct NameCase {
     std::string configurationId;
     std::string widgetId;

@@ -114,6 +114,14 @@ public:
     }
 
     MobileAssetsSynchronizer& sync() const { return *sync_; }
+    /// Lets the synchroniser go, as the manager's end does.
+    void dropSync() { sync_.reset(); }
+    [[nodiscard]] const std::shared_ptr<core::assets::fileManager::FileManager>& fileManagerRef() const {
+        return fileManager_;
+    }
+    [[nodiscard]] const std::shared_ptr<core::assets::resourceManager::ResourceManager>& resourceManagerRef() const {
+        return resourceManager_;
+    }
     core::assets::fileManager::FileManager& fileManager() const { return *fileManager_; }
     platform::net::FakeHttpTransport& http() const { return *http_; }
     const std::vector<std::string>& reads() const { return files_->reads; }
