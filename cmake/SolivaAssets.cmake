@@ -87,6 +87,26 @@ add_custom_command(OUTPUT ${standin_outputs}
   COMMENT "Drawing the stand-ins' overlay pictures" VERBATIM)
 list(APPEND asset_outputs ${standin_outputs})
 
+# The sample cross-promotion widget, for the fake cross-promotion host (tools/fake-services and the kit); not
+# packaged with the game.
+set(xpromo_src ${asset_src}/art/crosspromo-sample)
+set(xpromo_dir ${PROJECT_BINARY_DIR}/fake-services/crosspromo)
+soliva_recipe_names(${xpromo_src}/pictures.txt xpromo_names)
+file(GLOB xpromo_sources CONFIGURE_DEPENDS ${xpromo_src}/*.svg)
+set(xpromo_outputs)
+foreach(name IN LISTS xpromo_names)
+  list(APPEND xpromo_outputs ${xpromo_dir}/${name}.png)
+endforeach()
+add_custom_command(OUTPUT ${xpromo_outputs}
+  COMMAND soliva-pictures --recipe ${xpromo_src}/pictures.txt --art ${xpromo_src} --out ${xpromo_dir}
+  DEPENDS soliva-pictures ${xpromo_src}/pictures.txt ${xpromo_sources}
+  COMMENT "Drawing the sample cross-promotion widget" VERBATIM)
+add_custom_command(OUTPUT ${xpromo_dir}/popupWithMenu_guiConfig.xml
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${xpromo_src}/popupWithMenu_guiConfig.xml ${xpromo_dir}/popupWithMenu_guiConfig.xml
+  DEPENDS ${xpromo_src}/popupWithMenu_guiConfig.xml
+  COMMENT "" VERBATIM)
+list(APPEND asset_outputs ${xpromo_outputs} ${xpromo_dir}/popupWithMenu_guiConfig.xml)
+
 # ... embedded in the executable as byte arrays: the loading screen shows before any file is read.
 set(embed_inputs)
 foreach(name IN LISTS loading_names standin_names)

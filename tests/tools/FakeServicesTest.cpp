@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "platform/net/CurlHttpTransport.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/time/Clock.hpp"
+#include "services/crosspromo/manifest/CrossPromoManifest.hpp"
 
 namespace {
 
@@ -183,6 +186,64 @@ TEST(FakeServices, TheAdFakeRecordsStartsFetchesAndShowsAndAFaultedFetchReadsAsU
     // The faulted fetch never reached the service.
     EXPECT_EQ(record["fetches"], Json::parse(R"([{"adType":"interstitial","tag":"InterstitialAd"}])"));
     EXPECT_EQ(record["shows"], Json::parse(R"([{"adType":"interstitial","tag":"InterstitialAd"}])"));
+}
+
+// The cross-promotion host: the manifest at the configured path names the sample widget on the same origin, and
+// every file it names is served as drawn; a planned fault answers once, then the manifest again.
+TEST(FakeServices, TheCrossPromotionHostServesTheSampleWidgetItsManifestNames) {
+    kit::KitServer server;
+    ASSERT_TRUE(server.ok());
+    const platform::time::SystemClock wall;
+    fake_services::Fakes fakes(wall);
+    fakes.mountOn(server);
+    const std::string host = fakes.settings(server.origin())["crossPromotion"]["host"].get<std::string>();
+    ASSERT_EQ(host, server.origin());
+
+    platform::net::CurlHttpTransport http(platform::net::HttpLimits{.connectTimeoutMs = 3000, .totalTimeoutMs = 3000},
+                                          server.authorityPem());
+    const auto get = [&](const std::string& url) {
+        std::optional<platform::net::HttpResponse> reply;
+        http.send({.url = url}, [&](const platform::net::HttpResponse& r) { reply = r; });
+        server.waitFor([&] { return reply.has_value(); }, std::chrono::steady_clock::now() + 4s, [&] { http.pump(); });
+        return reply.value_or(platform::net::HttpResponse{});
+    };
+    const std::string manifestUrl = host + "/assets/playshed/orvena/heap/vel_xpromo_android_config.xml";
+    ASSERT_TRUE(fakes.planFault(server, kit::CrossPromoHostFake::manifestPath(), 503, 1));
+    EXPECT_EQ(get(manifestUrl).status, 503);
+    const auto reply = get(manifestUrl);
+    ASSERT_EQ(reply.status, 200);
+    EXPECT_EQ(server.hits(kit::CrossPromoHostFake::manifestPath()), 2U);
+
+    const auto manifest = services::crosspromo::manifest::CrossPromoManifest::fromText(reply.body);
+    ASSERT_NE(manifest, nullptr) << reply.body;
+    ASSERT_EQ(manifest->configurations().size(), 1U);
+    const auto& configuration = *manifest->configurations()[0];
+    ASSERT_EQ(configuration.widgets().size(), 1U);
+    const auto& widget = *configuration.widgets()[0];
+    EXPECT_EQ(widget.assetsUrl().rfind(host + "/", 0), 0U) << widget.assetsUrl();
+    EXPECT_EQ(widget.hitAreaButtonName(), "xpromo_sample_icon");
+    EXPECT_EQ(widget.closeButtonName(), "xpromo_sample_close");
+    ASSERT_EQ(widget.menuButtons().size(), 1U);
+    EXPECT_EQ(widget.menuButtons()[0].buttonName(), "xpromo_sample_play");
+    for (const auto& page : {configuration.landingPageURL(), widget.menuButtons()[0].landingUrl()}) {
+        EXPECT_EQ(page.rfind(host + "/", 0), 0U) << page;
+        EXPECT_EQ(get(page).status, 200) << page;
+    }
+    const auto assets = widget.getAssets(1);
+    ASSERT_NE(assets, nullptr);
+    const auto layout = get(widget.assetsUrl() + assets->guiConfigName());
+    EXPECT_EQ(layout.status, 200);
+    EXPECT_NE(layout.body.find("<menudata>"), std::string::npos);
+    ASSERT_EQ(assets->images().size(), 4U);
+    for (const auto& image : assets->images()) {
+        const auto picture = get(widget.assetsUrl() + image->fileName());
+        EXPECT_EQ(picture.status, 200) << image->fileName();
+        EXPECT_EQ(picture.body, fakes.crossPromoHost().file(image->fileName())) << image->fileName();
+        // A PNG: the signature, then the header chunk with the size.
+        ASSERT_GT(picture.body.size(), 24U) << image->fileName();
+        EXPECT_EQ(picture.body.substr(1, 3), "PNG") << image->fileName();
+    }
+    EXPECT_EQ(get(widget.assetsUrl() + "missing.png").status, 404);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 
 #include <filesystem>
 #include <map>
+#include <pugixml.hpp>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "support/AssetRoot.hpp"
 #include "support/SoftwareCanvas.hpp"
@@ -126,6 +129,40 @@ TEST(RequiredNames, TheStandInOverlayPicturesDecodeAtTheirSizes) {
         EXPECT_EQ(picture->h, sizes.at(row[0]).second) << row[0];
         SDL_FreeSurface(picture);
     }
+}
+
+// The sample widget the fake cross-promotion host serves: every picture at its size, and a layout that names
+// only those pictures, with the close button laid out after the hit area.
+TEST(RequiredNames, TheSampleCrossPromotionWidgetIsDrawnAndLaidOut) {
+    const std::map<std::string, std::pair<int, int>> sizes = {{"xpromo_sample_back", {600, 800}},
+                                                              {"xpromo_sample_icon", {256, 256}},
+                                                              {"xpromo_sample_play", {240, 80}},
+                                                              {"xpromo_sample_close", {64, 64}}};
+    const std::string folder = std::string(SOLIVA_ASSET_ROOT) + "/fake-services/crosspromo/";
+    std::set<std::string> listed;
+    for (const auto& row : AssetRoot::words(AssetRoot::sourcePath("assets/src/required/crosspromo-sample.txt"))) {
+        listed.insert(row[0]);
+        if (row[0].ends_with(".xml")) continue;
+        SDL_Surface* picture = IMG_Load((folder + row[0] + ".png").c_str());
+        ASSERT_NE(picture, nullptr) << row[0] << ": " << IMG_GetError();
+        ASSERT_TRUE(sizes.contains(row[0])) << row[0];
+        EXPECT_EQ(picture->w, sizes.at(row[0]).first) << row[0];
+        EXPECT_EQ(picture->h, sizes.at(row[0]).second) << row[0];
+        SDL_FreeSurface(picture);
+    }
+    EXPECT_EQ(listed.size(), sizes.size() + 1);
+    ASSERT_TRUE(listed.contains("popupWithMenu_guiConfig.xml"));
+
+    pugi::xml_document layout;
+    ASSERT_TRUE(layout.load_file((folder + "popupWithMenu_guiConfig.xml").c_str()));
+    std::vector<std::string> order;
+    for (const auto& node : layout.document_element().child("menu").child("menudata").children()) {
+        const std::string texture = node.attribute(node.attribute("texture") ? "texture" : "upSprite").value();
+        EXPECT_TRUE(sizes.contains(texture)) << node.attribute("name").value() << " draws " << texture;
+        order.emplace_back(node.attribute("name").value());
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"xpromo_sample_back", "xpromo_sample_icon", "xpromo_sample_play",
+                                               "xpromo_sample_close"}));
 }
 
 }  // namespace

@@ -115,8 +115,8 @@ std::string testName(const ::testing::TestParamInfo<std::string>& info) {
 
 INSTANTIATE_TEST_SUITE_P(SoundList, EverySound, ::testing::ValuesIn(soundPaths()), testName);
 
-TEST(SoundList, HasThirtyFiveSoundsAndAMinuteOfMusic) {
-    EXPECT_EQ(soundPaths().size(), 35U);
+TEST(SoundList, HasThirtySixSoundsAndAMinuteOfMusic) {
+    EXPECT_EQ(soundPaths().size(), 36U);
     EXPECT_GE(recipeLength("GameMusic"), 60.0);
 }
 

@@ -84,6 +84,7 @@ void Fakes::mountOn(kit::KitServer& server) const {
     collector_.mountOn(server);
     mobileCollector_.mountOn(server);
     adMediation_.mountOn(server);
+    crossPromoHost_.mountOn(server);
 }
 
 bool Fakes::declineEvent(const std::string& eventId, int status) {
@@ -123,7 +124,8 @@ bool Fakes::planFault(kit::KitServer& server, const std::string& path, int statu
         }
     if (path.starts_with(platform_.key()) || path.starts_with(kit::GraphFake::kKey) ||
         path == mobileCollector_.routeKey() || path == mobileCollector_.collectPath() ||
-        path.starts_with(adMediation_.routeKey())) {
+        path.starts_with(adMediation_.routeKey()) || path == kit::CrossPromoHostFake::manifestPath() ||
+        path.starts_with(kit::CrossPromoHostFake::kWidgetPath)) {
         server.plan(path, kit::Fault::withStatus(status), times);
         return true;
     }
@@ -203,6 +205,7 @@ Json Fakes::settings(const std::string& origin) const {
          {{"serverUrl", origin + collector_.basePath()},
           {"defaultServerUrl", origin + collector_.basePath()},
           {"mobileStandIn", origin}}},
+        {"crossPromotion", {{"host", origin}}},
     };
 }
 

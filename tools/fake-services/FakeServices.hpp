@@ -13,6 +13,7 @@
 #include "platform/time/Clock.hpp"
 #include "support/kit/AdMediationFake.hpp"
 #include "support/kit/CollectorFake.hpp"
+#include "support/kit/CrossPromoHostFake.hpp"
 #include "support/kit/GraphFake.hpp"
 #include "support/kit/KitServer.hpp"
 #include "support/kit/MobileCollectorFake.hpp"
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] const kit::AdMediationFake& adMediation() const { return adMediation_; }
     /// {"starts": [flags...], "fetches": [{"adType", "tag"}...], "shows": [...]}.
     [[nodiscard]] nlohmann::ordered_json adMediationRecord() const;
+    /// The cross-promotion host serving the sample widget (its content, for tests).
+    [[nodiscard]] const kit::CrossPromoHostFake& crossPromoHost() const { return crossPromoHost_; }
     /// The settings sections for the game, with `origin` as each stand-in's address.
     [[nodiscard]] nlohmann::ordered_json settings(const std::string& origin) const;
 
@@ -79,6 +82,7 @@ private:
     kit::CollectorFake collector_;
     kit::MobileCollectorFake mobileCollector_;
     kit::AdMediationFake adMediation_;
+    kit::CrossPromoHostFake crossPromoHost_;
     std::string platformSalt_;
 };
 

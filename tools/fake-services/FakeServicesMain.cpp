@@ -9,6 +9,7 @@
 // The analytics collector's fake serves below /collector/; its requests are in the request log.
 // The mobile web analytics' collector serves below /mobileAnalytics/; each hit it took, with its id, is a line of
 // mobileAnalytics.jsonl.
+// The cross-promotion host serves its manifest and the sample widget below /assets/playshed/orvena/heap/.
 #include <signal.h>
 
 #include <algorithm>

@@ -34,7 +34,7 @@ double readVolume(const pugi::xml_node& sound) {
     return v;
 }
 
-TEST(SoundList, ListsTheThirtyFiveSoundsInOrder) {
+TEST(SoundList, ListsTheThirtySixSoundsInOrder) {
     const std::vector<std::string> ids = {"GameMusic",
                                           "game_end",
                                           "HitDestructibleTile",
@@ -69,7 +69,8 @@ TEST(SoundList, ListsTheThirtyFiveSoundsInOrder) {
                                           "PointsCountUp",
                                           "TitleLift",
                                           "UIZappingIn",
-                                          "UIZappingOut"};
+                                          "UIZappingOut",
+                                          "sfx_grid_slideIn"};
     const auto doc = GameDataFiles::load("assets/config/sounds.xml");
     std::vector<std::string> found;
     for (auto sound : doc.document_element().children("sound")) {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "support/SoundTestSupport.hpp"
 #include "core/sounds/SoundClipChannel.hpp"
 #include "core/sounds/SoundClipEvent.hpp"
 #include "core/sounds/SoundModuleInfo.hpp"
 #include "platform/audio/SoundChannel.hpp"
 #include "platform/trace/Trace.hpp"
+#include "support/SoundTestSupport.hpp"
 
 namespace {
 
@@ -84,11 +84,12 @@ TEST_F(SoundManagerTest, TheShippedListGivesThirtyFiveClipsOfTypeZeroNamedByThei
     std::ostringstream text;
     shipped.save(text);
     initializeAndLoad(text.str());
-    EXPECT_EQ(manager->getNumSounds(), 35);
-    EXPECT_EQ(manager->getNumSounds(0), 35);
+    EXPECT_EQ(manager->getNumSounds(), 36);
+    EXPECT_EQ(manager->getNumSounds(0), 36);
     EXPECT_EQ(manager->getNumSounds(1), 0);
     ASSERT_NE(clip("GameMusic"), nullptr);
     EXPECT_NE(clip("UIZappingOut"), nullptr);
+    EXPECT_NE(clip("sfx_grid_slideIn"), nullptr);
     EXPECT_DOUBLE_EQ(clip("HitDestructibleTile")->volume(), 0.8);
     EXPECT_DOUBLE_EQ(clip("TileMerge")->volume(), 0.5);
     EXPECT_DOUBLE_EQ(clip("ButtonClick")->volume(), 1);

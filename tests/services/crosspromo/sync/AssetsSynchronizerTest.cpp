@@ -287,6 +287,30 @@ TEST_F(AssetsSynchronizerTest, AMissingCachedPictureFailsItsWidgetOnly) {
     EXPECT_EQ(r->sync().getFileForWidgetAsset(configuration, widget, "close"), nullptr) << "not read after the miss";
 }
 
+TEST_F(AssetsSynchronizerTest, ACachedPictureOverItsCapsIsNotTaken) {
+    {
+        auto first = run();
+        serveSample(*first);
+        first->start();
+        first->settle();
+    }
+    const std::pair<const char*, std::string> cases[] = {
+        {"over 2 MiB", pngBytes() + std::string(3U * 1024 * 1024, '\0')},
+        {"2100 pixels wide", assets_test::text(assets_test::png(assets_test::solid(2100, 1, 0xFF0000FF), 2100, 1))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        SCOPED_TRACE(name);
+        std::ofstream(cache() / "cfg_7_wdg=aicon", std::ios::binary | std::ios::trunc) << bytes;
+        auto r = run();
+        r->start(false);
+        r->settle();
+        EXPECT_EQ(r->reports, (std::vector<std::string>{"finished"}));
+        EXPECT_EQ(r->sync().getConfigurationStatus("7", "a").statusId(),
+                  BaseAssetsSynchronizer::STATUS_SYNCHRONIZATION_FAILED);
+        EXPECT_EQ(r->sync().getConfigurationStatus("7", "b").statusId(), BaseAssetsSynchronizer::STATUS_SYNCHRONIZED);
+    }
+}
+
 TEST_F(AssetsSynchronizerTest, AManifestWithoutConfigurationsStillRewritesTheManifestAndSucceedsTwice) {
     {
         auto first = run();

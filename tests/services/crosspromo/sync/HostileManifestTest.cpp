@@ -35,24 +35,6 @@ WidgetSpec hostile(std::string id = "h", std::string assetsUrl = kBad,
     return {std::move(id), std::move(assetsUrl), "layout.xml", std::move(pictures)};
 }
 
-/// A PNG signature and IHDR chunk claiming a size, with no pixels.
-std::string pngHeader(std::uint32_t width, std::uint32_t height) {
-    std::string out("\x89PNG\r\n\x1a\n", 8);
-    const auto put32 = [&out](std::uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-    };
-    put32(13);
-    out += "IHDR";
-    put32(width);
-    put32(height);
-    out += std::string("\x08\x06\x00\x00\x00", 5);
-    put32(0);  // CRC: not read
-    put32(0);
-    out += "IEND";
-    put32(0);
-    return out;
-}
-
 struct Row {
     const char* name;
     std::function<void(SyncRun&)> setUp;

@@ -195,6 +195,24 @@ inline std::string pngBytes(int side = 4) {
     return assets_test::text(assets_test::png(assets_test::solid(side, side, 0xFF0000FF), side, side));
 }
 
+/// A PNG signature and IHDR chunk claiming a size, with no pixels.
+inline std::string pngHeader(std::uint32_t width, std::uint32_t height) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    const auto put32 = [&out](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    put32(13);
+    out += "IHDR";
+    put32(width);
+    put32(height);
+    out += std::string("\x08\x06\x00\x00\x00", 5);
+    put32(0);  // CRC: not read
+    put32(0);
+    out += "IEND";
+    put32(0);
+    return out;
+}
+
 inline const std::string kLayout = "<ui><menu><uiElement name=\"back\" texture=\"back\"/></menu></ui>";
 
 /// The names in a folder, sorted; none when it is missing.
