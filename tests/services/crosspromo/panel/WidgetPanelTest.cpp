@@ -282,6 +282,18 @@ TEST(PopupWidgetPanel, NothingRunsAfterTheManagerClosesItMidSlide) {
     EXPECT_TRUE(world.reports.empty());
 }
 
+TEST(PopupWidgetPanel, AnEmptyLayoutStillOpensAndClosesThroughTheBackKey) {
+    WidgetWorld world(480, 762);
+    const auto popup = world.openPopup("<ui><menu>");
+    ASSERT_NE(popup, nullptr);
+    world.advance(1.5);
+    EXPECT_TRUE(std::isfinite(popup->content()->x));
+    EXPECT_DOUBLE_EQ(popup->content()->scaleX, 1);
+    popup->closePopup();
+    world.advance(1);
+    EXPECT_EQ(world.reports, std::vector<std::string>{kClosePressed});
+}
+
 TEST(WidgetLandingPage, OnlyAbsoluteWebAddressesOpen) {
     struct Case {
         const char* url;
