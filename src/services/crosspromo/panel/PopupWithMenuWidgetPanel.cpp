@@ -73,7 +73,7 @@ void PopupWithMenuWidgetPanel::buildElements() {
 }
 
 void PopupWithMenuWidgetPanel::closePopup() {
-    platform::display::Event event(std::string(platform::display::Event::TRIGGERED));
+    platform::display::Event event{std::string(platform::display::Event::TRIGGERED)};
     handleCloseButton(event);
 }
 
