@@ -10,7 +10,9 @@ namespace services::crosspromo::manifest {
 /// Keeps exactly what it is given; a text not given is null.
 class SyncStatus {
 public:
-    explicit SyncStatus(std::int32_t statusId, std::optional<std::string> configurationId = std::nullopt,
+    // The id alone leaves every text null without moving empty optionals (gcc 12 warns on that at -O2).
+    explicit SyncStatus(std::int32_t statusId) : statusId_(statusId) {}
+    explicit SyncStatus(std::int32_t statusId, std::optional<std::string> configurationId,
                         std::optional<std::string> widgetId = std::nullopt,
                         std::optional<std::string> description = std::nullopt)
         : statusId_(statusId),
