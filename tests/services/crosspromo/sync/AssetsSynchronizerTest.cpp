@@ -37,6 +37,13 @@ protected:
         for (const char* file : {"/a/back.png", "/a/icon.png", "/a/close.png", "/b/back.png", "/b/icon.png"})
             r.serve(std::string(kHost) + file, pngBytes());
     }
+    /// A first run that downloads the sample into the cache, then goes.
+    void fillCache() const {
+        auto first = run();
+        serveSample(*first);
+        first->start();
+        first->settle();
+    }
     [[nodiscard]] static std::vector<ConfigurationSpec> sample() {
         const std::string a = std::string(kHost) + "/a/";
         const std::string b = std::string(kHost) + "/b/";
@@ -104,12 +111,7 @@ TEST_F(AssetsSynchronizerTest, FirstOnlineStartCachesEveryFileAndReportsInOrder)
 }
 
 TEST_F(AssetsSynchronizerTest, LaterStartWithTheNetworkFetchesEverythingAgain) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     auto r = run();
     serveSample(*r);
     r->start();
@@ -124,12 +126,7 @@ TEST_F(AssetsSynchronizerTest, LaterStartWithTheNetworkFetchesEverythingAgain) {
 }
 
 TEST_F(AssetsSynchronizerTest, LaterStartWithoutTheNetworkKeepsTheCachedWidgets) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     const auto before = listFolder(cache());
     auto r = run();
     r->start();
@@ -171,12 +168,7 @@ TEST_F(AssetsSynchronizerTest, AFailedLayoutRequestsNoPicturesAndFailsItsWidgetA
 }
 
 TEST_F(AssetsSynchronizerTest, AFailedDownloadKeepsTheEarlierCopy) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     std::string before;
     {
         std::ifstream in(cache() / "cfg_7_wdg=aicon", std::ios::binary);
@@ -246,12 +238,7 @@ TEST_F(AssetsSynchronizerTest, ClearCacheDropsTheFolderAndTheManifests) {
 }
 
 TEST_F(AssetsSynchronizerTest, IndexMinusOneReadsNothingAndReportsNothing) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     auto r = run();
     r->sync().setTexturesSetIndex(-1);
     r->sync().init();
@@ -264,12 +251,7 @@ TEST_F(AssetsSynchronizerTest, IndexMinusOneReadsNothingAndReportsNothing) {
 }
 
 TEST_F(AssetsSynchronizerTest, AMissingCachedPictureFailsItsWidgetOnly) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     fs::remove(cache() / "cfg_7_wdg=aicon");
     auto r = run();
     r->start(false);
@@ -288,12 +270,7 @@ TEST_F(AssetsSynchronizerTest, AMissingCachedPictureFailsItsWidgetOnly) {
 }
 
 TEST_F(AssetsSynchronizerTest, ACachedPictureOverItsCapsIsNotTaken) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     const std::pair<const char*, std::string> cases[] = {
         {"over 2 MiB", pngBytes() + std::string(3U * 1024 * 1024, '\0')},
         {"2100 pixels wide", assets_test::text(assets_test::png(assets_test::solid(2100, 1, 0xFF0000FF), 2100, 1))},
@@ -312,12 +289,7 @@ TEST_F(AssetsSynchronizerTest, ACachedPictureOverItsCapsIsNotTaken) {
 }
 
 TEST_F(AssetsSynchronizerTest, AManifestWithoutConfigurationsStillRewritesTheManifestAndSucceedsTwice) {
-    {
-        auto first = run();
-        serveSample(*first);
-        first->start();
-        first->settle();
-    }
+    fillCache();
     auto r = run();
     r->serve(kManifestUrl, manifestXml(5, {}));
     r->start(false);
