@@ -36,8 +36,9 @@ const std::vector<GameServicesStandInService::Board> kBoards = {{std::string(kEg
                                                                 {"CgkIsolivaBoardChr", "Chrysalis"},
                                                                 {"CgkIsolivaBoardSol", "Soliva"},
                                                                 {"CgkIsolivaBoardAll", "Combined"}};
-/// The play's last drag ends at 27.6 s; game over comes about 1 s later.
-constexpr long kRunMs = 30000;
+/// The play's last drag ends at 27.6 s; game over comes about 1 s later. Headless frames do not wait for the
+/// loopback, so the run goes on 7 s more for the held score's answer to arrive, whatever the machine's pace.
+constexpr long kRunMs = 36000;
 
 std::string readFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
