@@ -27,12 +27,20 @@ using platform::ext::IGameServicesExtension;
 using platform::ext::standin::StandInGameServicesExtension;
 using platform::ext::standin::StandInOverlay;
 
-TEST(FakeServices, AScoreRouteFaultedOnceIsRecordedRefusedThenTheScoreIsHeldOnce) {
+/// The tool's fakes mounted on one loopback kit server.
+class FakeServices : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(server.ok());
+        fakes.mountOn(server);
+    }
+
     kit::KitServer server;
-    ASSERT_TRUE(server.ok());
     const platform::time::SystemClock wall;
-    fake_services::Fakes fakes(wall);
-    fakes.mountOn(server);
+    fake_services::Fakes fakes{wall};
+};
+
+TEST_F(FakeServices, AScoreRouteFaultedOnceIsRecordedRefusedThenTheScoreIsHeldOnce) {
     EXPECT_FALSE(fakes.planFault(server, "/nothing/here", 503, 1));
     EXPECT_FALSE(fakes.planFault(server, "/gameServices/a/b", 503, 1));
     ASSERT_TRUE(fakes.planFault(server, "/gameServices/submitScore", 503, 1));
@@ -96,12 +104,7 @@ TEST(FakeServices, AScoreRouteFaultedOnceIsRecordedRefusedThenTheScoreIsHeldOnce
     EXPECT_EQ(record.dump().find("Bearer"), std::string::npos);
 }
 
-TEST(FakeServices, TheMobileCollectorTakesHitsOnceItsFaultIsSpentAndTellsEachWithItsId) {
-    kit::KitServer server;
-    ASSERT_TRUE(server.ok());
-    const platform::time::SystemClock wall;
-    fake_services::Fakes fakes(wall);
-    fakes.mountOn(server);
+TEST_F(FakeServices, TheMobileCollectorTakesHitsOnceItsFaultIsSpentAndTellsEachWithItsId) {
     ASSERT_TRUE(fakes.planFault(server, "/mobileAnalytics/collect", 503, 1));
     EXPECT_FALSE(fakes.planFault(server, "/mobileAnalytics/collect/x", 503, 1));
     std::vector<std::string> told;
@@ -136,12 +139,7 @@ TEST(FakeServices, TheMobileCollectorTakesHitsOnceItsFaultIsSpentAndTellsEachWit
     EXPECT_EQ(fakes.mobileCollector().hitIds(), told);
 }
 
-TEST(FakeServices, TheAdFakeRecordsStartsFetchesAndShowsAndAFaultedFetchReadsAsUnavailable) {
-    kit::KitServer server;
-    ASSERT_TRUE(server.ok());
-    const platform::time::SystemClock wall;
-    fake_services::Fakes fakes(wall);
-    fakes.mountOn(server);
+TEST_F(FakeServices, TheAdFakeRecordsStartsFetchesAndShowsAndAFaultedFetchReadsAsUnavailable) {
     ASSERT_TRUE(fakes.planFault(server, "/adMediation/fetch", 503, 1));
     const Json settings = fakes.settings(server.origin())["ads"];
     ASSERT_EQ(settings["standIn"], server.origin());
@@ -190,12 +188,7 @@ TEST(FakeServices, TheAdFakeRecordsStartsFetchesAndShowsAndAFaultedFetchReadsAsU
 
 // The cross-promotion host: the manifest at the configured path names the sample widget on the same origin, and
 // every file it names is served as drawn; a planned fault answers once, then the manifest again.
-TEST(FakeServices, TheCrossPromotionHostServesTheSampleWidgetItsManifestNames) {
-    kit::KitServer server;
-    ASSERT_TRUE(server.ok());
-    const platform::time::SystemClock wall;
-    fake_services::Fakes fakes(wall);
-    fakes.mountOn(server);
+TEST_F(FakeServices, TheCrossPromotionHostServesTheSampleWidgetItsManifestNames) {
     const std::string host = fakes.settings(server.origin())["crossPromotion"]["host"].get<std::string>();
     ASSERT_EQ(host, server.origin());
 
