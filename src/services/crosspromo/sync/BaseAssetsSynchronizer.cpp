@@ -9,6 +9,7 @@
 #include "core/assets/resourceManager/BatchResourceLoader.hpp"
 #include "core/common/Logger.hpp"
 #include "platform/image/PictureDecoder.hpp"
+#include "platform/net/PercentEncode.hpp"
 #include "platform/net/UrlLoader.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
@@ -68,22 +69,7 @@ std::string BaseAssetsSynchronizer::widgetKey(std::string_view configurationId, 
 }
 
 std::string BaseAssetsSynchronizer::encodeName(std::string_view name) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(name.size());
-    for (const char c : name) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' ||
-                           u == '_' || u == '-';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        }
-    }
-    return out;
+    return platform::net::percentEncodeAllBut(name, "._-");
 }
 
 bool BaseAssetsSynchronizer::isUsableName(std::string_view name) {

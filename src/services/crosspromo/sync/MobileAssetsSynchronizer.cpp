@@ -5,6 +5,7 @@
 #include "core/assets/fileManager/IFileManager.hpp"
 #include "core/common/Logger.hpp"
 #include "platform/files/PrivateFiles.hpp"
+#include "platform/net/PercentEncode.hpp"
 #include "platform/runtime/Runtime.hpp"
 #include "platform/trace/Trace.hpp"
 #include "services/crosspromo/sync/ManifestAccess.hpp"
@@ -25,21 +26,7 @@ std::optional<std::filesystem::path> rootOf(platform::runtime::Runtime& runtime)
 
 /// A native path as the path of a "file://" address: every byte but [A-Za-z0-9._~/-] percent-encoded.
 std::string addressPath(const std::string& path) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : path) {
-        const auto u = static_cast<unsigned char>(c);
-        const bool plain = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '.' ||
-                           u == '_' || u == '-' || u == '~' || u == '/';
-        if (plain) {
-            out += c;
-        } else {
-            out += '%';
-            out += kHex[u >> 4];
-            out += kHex[u & 0x0F];
-        }
-    }
-    return out;
+    return platform::net::percentEncodeAllBut(path, "._-~/");
 }
 
 }  // namespace
