@@ -9,6 +9,7 @@
 #include "core/CommonContextParams.hpp"
 #include "core/assets/AssetsModuleInfo.hpp"
 #include "core/assets/AssetsVersion.hpp"
+#include "core/assets/TextureContextParameter.hpp"
 #include "core/common/ErrorLog.hpp"
 #include "core/common/util/NumberText.hpp"
 #include "platform/display/DisplayFramework.hpp"
@@ -68,18 +69,6 @@ std::optional<std::string> textParameter(const modules::Parameters* params, std:
     if (const auto* chars = modules::parameterAs<const char*>(params, key); chars != nullptr && *chars != nullptr)
         return std::string(*chars);
     return std::nullopt;
-}
-
-std::shared_ptr<const textureManager::ITextureContext> textureContextOf(const modules::Parameters* params) {
-    const std::string_view key = CommonContextParams::PARAM_DISPLAY_FRAMEWORK;
-    if (const auto* given = modules::parameterAs<std::shared_ptr<const textureManager::ITextureContext>>(params, key))
-        return *given;
-    if (const auto* given = modules::parameterAs<std::shared_ptr<textureManager::ITextureContext>>(params, key))
-        return *given;
-    const platform::display::DisplayFramework* framework = nullptr;
-    if (const auto* p = modules::parameterAs<platform::display::DisplayFramework*>(params, key)) framework = *p;
-    if (const auto* p = modules::parameterAs<const platform::display::DisplayFramework*>(params, key)) framework = *p;
-    return std::make_shared<const textureManager::FrameworkTextureContext>(framework);
 }
 
 }  // namespace

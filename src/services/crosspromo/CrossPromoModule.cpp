@@ -4,6 +4,7 @@
 
 #include "core/CommonContextParams.hpp"
 #include "core/IApplicationContext.hpp"
+#include "core/assets/TextureContextParameter.hpp"
 #include "core/assets/fileManager/IFileManager.hpp"
 #include "core/assets/resourceManager/IResourceManager.hpp"
 #include "core/assets/textureManager/AdvancedTexture.hpp"
@@ -18,21 +19,6 @@
 namespace services::crosspromo {
 
 namespace {
-
-using core::assets::textureManager::ITextureContext;
-
-/// Where widget textures are made: the display framework the start-up passes (or a test's context).
-std::shared_ptr<const ITextureContext> textureContextOf(const core::modules::Parameters* params) {
-    const std::string_view key = core::CommonContextParams::PARAM_DISPLAY_FRAMEWORK;
-    if (const auto* given = core::modules::parameterAs<std::shared_ptr<const ITextureContext>>(params, key))
-        return *given;
-    if (const auto* given = core::modules::parameterAs<std::shared_ptr<ITextureContext>>(params, key)) return *given;
-    const platform::display::DisplayFramework* framework = nullptr;
-    if (const auto* p = core::modules::parameterAs<platform::display::DisplayFramework*>(params, key)) framework = *p;
-    if (const auto* p = core::modules::parameterAs<const platform::display::DisplayFramework*>(params, key))
-        framework = *p;
-    return std::make_shared<const core::assets::textureManager::FrameworkTextureContext>(framework);
-}
 
 platform::runtime::Runtime* runtimeOf(const core::modules::Parameters* params) {
     const auto* stage =
@@ -54,7 +40,7 @@ CrossPromoModule::~CrossPromoModule() {
 void CrossPromoModule::initialize(core::IApplicationContext& context, const core::modules::ParametersPtr& params) {
     const auto* url = core::modules::parameterAs<std::string>(params.get(), PARAM_REMOTE_SERVER_URL);
     platform::runtime::Runtime* runtime = runtimeOf(params.get());
-    auto textureContext = textureContextOf(params.get());
+    auto textureContext = core::assets::textureContextOf(params.get());
     BaseCrossPromotionManager::Services services{
         .guiBuilder = context.getRealization<core::ui::guiSystem::IGuiBuilder>(),
         .panelManager = context.getRealization<core::panels::panelManager::IPanelManager>(),
